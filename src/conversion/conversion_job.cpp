@@ -1,0 +1,69 @@
+#include "conversion/conversion_job.h"
+
+#include "conversion/cell_encoder.h"
+#include "conversion/hex_text.h"
+#include "conversion/screen_fit.h"
+#include "conversion/tape_file.h"
+#include "conversion/tape_image.h"
+
+namespace mikropic {
+
+namespace {
+
+constexpr std::string_view kBlankAddressText = "0000";
+constexpr std::string_view kStandardScreenAddressText = "76D0";
+
+bool isBlankOrControl(char character) { return static_cast<unsigned char>(character) <= 0x20; }
+
+// Rewrites the address field where a rule applies and returns the text the address is read from.
+std::string settleAddressText(const SaveOptions& options, ConversionHost& host) {
+    std::string field = options.AddressText;
+    if (TrimBlanks(field).empty()) {
+        field = kBlankAddressText;
+        host.SetAddressText(field);
+    }
+    if (options.StandardScreen) {
+        field = kStandardScreenAddressText;
+        host.SetAddressText(field);
+    }
+    return std::string(TrimBlanks(field));
+}
+
+}  // namespace
+
+WorkingSize WorkingSizeFor(int pictureWidth, int pictureHeight) {
+    const auto roundUpToEven = [](int length) { return length <= 0 ? 0 : length + (length % 2); };
+    return {roundUpToEven(pictureWidth), roundUpToEven(pictureHeight)};
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && isBlankOrControl(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlankOrControl(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string SavedMessage(const std::string& path) { return "Файл сохранен (" + path + ")"; }
+
+void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
+                      const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
+    host.HideOptionsPanel();
+    ScreenFraming framing;
+    if (options.StandardScreen) {
+        framing = FitStandardScreen(picture, size.width, size.height, options.Border);
+        size = {kStandardPictureWidth, kStandardPictureHeight};
+        host.ShowPictureSize(size.width, size.height);
+    }
+    const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
+    const std::int32_t address = ParseHexText(settleAddressText(options, host));
+    const Bytes displayProgram = SelectDisplayProgram(options, programs);
+    const Bytes image = BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, size.width / 2,
+                                       size.height / 2);
+    WriteTapeImage(outputPath, image, fileSystem);
+    host.ShowMessage(SavedMessage(outputPath));
+}
+
+}  // namespace mikropic

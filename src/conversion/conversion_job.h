@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "conversion/conversion_host.h"
+#include "conversion/display_programs.h"
+#include "conversion/file_system.h"
+#include "conversion/picture.h"
+#include "conversion/save_options.h"
+
+namespace mikropic {
+
+// The picture's size rounded up to even numbers; the conversion's cell grid runs over it.
+struct WorkingSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The working size for a picture of the given size: each odd dimension gains one column or row, which lies
+// outside the picture and so reads as lit.
+WorkingSize WorkingSizeFor(int pictureWidth, int pictureHeight);
+
+// The text with blanks and control characters (codes 0x20 and below) removed at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+// "Файл сохранен (<path>)", the job's closing report.
+std::string SavedMessage(const std::string& path);
+
+// Everything Ok does: hides the panel, fits the picture to the standard screen when asked (changing the
+// picture and the working size in place), encodes it, settles the address field, builds the tape image and
+// writes it to outputPath, then reports. Throws Error on a bad address (before any file is touched) or a
+// failed write; whatever the host was told before the failure stays told.
+void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
+                      const DisplayPrograms& programs, ConversionHost& host,
+                      FileSystem& fileSystem = SystemFileSystem());
+
+}  // namespace mikropic

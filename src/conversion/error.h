@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace mikropic {
+
+// The one exception type for expected failures (a bad address, an unreadable picture, a failed write).
+// what() is the exact text the user sees, UTF-8, without the full stop the front ends may add.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& text) : std::runtime_error(text) {}
+};
+
+// The front ends' display rule: a full stop is added when the text's last character sorts after ".".
+// Comparing the last byte is enough for UTF-8: every continuation byte of a multi-byte letter is above 0x7F.
+std::string WithFullStop(std::string_view text);
+
+}  // namespace mikropic

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace mikropic {
+
+// Loads a picture file for conversion. The reader is chosen by the name's extension, compared without regard
+// to case: "bmp" is read as a Windows bitmap by our own decoder. Throws Error with the loader's texts:
+// "Unknown picture file extension (.<ext>)", "Cannot open file <full path>", "Bitmap image is not valid",
+// "Stream read error". The result is in QImage::Format_RGB32 and never has uninitialised pixels.
+QImage LoadPicture(const QString& path);
+
+}  // namespace mikropic
