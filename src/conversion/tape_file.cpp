@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kMostTemporaryNamesTried = 100;
 
-[[noreturn]] void failWith(int systemError) { throw Error(IoErrorText(systemError)); }
+[[noreturn]] void failWith(int systemError) {
+    throw Error(IoErrorText(systemError));
+}
 
 void check(int systemError) {
     if (systemError != 0) {
@@ -27,7 +29,7 @@ std::string temporaryName(const std::string& target, int attempt) {
 
 // The new file, open for writing, with its name; removed again unless committed.
 class TemporaryFile {
-public:
+  public:
     TemporaryFile(FileSystem& fileSystem, const std::string& target) : m_fileSystem(fileSystem) {
         for (int attempt = 0; attempt < kMostTemporaryNamesTried; ++attempt) {
             m_path = temporaryName(target, attempt);
@@ -80,7 +82,7 @@ public:
         m_committed = true;
     }
 
-private:
+  private:
     FileSystem& m_fileSystem;
     std::string m_path;
     FileSystem::Handle m_handle = -1;
