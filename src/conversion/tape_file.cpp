@@ -23,7 +23,11 @@ void check(int systemError) {
 // A hidden name in the target's own folder, so that replacing the target stays within one file system.
 std::string temporaryName(const std::string& target, int attempt) {
     const std::filesystem::path targetPath(target);
-    const std::string name = "." + targetPath.filename().string() + ".mikropic-" + std::to_string(attempt) + ".tmp";
+    std::string name(".");
+    name += targetPath.filename().string();
+    name += ".mikropic-";
+    name += std::to_string(attempt);
+    name += ".tmp";
     return (targetPath.parent_path() / name).string();
 }
 
