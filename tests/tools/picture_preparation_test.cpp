@@ -83,7 +83,7 @@ struct ThresholdCase {
     const char* result;
 };
 
-class ThresholdTest : public testing::TestWithParam<ThresholdCase> {};
+class ThresholdTest : public ::testing::TestWithParam<ThresholdCase> {};
 
 // Black, 127, 128, white, pure red (76) and pure blue (29).
 TEST_P(ThresholdTest, DarkerThanTheThresholdBecomesBlack) {
@@ -92,10 +92,10 @@ TEST_P(ThresholdTest, DarkerThanTheThresholdBecomesBlack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, ThresholdTest,
-                         testing::Values(ThresholdCase{0, "......"}, ThresholdCase{1, "X....."},
-                                         ThresholdCase{29, "X....."}, ThresholdCase{30, "X....X"},
-                                         ThresholdCase{77, "X...XX"}, ThresholdCase{128, "XX..XX"},
-                                         ThresholdCase{129, "XXX.XX"}, ThresholdCase{255, "XXX.XX"}));
+                         ::testing::Values(ThresholdCase{0, "......"}, ThresholdCase{1, "X....."},
+                                           ThresholdCase{29, "X....."}, ThresholdCase{30, "X....X"},
+                                           ThresholdCase{77, "X...XX"}, ThresholdCase{128, "XX..XX"},
+                                           ThresholdCase{129, "XXX.XX"}, ThresholdCase{255, "XXX.XX"}));
 
 TEST(ThresholdTest, RefusesValuesOutsideTheByte) {
     for (const int threshold : {-1, 256}) {
@@ -115,7 +115,7 @@ struct DitherCase {
     std::vector<std::string> result;
 };
 
-class DitherTest : public testing::TestWithParam<DitherCase> {};
+class DitherTest : public ::testing::TestWithParam<DitherCase> {};
 
 TEST_P(DitherTest, GivesTheExactPattern) {
     const MemoryPicture picture = greys(GetParam().luminances);
@@ -154,7 +154,7 @@ const DitherCase kDitherCases[] = {
      {"X.", ".X", "X.", ".X"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Methods, DitherTest, testing::ValuesIn(kDitherCases),
+INSTANTIATE_TEST_SUITE_P(Methods, DitherTest, ::testing::ValuesIn(kDitherCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DitherTest, KeepsBlackAndWhiteAsTheyAre) {
@@ -176,7 +176,7 @@ struct FitCase {
     PictureSize result;
 };
 
-class FitInsideTest : public testing::TestWithParam<FitCase> {};
+class FitInsideTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitInsideTest, KeepsTheAspectAndRoundsHalfUp) {
     const FitCase& c = GetParam();
@@ -186,14 +186,14 @@ TEST_P(FitInsideTest, KeepsTheAspectAndRoundsHalfUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FitInsideTest,
-                         testing::Values(FitCase{{200, 100}, {100, 100}, false, {100, 50}},
-                                         FitCase{{100, 200}, {100, 100}, false, {50, 100}},
-                                         FitCase{{5, 3}, {4, 4}, false, {4, 2}},        // 2.4 rounds down
-                                         FitCase{{4, 3}, {2, 2}, false, {2, 2}},        // 1.5 rounds up
-                                         FitCase{{1000, 1}, {10, 10}, false, {10, 1}},  // never below 1
-                                         FitCase{{10, 5}, {100, 100}, false, {10, 5}},
-                                         FitCase{{10, 5}, {100, 100}, true, {100, 50}},
-                                         FitCase{{0, 5}, {100, 100}, false, {0, 0}}));
+                         ::testing::Values(FitCase{{200, 100}, {100, 100}, false, {100, 50}},
+                                           FitCase{{100, 200}, {100, 100}, false, {50, 100}},
+                                           FitCase{{5, 3}, {4, 4}, false, {4, 2}},        // 2.4 rounds down
+                                           FitCase{{4, 3}, {2, 2}, false, {2, 2}},        // 1.5 rounds up
+                                           FitCase{{1000, 1}, {10, 10}, false, {10, 1}},  // never below 1
+                                           FitCase{{10, 5}, {100, 100}, false, {10, 5}},
+                                           FitCase{{10, 5}, {100, 100}, true, {100, 50}},
+                                           FitCase{{0, 5}, {100, 100}, false, {0, 0}}));
 
 struct ScreenFitCase {
     PictureSize picture;
@@ -202,7 +202,7 @@ struct ScreenFitCase {
     PictureSize result;
 };
 
-class StandardScreenFitSizeTest : public testing::TestWithParam<ScreenFitCase> {};
+class StandardScreenFitSizeTest : public ::testing::TestWithParam<ScreenFitCase> {};
 
 // The area is 384 dots by 250 lines (200 with compressed lines); a block pixel is 3 dots by 5 (or 4) lines.
 TEST_P(StandardScreenFitSizeTest, KeepsTheAspectOnTheScreen) {
@@ -214,15 +214,15 @@ TEST_P(StandardScreenFitSizeTest, KeepsTheAspectOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, StandardScreenFitSizeTest,
-    testing::Values(ScreenFitCase{{128, 50}, false, false, {128, 30}},  // 384 × 150 dots
-                    ScreenFitCase{{128, 50}, true, false, {128, 38}},   // 37.5 lines of 4 round up
-                    ScreenFitCase{{100, 100}, false, false, {83, 50}},  // 250 × 250 dots
-                    ScreenFitCase{{100, 100}, true, false, {67, 50}},   // 200 × 200 dots
-                    ScreenFitCase{{4000, 3000}, false, false, {111, 50}},
-                    ScreenFitCase{{40, 20}, false, false, {40, 12}},   // no side grows: 3 dots per pixel
-                    ScreenFitCase{{40, 20}, false, true, {128, 38}},   // 384 × 192 dots
-                    ScreenFitCase{{10, 1000}, false, false, {1, 50}},  // 0.83 of a block pixel still shows
-                    ScreenFitCase{{0, 0}, false, false, {0, 0}}));
+    ::testing::Values(ScreenFitCase{{128, 50}, false, false, {128, 30}},  // 384 × 150 dots
+                      ScreenFitCase{{128, 50}, true, false, {128, 38}},   // 37.5 lines of 4 round up
+                      ScreenFitCase{{100, 100}, false, false, {83, 50}},  // 250 × 250 dots
+                      ScreenFitCase{{100, 100}, true, false, {67, 50}},   // 200 × 200 dots
+                      ScreenFitCase{{4000, 3000}, false, false, {111, 50}},
+                      ScreenFitCase{{40, 20}, false, false, {40, 12}},   // no side grows: 3 dots per pixel
+                      ScreenFitCase{{40, 20}, false, true, {128, 38}},   // 384 × 192 dots
+                      ScreenFitCase{{10, 1000}, false, false, {1, 50}},  // 0.83 of a block pixel still shows
+                      ScreenFitCase{{0, 0}, false, false, {0, 0}}));
 
 TEST(ResizeTest, AveragesTheCoveredAreaExactly) {
     const struct {

@@ -108,7 +108,7 @@ struct CellCase {
     const std::vector<std::string>* art;
 };
 
-class PreviewCellTest : public testing::TestWithParam<CellCase> {};
+class PreviewCellTest : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(PreviewCellTest, DrawsTheCellAsTheMachineShowsIt) {
     const CellCase& cell = GetParam();
@@ -136,7 +136,7 @@ const CellCase kCellCases[] = {
     {"FreeSizeLastCell", freeSizeFile, 2, 1, 10, &kNormalOutline},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cells, PreviewCellTest, testing::ValuesIn(kCellCases),
+INSTANTIATE_TEST_SUITE_P(Cells, PreviewCellTest, ::testing::ValuesIn(kCellCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeCase {
@@ -147,7 +147,7 @@ struct SizeCase {
     int height;
 };
 
-class PreviewSizeTest : public testing::TestWithParam<SizeCase> {};
+class PreviewSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(PreviewSizeTest, CoversTheWholeScreenAtTheScale) {
     const MemoryPicture preview = RenderScreenPreview(GetParam().file(), GetParam().scale);
@@ -164,7 +164,7 @@ const SizeCase kSizeCases[] = {
     {"FreeSize", freeSizeFile, 1, 18, 20},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PreviewSizeTest, testing::ValuesIn(kSizeCases),
+INSTANTIATE_TEST_SUITE_P(Sizes, PreviewSizeTest, ::testing::ValuesIn(kSizeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderScreenPreviewTest, DefaultScaleMakesEveryDotTwoByTwoPixels) {
@@ -187,7 +187,7 @@ struct FailureCase {
     const char* text;
 };
 
-class PreviewFailureTest : public testing::TestWithParam<FailureCase> {};
+class PreviewFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(PreviewFailureTest, RefusesWithTheReason) {
     try {
@@ -208,7 +208,7 @@ const FailureCase kFailureCases[] = {
      "The preview would be 12000 x 12000 pixels, more than 67108864; choose a smaller scale"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Failures, PreviewFailureTest, testing::ValuesIn(kFailureCases),
+INSTANTIATE_TEST_SUITE_P(Failures, PreviewFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

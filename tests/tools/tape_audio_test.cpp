@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "conversion/error.h"
+#include "support/bytes_matchers.h"
 
 namespace mikropic {
 namespace {
+
+using testing::SameBytes;
 
 std::uint32_t littleEndian(const Bytes& bytes, std::size_t offset, int count) {
     std::uint32_t value = 0;
@@ -91,20 +94,7 @@ Bytes onTape(const Bytes& file) {
     return Bytes(256, '\0') + "\xE6" + file;
 }
 
-std::string firstDifference(const Bytes& expected, const Bytes& actual) {
-    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-        if (expected[i] != actual[i]) {
-            return "offset " + std::to_string(i) + ": expected " +
-                   std::to_string(static_cast<unsigned char>(expected[i])) + ", found " +
-                   std::to_string(static_cast<unsigned char>(actual[i]));
-        }
-    }
-    return expected.size() == actual.size()
-               ? ""
-               : "lengths " + std::to_string(expected.size()) + " and " + std::to_string(actual.size());
-}
-
-class TapeAudioRateTest : public testing::TestWithParam<int> {};
+class TapeAudioRateTest : public ::testing::TestWithParam<int> {};
 
 // 44100 Hz does not divide into whole half-bits (22.05 samples): the file must still come back whole, which
 // fails within a few bytes if the rounded lengths add up.
@@ -113,10 +103,10 @@ TEST_P(TapeAudioRateTest, DecodesBackToLeaderSyncAndFile) {
     const Bytes file = sampleFile();
     const Decoded decoded = decode(samplesOf(TapeAudioWav(file, {rate, false})), rate);
     EXPECT_EQ(decoded.fault, "");
-    EXPECT_EQ(firstDifference(onTape(file), decoded.bytes), "");
+    EXPECT_TRUE(SameBytes(onTape(file), decoded.bytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, TapeAudioRateTest, testing::Values(8000, 22050, 44100, 48000, 96000));
+INSTANTIATE_TEST_SUITE_P(Rates, TapeAudioRateTest, ::testing::Values(8000, 22050, 44100, 48000, 96000));
 
 struct LengthCase {
     int rate;
@@ -124,7 +114,7 @@ struct LengthCase {
     std::uint32_t totalSamples;
 };
 
-class TapeAudioLengthTest : public testing::TestWithParam<LengthCase> {};
+class TapeAudioLengthTest : public ::testing::TestWithParam<LengthCase> {};
 
 // A 4-byte file is 261 bytes on tape, 4176 half-bits: 92080.8 samples at 44100 Hz, rounded to 92081.
 TEST_P(TapeAudioLengthTest, HeaderAndLengthFollowTheRate) {
@@ -145,10 +135,10 @@ TEST_P(TapeAudioLengthTest, HeaderAndLengthFollowTheRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, TapeAudioLengthTest,
-                         testing::Values(LengthCase{44100, 22050, 22050 + 92081 + 22050},
-                                         LengthCase{48000, 24000, 24000 + 100224 + 24000},
-                                         LengthCase{22050, 11025, 11025 + 46040 + 11025},
-                                         LengthCase{8000, 4000, 4000 + 16704 + 4000}));
+                         ::testing::Values(LengthCase{44100, 22050, 22050 + 92081 + 22050},
+                                           LengthCase{48000, 24000, 24000 + 100224 + 24000},
+                                           LengthCase{22050, 11025, 11025 + 46040 + 11025},
+                                           LengthCase{8000, 4000, 4000 + 16704 + 4000}));
 
 // At 44 kHz a half-bit is exactly 22 samples, so every run of one level is 22 or 44 samples long.
 TEST(TapeAudioWavTest, HalfBitsAre22SamplesAt44000Hz) {

@@ -66,7 +66,7 @@ struct LayoutCase {
     const char* report;
 };
 
-class InspectLayoutTest : public testing::TestWithParam<LayoutCase> {};
+class InspectLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(InspectLayoutTest, FindsTheLayoutAndReportsIt) {
     const TapeInspection inspection = InspectTapeImage(GetParam().file());
@@ -166,7 +166,7 @@ const LayoutCase kLayoutCases[] = {
      "consistent: no\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Layouts, InspectLayoutTest, testing::ValuesIn(kLayoutCases),
+INSTANTIATE_TEST_SUITE_P(Layouts, InspectLayoutTest, ::testing::ValuesIn(kLayoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct NoLayoutCase {
@@ -175,7 +175,7 @@ struct NoLayoutCase {
     const char* reason;
 };
 
-class InspectNoLayoutTest : public testing::TestWithParam<NoLayoutCase> {};
+class InspectNoLayoutTest : public ::testing::TestWithParam<NoLayoutCase> {};
 
 TEST_P(InspectNoLayoutTest, SaysWhyInOneLine) {
     const TapeInspection inspection = InspectTapeImage(GetParam().file());
@@ -199,7 +199,7 @@ const NoLayoutCase kNoLayoutCases[] = {
      "file 2564"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, InspectNoLayoutTest, testing::ValuesIn(kNoLayoutCases),
+INSTANTIATE_TEST_SUITE_P(Faults, InspectNoLayoutTest, ::testing::ValuesIn(kNoLayoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file cut short anywhere, as by an interrupted copy, is never taken for a file of some layout.
