@@ -23,7 +23,9 @@ inline constexpr std::uint8_t kBottomRightWeight = 0x04;
 inline constexpr std::uint8_t kBottomLeftWeight = 0x10;
 
 // A pixel is lit unless it is pure black; positions outside the picture read as lit.
-constexpr bool IsLit(Colour colour) { return colour != kBlack; }
+constexpr bool IsLit(Colour colour) {
+    return colour != kBlack;
+}
 
 // The code of the block glyph that lights exactly the given quarters.
 constexpr std::uint8_t PseudographicCode(bool topLeft, bool topRight, bool bottomLeft, bool bottomRight) {

@@ -6,7 +6,7 @@ namespace mikropic {
 
 // What the conversion job asks of the front end that runs it (the window, or the command line).
 class ConversionHost {
-public:
+  public:
     virtual ~ConversionHost() = default;
 
     virtual void HideOptionsPanel() = 0;

@@ -13,7 +13,9 @@ namespace {
 constexpr std::string_view kBlankAddressText = "0000";
 constexpr std::string_view kStandardScreenAddressText = "76D0";
 
-bool isBlankOrControl(char character) { return static_cast<unsigned char>(character) <= 0x20; }
+bool isBlankOrControl(char character) {
+    return static_cast<unsigned char>(character) <= 0x20;
+}
 
 // Rewrites the address field where a rule applies and returns the text the address is read from.
 std::string settleAddressText(const SaveOptions& options, ConversionHost& host) {
@@ -46,7 +48,9 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-std::string SavedMessage(const std::string& path) { return "Файл сохранен (" + path + ")"; }
+std::string SavedMessage(const std::string& path) {
+    return "Файл сохранен (" + path + ")";
+}
 
 void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
@@ -60,8 +64,8 @@ void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& op
     const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
     const std::int32_t address = ParseHexText(settleAddressText(options, host));
     const Bytes displayProgram = SelectDisplayProgram(options, programs);
-    const Bytes image = BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, size.width / 2,
-                                       size.height / 2);
+    const Bytes image =
+        BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, size.width / 2, size.height / 2);
     WriteTapeImage(outputPath, image, fileSystem);
     host.ShowMessage(SavedMessage(outputPath));
 }

@@ -17,27 +17,27 @@ constexpr std::string_view kCommonText =
     "301F24C355F944373630302C37363646"  // 7630
     "0D191919191919191919190D761E761E"  // 7640
     "761E761E761E761E761E761E761E761E"  // 7650
-    "761E761E761E761E761E76";  // 7660
+    "761E761E761E761E761E76";           // 7660
 
 // 766B..76CF with the display code at 7670: reprograms the display controller for 38 rows of 8 lines and the
 // DMA controller for 2964 bytes from 76D0, then hands over to the monitor.
 constexpr std::string_view kCompressedTailText =
-    "E6767076CE"  // 766B
-    "2101D036002B364D3625367736632336"  // 7670
-    "207E7EE620CA82762108F836802E0436"  // 7680
-    "D036762C3693364B2E0836A4CD03F8C3"  // 7690
-    "00F800C39DF81F70726F6772616D6D61"  // 76A0
-    "00D076ADFDD076ADFDD076ADFD1CFD40"  // 76B0
+    "E6767076CE"                         // 766B
+    "2101D036002B364D3625367736632336"   // 7670
+    "207E7EE620CA82762108F836802E0436"   // 7680
+    "D036762C3693364B2E0836A4CD03F8C3"   // 7690
+    "00F800C39DF81F70726F6772616D6D61"   // 76A0
+    "00D076ADFDD076ADFDD076ADFD1CFD40"   // 76B0
     "764076F6FD20FA02FCE9FBDC73707600";  // 76C0
 
 // 766B..76CF with the display code at 7670: hands over to the monitor and leaves the display as it is.
 constexpr std::string_view kPlainTailText =
-    "E6767076CE"  // 766B
-    "CD03F8C300F800000000000000000000"  // 7670
-    "00000000000000000000000000000000"  // 7680
-    "00000000000000000000000000000000"  // 7690
-    "000000C39DF81F70726F6772616D6D61"  // 76A0
-    "00D076ADFDD076ADFDD076ADFD1CFD40"  // 76B0
+    "E6767076CE"                         // 766B
+    "CD03F8C300F800000000000000000000"   // 7670
+    "00000000000000000000000000000000"   // 7680
+    "00000000000000000000000000000000"   // 7690
+    "000000C39DF81F70726F6772616D6D61"   // 76A0
+    "00D076ADFDD076ADFDD076ADFD1CFD40"   // 76B0
     "764076F6FD20FA02FCE9FBDC73707600";  // 76C0
 
 Bytes decodeHexPairs(std::string_view digits) {
@@ -57,7 +57,9 @@ Bytes buildImage(std::string_view tailText) {
 
 }  // namespace
 
-DisplayPrograms BuildDisplayPrograms() { return {buildImage(kCompressedTailText), buildImage(kPlainTailText)}; }
+DisplayPrograms BuildDisplayPrograms() {
+    return {buildImage(kCompressedTailText), buildImage(kPlainTailText)};
+}
 
 Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs) {
     if (!options.StandardScreen || !options.PictureProgram || !options.Autostart) {

@@ -9,7 +9,7 @@ namespace mikropic {
 // The one exception type for expected failures (a bad address, an unreadable picture, a failed write).
 // what() is the exact text the user sees, UTF-8, without the full stop the front ends may add.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& text) : std::runtime_error(text) {}
 };
 

@@ -9,7 +9,7 @@ namespace mikropic {
 // full disk, an I/O error on close or too many open files. Every call returns 0 or the system's own error
 // number (errno here, GetLastError() on Windows) and never throws.
 class FileSystem {
-public:
+  public:
     struct Status {
         bool exists = false;
         bool isDirectory = false;
@@ -39,7 +39,7 @@ public:
 FileSystem& SystemFileSystem();
 
 // System error numbers the writer itself needs to name.
-int FileExistsError();   // createNew found a file under that name
+int FileExistsError();    // createNew found a file under that name
 int AccessDeniedError();  // the target may not be written
 int DiskFullError();      // a write made no progress
 

@@ -8,7 +8,7 @@ namespace mikropic {
 
 // A picture held as a row-major buffer of colours, for the command line and for tests.
 class MemoryPicture final : public Picture {
-public:
+  public:
     MemoryPicture() = default;
     // A width × height picture filled with one colour; negative sizes count as 0.
     MemoryPicture(int width, int height, Colour fill = kWhite);
@@ -28,7 +28,7 @@ public:
     void setHeight(int height) override;
     void setPixel(int x, int y, Colour colour) override;
 
-private:
+  private:
     int m_width = 0;
     int m_height = 0;
     std::vector<Colour> m_colours;

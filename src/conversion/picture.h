@@ -15,7 +15,7 @@ inline constexpr Colour kInvalidColour = 0xFFFFFFFF;
 // The picture the conversion reads and, for the standard screen, resizes and paints.
 // Coordinates are column x from the left, row y from the top, never negative.
 class Picture {
-public:
+  public:
     virtual ~Picture() = default;
 
     // The colour at (x, y), or kInvalidColour for any position outside the picture.

@@ -14,10 +14,12 @@ namespace {
 
 constexpr int kMostLinksFollowed = 40;
 
-int lastError() { return errno != 0 ? errno : EIO; }
+int lastError() {
+    return errno != 0 ? errno : EIO;
+}
 
 class PosixFileSystem final : public FileSystem {
-public:
+  public:
     int resolveLinks(const std::string& path, std::string& resolved) override {
         std::filesystem::path current(path);
         for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
@@ -89,11 +91,17 @@ FileSystem& SystemFileSystem() {
     return system;
 }
 
-int FileExistsError() { return EEXIST; }
+int FileExistsError() {
+    return EEXIST;
+}
 
-int AccessDeniedError() { return EACCES; }
+int AccessDeniedError() {
+    return EACCES;
+}
 
-int DiskFullError() { return ENOSPC; }
+int DiskFullError() {
+    return ENOSPC;
+}
 
 std::string IoErrorText(int systemError) {
     switch (systemError) {

@@ -19,11 +19,17 @@ void paintColumns(Picture& picture, int fromColumn, int fromRow, Colour colour) 
 
 }  // namespace
 
-std::uint8_t FillCode(BorderChoice border) { return border == BorderChoice::White ? kWhiteFillCode : kBlackFillCode; }
+std::uint8_t FillCode(BorderChoice border) {
+    return border == BorderChoice::White ? kWhiteFillCode : kBlackFillCode;
+}
 
-Colour BorderColour(BorderChoice border) { return border == BorderChoice::White ? kWhite : kBlack; }
+Colour BorderColour(BorderChoice border) {
+    return border == BorderChoice::White ? kWhite : kBlack;
+}
 
-Bytes FillRun(std::uint8_t fillCode, int count) { return Bytes(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(fillCode)); }
+Bytes FillRun(std::uint8_t fillCode, int count) {
+    return Bytes(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(fillCode));
+}
 
 ScreenFraming FitStandardScreen(Picture& picture, int width, int height, BorderChoice border) {
     const std::uint8_t fill = FillCode(border);

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kMostTemporaryNamesTried = 100;
 
-[[noreturn]] void failWith(int systemError) { throw Error(IoErrorText(systemError)); }
+[[noreturn]] void failWith(int systemError) {
+    throw Error(IoErrorText(systemError));
+}
 
 void check(int systemError) {
     if (systemError != 0) {
@@ -21,13 +23,17 @@ void check(int systemError) {
 // A hidden name in the target's own folder, so that replacing the target stays within one file system.
 std::string temporaryName(const std::string& target, int attempt) {
     const std::filesystem::path targetPath(target);
-    const std::string name = "." + targetPath.filename().string() + ".mikropic-" + std::to_string(attempt) + ".tmp";
+    std::string name(".");
+    name += targetPath.filename().string();
+    name += ".mikropic-";
+    name += std::to_string(attempt);
+    name += ".tmp";
     return (targetPath.parent_path() / name).string();
 }
 
 // The new file, open for writing, with its name; removed again unless committed.
 class TemporaryFile {
-public:
+  public:
     TemporaryFile(FileSystem& fileSystem, const std::string& target) : m_fileSystem(fileSystem) {
         for (int attempt = 0; attempt < kMostTemporaryNamesTried; ++attempt) {
             m_path = temporaryName(target, attempt);
@@ -80,7 +86,7 @@ public:
         m_committed = true;
     }
 
-private:
+  private:
     FileSystem& m_fileSystem;
     std::string m_path;
     FileSystem::Handle m_handle = -1;

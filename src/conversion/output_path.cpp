@@ -1,0 +1,33 @@
+#include "conversion/output_path.h"
+
+namespace mikropic {
+
+namespace {
+
+constexpr int kReplacedCharacterCount = 3;
+
+bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The byte length of the text without its last `count` UTF-8 characters (0 when it has fewer).
+std::size_t lengthWithoutLastCharacters(std::string_view text, int count) {
+    std::size_t end = text.size();
+    for (int removed = 0; removed < count && end > 0; ++removed) {
+        do {
+            --end;
+        } while (end > 0 && isContinuationByte(text[end]));
+    }
+    return end;
+}
+
+}  // namespace
+
+std::string TapeImagePathFor(std::string_view picturePath) {
+    return std::string(picturePath.substr(0, lengthWithoutLastCharacters(picturePath, kReplacedCharacterCount))) +
+           "rkm";
+}
+
+std::string DefaultTapeImagePath(std::string_view startupFolder, char separator) {
+    return std::string(startupFolder) + separator + "scrmikr.rk";
+}
+
+}  // namespace mikropic

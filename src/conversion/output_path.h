@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mikropic {
+
+// The tape image's path for a picture: the picture's path less its last three characters, then "rkm".
+// Characters are counted, not bytes (the text is UTF-8), and no dot is looked for: "a.BMP" gives "a.rkm",
+// a longer or shorter extension loses three characters all the same.
+std::string TapeImagePathFor(std::string_view picturePath);
+
+// The path a save goes to before any picture is opened: "scrmikr.rk" in the start-up folder.
+std::string DefaultTapeImagePath(std::string_view startupFolder, char separator);
+
+}  // namespace mikropic

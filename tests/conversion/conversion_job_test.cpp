@@ -1,0 +1,195 @@
+#include "conversion/conversion_job.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "conversion/error.h"
+#include "conversion/memory_picture.h"
+#include "support/bytes_matchers.h"
+#include "support/temporary_folder.h"
+
+namespace mikropic {
+namespace {
+
+using testing::ByteString;
+using testing::ReadFile;
+using testing::SameBytes;
+using testing::TemporaryFolder;
+
+// Keeps the host calls in order, as text, and the address field as the window would.
+class RecordingHost final : public ConversionHost {
+  public:
+    void HideOptionsPanel() override { calls.push_back("HideOptionsPanel"); }
+    void ShowPictureSize(int width, int height) override {
+        calls.push_back("ShowPictureSize " + std::to_string(width) + " : " + std::to_string(height));
+    }
+    void SetAddressText(const std::string& text) override { calls.push_back("SetAddressText " + text); }
+    void ShowMessage(const std::string& text) override { calls.push_back("ShowMessage " + text); }
+
+    std::vector<std::string> calls;
+};
+
+class ConversionJobTest : public ::testing::Test {
+  protected:
+    // Runs the job on the picture and returns the failure text, or "" when it succeeded.
+    std::string Run(const SaveOptions& options) {
+        try {
+            RunConversionJob(picture, size, options, path, programs, host);
+        } catch (const Error& error) {
+            return error.what();
+        }
+        return "";
+    }
+    std::string Written() const { return ReadFile(path); }
+
+    TemporaryFolder folder;
+    std::string path = folder.file("картинка.rkm");
+    MemoryPicture picture{128, 50, kBlack};
+    WorkingSize size{128, 50};
+    DisplayPrograms programs = BuildDisplayPrograms();
+    RecordingHost host;
+};
+
+SaveOptions WithAddress(const std::string& text) {
+    SaveOptions options;
+    options.AddressText = text;
+    return options;
+}
+
+SaveOptions StandardScreen(bool autostart = false, bool compressLines = false) {
+    SaveOptions options;
+    options.AddressText = "1234";
+    options.StandardScreen = options.PictureProgram = true;
+    options.Autostart = autostart;
+    options.CompressLines = compressLines;
+    return options;
+}
+
+TEST_F(ConversionJobTest, FreeSizeWithABlankAddressLoadsAtZero) {
+    ASSERT_EQ("", Run(WithAddress(" \t ")));
+    EXPECT_EQ((std::vector<std::string>{"HideOptionsPanel", "SetAddressText 0000",
+                                        "ShowMessage Файл сохранен (" + path + ")"}),
+              host.calls);
+    const std::string file = Written();
+    ASSERT_EQ(1608u, file.size());
+    EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x06, 0x3F}), file.substr(0, 4)));
+    EXPECT_EQ(std::string(1600, '\0'), file.substr(4, 1600));
+    EXPECT_TRUE(SameBytes(ByteString({0x40, 0x19, 0x00, 0x00}), file.substr(1604)));
+}
+
+TEST_F(ConversionJobTest, FreeSizeKeepsTheTypedFieldAndReadsItTrimmed) {
+    ASSERT_EQ("", Run(WithAddress("  1a2b ")));
+    EXPECT_EQ((std::vector<std::string>{"HideOptionsPanel", "ShowMessage Файл сохранен (" + path + ")"}), host.calls);
+    EXPECT_TRUE(SameBytes(ByteString({0x1A, 0x2B}), Written().substr(0, 2)));
+}
+
+TEST_F(ConversionJobTest, AddressesWrapAndNineDigitsFail) {
+    ASSERT_EQ("", Run(WithAddress("10000")));
+    EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x06, 0x3F}), Written().substr(0, 4)));
+    EXPECT_EQ("'$100000000' is not a valid integer value", Run(WithAddress("100000000")));
+}
+
+TEST_F(ConversionJobTest, ABadAddressStopsBeforeAnyFileAndKeepsTheField) {
+    EXPECT_EQ("'$12G4' is not a valid integer value", Run(WithAddress("12G4")));
+    EXPECT_EQ(std::vector<std::string>{"HideOptionsPanel"}, host.calls);
+    EXPECT_EQ(0u, folder.entryCount());
+}
+
+TEST_F(ConversionJobTest, StandardScreenFitsShowsTheSizeAndForces76D0) {
+    picture = MemoryPicture(300, 7, kBlack);
+    size = {300, 8};
+    ASSERT_EQ("", Run(StandardScreen()));
+    EXPECT_EQ((std::vector<std::string>{"HideOptionsPanel", "ShowPictureSize 128 : 50", "SetAddressText 76D0",
+                                        "ShowMessage Файл сохранен (" + path + ")"}),
+              host.calls);
+    EXPECT_EQ(128, size.width);
+    EXPECT_EQ(50, size.height);
+    EXPECT_EQ(128, picture.width());
+    EXPECT_EQ(50, picture.height());
+    const std::string file = Written();
+    ASSERT_EQ(2346u, file.size());
+    EXPECT_TRUE(SameBytes(ByteString({0x76, 0xD0, 0x7F, 0xF3}), file.substr(0, 4)));
+    EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00}), file.substr(2344)));
+}
+
+TEST_F(ConversionJobTest, StandardScreenWithABlankFieldRewritesItTwice) {
+    SaveOptions options = StandardScreen();
+    options.AddressText = "";
+    ASSERT_EQ("", Run(options));
+    EXPECT_EQ((std::vector<std::string>{"HideOptionsPanel", "ShowPictureSize 128 : 50", "SetAddressText 0000",
+                                        "SetAddressText 76D0", "ShowMessage Файл сохранен (" + path + ")"}),
+              host.calls);
+}
+
+TEST_F(ConversionJobTest, AutostartCarriesTheChosenDisplayProgram) {
+    struct Case {
+        bool compressLines;
+        const Bytes* program;
+    };
+    for (const Case& c : {Case{true, &programs.CompressedDisplayProgram}, Case{false, &programs.PlainDisplayProgram}}) {
+        ASSERT_EQ("", Run(StandardScreen(true, c.compressLines)));
+        const std::string file = Written();
+        ASSERT_EQ(2564u, file.size());
+        EXPECT_TRUE(SameBytes(ByteString({0x76, 0x00, 0x7F, 0xFD}), file.substr(0, 4)));
+        EXPECT_TRUE(SameBytes(*c.program, file.substr(4, 208)));
+        EXPECT_EQ(std::string(2340, '\0'), file.substr(212, 2340));
+        EXPECT_EQ(std::string(10, ' '), file.substr(2552, 10));
+    }
+}
+
+TEST_F(ConversionJobTest, AutostartWithoutTheStandardScreenIsAFreeSizeFile) {
+    SaveOptions options = WithAddress("4000");
+    options.Autostart = options.CompressLines = true;
+    ASSERT_EQ("", Run(options));
+    const std::string file = Written();
+    ASSERT_EQ(1608u, file.size());
+    EXPECT_TRUE(SameBytes(ByteString({0x40, 0x00, 0x46, 0x3F}), file.substr(0, 4)));
+}
+
+TEST_F(ConversionJobTest, AFreeSizeSaveAfterAStandardOneKeepsTheFittedPicture) {
+    picture = MemoryPicture(100, 40, kBlack);
+    size = {100, 40};
+    SaveOptions standard = StandardScreen();
+    standard.Border = BorderChoice::White;
+    ASSERT_EQ("", Run(standard));
+    ASSERT_EQ("", Run(WithAddress("0")));
+    const std::string file = Written();
+    ASSERT_EQ(1608u, file.size());
+    EXPECT_TRUE(SameBytes(ByteString({0x40, 0x19, 0x00, 0x00}), file.substr(1604)));
+    EXPECT_EQ(0x00, testing::ByteAt(file, 4 + 49));       // cell (49, 0): picture
+    EXPECT_EQ(0x17, testing::ByteAt(file, 4 + 50));       // cell (50, 0): white border painted by the fit
+    EXPECT_EQ(0x17, testing::ByteAt(file, 4 + 64 * 20));  // cell (0, 20)
+}
+
+TEST_F(ConversionJobTest, AFailedWriteComesAfterTheFitAndTheFieldButBeforeAnyMessage) {
+    picture = MemoryPicture(64, 64, kBlack);
+    size = {64, 64};
+    path = folder.file("gone/screen.rkm");
+    EXPECT_EQ("Invalid filename", Run(StandardScreen()));
+    EXPECT_EQ((std::vector<std::string>{"HideOptionsPanel", "ShowPictureSize 128 : 50", "SetAddressText 76D0"}),
+              host.calls);
+    EXPECT_EQ(128, picture.width());
+    EXPECT_EQ(0u, folder.entryCount());
+}
+
+TEST(WorkingSizeFor, RoundsOddDimensionsUpToEven) {
+    struct Case {
+        int width, height, workingWidth, workingHeight;
+    };
+    for (const Case& c : {Case{101, 75, 102, 76}, Case{100, 80, 100, 80}, Case{1, 1, 2, 2}, Case{0, 0, 0, 0}}) {
+        const WorkingSize size = WorkingSizeFor(c.width, c.height);
+        EXPECT_EQ(c.workingWidth, size.width);
+        EXPECT_EQ(c.workingHeight, size.height);
+    }
+}
+
+TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEndsOnly) {
+    EXPECT_EQ("1a 2b", TrimBlanks("\t\r\n 1a 2b \x01"));
+    EXPECT_EQ("", TrimBlanks(" \x1F\x20 "));
+    EXPECT_EQ("Ж", TrimBlanks(" Ж "));
+}
+
+}  // namespace
+}  // namespace mikropic
