@@ -25,6 +25,7 @@
 #include "app/error_display.h"
 #include "app/help_text.h"
 #include "conversion/error.h"
+#include "conversion/output_path.h"
 #include "picture/picture_loader.h"
 
 namespace mikropic {
@@ -33,10 +34,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Перекодировка bmp в формат псевдографики Микроши");
 const QString kHelpFileName = QStringLiteral("help.txt");
-const QString kDefaultOutputName = QStringLiteral("scrmikr.rk");
-const QString kTapeImageExtension = QStringLiteral("rkm");
 const QString kStandardScreenAddressText = QStringLiteral("76D0");
-constexpr int kReplacedPathCharacters = 3;
 
 // Outer position and the client area that a 473 × 327 window with a sizeable frame leaves at 96 dpi.
 constexpr QPoint kWindowPosition(192, 107);
@@ -89,16 +87,6 @@ QFrame* raisedPanel(QWidget* parent) {
 
 QString pictureSizeText(int width, int height) {
     return QStringLiteral("%1 : %2").arg(width).arg(height);
-}
-
-// The path less its last three characters, followed by "rkm". Characters are code points, so that a letter
-// outside the Basic Multilingual Plane counts as one, like every Cyrillic letter.
-QString tapeImagePathFor(const QString& picturePath) {
-    std::u32string characters = picturePath.toStdU32String();
-    const std::size_t kept =
-        characters.size() > kReplacedPathCharacters ? characters.size() - kReplacedPathCharacters : 0;
-    characters.resize(kept);
-    return QString::fromStdU32String(characters) + kTapeImageExtension;
 }
 
 }  // namespace
@@ -283,7 +271,8 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
 void TForm1::setDefaultOutputPath() {
     // Read whole, however long: a cut-off folder name would send the file somewhere else without a word.
     m_startupDirectory = QDir::toNativeSeparators(QDir::currentPath());
-    OutputPath = m_startupDirectory + QDir::separator() + kDefaultOutputName;
+    OutputPath =
+        QString::fromStdString(DefaultTapeImagePath(m_startupDirectory.toStdString(), QDir::separator().toLatin1()));
 }
 
 QString TForm1::chooseWithOpenDialog1() {
@@ -305,7 +294,7 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
         m_picture = std::move(picture);
         showPicture();
         Label4->setText(pictureSizeText(m_workingSize.width, m_workingSize.height));
-        OutputPath = tapeImagePathFor(path);
+        OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
     });
 }
 

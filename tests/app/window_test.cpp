@@ -50,6 +50,8 @@ class WindowTest : public QObject {
     void openingThatChangesNothing_data();
     void openingThatChangesNothing();
     void secondOpeningReplacesFirst();
+    void openDialog1_data();
+    void openDialog1();
     void largePictureScrolls();
     void handlerFailuresAreShown_data();
     void handlerFailuresAreShown();
@@ -444,6 +446,44 @@ void WindowTest::secondOpeningReplacesFirst() {
     QVERIFY(!form.Panel2->isHidden());
     QVERIFY(form.CheckBox1->isChecked());
     QCOMPARE(form.Edit1->text(), QStringLiteral("76D0"));
+}
+
+void WindowTest::openDialog1_data() {
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("sizeLabel");
+    QTest::newRow("picture chosen") << "picture.bmp" << true << "6 : 4";
+    QTest::newRow("name without extension gets .bmp") << "picture" << true << "6 : 4";
+    QTest::newRow("name of no file") << "nothing.bmp" << true << "..";
+    QTest::newRow("cancelled") << "picture.bmp" << false << "..";
+}
+
+// The real dialog, answered the moment it opens.
+void WindowTest::openDialog1() {
+    QFETCH(QString, typedName);
+    QFETCH(bool, accepted);
+    QFETCH(QString, sizeLabel);
+    writeHelpFile("help");
+    WriteFile(m_folder->filePath(QStringLiteral("picture.bmp")), WhiteBmp24(5, 3));
+    TForm1 form;
+    QCOMPARE(form.OpenDialog1->nameFilters(), QStringList{QStringLiteral("*.bmp")});
+    QCOMPARE(form.OpenDialog1->defaultSuffix(), QStringLiteral("bmp"));
+    QCOMPARE(form.OpenDialog1->fileMode(), QFileDialog::AnyFile);
+    QCOMPARE(form.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
+
+    QTimer::singleShot(0, [&] {
+        form.OpenDialog1->setDirectory(m_folder->path());
+        form.OpenDialog1->selectFile(typedName);
+        QDialog* dialog = form.OpenDialog1;
+        if (accepted) {
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    form.Button1->click();
+    QCOMPARE(m_errors->shown, QStringList());
+    QCOMPARE(form.Label4->text(), sizeLabel);
 }
 
 void WindowTest::largePictureScrolls() {
