@@ -6,7 +6,9 @@ namespace {
 
 constexpr int kReplacedCharacterCount = 3;
 
-bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+bool isContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 // The byte length of the text without its last `count` UTF-8 characters (0 when it has fewer).
 std::size_t lengthWithoutLastCharacters(std::string_view text, int count) {

@@ -8,7 +8,7 @@ namespace mikropic {
 
 // The conversion's picture over a QImage in Format_RGB32: colours are the pixels' 24 RGB bits, alpha ignored.
 class QImagePicture final : public Picture {
-public:
+  public:
     QImagePicture() = default;
     explicit QImagePicture(QImage image);
 
@@ -21,7 +21,7 @@ public:
     void setHeight(int height) override;
     void setPixel(int x, int y, Colour colour) override;
 
-private:
+  private:
     QImage m_image;
 };
 
