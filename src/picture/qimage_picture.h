@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <cstddef>
+#include <cstdint>
 
 #include "conversion/picture.h"
 
@@ -10,19 +12,35 @@ namespace mikropic {
 class QImagePicture final : public Picture {
   public:
     QImagePicture() = default;
+    // An image in another format is converted to Format_RGB32 first.
     explicit QImagePicture(QImage image);
 
     const QImage& image() const { return m_image; }
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
 
-    Colour pixel(int x, int y) const override;
+    // Read once per pixel by the cell encoder, so it reads the image's memory directly.
+    Colour pixel(int x, int y) const override {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+            return kInvalidColour;
+        }
+        return m_rows[static_cast<std::size_t>(y) * m_rowStride + static_cast<std::size_t>(x)] & kWhite;
+    }
     void setWidth(int width) override;
     void setHeight(int height) override;
     void setPixel(int x, int y, Colour colour) override;
 
   private:
+    void resize(int width, int height);
+    void takeImage(QImage image, int width, int height);
+
     QImage m_image;
+    // The size is kept apart from the image: a picture of width 0 still has a height (QImage has no such image).
+    int m_width = 0;
+    int m_height = 0;
+    // m_image's pixels, refreshed whenever m_image changes its buffer.
+    const std::uint32_t* m_rows = nullptr;
+    std::size_t m_rowStride = 0;
 };
 
 }  // namespace mikropic

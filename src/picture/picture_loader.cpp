@@ -1,0 +1,149 @@
+#include "picture/picture_loader.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <cstdint>
+#include <new>
+#include <span>
+
+#include "conversion/error.h"
+#include "picture/bmp_decoder.h"
+
+namespace mikropic {
+
+namespace {
+
+// The largest bitmap the decoder accepts holds 1 GiB of pixels; a file of more than twice that is refused before
+// it is read into memory.
+constexpr qint64 kMaxPictureFileBytes = qint64{1} << 31;
+
+// Qt's readers may allocate this much for one picture: the memory of the largest bitmap our decoder accepts
+// (2^28 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
+constexpr int kQtReaderAllocationLimitMiB = 1024;
+
+constexpr std::uint32_t kOpaque = 0xFF000000;
+
+[[noreturn]] void ThrowUnknownExtension(const QString& extension) {
+    throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension).toStdString());
+}
+
+[[noreturn]] void ThrowCannotOpen(const QString& path) {
+    const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    throw Error(QStringLiteral("Cannot open file %1").arg(fullPath).toStdString());
+}
+
+// The text after the last dot of the file's own name (a dot in a folder's name does not count); empty when none.
+QString ExtensionOf(const QString& path) {
+    return QFileInfo(path).suffix();
+}
+
+bool IsBitmapExtension(const QString& extension) {
+    return extension.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
+}
+
+// The Qt reader for an extension, or an empty name when Qt's readers are not used for it.
+QByteArray QtFormatFor(const QString& extension) {
+    const QString lower = extension.toLower();
+    if (lower == QLatin1String("pnm")) {
+        return "ppm";  // Qt's portable-anymap reader answers to "ppm" and reads every P1 to P6 kind
+    }
+    for (const char* format : {"png", "gif", "jpg", "jpeg", "pbm", "pgm", "ppm"}) {
+        if (lower == QLatin1String(format)) {
+            return format;
+        }
+    }
+    return {};
+}
+
+QByteArray ReadWholeFile(const QString& path) {
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        ThrowCannotOpen(path);
+    }
+    if (file.size() > kMaxPictureFileBytes) {
+        throw Error(kBitmapNotValidText);
+    }
+    QByteArray bytes;
+    try {
+        bytes = file.readAll();
+    } catch (const std::bad_alloc&) {
+        throw Error(kOutOfMemoryText);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        throw Error(kStreamReadErrorText);
+    }
+    return bytes;
+}
+
+QImage DecodeBmp(const QByteArray& bytes) {
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size()));
+    const BitmapLayout layout = ReadBitmapLayout(file);
+    QImage image(layout.width, layout.height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        throw Error(kOutOfMemoryText);
+    }
+    // Decoded straight into the image: no second copy of a picture that may be hundreds of megabytes.
+    const BitmapTarget target{reinterpret_cast<std::uint32_t*>(image.bits()),
+                              static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t), kOpaque};
+    DecodeBitmapPixels(file, layout, target);
+    return image;
+}
+
+bool IsWithinBitmapBounds(QSize size) {
+    const std::int64_t width = size.width();
+    const std::int64_t height = size.height();
+    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
+           width * height <= kMaxBitmapPixels;
+}
+
+QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(kQtReaderAllocationLimitMiB);
+    // The size is known from the header for most kinds: refuse an oversized picture before Qt allocates it.
+    const QSize claimedSize = reader.size();
+    if (claimedSize.isValid() && !IsWithinBitmapBounds(claimedSize)) {
+        throw Error(kBitmapNotValidText);
+    }
+    const QImage image = reader.read();
+    if (image.isNull() || !IsWithinBitmapBounds(image.size())) {
+        throw Error(kBitmapNotValidText);
+    }
+    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    if (converted.isNull()) {
+        throw Error(kOutOfMemoryText);
+    }
+    return converted;
+}
+
+}  // namespace
+
+QImage LoadPicture(const QString& path) {
+    const QString extension = ExtensionOf(path);
+    if (!IsBitmapExtension(extension)) {
+        ThrowUnknownExtension(extension);
+    }
+    return DecodeBmp(ReadWholeFile(path));
+}
+
+QImage LoadAnyPicture(const QString& path) {
+    const QString extension = ExtensionOf(path);
+    if (IsBitmapExtension(extension)) {
+        return DecodeBmp(ReadWholeFile(path));
+    }
+    const QByteArray format = QtFormatFor(extension);
+    if (format.isEmpty()) {
+        ThrowUnknownExtension(extension);
+    }
+    return DecodeWithQt(ReadWholeFile(path), format);
+}
+
+}  // namespace mikropic

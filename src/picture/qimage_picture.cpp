@@ -1,0 +1,73 @@
+#include "picture/qimage_picture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "conversion/error.h"
+#include "picture/bmp_decoder.h"
+
+namespace mikropic {
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000;
+
+}  // namespace
+
+QImagePicture::QImagePicture(QImage image) {
+    if (image.format() != QImage::Format_RGB32) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    const int width = image.width();
+    const int height = image.height();
+    takeImage(std::move(image), width, height);
+}
+
+void QImagePicture::setWidth(int width) {
+    resize(std::max(width, 0), m_height);
+}
+
+void QImagePicture::setHeight(int height) {
+    resize(m_width, std::max(height, 0));
+}
+
+void QImagePicture::setPixel(int x, int y, Colour colour) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+        return;
+    }
+    // scanLine() detaches the image from any copy handed out by image(), so the buffer may move.
+    auto* row = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
+    row[x] = kOpaque | (colour & kWhite);
+    m_rows = reinterpret_cast<const std::uint32_t*>(m_image.constBits());
+}
+
+void QImagePicture::resize(int width, int height) {
+    if (width == m_width && height == m_height) {
+        return;
+    }
+    QImage resized;
+    if (width > 0 && height > 0) {
+        resized = QImage(width, height, QImage::Format_RGB32);
+        if (resized.isNull()) {
+            throw Error(kOutOfMemoryText);
+        }
+        resized.fill(kOpaque | kWhite);
+        const int keptRows = std::min(height, m_height);
+        const auto keptBytes = static_cast<std::size_t>(std::min(width, m_width)) * sizeof(std::uint32_t);
+        for (int y = 0; y < keptRows && keptBytes > 0; ++y) {
+            std::memcpy(resized.scanLine(y), m_image.constScanLine(y), keptBytes);
+        }
+    }
+    takeImage(std::move(resized), width, height);
+}
+
+void QImagePicture::takeImage(QImage image, int width, int height) {
+    m_image = std::move(image);
+    m_width = width;
+    m_height = height;
+    m_rows = reinterpret_cast<const std::uint32_t*>(m_image.constBits());
+    m_rowStride = static_cast<std::size_t>(m_image.bytesPerLine()) / sizeof(std::uint32_t);
+}
+
+}  // namespace mikropic

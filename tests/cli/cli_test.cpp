@@ -1,0 +1,166 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "conversion/conversion_job.h"
+#include "conversion/memory_picture.h"
+#include "picture/bmp_writer.h"
+#include "support/bytes_matchers.h"
+#include "support/temporary_folder.h"
+
+namespace mikropic {
+namespace {
+
+using testing::ByteString;
+using testing::ReadFile;
+using testing::SameBytes;
+using testing::TemporaryFolder;
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunCli(const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunCommandLine(arguments, out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+void WriteBitmap(const std::string& path, int width, int height, const std::vector<std::uint32_t>& colours) {
+    const std::vector<std::uint8_t> file = test::WriteRgb24Bmp(width, height, colours);
+    testing::WriteFile(path, std::string(file.begin(), file.end()));
+}
+
+// A picture with some of everything: pure black, near-black, white and colour, at odd size.
+std::vector<std::uint32_t> MixedColours(int width, int height) {
+    std::vector<std::uint32_t> colours;
+    for (int k = 0; k < width * height; ++k) {
+        const std::uint32_t palette[] = {0x000000, 0x000001, 0xFFFFFF, 0x000000, 0x336699};
+        colours.push_back(palette[(k * 7 + k / width) % 5]);
+    }
+    return colours;
+}
+
+class CommandLineConvert : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+    std::string picture = folder.file("картинка.bmp");
+};
+
+TEST_F(CommandLineConvert, WritesBesideThePictureAndReportsThePath) {
+    WriteBitmap(picture, 3, 2, std::vector<std::uint32_t>(6, 0x000000));
+    const Outcome outcome = RunCli({"convert", picture, "--address", "4000"});
+    const std::string tape = folder.file("картинка.rkm");
+    EXPECT_EQ(kExitSuccess, outcome.exitCode);
+    EXPECT_EQ("Файл сохранен (" + tape + ")\n", outcome.out);
+    EXPECT_EQ("", outcome.err);
+    EXPECT_TRUE(SameBytes(ByteString({0x40, 0x00, 0x40, 0x01, 0x00, 0x06, 0x02, 0x01, 0x00, 0x00}), ReadFile(tape)));
+}
+
+TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
+    const int width = 131;
+    const int height = 53;
+    const std::vector<std::uint32_t> colours = MixedColours(width, height);
+    WriteBitmap(picture, width, height, colours);
+    struct Case {
+        std::vector<std::string> options;
+        SaveOptions saveOptions;
+    };
+    SaveOptions standardWhite;
+    standardWhite.StandardScreen = standardWhite.PictureProgram = true;
+    standardWhite.Border = BorderChoice::White;
+    SaveOptions autostart = standardWhite;
+    autostart.Autostart = autostart.CompressLines = true;
+    SaveOptions free;
+    free.AddressText = " 1a2b ";
+    const Case cases[] = {
+        {{"--address", " 1a2b "}, free},
+        {{"--standard-screen", "--border", "white"}, standardWhite},
+        {{"--standard-screen", "--border=white", "--autostart", "--compress-lines"}, autostart},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"convert", picture, "--output", folder.file("cli.rkm")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(kExitSuccess, RunCli(arguments).exitCode);
+
+        MemoryPicture memory(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                memory.setPixel(x, y, colours[static_cast<std::size_t>(y * width + x)]);
+            }
+        }
+        WorkingSize size = WorkingSizeFor(width, height);
+        class Quiet final : public ConversionHost {
+            void HideOptionsPanel() override {}
+            void ShowPictureSize(int, int) override {}
+            void SetAddressText(const std::string&) override {}
+            void ShowMessage(const std::string&) override {}
+        } host;
+        RunConversionJob(memory, size, c.saveOptions, folder.file("job.rkm"), BuildDisplayPrograms(), host);
+        EXPECT_TRUE(SameBytes(ReadFile(folder.file("job.rkm")), ReadFile(folder.file("cli.rkm")))) << c.options[0];
+    }
+}
+
+TEST_F(CommandLineConvert, FailuresGoToStandardErrorWithTheFullStopRule) {
+    WriteBitmap(picture, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF));
+    testing::WriteFile(folder.file("photo.png"), "not really");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"convert", picture, "--address", "12G4"}, "'$12G4' is not a valid integer value.\n"},
+        {{"convert", picture, "--output", folder.file("gone/x.rkm")}, "Invalid filename.\n"},
+        {{"convert", picture, "--output", folder.path().string()}, "File access denied.\n"},
+        {{"convert", folder.file("photo.png")}, "Unknown picture file extension (.png)\n"},
+        {{"convert", folder.file("missing.bmp")}, "Cannot open file " + folder.file("missing.bmp") + ".\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(kExitFailure, outcome.exitCode) << c.err;
+        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("картинка.rkm")));
+}
+
+TEST(CommandLineUsage, HelpAndUsageErrors) {
+    const Outcome help = RunCli({"--help"});
+    EXPECT_EQ(kExitSuccess, help.exitCode);
+    EXPECT_EQ(UsageText(), help.out);
+    const Outcome wrong = RunCli({"convert"});
+    EXPECT_EQ(kExitUsage, wrong.exitCode);
+    EXPECT_EQ("mikropic-cli: convert needs a picture file\n\n" + UsageText(), wrong.err);
+    EXPECT_EQ("", wrong.out);
+}
+
+// The exit codes as a shell sees them from the installed program.
+TEST(CommandLineProgram, ExitCodesReachTheShell) {
+    TemporaryFolder folder;
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0));
+    const std::string program = MIKROPIC_CLI_PATH;
+    const auto exitCode = [&](const std::string& arguments) {
+        const int status = std::system((program + " " + arguments + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(0, exitCode("--help"));
+    EXPECT_EQ(0, exitCode("convert '" + folder.file("p.bmp") + "'"));
+    EXPECT_EQ(1, exitCode("convert '" + folder.file("p.bmp") + "' --address G"));
+    EXPECT_EQ(2, exitCode("convert"));
+    EXPECT_EQ(2, exitCode("frobnicate"));
+}
+
+}  // namespace
+}  // namespace mikropic

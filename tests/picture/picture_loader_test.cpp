@@ -1,0 +1,386 @@
+#include "picture/picture_loader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "conversion/error.h"
+#include "picture/bmp_writer.h"
+
+namespace mikropic {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr char kNotValid[] = "Bitmap image is not valid";
+constexpr char kStreamRead[] = "Stream read error";
+
+// The loader's error text, or "loaded W x H" when it loaded the picture.
+template <typename Load>
+std::string Outcome(Load load, const QString& path) {
+    try {
+        const QImage image = load(path);
+        return "loaded " + std::to_string(image.width()) + " x " + std::to_string(image.height());
+    } catch (const Error& error) {
+        return error.what();
+    }
+}
+
+std::string LoadOutcome(const QString& path) {
+    return Outcome(LoadPicture, path);
+}
+std::string LoadAnyOutcome(const QString& path) {
+    return Outcome(LoadAnyPicture, path);
+}
+
+std::string CannotOpen(const QString& path) {
+    return "Cannot open file " + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray AsByteArray(const Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A 3 x 2 picture whose palette entry 0 is white: the index 0 pixels must come out white.
+const std::vector<std::uint32_t> kPalette = {0xFFFFFF, 0x000000, 0xC04020};
+const std::vector<std::uint8_t> kIndices = {0, 1, 2,  //
+                                            2, 0, 1};
+
+QByteArray SmallBitmap() {
+    return AsByteArray(test::WriteIndexedBmp(3, 2, 8, kPalette, kIndices));
+}
+
+::testing::AssertionResult IsSmallBitmap(const QImage& image) {
+    if (image.format() != QImage::Format_RGB32 || image.width() != 3 || image.height() != 2) {
+        return ::testing::AssertionFailure()
+               << "format " << image.format() << ", size " << image.width() << " x " << image.height();
+    }
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const QRgb expected = 0xFF000000 | kPalette[kIndices[static_cast<std::size_t>(y * 3 + x)]];
+            if (image.pixel(x, y) != expected) {
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << "): expected " << std::hex
+                                                     << expected << ", got " << image.pixel(x, y);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class LoaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+    QTemporaryDir m_folder;
+};
+
+// ---- The reader is chosen by the extension ----
+
+class BitmapExtensionTest : public LoaderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BitmapExtensionTest, LoadsWithOurDecoder) {
+    const QString file = path(QString::fromUtf8(GetParam()));
+    WriteFile(file, SmallBitmap());
+    EXPECT_TRUE(IsSmallBitmap(LoadPicture(file)));
+    EXPECT_TRUE(IsSmallBitmap(LoadAnyPicture(file)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BitmapExtensionTest,
+                         ::testing::Values("picture.bmp", "PICTURE.BMP", "picture.Bmp", "scan.v2.bmp", ".bmp"));
+
+struct ExtensionCase {
+    const char* fileName;  // created with a valid bitmap inside, unless it ends in "/missing.txt"
+    const char* message;
+};
+
+void PrintTo(const ExtensionCase& testCase, std::ostream* out) {
+    *out << testCase.fileName;
+}
+
+class UnknownExtensionTest : public LoaderTest, public ::testing::WithParamInterface<ExtensionCase> {};
+
+TEST_P(UnknownExtensionTest, IsRefusedWhateverTheFileHolds) {
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath("album.bmp"));
+    const QString file = path(QString::fromUtf8(GetParam().fileName));
+    if (!file.endsWith("missing.txt")) {
+        WriteFile(file, SmallBitmap());
+    }
+    EXPECT_EQ(LoadOutcome(file), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnknownExtensionTest,
+                         ::testing::Values(ExtensionCase{"picture.png", "Unknown picture file extension (.png)"},
+                                           ExtensionCase{"noext", "Unknown picture file extension (.)"},
+                                           ExtensionCase{"trailing.", "Unknown picture file extension (.)"},
+                                           ExtensionCase{"photo.JPG", "Unknown picture file extension (.JPG)"},
+                                           ExtensionCase{"picture.bmp.gz", "Unknown picture file extension (.gz)"},
+                                           ExtensionCase{"picture.bm", "Unknown picture file extension (.bm)"},
+                                           ExtensionCase{"album.bmp/inside", "Unknown picture file extension (.)"},
+                                           ExtensionCase{"album.bmp/missing.txt",
+                                                         "Unknown picture file extension (.txt)"}));
+
+TEST_F(LoaderTest, OtherKindsNeedLoadAnyPicture) {
+    EXPECT_EQ(LoadAnyOutcome(path("scan.tif")), "Unknown picture file extension (.tif)");
+    EXPECT_EQ(LoadAnyOutcome(path("noext")), "Unknown picture file extension (.)");
+}
+
+// ---- Files that cannot be opened ----
+
+TEST_F(LoaderTest, FolderCannotBeOpened) {
+    for (const QString& name : {QString("album.bmp"), QString("album.png")}) {
+        ASSERT_TRUE(QDir(m_folder.path()).mkpath(name));
+        if (name.endsWith(".bmp")) {
+            EXPECT_EQ(LoadOutcome(path(name)), CannotOpen(path(name)));
+        }
+        EXPECT_EQ(LoadAnyOutcome(path(name)), CannotOpen(path(name)));
+    }
+}
+
+TEST_F(LoaderTest, MissingFileCannotBeOpened) {
+    EXPECT_EQ(LoadOutcome(path("missing.bmp")), CannotOpen(path("missing.bmp")));
+    EXPECT_EQ(LoadAnyOutcome(path("missing.png")), CannotOpen(path("missing.png")));
+}
+
+TEST_F(LoaderTest, RelativePathIsShownInFull) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
+    const std::string outcome = LoadOutcome("missing.bmp");
+    QDir::setCurrent(previous);
+    EXPECT_EQ(outcome, "Cannot open file " + QDir::toNativeSeparators(path("missing.bmp")).toStdString());
+}
+
+TEST_F(LoaderTest, UnreadableFileCannotBeOpened) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads any file";
+    }
+    const QString file = path("locked.bmp");
+    WriteFile(file, SmallBitmap());
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    EXPECT_EQ(LoadOutcome(file), CannotOpen(file));
+}
+
+// ---- Bad bitmaps kept as files, each named after its fault ----
+
+struct BadFileCase {
+    const char* name;
+    const char* outcome;
+};
+
+void PrintTo(const BadFileCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(BadFileTest, GivesItsOutcome) {
+    const QString file = QString(MIKROPIC_BAD_DATA_DIR) + "/" + GetParam().name;
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(LoadOutcome(file), GetParam().outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFileTest,
+    ::testing::Values(
+        BadFileCase{"empty.bmp", kStreamRead}, BadFileCase{"wrong_magic.bmp", kNotValid},
+        BadFileCase{"header_size_41.bmp", kNotValid}, BadFileCase{"planes_zero.bmp", kNotValid},
+        BadFileCase{"bit_depth_7.bmp", kNotValid}, BadFileCase{"negative_width.bmp", kNotValid},
+        BadFileCase{"cut_inside_file_header.bmp", kStreamRead}, BadFileCase{"cut_inside_info_header.bmp", kStreamRead},
+        BadFileCase{"cut_inside_colour_table.bmp", kStreamRead}, BadFileCase{"cut_inside_pixel_data.bmp", kStreamRead},
+        BadFileCase{"huge_claimed_pixel_data.bmp", kStreamRead}, BadFileCase{"huge_rle_dimensions.bmp", kNotValid},
+        BadFileCase{"pixel_offset_past_end.bmp", kNotValid},
+        BadFileCase{"rle8_cut_inside_absolute_run.bmp", kStreamRead},
+        BadFileCase{"rle8_runs_past_right_edge_and_last_row.bmp", "loaded 4 x 2"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST(BadFileContentTest, RunsPastTheEdgesAreCutOff) {
+    // Nine black pixels on a row of four, then an absolute run of five; the rest lies beyond the last row.
+    const QImage image = LoadPicture(QString(MIKROPIC_BAD_DATA_DIR) + "/rle8_runs_past_right_edge_and_last_row.bmp");
+    const QRgb black = 0xFF000000;
+    const QRgb white = 0xFFFFFFFF;
+    const std::array<std::array<QRgb, 4>, 2> expected = {{{black, white, black, white}, {black, black, black, black}}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(image.pixel(x, y), expected[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
+                << "pixel (" << x << ", " << y << ")";
+        }
+    }
+}
+
+// ---- The largest pictures ----
+
+TEST_F(LoaderTest, Loads8192By8192TwentyFourBitPicture) {
+    constexpr int kSide = 8192;
+    test::BmpSpec spec;
+    spec.width = kSide;
+    spec.height = kSide;
+    const Bytes header = test::WriteBmp(spec, {});
+    QFile file(path("large.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(header.data()), static_cast<qint64>(header.size()));
+    // Stored bottom-up: blue carries the low byte of the row from the top, green its high byte, red the column's.
+    QByteArray row(kSide * 3, '\0');
+    char* pixel = row.data();
+    for (int stored = 0; stored < kSide; ++stored) {
+        const int y = kSide - 1 - stored;
+        for (int x = 0; x < kSide; ++x) {
+            pixel[3 * x] = static_cast<char>(y & 0xFF);
+            pixel[3 * x + 1] = static_cast<char>(y >> 8);
+            pixel[3 * x + 2] = static_cast<char>(x & 0xFF);
+        }
+        ASSERT_EQ(file.write(row), row.size());
+    }
+    file.close();
+
+    const QImage image = LoadPicture(file.fileName());
+    ASSERT_EQ(image.width(), kSide);
+    ASSERT_EQ(image.height(), kSide);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kSide - 1, 0}, std::pair{0, kSide - 1},
+                               std::pair{kSide - 1, kSide - 1}, std::pair{4321, 1234}}) {
+        const QRgb expected = 0xFF000000 | static_cast<QRgb>((x & 0xFF) << 16 | (y >> 8) << 8 | (y & 0xFF));
+        EXPECT_EQ(image.pixel(x, y), expected) << "pixel (" << x << ", " << y << ")";
+    }
+}
+
+TEST_F(LoaderTest, FileOverTwoGibibytesIsRefusedUnread) {
+    // A sparse file: no bitmap the decoder accepts needs this much, so it is not read into memory.
+    QFile file(path("enormous.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize((qint64{1} << 31) + 1));
+    file.close();
+    EXPECT_EQ(LoadOutcome(file.fileName()), kNotValid);
+}
+
+// ---- Other kinds through Qt's readers ----
+
+const QRgb kQtColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080};
+
+QImage ColourTestImage() {
+    QImage image(3, 2, QImage::Format_RGB32);
+    for (int index = 0; index < 6; ++index) {
+        image.setPixel(index % 3, index / 3, kQtColours[index]);
+    }
+    return image;
+}
+
+void ExpectColourTestImage(const QImage& image) {
+    ASSERT_EQ(image.format(), QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(3, 2));
+    for (int index = 0; index < 6; ++index) {
+        EXPECT_EQ(image.pixel(index % 3, index / 3), kQtColours[index]) << "pixel " << index;
+    }
+}
+
+TEST_F(LoaderTest, ReadsPngAndPortableAnymaps) {
+    ASSERT_TRUE(ColourTestImage().save(path("colours.PNG"), "PNG"));
+    ASSERT_TRUE(ColourTestImage().save(path("colours.ppm"), "PPM"));
+    ExpectColourTestImage(LoadAnyPicture(path("colours.PNG")));
+    ExpectColourTestImage(LoadAnyPicture(path("colours.ppm")));
+    // A binary anymap under the general name "pnm".
+    QByteArray anymap = "P6\n3 2\n255\n";
+    for (const QRgb colour : kQtColours) {
+        anymap.append(static_cast<char>(qRed(colour))).append(static_cast<char>(qGreen(colour)));
+        anymap.append(static_cast<char>(qBlue(colour)));
+    }
+    WriteFile(path("colours.pnm"), anymap);
+    ExpectColourTestImage(LoadAnyPicture(path("colours.pnm")));
+}
+
+TEST_F(LoaderTest, ReadsGreyAnymapAndJpeg) {
+    WriteFile(path("grey.pgm"), QByteArray("P5\n2 1\n255\n\x10\xF0", 13));
+    const QImage grey = LoadAnyPicture(path("grey.pgm"));
+    ASSERT_EQ(grey.size(), QSize(2, 1));
+    EXPECT_EQ(grey.pixel(0, 0), 0xFF101010u);
+    EXPECT_EQ(grey.pixel(1, 0), 0xFFF0F0F0u);
+
+    QImage white(16, 8, QImage::Format_RGB32);
+    white.fill(0xFFFFFFFF);
+    ASSERT_TRUE(white.save(path("white.jpeg"), "JPEG"));
+    const QImage jpeg = LoadAnyPicture(path("white.jpeg"));
+    ASSERT_EQ(jpeg.format(), QImage::Format_RGB32);
+    ASSERT_EQ(jpeg.size(), QSize(16, 8));
+    EXPECT_EQ(jpeg.pixel(5, 5), 0xFFFFFFFFu);
+}
+
+// The big-endian CRC-32 a PNG chunk ends with, over its type and data.
+QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
+    const QByteArray covered = type + data;
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : covered) {
+        crc ^= static_cast<std::uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ ((crc & 1) != 0 ? 0xEDB88320 : 0);
+        }
+    }
+    crc ^= 0xFFFFFFFF;
+    auto bigEndian = [](std::uint32_t value) {
+        QByteArray bytes;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.append(static_cast<char>(value >> shift));
+        }
+        return bytes;
+    };
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + covered + bigEndian(crc);
+}
+
+QByteArray PngClaiming(std::uint32_t width, std::uint32_t height) {
+    QByteArray header;
+    for (const std::uint32_t value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            header.append(static_cast<char>(value >> shift));
+        }
+    }
+    header.append("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header) + PngChunk("IEND", {});
+}
+
+struct QtRefusalCase {
+    const char* name;
+    const char* fileName;
+    std::function<QByteArray()> content;
+};
+
+void PrintTo(const QtRefusalCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class QtRefusalTest : public LoaderTest, public ::testing::WithParamInterface<QtRefusalCase> {};
+
+TEST_P(QtRefusalTest, IsNotAValidPicture) {
+    WriteFile(path(GetParam().fileName), GetParam().content());
+    EXPECT_EQ(LoadAnyOutcome(path(GetParam().fileName)), kNotValid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, QtRefusalTest,
+    ::testing::Values(QtRefusalCase{"Garbage", "broken.png", [] { return QByteArray("not a picture at all"); }},
+                      QtRefusalCase{"EmptyFile", "empty.gif", [] { return QByteArray(); }},
+                      QtRefusalCase{"BitmapUnderPngName", "bitmap.png", [] { return SmallBitmap(); }},
+                      QtRefusalCase{"PngHeaderOnly", "header.png", [] { return PngClaiming(4, 4); }},
+                      QtRefusalCase{"PngWiderThanLimit", "wide.png", [] { return PngClaiming(32769, 1); }},
+                      QtRefusalCase{"PngOverPixelLimit", "huge.png", [] { return PngClaiming(20000, 20000); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mikropic
