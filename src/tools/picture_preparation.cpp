@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "conversion/error.h"
@@ -151,6 +152,41 @@ int floorHalf(int value) {
     return value >= 0 ? value / 2 : (value - 1) / 2;
 }
 
+PictureSize preparedSize(const MemoryPicture& picture, const PreparationOptions& options) {
+    const PictureSize size{picture.width(), picture.height()};
+    switch (options.resize) {
+        case ResizeMode::FitInside:
+            return FitInside(size, options.bounds, options.upscale);
+        case ResizeMode::StandardScreen:
+            return StandardScreenFitSize(size, options.compressedLines, options.upscale);
+        case ResizeMode::None:
+            break;
+    }
+    return size;
+}
+
+MemoryPicture resized(const MemoryPicture& picture, const PreparationOptions& options) {
+    const PictureSize size = preparedSize(picture, options);
+    if (size == PictureSize{picture.width(), picture.height()}) {
+        return picture;
+    }
+    if (std::int64_t{size.width} * size.height > kLargestPreparedPixels) {
+        throw Error("The resized picture would be " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                    " pixels, more than " + std::to_string(kLargestPreparedPixels));
+    }
+    return Resize(picture, size);
+}
+
+MemoryPicture toBlackAndWhite(const MemoryPicture& picture, const PreparationOptions& options) {
+    if (options.threshold) {
+        return ApplyThreshold(picture, *options.threshold);
+    }
+    if (options.dither) {
+        return Dither(picture, *options.dither);
+    }
+    return picture;
+}
+
 }  // namespace
 
 int Luminance(Colour colour) {
@@ -248,6 +284,21 @@ MemoryPicture CentreOnCanvas(const MemoryPicture& picture, PictureSize canvas, C
         }
     }
     return result;
+}
+
+bool RequestsPreparation(const PreparationOptions& options) {
+    return options.resize != ResizeMode::None || options.threshold || options.dither || options.invert;
+}
+
+MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options) {
+    MemoryPicture prepared = toBlackAndWhite(resized(picture, options), options);
+    if (options.invert) {
+        prepared = Invert(prepared);
+    }
+    if (options.resize == ResizeMode::StandardScreen) {
+        prepared = CentreOnCanvas(prepared, {kStandardPictureWidth, kStandardPictureHeight}, options.border);
+    }
+    return prepared;
 }
 
 }  // namespace mikropic

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "conversion/memory_picture.h"
 #include "conversion/picture.h"
 
@@ -61,5 +64,33 @@ MemoryPicture Resize(const MemoryPicture& picture, PictureSize size);
 // A canvas of the given size in one colour with the picture at its centre, offsets rounded down (an odd
 // spare pixel goes right and below); parts beyond the canvas are cut off.
 MemoryPicture CentreOnCanvas(const MemoryPicture& picture, PictureSize canvas, Colour colour);
+
+enum class ResizeMode {
+    None,
+    FitInside,       // within PreparationOptions::bounds, keeping the aspect
+    StandardScreen,  // to the standard screen's 128 × 50 area, corrected for the block pixels, on the border
+};
+
+// Everything asked of the preparation; nothing asked leaves the picture as it is.
+struct PreparationOptions {
+    ResizeMode resize = ResizeMode::None;
+    PictureSize bounds;            // FitInside
+    bool upscale = false;          // FitInside and StandardScreen: let the picture grow
+    bool compressedLines = false;  // StandardScreen: block pixels of 3 × 4 rather than 3 × 5
+    Colour border = kBlack;        // StandardScreen: the colour around the picture
+    std::optional<int> threshold;  // 0..255
+    std::optional<DitherMethod> dither;
+    bool invert = false;
+};
+
+// The largest picture a resize makes, the bound the bitmap loader puts on pictures.
+inline constexpr std::int64_t kLargestPreparedPixels = std::int64_t{1} << 28;
+
+bool RequestsPreparation(const PreparationOptions& options);
+
+// The steps in this order: resize, threshold or dither, invert, and for StandardScreen centring on a 128 × 50
+// canvas of the border colour (last, so that the border keeps its colour). Throws Error for a threshold out
+// of range or a resize to more than kLargestPreparedPixels.
+MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options);
 
 }  // namespace mikropic

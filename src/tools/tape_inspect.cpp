@@ -319,9 +319,13 @@ TapeInspection InspectTapeImage(const Bytes& image) {
     return *best;
 }
 
+std::string NoLayoutMessage(const TapeInspection& inspection) {
+    return "Not a Mikrosha tape image: " + inspection.reason;
+}
+
 std::string InspectionReport(const TapeInspection& inspection) {
     if (inspection.layout == TapeLayout::None) {
-        return "no layout: " + inspection.reason + "\n";
+        return NoLayoutMessage(inspection) + "\n";
     }
     std::string report;
     report += "layout: " + layoutName(inspection.layout) + "\n";

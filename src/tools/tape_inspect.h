@@ -49,8 +49,11 @@ struct TapeInspection {
 // outside the sequence.
 TapeInspection InspectTapeImage(const Bytes& image);
 
+// "Not a Mikrosha tape image: <reason>", what the tools say about bytes in no layout.
+std::string NoLayoutMessage(const TapeInspection& inspection);
+
 // The inspection as text for a person, one fact per line and a closing "consistent: yes" or "consistent: no";
-// for bytes in no layout the single line "no layout: <reason>".
+// for bytes in no layout the single line of NoLayoutMessage.
 std::string InspectionReport(const TapeInspection& inspection);
 
 }  // namespace mikropic

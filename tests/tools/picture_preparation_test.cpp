@@ -259,3 +259,58 @@ TEST(CentreOnCanvasTest, PlacesThePictureInTheMiddleOfTheBorder) {
 
 }  // namespace
 }  // namespace mikropic
+
+namespace mikropic {
+namespace {
+
+TEST(PreparePictureTest, NothingAskedLeavesThePictureAlone) {
+    const MemoryPicture picture = pictureOf({{0x123456, 0x000000}});
+    EXPECT_FALSE(RequestsPreparation({}));
+    EXPECT_EQ(colourText(PreparePicture(picture, {})), colourText(picture));
+}
+
+// The threshold sees the averaged pixel: black and white side by side become one grey of 128.
+TEST(PreparePictureTest, ResizesBeforeTheThreshold) {
+    const MemoryPicture picture = pictureOf({{kBlack, kWhite}});
+    PreparationOptions options;
+    options.resize = ResizeMode::FitInside;
+    options.bounds = {1, 1};
+    options.threshold = 129;
+    EXPECT_EQ(art(PreparePicture(picture, options)), std::vector<std::string>{"X"});
+    options.threshold = 128;
+    EXPECT_EQ(art(PreparePicture(picture, options)), std::vector<std::string>{"."});
+}
+
+// A 2 × 2 black picture becomes 2 × 1 block pixels (1.2 rows of 5 lines round down) in the middle of the
+// 128 × 50 area; inverting turns the picture white but leaves the black border black.
+TEST(PreparePictureTest, FitsToTheStandardScreenAndInvertsOnlyThePicture) {
+    PreparationOptions options;
+    options.resize = ResizeMode::StandardScreen;
+    options.border = kBlack;
+    options.invert = true;
+    const MemoryPicture prepared = PreparePicture(MemoryPicture(2, 2, kBlack), options);
+    ASSERT_EQ(prepared.width(), 128);
+    ASSERT_EQ(prepared.height(), 50);
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const bool picture = y == 24 && (x == 63 || x == 64);
+            ASSERT_EQ(prepared.pixel(x, y), picture ? kWhite : kBlack) << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST(PreparePictureTest, RefusesToGrowBeyondTheLargestPicture) {
+    PreparationOptions options;
+    options.resize = ResizeMode::FitInside;
+    options.bounds = {20000, 20000};
+    options.upscale = true;
+    try {
+        PreparePicture(MemoryPicture(1, 1), options);
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "The resized picture would be 20000 x 20000 pixels, more than 268435456");
+    }
+}
+
+}  // namespace
+}  // namespace mikropic

@@ -181,7 +181,7 @@ TEST_P(InspectNoLayoutTest, SaysWhyInOneLine) {
     const TapeInspection inspection = InspectTapeImage(GetParam().file());
     EXPECT_EQ(inspection.layout, TapeLayout::None);
     EXPECT_EQ(inspection.reason, GetParam().reason);
-    EXPECT_EQ(InspectionReport(inspection), std::string("no layout: ") + GetParam().reason + "\n");
+    EXPECT_EQ(InspectionReport(inspection), std::string("Not a Mikrosha tape image: ") + GetParam().reason + "\n");
 }
 
 const NoLayoutCase kNoLayoutCases[] = {
