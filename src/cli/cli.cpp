@@ -40,6 +40,7 @@ void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out) {
 }
 
 void writePreview(const std::string& tapeImagePath, int scale, const std::string& previewPath, std::ostream& out) {
+    RequireDifferentFiles(tapeImagePath, previewPath);
     writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale)), out);
 }
 
@@ -58,8 +59,12 @@ MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparatio
 }
 
 void convert(const CommandLine& command, std::ostream& out) {
-    QImage image = LoadAnyPicture(QFile::decodeName(command.picturePath.c_str()));
     const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
+    if (command.previewPath) {
+        RequireDifferentFiles(command.picturePath, *command.previewPath);
+        RequireDifferentFiles(outputPath, *command.previewPath);
+    }
+    QImage image = LoadAnyPicture(QFile::decodeName(command.picturePath.c_str()));
     if (RequestsPreparation(command.preparation)) {
         MemoryPicture picture = preparedPicture(std::move(image), command.preparation);
         runJob(picture, picture.width(), picture.height(), command, outputPath, out);
@@ -81,6 +86,7 @@ void inspect(const CommandLine& command, std::ostream& out) {
 }
 
 void tape(const CommandLine& command, std::ostream& out) {
+    RequireDifferentFiles(command.tapeImagePath, *command.outputPath);
     writeFile(*command.outputPath, TapeAudioWav(ReadTapeImageFile(command.tapeImagePath), command.audio), out);
 }
 

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 #include "conversion/error.h"
 #include "picture/bmp_decoder.h"
 
@@ -15,7 +18,19 @@ namespace {
 
 constexpr QRgb kOpaque = 0xFF000000;
 
+std::filesystem::path resolved(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ignored);
+    return canonical.empty() ? std::filesystem::absolute(path, ignored) : canonical;
+}
+
 }  // namespace
+
+void RequireDifferentFiles(const std::string& readPath, const std::string& writePath) {
+    if (resolved(readPath) == resolved(writePath)) {
+        throw Error("Cannot write over the file being read (" + writePath + ")");
+    }
+}
 
 Bytes ReadTapeImageFile(const std::string& path) {
     const QString name = QFile::decodeName(path.c_str());

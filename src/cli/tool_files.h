@@ -15,6 +15,11 @@ inline constexpr qint64 kLargestTapeImageFile = qint64{256} << 20;
 // kLargestTapeImageFile, "The file is larger than 256 MiB, too large for a tape image".
 Bytes ReadTapeImageFile(const std::string& path);
 
+// Refuses, before anything is read or written, a file to write that is the very file being read (by any
+// spelling of its path, through links too): the write would destroy the user's file. Throws
+// Error("Cannot write over the file being read (<path>)").
+void RequireDifferentFiles(const std::string& readPath, const std::string& writePath);
+
 // The picture's colours, alpha dropped.
 MemoryPicture MemoryPictureFrom(const QImage& image);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -252,6 +253,33 @@ TEST_F(ToolCommands, FailuresOfTheToolCommandsGoToStandardError) {
         EXPECT_EQ("", outcome.out);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("cut.png")));
+}
+
+// Writing the preview or the sound over the file being read would destroy the user's file.
+TEST_F(ToolCommands, NeverWritesOverTheFileBeingRead) {
+    const std::string tape = folder.file("s.rkm");
+    WriteFile(tape, StandardTapeImage());
+    std::filesystem::create_symlink(tape, folder.file("link.rkm"));
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string path;
+    } cases[] = {
+        {{"preview", tape, "--output", tape}, tape},
+        {{"tape", tape, "--output", folder.file("./s.rkm")}, folder.file("./s.rkm")},
+        {{"tape", tape, "--output", folder.file("link.rkm")}, folder.file("link.rkm")},
+        {{"convert", folder.file("p.bmp"), "--output", folder.file("p.rkm"), "--preview", folder.file("p.rkm")},
+         folder.file("p.rkm")},
+        {{"convert", folder.file("p.bmp"), "--preview", folder.file("p.bmp")}, folder.file("p.bmp")},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(1, outcome.exitCode);
+        EXPECT_EQ("Cannot write over the file being read (" + c.path + ")\n", outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_TRUE(SameBytes(StandardTapeImage(), ReadFile(tape)));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("p.rkm")));
 }
 
 TEST_F(ToolCommands, TapeWritesTheAudioOfTheWholeFile) {
