@@ -81,10 +81,17 @@ TEST_F(ToolCommands, ConvertReadsOtherPictureFormats) {
     ASSERT_TRUE(ImageOf(3, 2, colours).save(QString::fromStdString(folder.file("pic.png")), "PNG"));
     ASSERT_TRUE(ImageOf(3, 2, colours).save(QString::fromStdString(folder.file("pic.ppm")), "PPM"));
     WriteFile(folder.file("pic.pnm"), "P1\n3 2\n1 0 1\n1 0 0\n");
+    // Qt writes no GIF; these are the same pixels as a two-colour GIF that ImageMagick made.
+    WriteFile(folder.file("pic.gif"),
+              ByteString({0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x03, 0x00, 0x02, 0x00, 0xF0, 0x01, 0x00, 0x00, 0x00,
+                          0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xFF, 0x0B,
+                          0x49, 0x6D, 0x61, 0x67, 0x65, 0x4D, 0x61, 0x67, 0x69, 0x63, 0x6B, 0x0E, 0x67, 0x61, 0x6D,
+                          0x6D, 0x61, 0x3D, 0x30, 0x2E, 0x34, 0x35, 0x34, 0x35, 0x34, 0x35, 0x00, 0x2C, 0x00, 0x00,
+                          0x00, 0x00, 0x03, 0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x44, 0x60, 0x51, 0x00, 0x3B}));
     ASSERT_EQ(0, RunCli({"convert", folder.file("pic.bmp"), "--output", folder.file("bmp.rkm")}).exitCode);
     const std::string expected = ReadFile(folder.file("bmp.rkm"));
     ASSERT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x01, 0x06, 0x16, 0x02, 0x01, 0x00, 0x00}), expected));
-    for (const char* name : {"pic.png", "pic.ppm", "pic.pnm"}) {
+    for (const char* name : {"pic.png", "pic.ppm", "pic.pnm", "pic.gif"}) {
         const Outcome outcome = RunCli({"convert", folder.file(name), "--output", folder.file("other.rkm")});
         EXPECT_EQ(0, outcome.exitCode) << name << ": " << outcome.err;
         EXPECT_TRUE(SameBytes(expected, ReadFile(folder.file("other.rkm")))) << name;
