@@ -236,6 +236,8 @@ TEST_F(ToolCommands, InspectPrintsTheReport) {
 TEST_F(ToolCommands, FailuresOfTheToolCommandsGoToStandardError) {
     WriteFile(folder.file("cut.rkm"), StandardTapeImage().substr(0, 100));
     WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    WriteFile(folder.file("huge.rkm"), "");
+    std::filesystem::resize_file(folder.file("huge.rkm"), (std::uintmax_t{256} << 20) + 1);  // sparse, costs nothing
     const std::string missing = folder.file("missing.rkm");
     const struct {
         std::vector<std::string> arguments;
@@ -248,6 +250,7 @@ TEST_F(ToolCommands, FailuresOfTheToolCommandsGoToStandardError) {
          "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
          "standard screen 2346, an autostart file 2564.\n"},
         {{"inspect", missing}, "Cannot open file " + missing + ".\n"},
+        {{"inspect", folder.file("huge.rkm")}, "The file is larger than 256 MiB, too large for a tape image.\n"},
         {{"tape", missing, "--output", folder.file("m.wav")}, "Cannot open file " + missing + ".\n"},
         {{"inspect", folder.path().string()}, "Cannot open file " + folder.path().string() + ".\n"},
         {{"tape", folder.file("s.rkm"), "--output", folder.file("no/s.wav")}, "Invalid filename.\n"},
