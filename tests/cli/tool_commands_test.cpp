@@ -74,6 +74,30 @@ class ToolCommands : public ::testing::Test {
     TemporaryFolder folder;
 };
 
+// Tape images that convert wrote before it had any of the new options, kept in tests/data/golden: without
+// those options it still writes them byte for byte.
+TEST_F(ToolCommands, ConvertWithoutTheNewOptionsWritesWhatItWroteBefore) {
+    const std::string golden = MIKROPIC_GOLDEN_DIR;
+    const struct {
+        const char* picture;
+        std::vector<std::string> options;
+        const char* tapeImage;
+    } cases[] = {
+        {"sample.bmp", {"--address", "4000"}, "sample-free-4000.rkm"},
+        {"sample.bmp", {"--standard-screen"}, "sample-standard-black.rkm"},
+        {"sample.bmp", {"--standard-screen", "--border", "white", "--autostart"}, "sample-autostart-white.rkm"},
+        {"sample.bmp", {"--standard-screen", "--autostart", "--compress-lines"}, "sample-autostart-compressed.rkm"},
+        {"mixed-131x53.bmp", {}, "mixed-free.rkm"},
+        {"mixed-131x53.bmp", {"--standard-screen"}, "mixed-standard.rkm"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"convert", golden + "/" + c.picture, "--output", folder.file("out.rkm")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(0, RunCli(arguments).exitCode) << c.tapeImage;
+        EXPECT_TRUE(SameBytes(ReadFile(golden + "/" + c.tapeImage), ReadFile(folder.file("out.rkm")))) << c.tapeImage;
+    }
+}
+
 // Pure black and white in a lossless format converts as the same pixels in a bitmap do.
 TEST_F(ToolCommands, ConvertReadsOtherPictureFormats) {
     const std::vector<QRgb> colours = {0x000000, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF};
