@@ -318,7 +318,7 @@ Options of convert:
   --inverted-tape        with --autostart: for a tape chain that inverts the
                          signal, store the polarity flag 0x00 instead of 0xFF
                          at 762E (the other remedy is tape --invert)
-  --preview PATH         also write a PNG of what the Mikrosha shows for the file
+  --preview PATH         also write a PNG of what the Mikrosha shows
 
 Preparing a picture that is not black and white yet (convert, opt-in):
   --resize WxH           scale to fit inside W x H pixels, keeping the aspect
