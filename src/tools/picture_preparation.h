@@ -83,8 +83,8 @@ struct PreparationOptions {
     bool invert = false;
 };
 
-// The largest picture a resize makes, the bound the bitmap loader puts on pictures.
-inline constexpr std::int64_t kLargestPreparedPixels = std::int64_t{1} << 28;
+// The largest picture a resize makes (8192 x 8192), the bound the picture loader puts on pictures.
+inline constexpr std::int64_t kLargestPreparedPixels = std::int64_t{1} << 26;
 
 bool RequestsPreparation(const PreparationOptions& options);
 

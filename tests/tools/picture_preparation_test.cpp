@@ -308,7 +308,7 @@ TEST(PreparePictureTest, RefusesToGrowBeyondTheLargestPicture) {
         PreparePicture(MemoryPicture(1, 1), options);
         FAIL() << "no error";
     } catch (const Error& error) {
-        EXPECT_STREQ(error.what(), "The resized picture would be 20000 x 20000 pixels, more than 268435456");
+        EXPECT_STREQ(error.what(), "The resized picture would be 20000 x 20000 pixels, more than 67108864");
     }
 }
 
