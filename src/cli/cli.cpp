@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <exception>
+#include <memory>
 
 #include "cli/command_line.h"
 #include "cli/tool_files.h"
@@ -9,6 +10,7 @@
 #include "conversion/error.h"
 #include "conversion/output_path.h"
 #include "conversion/tape_file.h"
+#include "picture/mapped_bitmap.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "tools/screen_preview.h"
@@ -58,19 +60,32 @@ MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparatio
     return PreparePicture(loaded, preparation);
 }
 
-void convert(const CommandLine& command, std::ostream& out) {
-    const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
-    if (command.previewPath) {
-        RequireDifferentFiles(command.picturePath, *command.previewPath);
-        RequireDifferentFiles(outputPath, *command.previewPath);
-    }
-    QImage image = LoadAnyPicture(QFile::decodeName(command.picturePath.c_str()));
+void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out) {
     if (RequestsPreparation(command.preparation)) {
         MemoryPicture picture = preparedPicture(std::move(image), command.preparation);
         runJob(picture, picture.width(), picture.height(), command, outputPath, out);
     } else {
         QImagePicture picture(std::move(image));
         runJob(picture, picture.width(), picture.height(), command, outputPath, out);
+    }
+}
+
+// A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
+void convert(const CommandLine& command, std::ostream& out) {
+    const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
+    if (command.previewPath) {
+        RequireDifferentFiles(command.picturePath, *command.previewPath);
+        RequireDifferentFiles(outputPath, *command.previewPath);
+    }
+    const QString picturePath = QFile::decodeName(command.picturePath.c_str());
+    std::unique_ptr<MappedBitmapPicture> mapped;
+    if (!RequestsPreparation(command.preparation) && IsBitmapPath(picturePath)) {
+        mapped = MappedBitmapPicture::Open(command.picturePath);
+    }
+    if (mapped) {
+        runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);
+    } else {
+        convertLoaded(LoadAnyPicture(picturePath), command, outputPath, out);
     }
     if (command.previewPath) {
         writePreview(outputPath, kDefaultPreviewScale, *command.previewPath, out);

@@ -126,6 +126,10 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
 
 }  // namespace
 
+bool IsBitmapPath(const QString& path) {
+    return IsBitmapExtension(ExtensionOf(path));
+}
+
 QImage LoadPicture(const QString& path) {
     const QString extension = ExtensionOf(path);
     if (!IsBitmapExtension(extension)) {
