@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/cli_runner.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -21,22 +22,11 @@ namespace mikropic {
 namespace {
 
 using testing::ByteString;
+using testing::Outcome;
 using testing::ReadFile;
+using testing::RunCli;
 using testing::SameBytes;
 using testing::TemporaryFolder;
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunCli(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exitCode = RunCommandLine(arguments, out, err);
-    return {exitCode, out.str(), err.str()};
-}
 
 void WriteBitmap(const std::string& path, int width, int height, const std::vector<std::uint32_t>& colours) {
     const std::vector<std::uint8_t> file = test::WriteRgb24Bmp(width, height, colours);

@@ -10,6 +10,15 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+void ExpectRefused(const Arguments& arguments, const std::string& reason) {
+    try {
+        ParseCommandLine(arguments);
+        ADD_FAILURE() << "accepted: " << reason;
+    } catch (const UsageError& error) {
+        EXPECT_EQ(reason, std::string(error.what()));
+    }
+}
+
 TEST(ParseCommandLine, ConvertTakesThePictureAndEveryOption) {
     const CommandLine command =
         ParseCommandLine({"convert", "--output", "out.rkm", "--address=1a2b", "pic.bmp", "--standard-screen",
@@ -69,12 +78,7 @@ TEST(ParseCommandLine, RefusesWhatItCannotUnderstand) {
         {{"convert", "a.bmp", "--autostart=yes"}, "option --autostart takes no value"},
     };
     for (const Case& c : cases) {
-        try {
-            ParseCommandLine(c.arguments);
-            ADD_FAILURE() << "accepted: " << c.reason;
-        } catch (const UsageError& error) {
-            EXPECT_EQ(c.reason, std::string(error.what()));
-        }
+        ExpectRefused(c.arguments, c.reason);
     }
 }
 
@@ -180,12 +184,7 @@ TEST(ParseCommandLine, RefusesNewOptionsItCannotUse) {
         {{"tape", "a.rkm", "--output", "a.wav", "--scale", "2"}, "unknown option --scale"},
     };
     for (const Case& c : cases) {
-        try {
-            ParseCommandLine(c.arguments);
-            ADD_FAILURE() << "accepted: " << c.reason;
-        } catch (const UsageError& error) {
-            EXPECT_EQ(c.reason, std::string(error.what()));
-        }
+        ExpectRefused(c.arguments, c.reason);
     }
 }
 

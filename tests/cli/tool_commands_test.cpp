@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/cli_runner.h"
 #include "conversion/display_programs.h"
 #include "conversion/screen_fit.h"
 #include "conversion/tape_image.h"
@@ -24,23 +25,12 @@ namespace mikropic {
 namespace {
 
 using testing::ByteString;
+using testing::Outcome;
 using testing::ReadFile;
+using testing::RunCli;
 using testing::SameBytes;
 using testing::TemporaryFolder;
 using testing::WriteFile;
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunCli(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exitCode = RunCommandLine(arguments, out, err);
-    return {exitCode, out.str(), err.str()};
-}
 
 std::string Saved(const std::string& path) {
     return "Файл сохранен (" + path + ")\n";
