@@ -2,13 +2,20 @@
 
 #include <QFile>
 #include <exception>
+#include <memory>
 
 #include "cli/command_line.h"
+#include "cli/tool_files.h"
 #include "conversion/conversion_job.h"
 #include "conversion/error.h"
 #include "conversion/output_path.h"
+#include "conversion/tape_file.h"
+#include "picture/mapped_bitmap.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
+#include "tools/screen_preview.h"
+#include "tools/tape_audio.h"
+#include "tools/tape_inspect.h"
 
 namespace mikropic {
 
@@ -28,24 +35,101 @@ class CommandLineHost final : public ConversionHost {
     std::ostream& m_out;
 };
 
-void convert(const CommandLine& command, std::ostream& out) {
-    QImagePicture picture(LoadPicture(QFile::decodeName(command.picturePath.c_str())));
-    WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
-    const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
+// Writes a file the command made, as safely as a tape image, and reports it as the window reports a save.
+void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out) {
+    WriteTapeImage(path, bytes);
+    out << SavedMessage(path) << '\n';
+}
+
+void writePreview(const std::string& tapeImagePath, int scale, const std::string& previewPath, std::ostream& out) {
+    RequireDifferentFiles(tapeImagePath, previewPath);
+    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale)), out);
+}
+
+void runJob(Picture& picture, int width, int height, const CommandLine& command, const std::string& outputPath,
+            std::ostream& out) {
+    WorkingSize size = WorkingSizeFor(width, height);
     CommandLineHost host(out);
-    RunConversionJob(picture, size, command.options, outputPath, BuildDisplayPrograms(), host);
+    RunConversionJob(picture, size, command.options, outputPath, DisplayProgramsFor(command.tapeSignal), host);
+}
+
+// The prepared picture replaces the loaded one, which is let go as soon as its colours are copied.
+MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparation) {
+    const MemoryPicture loaded = MemoryPictureFrom(image);
+    image = QImage();
+    return PreparePicture(loaded, preparation);
+}
+
+void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out) {
+    if (RequestsPreparation(command.preparation)) {
+        MemoryPicture picture = preparedPicture(std::move(image), command.preparation);
+        runJob(picture, picture.width(), picture.height(), command, outputPath, out);
+    } else {
+        QImagePicture picture(std::move(image));
+        runJob(picture, picture.width(), picture.height(), command, outputPath, out);
+    }
+}
+
+// A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
+void convert(const CommandLine& command, std::ostream& out) {
+    const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
+    if (command.previewPath) {
+        RequireDifferentFiles(command.picturePath, *command.previewPath);
+        RequireDifferentFiles(outputPath, *command.previewPath);
+    }
+    const QString picturePath = QFile::decodeName(command.picturePath.c_str());
+    std::unique_ptr<MappedBitmapPicture> mapped;
+    if (!RequestsPreparation(command.preparation) && IsBitmapPath(picturePath)) {
+        mapped = MappedBitmapPicture::Open(command.picturePath);
+    }
+    if (mapped) {
+        runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);
+    } else {
+        convertLoaded(LoadAnyPicture(picturePath), command, outputPath, out);
+    }
+    if (command.previewPath) {
+        writePreview(outputPath, kDefaultPreviewScale, *command.previewPath, out);
+    }
+}
+
+void inspect(const CommandLine& command, std::ostream& out) {
+    const TapeInspection inspection = InspectTapeImage(ReadTapeImageFile(command.tapeImagePath));
+    if (inspection.layout == TapeLayout::None) {
+        throw Error(NoLayoutMessage(inspection));
+    }
+    out << InspectionReport(inspection);
+}
+
+void tape(const CommandLine& command, std::ostream& out) {
+    RequireDifferentFiles(command.tapeImagePath, *command.outputPath);
+    writeFile(*command.outputPath, TapeAudioWav(ReadTapeImageFile(command.tapeImagePath), command.audio), out);
+}
+
+void run(const CommandLine& command, std::ostream& out) {
+    switch (command.action) {
+        case CommandLine::Action::Help:
+            out << UsageText();
+            break;
+        case CommandLine::Action::Convert:
+            convert(command, out);
+            break;
+        case CommandLine::Action::Preview:
+            writePreview(command.tapeImagePath, command.scale, *command.outputPath, out);
+            break;
+        case CommandLine::Action::Inspect:
+            inspect(command, out);
+            break;
+        case CommandLine::Action::Tape:
+            tape(command, out);
+            break;
+    }
 }
 
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        const CommandLine command = ParseCommandLine(arguments);
-        if (command.action == CommandLine::Action::Help) {
-            out << UsageText();
-            return kExitSuccess;
-        }
-        convert(command, out);
+        run(ParseCommandLine(arguments), out);
         return kExitSuccess;
     } catch (const UsageError& error) {
         err << "mikropic-cli: " << error.what() << "\n\n" << UsageText();

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "conversion/screen_fit.h"
+
 namespace mikropic {
 
 namespace {
@@ -62,6 +64,84 @@ bool isHelp(std::string_view argument) {
     return argument == "--help" || argument == "-h";
 }
 
+// A whole decimal number as options take it: one to nine digits, no sign, no blanks.
+std::optional<int> parseDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    return value;
+}
+
+int parseNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
+    const std::optional<int> number = parseDecimal(value);
+    if (!number || *number < lowest || *number > highest) {
+        throw UsageError(argument.name + " takes a whole number from " + std::to_string(lowest) + " to " +
+                         std::to_string(highest) + ", not '" + value + "'");
+    }
+    return *number;
+}
+
+constexpr int kLargestResizeSide = 65535;
+
+void parseResize(const std::string& value, PreparationOptions& preparation) {
+    if (value == "fit") {
+        preparation.resize = ResizeMode::StandardScreen;
+        return;
+    }
+    const std::size_t times = value.find('x');
+    if (times != std::string::npos) {
+        const std::optional<int> width = parseDecimal(std::string_view(value).substr(0, times));
+        const std::optional<int> height = parseDecimal(std::string_view(value).substr(times + 1));
+        if (width && height && *width >= 1 && *height >= 1 && *width <= kLargestResizeSide &&
+            *height <= kLargestResizeSide) {
+            preparation.resize = ResizeMode::FitInside;
+            preparation.bounds = {*width, *height};
+            return;
+        }
+    }
+    throw UsageError("--resize takes WxH (each 1 to 65535) or fit, not '" + value + "'");
+}
+
+DitherMethod parseDither(const std::string& value) {
+    if (value == "floyd-steinberg") {
+        return DitherMethod::FloydSteinberg;
+    }
+    if (value == "atkinson") {
+        return DitherMethod::Atkinson;
+    }
+    if (value == "ordered") {
+        return DitherMethod::Ordered;
+    }
+    throw UsageError("--dither takes floyd-steinberg, atkinson or ordered, not '" + value + "'");
+}
+
+// The picture's preparation; false when the option is none of its own.
+bool readPreparationOption(const Argument& argument, ArgumentReader& reader, PreparationOptions& preparation) {
+    if (argument.name == "--resize") {
+        parseResize(reader.valueFor(argument), preparation);
+    } else if (argument.name == "--upscale") {
+        requireNoValue(argument);
+        preparation.upscale = true;
+    } else if (argument.name == "--threshold") {
+        preparation.threshold = parseNumber(argument, reader.valueFor(argument), 0, 255);
+    } else if (argument.name == "--dither") {
+        preparation.dither = parseDither(reader.valueFor(argument));
+    } else if (argument.name == "--invert") {
+        requireNoValue(argument);
+        preparation.invert = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void readConvertOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
     SaveOptions& options = command.options;
     if (argument.name == "--output") {
@@ -80,15 +160,88 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
     } else if (argument.name == "--compress-lines") {
         requireNoValue(argument);
         options.CompressLines = true;
+    } else if (argument.name == "--preview") {
+        command.previewPath = reader.valueFor(argument);
+    } else if (argument.name == "--inverted-tape") {
+        requireNoValue(argument);
+        command.tapeSignal = TapeSignal::Inverted;
+    } else if (!readPreparationOption(argument, reader, command.preparation)) {
+        throw UsageError("unknown option " + argument.name);
+    }
+}
+
+// The checks that need the whole command, and what the preparation takes from the save options: the
+// compressed display's block pixels and the border colour.
+void finishConvert(CommandLine& command) {
+    PreparationOptions& preparation = command.preparation;
+    if (preparation.upscale && preparation.resize == ResizeMode::None) {
+        throw UsageError("--upscale needs --resize");
+    }
+    if (preparation.threshold && preparation.dither) {
+        throw UsageError("--threshold and --dither cannot be used together");
+    }
+    if (command.tapeSignal == TapeSignal::Inverted && !command.options.Autostart) {
+        throw UsageError("--inverted-tape needs --autostart");
+    }
+    const SaveOptions& options = command.options;
+    preparation.compressedLines = options.StandardScreen && options.Autostart && options.CompressLines;
+    preparation.border = BorderColour(options.Border);
+}
+
+void readPreviewOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
+    if (argument.name == "--output") {
+        command.outputPath = reader.valueFor(argument);
+    } else if (argument.name == "--scale") {
+        command.scale = parseNumber(argument, reader.valueFor(argument), 1, kLargestPreviewScale);
     } else {
         throw UsageError("unknown option " + argument.name);
     }
 }
 
-CommandLine parseConvert(ArgumentReader& reader) {
+void readTapeOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
+    if (argument.name == "--output") {
+        command.outputPath = reader.valueFor(argument);
+    } else if (argument.name == "--rate") {
+        command.audio.sampleRate =
+            parseNumber(argument, reader.valueFor(argument), kLowestTapeSampleRate, kHighestTapeSampleRate);
+    } else if (argument.name == "--invert") {
+        requireNoValue(argument);
+        command.audio.inverted = true;
+    } else {
+        throw UsageError("unknown option " + argument.name);
+    }
+}
+
+void readInspectOption(const Argument& argument, ArgumentReader&, CommandLine&) {
+    throw UsageError("unknown option " + argument.name);
+}
+
+// How one command reads its words: the file it works on and its options.
+struct CommandSyntax {
+    std::string_view name;
+    CommandLine::Action action;
+    const char* missingFile;
+    const char* secondFile;
+    void (*readOption)(const Argument&, ArgumentReader&, CommandLine&);
+    bool needsOutput;
+};
+
+constexpr CommandSyntax kCommands[] = {
+    {"convert", CommandLine::Action::Convert, "convert needs a picture file",
+     "only one picture can be converted at a time", readConvertOption, false},
+    {"preview", CommandLine::Action::Preview, "preview needs a tape image file", "preview takes one tape image",
+     readPreviewOption, true},
+    {"inspect", CommandLine::Action::Inspect, "inspect needs a tape image file", "inspect takes one tape image",
+     readInspectOption, false},
+    {"tape", CommandLine::Action::Tape, "tape needs a tape image file", "tape takes one tape image", readTapeOption,
+     true},
+};
+
+CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
     CommandLine command;
-    command.action = CommandLine::Action::Convert;
-    bool havePicture = false;
+    command.action = syntax.action;
+    std::string& file = syntax.action == CommandLine::Action::Convert ? command.picturePath : command.tapeImagePath;
+    bool haveFile = false;
     bool optionsEnded = false;
     while (!reader.done()) {
         const std::string& word = reader.next();
@@ -98,16 +251,22 @@ CommandLine parseConvert(ArgumentReader& reader) {
         if (!optionsEnded && word == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
-            readConvertOption(splitArgument(word), reader, command);
-        } else if (!havePicture) {
-            command.picturePath = word;
-            havePicture = true;
+            syntax.readOption(splitArgument(word), reader, command);
+        } else if (!haveFile) {
+            file = word;
+            haveFile = true;
         } else {
-            throw UsageError("only one picture can be converted at a time");
+            throw UsageError(syntax.secondFile);
         }
     }
-    if (!havePicture) {
-        throw UsageError("convert needs a picture file");
+    if (!haveFile) {
+        throw UsageError(syntax.missingFile);
+    }
+    if (syntax.needsOutput && !command.outputPath) {
+        throw UsageError(std::string(syntax.name) + " needs --output");
+    }
+    if (syntax.action == CommandLine::Action::Convert) {
+        finishConvert(command);
     }
     return command;
 }
@@ -123,19 +282,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (isHelp(command) || command == "help") {
         return CommandLine{};
     }
-    if (command == "convert") {
-        return parseConvert(reader);
+    for (const CommandSyntax& syntax : kCommands) {
+        if (command == syntax.name) {
+            return parseCommand(syntax, reader);
+        }
     }
     throw UsageError("unknown command " + command);
 }
 
 std::string UsageText() {
     return R"(Usage: mikropic-cli convert PICTURE [OPTION...]
+       mikropic-cli preview TAPE.rkm --output PICTURE.png [--scale N]
+       mikropic-cli inspect TAPE.rkm
+       mikropic-cli tape TAPE.rkm --output SOUND.wav [--rate HZ] [--invert]
        mikropic-cli --help
 
-Turns a black-and-white Windows bitmap (.bmp) into a tape image for the Mikrosha,
-exactly as the mikropic window saves it. Every 2 x 2 pixels become one block
-character; only pure black pixels stay dark.
+Turns a picture into a tape image for the Mikrosha, exactly as the mikropic
+window saves it. Windows bitmaps (.bmp) are read by mikropic's own reader;
+PNG, GIF, JPEG and PNM pictures are read too. Every 2 x 2 pixels become one
+block character; only pure black pixels stay dark.
 
 Options of convert:
   --output PATH          where to write the tape image; by default the picture's
@@ -150,11 +315,42 @@ Options of convert:
                          that starts itself after loading (loads at 7600)
   --compress-lines       with --autostart: the display program that shows 38
                          rows of 8 lines instead of leaving the display as it is
+  --inverted-tape        with --autostart: for a tape chain that inverts the
+                         signal, store the polarity flag 0x00 instead of 0xFF
+                         at 762E (the other remedy is tape --invert)
+  --preview PATH         also write a PNG of what the Mikrosha shows
+
+Preparing a picture that is not black and white yet (convert, opt-in):
+  --resize WxH           scale to fit inside W x H pixels, keeping the aspect
+  --resize fit           scale to the standard screen's 128 x 50 area so that
+                         the Mikrosha shows the picture's own aspect (block
+                         pixels of 3 x 5 dots, 3 x 4 with the compressed
+                         display), centred on the border colour
+  --upscale              let --resize make the picture larger
+  --threshold N          luminance below N (0 to 255) becomes pure black, the
+                         rest white
+  --dither METHOD        floyd-steinberg, atkinson or ordered: patterns of pure
+                         black and white that keep the shades
+  --invert               swap dark and light (after the threshold or dither)
+
+Options of preview:
+  --output PATH          the PNG to write
+  --scale N              pixels per dot, 1 to 16 (default 2)
+
+inspect prints the file's layout, its addresses, its grid and every fault.
+
+Options of tape:
+  --output PATH          the WAV file to write (16-bit mono PCM)
+  --rate HZ              samples per second, 8000 to 192000 (default 44100)
+  --invert               invert the signal, for a playback chain that inverts
+                         it back (the other remedy is convert --inverted-tape)
+
   -h, --help             show this help and exit
 
 Exit status:
-  0  the tape image was written; its path is printed
-  1  the picture, the address or the file could not be used; the reason is
+  0  the file was written and its path is printed; for inspect, the file is in
+     one of the layouts
+  1  a file could not be used, or inspect found no layout; the reason is
      printed on standard error and no message of success follows
   2  the command line was not understood
 )";

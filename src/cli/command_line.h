@@ -6,17 +6,33 @@
 #include <vector>
 
 #include "conversion/save_options.h"
+#include "tools/picture_preparation.h"
+#include "tools/tape_audio.h"
+#include "tools/tape_polarity.h"
 
 namespace mikropic {
 
+// The preview's scale when none is asked for, and the largest one accepted.
+inline constexpr int kDefaultPreviewScale = 2;
+inline constexpr int kLargestPreviewScale = 16;
+
 // What the command line asks for.
 struct CommandLine {
-    enum class Action { Help, Convert };
+    enum class Action { Help, Convert, Preview, Inspect, Tape };
 
     Action action = Action::Help;
-    std::string picturePath;
+    std::string picturePath;                // convert
+    std::string tapeImagePath;              // preview, inspect, tape
     std::optional<std::string> outputPath;  // unset: the window's rule, from the picture's path
     SaveOptions options;
+    // convert, all opt-in: the picture's preparation, a preview written beside, the inverted-tape variant.
+    PreparationOptions preparation;
+    std::optional<std::string> previewPath;
+    TapeSignal tapeSignal = TapeSignal::Standard;
+    // preview
+    int scale = kDefaultPreviewScale;
+    // tape
+    TapeAudioOptions audio;
 };
 
 // A command line that cannot be understood; what() says why, for the first line of the usage message.

@@ -2,8 +2,12 @@
 
 namespace mikropic {
 
+Bytes Picture::encodeScreenBlock(int width, int height, const ScreenFraming& framing) const {
+    return EncodeScreenBlock<Picture>(*this, width, height, framing);
+}
+
 Bytes EncodeScreenBlock(const Picture& picture, int width, int height, const ScreenFraming& framing) {
-    return EncodeScreenBlock<Picture>(picture, width, height, framing);
+    return picture.encodeScreenBlock(width, height, framing);
 }
 
 }  // namespace mikropic

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "conversion/cell_encoder.h"
+
 namespace mikropic {
 
 namespace {
@@ -41,6 +43,10 @@ void MemoryPicture::setPixel(int x, int y, Colour colour) {
         return;
     }
     m_colours[area(m_width, y) + static_cast<std::size_t>(x)] = colour;
+}
+
+Bytes MemoryPicture::encodeScreenBlock(int width, int height, const ScreenFraming& framing) const {
+    return EncodeScreenBlock(*this, width, height, framing);
 }
 
 }  // namespace mikropic

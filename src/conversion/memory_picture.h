@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "conversion/bytes.h"
 #include "conversion/picture.h"
 
 namespace mikropic {
@@ -27,6 +28,7 @@ class MemoryPicture final : public Picture {
     void setWidth(int width) override;
     void setHeight(int height) override;
     void setPixel(int x, int y, Colour colour) override;
+    Bytes encodeScreenBlock(int width, int height, const ScreenFraming& framing) const override;
 
   private:
     int m_width = 0;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace mikropic {
+
+struct ScreenFraming;
 
 // A colour as the conversion sees it: 0xRRGGBB, pure black 0, white 0xFFFFFF.
 using Colour = std::uint32_t;
@@ -26,6 +29,10 @@ class Picture {
     virtual void setHeight(int height) = 0;
     // Set the colour at (x, y); a position outside the picture is ignored.
     virtual void setPixel(int x, int y, Colour colour) = 0;
+
+    // The cell encoder run over this picture (see EncodeScreenBlock). A final picture type overrides it with
+    // EncodeScreenBlock on itself, so that its pixel reads are inlined instead of one virtual call each.
+    virtual std::string encodeScreenBlock(int width, int height, const ScreenFraming& framing) const;
 };
 
 }  // namespace mikropic

@@ -18,10 +18,11 @@ inline constexpr char kStreamReadErrorText[] = "Stream read error";
 inline constexpr char kOutOfMemoryText[] = "Out of memory";
 
 // Bounds on the decoded picture. An RLE stream of a few bytes may claim any size, so the size itself is bounded:
-// 32768 pixels on a side and 2^28 pixels in all (1 GiB as 32-bit colours) are far beyond any picture worth
-// turning into a 64 x 25 cell screen, yet an 8192 x 8192 picture still loads.
+// 32768 pixels on a side and 2^26 pixels in all (8192 x 8192, 256 MiB as 32-bit colours) are far beyond any
+// picture worth turning into a 64 x 25 cell screen, yet a picture of that size still loads. A larger bound lets a
+// 200-byte file make every reader of it allocate and fill a gigabyte.
 inline constexpr std::int64_t kMaxBitmapSide = 32768;
-inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 28;
+inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;
 
 enum class BitmapEncoding { Rgb, Rle8, Rle4, BitFields };
 

@@ -17,13 +17,13 @@ namespace mikropic {
 
 namespace {
 
-// The largest bitmap the decoder accepts holds 1 GiB of pixels; a file of more than twice that is refused before
+// The largest bitmap the decoder accepts holds 256 MiB of pixels; a file of more than twice that is refused before
 // it is read into memory.
-constexpr qint64 kMaxPictureFileBytes = qint64{1} << 31;
+constexpr qint64 kMaxPictureFileBytes = qint64{1} << 29;
 
 // Qt's readers may allocate this much for one picture: the memory of the largest bitmap our decoder accepts
-// (2^28 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
-constexpr int kQtReaderAllocationLimitMiB = 1024;
+// (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
+constexpr int kQtReaderAllocationLimitMiB = 256;
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
 
@@ -125,6 +125,10 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
 }
 
 }  // namespace
+
+bool IsBitmapPath(const QString& path) {
+    return IsBitmapExtension(ExtensionOf(path));
+}
 
 QImage LoadPicture(const QString& path) {
     const QString extension = ExtensionOf(path);

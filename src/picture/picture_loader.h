@@ -11,6 +11,9 @@ namespace mikropic {
 // "Stream read error". The result is in QImage::Format_RGB32 and never has uninitialised pixels.
 QImage LoadPicture(const QString& path);
 
+// Whether the loaders read the path as a Windows bitmap: its extension is "bmp" in any letter case.
+bool IsBitmapPath(const QString& path);
+
 // As LoadPicture, and also reads "png", "gif", "jpg", "jpeg", "pbm", "pgm", "ppm" and "pnm" through Qt's
 // readers; a file of those kinds that Qt cannot decode, or that exceeds the bitmap decoder's size bounds, gives
 // "Bitmap image is not valid". Alpha is dropped.

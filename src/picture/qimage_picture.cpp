@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "conversion/cell_encoder.h"
 #include "conversion/error.h"
 #include "picture/bmp_decoder.h"
 
@@ -68,6 +69,10 @@ void QImagePicture::takeImage(QImage image, int width, int height) {
     m_height = height;
     m_rows = reinterpret_cast<const std::uint32_t*>(m_image.constBits());
     m_rowStride = static_cast<std::size_t>(m_image.bytesPerLine()) / sizeof(std::uint32_t);
+}
+
+std::string QImagePicture::encodeScreenBlock(int width, int height, const ScreenFraming& framing) const {
+    return EncodeScreenBlock(*this, width, height, framing);
 }
 
 }  // namespace mikropic

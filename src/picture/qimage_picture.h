@@ -29,6 +29,7 @@ class QImagePicture final : public Picture {
     void setWidth(int width) override;
     void setHeight(int height) override;
     void setPixel(int x, int y, Colour colour) override;
+    std::string encodeScreenBlock(int width, int height, const ScreenFraming& framing) const override;
 
   private:
     void resize(int width, int height);

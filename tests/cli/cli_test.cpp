@@ -115,7 +115,7 @@ TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
 
 TEST_F(CommandLineConvert, FailuresGoToStandardErrorWithTheFullStopRule) {
     WriteBitmap(picture, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF));
-    testing::WriteFile(folder.file("photo.png"), "not really");
+    testing::WriteFile(folder.file("photo.tif"), "not really");
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
@@ -124,7 +124,7 @@ TEST_F(CommandLineConvert, FailuresGoToStandardErrorWithTheFullStopRule) {
         {{"convert", picture, "--address", "12G4"}, "'$12G4' is not a valid integer value.\n"},
         {{"convert", picture, "--output", folder.file("gone/x.rkm")}, "Invalid filename.\n"},
         {{"convert", picture, "--output", folder.path().string()}, "File access denied.\n"},
-        {{"convert", folder.file("photo.png")}, "Unknown picture file extension (.png)\n"},
+        {{"convert", folder.file("photo.tif")}, "Unknown picture file extension (.tif)\n"},
         {{"convert", folder.file("missing.bmp")}, "Cannot open file " + folder.file("missing.bmp") + ".\n"},
     };
     for (const Case& c : cases) {

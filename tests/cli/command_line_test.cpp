@@ -78,10 +78,141 @@ TEST(ParseCommandLine, RefusesWhatItCannotUnderstand) {
     }
 }
 
+TEST(ParseCommandLine, ConvertTakesThePreparationPreviewAndTapeSignal) {
+    const CommandLine command =
+        ParseCommandLine({"convert", "photo.jpg", "--resize", "320x200", "--upscale", "--dither=atkinson", "--invert",
+                          "--preview", "p.png", "--standard-screen", "--autostart", "--inverted-tape"});
+    EXPECT_EQ(ResizeMode::FitInside, command.preparation.resize);
+    EXPECT_EQ((PictureSize{320, 200}), command.preparation.bounds);
+    EXPECT_TRUE(command.preparation.upscale);
+    EXPECT_EQ(DitherMethod::Atkinson, command.preparation.dither);
+    EXPECT_FALSE(command.preparation.threshold.has_value());
+    EXPECT_TRUE(command.preparation.invert);
+    EXPECT_EQ("p.png", command.previewPath.value_or(""));
+    EXPECT_EQ(TapeSignal::Inverted, command.tapeSignal);
+}
+
+TEST(ParseCommandLine, NoPreparationUnlessAsked) {
+    const CommandLine command = ParseCommandLine({"convert", "pic.bmp", "--standard-screen", "--autostart"});
+    EXPECT_FALSE(RequestsPreparation(command.preparation));
+    EXPECT_FALSE(command.previewPath.has_value());
+    EXPECT_EQ(TapeSignal::Standard, command.tapeSignal);
+}
+
+// --resize fit takes the block pixels of the display the file will have, and the border it will have.
+TEST(ParseCommandLine, FitFollowsTheDisplayProgramAndTheBorder) {
+    const struct {
+        Arguments options;
+        bool compressedLines;
+        Colour border;
+    } cases[] = {
+        {{"--standard-screen"}, false, kBlack},
+        {{"--standard-screen", "--border", "white", "--autostart", "--compress-lines"}, true, kWhite},
+        // Without the autostart there is no compressed display, whatever --compress-lines says.
+        {{"--standard-screen", "--compress-lines"}, false, kBlack},
+    };
+    for (const auto& c : cases) {
+        Arguments arguments = {"convert", "pic.png", "--resize", "fit", "--threshold", "100"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CommandLine command = ParseCommandLine(arguments);
+        EXPECT_EQ(ResizeMode::StandardScreen, command.preparation.resize);
+        EXPECT_EQ(100, command.preparation.threshold.value_or(-1));
+        EXPECT_EQ(c.compressedLines, command.preparation.compressedLines) << c.options.back();
+        EXPECT_EQ(c.border, command.preparation.border) << c.options.back();
+    }
+}
+
+TEST(ParseCommandLine, PreviewInspectAndTapeTakeATapeImage) {
+    const CommandLine preview = ParseCommandLine({"preview", "a.rkm", "--output", "a.png", "--scale", "3"});
+    EXPECT_EQ(CommandLine::Action::Preview, preview.action);
+    EXPECT_EQ("a.rkm", preview.tapeImagePath);
+    EXPECT_EQ("a.png", preview.outputPath.value_or(""));
+    EXPECT_EQ(3, preview.scale);
+    EXPECT_EQ(2, ParseCommandLine({"preview", "a.rkm", "--output=a.png"}).scale);
+
+    const CommandLine inspect = ParseCommandLine({"inspect", "a.rkm"});
+    EXPECT_EQ(CommandLine::Action::Inspect, inspect.action);
+    EXPECT_EQ("a.rkm", inspect.tapeImagePath);
+
+    const CommandLine tape = ParseCommandLine({"tape", "--rate", "48000", "a.rkm", "--output", "a.wav", "--invert"});
+    EXPECT_EQ(CommandLine::Action::Tape, tape.action);
+    EXPECT_EQ("a.rkm", tape.tapeImagePath);
+    EXPECT_EQ("a.wav", tape.outputPath.value_or(""));
+    EXPECT_EQ(48000, tape.audio.sampleRate);
+    EXPECT_TRUE(tape.audio.inverted);
+    EXPECT_EQ(44100, ParseCommandLine({"tape", "a.rkm", "--output", "a.wav"}).audio.sampleRate);
+}
+
+TEST(ParseCommandLine, RefusesNewOptionsItCannotUse) {
+    struct Case {
+        Arguments arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"convert", "a.png", "--resize", "0x50"}, "--resize takes WxH (each 1 to 65535) or fit, not '0x50'"},
+        {{"convert", "a.png", "--resize", "100"}, "--resize takes WxH (each 1 to 65535) or fit, not '100'"},
+        {{"convert", "a.png", "--resize", "65536x2"}, "--resize takes WxH (each 1 to 65535) or fit, not '65536x2'"},
+        {{"convert", "a.png", "--resize", "10X20"}, "--resize takes WxH (each 1 to 65535) or fit, not '10X20'"},
+        {{"convert", "a.png", "--threshold", "256"}, "--threshold takes a whole number from 0 to 255, not '256'"},
+        {{"convert", "a.png", "--threshold", "-1"}, "--threshold takes a whole number from 0 to 255, not '-1'"},
+        {{"convert", "a.png", "--threshold", " 9"}, "--threshold takes a whole number from 0 to 255, not ' 9'"},
+        {{"convert", "a.png", "--dither", "bayer"}, "--dither takes floyd-steinberg, atkinson or ordered, not 'bayer'"},
+        {{"convert", "a.png", "--upscale"}, "--upscale needs --resize"},
+        {{"convert", "a.png", "--threshold", "9", "--dither", "ordered"},
+         "--threshold and --dither cannot be used together"},
+        {{"convert", "a.png", "--standard-screen", "--inverted-tape"}, "--inverted-tape needs --autostart"},
+        {{"convert", "a.png", "--invert=yes"}, "option --invert takes no value"},
+        {{"convert", "a.png", "--preview"}, "option --preview needs a value"},
+        {{"preview", "a.rkm"}, "preview needs --output"},
+        {{"preview", "--output", "a.png"}, "preview needs a tape image file"},
+        {{"preview", "a.rkm", "--output", "a.png", "--scale", "0"},
+         "--scale takes a whole number from 1 to 16, not '0'"},
+        {{"preview", "a.rkm", "--output", "a.png", "--scale", "17"},
+         "--scale takes a whole number from 1 to 16, not '17'"},
+        {{"preview", "a.rkm", "b.rkm", "--output", "a.png"}, "preview takes one tape image"},
+        {{"inspect"}, "inspect needs a tape image file"},
+        {{"inspect", "a.rkm", "--output", "x"}, "unknown option --output"},
+        {{"tape", "a.rkm"}, "tape needs --output"},
+        {{"tape", "a.rkm", "--output", "a.wav", "--rate", "7999"},
+         "--rate takes a whole number from 8000 to 192000, not '7999'"},
+        {{"tape", "a.rkm", "--output", "a.wav", "--rate", "44.1k"},
+         "--rate takes a whole number from 8000 to 192000, not '44.1k'"},
+        {{"tape", "a.rkm", "--output", "a.wav", "--scale", "2"}, "unknown option --scale"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseCommandLine(c.arguments);
+            ADD_FAILURE() << "accepted: " << c.reason;
+        } catch (const UsageError& error) {
+            EXPECT_EQ(c.reason, std::string(error.what()));
+        }
+    }
+}
+
 TEST(UsageText, NamesEveryOptionAndExitCode) {
     const std::string usage = UsageText();
-    for (const char* word : {"--output", "--address", "--standard-screen", "--border", "--autostart",
-                             "--compress-lines", "--help", "0  ", "1  ", "2  "}) {
+    for (const char* word : {"--output",
+                             "--address",
+                             "--standard-screen",
+                             "--border",
+                             "--autostart",
+                             "--compress-lines",
+                             "--help",
+                             "--inverted-tape",
+                             "--preview",
+                             "--resize",
+                             "--upscale",
+                             "--threshold",
+                             "--dither",
+                             "--invert",
+                             "--scale",
+                             "--rate",
+                             "preview TAPE.rkm",
+                             "inspect TAPE.rkm",
+                             "tape TAPE.rkm",
+                             "0  ",
+                             "1  ",
+                             "2  "}) {
         EXPECT_NE(std::string::npos, usage.find(word)) << word;
     }
 }

@@ -572,7 +572,7 @@ const BadCase kBadCases[] = {
     {"LowestHeight", [] { return Changed([](BmpSpec& spec) { spec.height = INT32_MIN; }); }, kNotValid},
     {"HugeRleClaimOverPixelLimit",
      [] {
-         return RleBytes(16384, 16385, 8, {0x00, 0x01});
+         return RleBytes(8192, 8193, 8, {0x00, 0x01});
      },
      kNotValid},
     {"HugeRleClaimOverSideLimit",
@@ -754,13 +754,13 @@ TEST(BitmapRowTest, LastRowMayLackItsPadding) {
 }
 
 TEST(BitmapBoundsTest, LargestPicturesPassTheHeaderChecks) {
-    // RLE data may be tiny, so these headers are checked without decoding a gigabyte of pixels.
-    const auto square = ReadBitmapLayout(RleBytes(16384, 16384, 8, {0x00, 0x01}));
-    EXPECT_EQ(square.width, 16384);
-    EXPECT_EQ(square.height, 16384);
-    const auto wide = ReadBitmapLayout(RleBytes(32768, 8192, 4, {0x00, 0x01}));
+    // RLE data may be tiny, so these headers are checked without decoding their pixels.
+    const auto square = ReadBitmapLayout(RleBytes(8192, 8192, 8, {0x00, 0x01}));
+    EXPECT_EQ(square.width, 8192);
+    EXPECT_EQ(square.height, 8192);
+    const auto wide = ReadBitmapLayout(RleBytes(32768, 2048, 4, {0x00, 0x01}));
     EXPECT_EQ(wide.width, 32768);
-    EXPECT_EQ(wide.height, 8192);
+    EXPECT_EQ(wide.height, 2048);
 }
 
 TEST(BitmapBoundsTest, HugeClaimsAreRefusedBeforeAllocating) {

@@ -208,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"huge_claimed_pixel_data.bmp", kStreamRead}, BadFileCase{"huge_rle_dimensions.bmp", kNotValid},
         BadFileCase{"pixel_offset_past_end.bmp", kNotValid},
         BadFileCase{"rle8_cut_inside_absolute_run.bmp", kStreamRead},
+        BadFileCase{"rle4_tiny_file_claims_134_megapixels.bmp", kNotValid},
         BadFileCase{"rle8_runs_past_right_edge_and_last_row.bmp", "loaded 4 x 2"}),
     [](const auto& info) {
         std::string name = info.param.name;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "conversion/bytes.h"
+#include "conversion/memory_picture.h"
+
+namespace mikropic {
+
+// A tape image is at most a little over 64 KiB; anything much larger is refused before it is read.
+inline constexpr qint64 kLargestTapeImageFile = qint64{256} << 20;
+
+// The whole file. Throws Error: "Cannot open file <full path>", "Stream read error", or, for a file over
+// kLargestTapeImageFile, "The file is larger than 256 MiB, too large for a tape image".
+Bytes ReadTapeImageFile(const std::string& path);
+
+// Refuses, before anything is read or written, a file to write that is the very file being read (by any
+// spelling of its path, through links too): the write would destroy the user's file. Throws
+// Error("Cannot write over the file being read (<path>)").
+void RequireDifferentFiles(const std::string& readPath, const std::string& writePath);
+
+// The picture's colours, alpha dropped.
+MemoryPicture MemoryPictureFrom(const QImage& image);
+
+// The picture as a PNG file's bytes. Throws Error("Out of memory") when the image cannot be made.
+Bytes PngBytes(const MemoryPicture& picture);
+
+}  // namespace mikropic

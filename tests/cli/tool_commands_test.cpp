@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <QImage>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "conversion/display_programs.h"
+#include "conversion/screen_fit.h"
+#include "conversion/tape_image.h"
+#include "picture/bmp_writer.h"
+#include "support/bytes_matchers.h"
+#include "support/temporary_folder.h"
+#include "tools/screen_preview.h"
+#include "tools/tape_audio.h"
+#include "tools/tape_inspect.h"
+
+namespace mikropic {
+namespace {
+
+using testing::ByteString;
+using testing::ReadFile;
+using testing::SameBytes;
+using testing::TemporaryFolder;
+using testing::WriteFile;
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunCli(const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunCommandLine(arguments, out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+std::string Saved(const std::string& path) {
+    return "Файл сохранен (" + path + ")\n";
+}
+
+QImage ImageOf(int width, int height, const std::vector<QRgb>& colours) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, colours[static_cast<std::size_t>(y * width + x)] | 0xFF000000);
+        }
+    }
+    return image;
+}
+
+void WriteBitmap(const std::string& path, int width, int height, const std::vector<std::uint32_t>& colours) {
+    const std::vector<std::uint8_t> file = test::WriteRgb24Bmp(width, height, colours);
+    WriteFile(path, std::string(file.begin(), file.end()));
+}
+
+// A standard-screen tape image with every code of the screen 0x17 but two.
+Bytes StandardTapeImage() {
+    Bytes screen(kStandardScreenLength, '\x17');
+    screen[0] = 0x05;
+    screen[1] = 0x41;
+    return BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0);
+}
+
+class ToolCommands : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+};
+
+// Tape images that convert wrote before it had any of the new options, kept in tests/data/golden: without
+// those options it still writes them byte for byte.
+TEST_F(ToolCommands, ConvertWithoutTheNewOptionsWritesWhatItWroteBefore) {
+    const std::string golden = MIKROPIC_GOLDEN_DIR;
+    const struct {
+        const char* picture;
+        std::vector<std::string> options;
+        const char* tapeImage;
+    } cases[] = {
+        {"sample.bmp", {"--address", "4000"}, "sample-free-4000.rkm"},
+        {"sample.bmp", {"--standard-screen"}, "sample-standard-black.rkm"},
+        {"sample.bmp", {"--standard-screen", "--border", "white", "--autostart"}, "sample-autostart-white.rkm"},
+        {"sample.bmp", {"--standard-screen", "--autostart", "--compress-lines"}, "sample-autostart-compressed.rkm"},
+        {"mixed-131x53.bmp", {}, "mixed-free.rkm"},
+        {"mixed-131x53.bmp", {"--standard-screen"}, "mixed-standard.rkm"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"convert", golden + "/" + c.picture, "--output", folder.file("out.rkm")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(0, RunCli(arguments).exitCode) << c.tapeImage;
+        EXPECT_TRUE(SameBytes(ReadFile(golden + "/" + c.tapeImage), ReadFile(folder.file("out.rkm")))) << c.tapeImage;
+    }
+}
+
+// Pure black and white in a lossless format converts as the same pixels in a bitmap do.
+TEST_F(ToolCommands, ConvertReadsOtherPictureFormats) {
+    const std::vector<QRgb> colours = {0x000000, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF};
+    WriteBitmap(folder.file("pic.bmp"), 3, 2, colours);
+    ASSERT_TRUE(ImageOf(3, 2, colours).save(QString::fromStdString(folder.file("pic.png")), "PNG"));
+    ASSERT_TRUE(ImageOf(3, 2, colours).save(QString::fromStdString(folder.file("pic.ppm")), "PPM"));
+    WriteFile(folder.file("pic.pnm"), "P1\n3 2\n1 0 1\n1 0 0\n");
+    // Qt writes no GIF; these are the same pixels as a two-colour GIF that ImageMagick made.
+    WriteFile(folder.file("pic.gif"),
+              ByteString({0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x03, 0x00, 0x02, 0x00, 0xF0, 0x01, 0x00, 0x00, 0x00,
+                          0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xFF, 0x0B,
+                          0x49, 0x6D, 0x61, 0x67, 0x65, 0x4D, 0x61, 0x67, 0x69, 0x63, 0x6B, 0x0E, 0x67, 0x61, 0x6D,
+                          0x6D, 0x61, 0x3D, 0x30, 0x2E, 0x34, 0x35, 0x34, 0x35, 0x34, 0x35, 0x00, 0x2C, 0x00, 0x00,
+                          0x00, 0x00, 0x03, 0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x44, 0x60, 0x51, 0x00, 0x3B}));
+    ASSERT_EQ(0, RunCli({"convert", folder.file("pic.bmp"), "--output", folder.file("bmp.rkm")}).exitCode);
+    const std::string expected = ReadFile(folder.file("bmp.rkm"));
+    ASSERT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x01, 0x06, 0x16, 0x02, 0x01, 0x00, 0x00}), expected));
+    for (const char* name : {"pic.png", "pic.ppm", "pic.pnm", "pic.gif"}) {
+        const Outcome outcome = RunCli({"convert", folder.file(name), "--output", folder.file("other.rkm")});
+        EXPECT_EQ(0, outcome.exitCode) << name << ": " << outcome.err;
+        EXPECT_TRUE(SameBytes(expected, ReadFile(folder.file("other.rkm")))) << name;
+    }
+}
+
+TEST_F(ToolCommands, ConvertRefusesWhatNoReaderTakes) {
+    WriteFile(folder.file("photo.png"), "not really");
+    WriteFile(folder.file("photo.tif"), "II*\0");
+    const struct {
+        const char* name;
+        const char* err;
+    } cases[] = {
+        {"photo.png", "Bitmap image is not valid.\n"},
+        {"photo.tif", "Unknown picture file extension (.tif)\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli({"convert", folder.file(c.name)});
+        EXPECT_EQ(1, outcome.exitCode);
+        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+}
+
+// 4 × 4 pictures: left half black and right half white, or all mid grey (luminance 128).
+TEST_F(ToolCommands, ConvertPreparesThePictureWhenAsked) {
+    std::vector<QRgb> halves;
+    for (int k = 0; k < 16; ++k) {
+        halves.push_back(k % 4 < 2 ? 0x000000 : 0xFFFFFF);
+    }
+    WriteBitmap(folder.file("halves.bmp"), 4, 4, halves);
+    // A JPEG smears the edge into greys; the threshold makes it pure black and white again.
+    ASSERT_TRUE(ImageOf(4, 4, halves).save(QString::fromStdString(folder.file("halves.jpg")), "JPEG", 100));
+    std::vector<QRgb> greys(16, 0x808080);
+    WriteBitmap(folder.file("grey.bmp"), 4, 4, greys);
+    const std::string tape = folder.file("out.rkm");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string bytes;
+    } cases[] = {
+        // Each new pixel is the mean of a 2 × 2 area of one colour: black left, white right, so 0x02 + 0x04.
+        {{"convert", folder.file("halves.bmp"), "--resize", "2x2"},
+         ByteString({0x00, 0x00, 0x00, 0x00, 0x06, 0x01, 0x01, 0x00, 0x00})},
+        {{"convert", folder.file("halves.jpg"), "--resize", "2x2", "--threshold", "128"},
+         ByteString({0x00, 0x00, 0x00, 0x00, 0x06, 0x01, 0x01, 0x00, 0x00})},
+        {{"convert", folder.file("halves.bmp"), "--resize", "2x2", "--invert"},
+         ByteString({0x00, 0x00, 0x00, 0x00, 0x11, 0x01, 0x01, 0x00, 0x00})},
+        // Grey 128 is lit as it is; below a threshold of 129 it is black.
+        {{"convert", folder.file("grey.bmp")},
+         ByteString({0x00, 0x00, 0x00, 0x03, 0x17, 0x17, 0x17, 0x17, 0x02, 0x02, 0x00, 0x00})},
+        {{"convert", folder.file("grey.bmp"), "--threshold", "129"},
+         ByteString({0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x02, 0x02, 0x00, 0x00})},
+        {{"convert", folder.file("grey.bmp"), "--dither", "ordered"},
+         ByteString({0x00, 0x00, 0x00, 0x03, 0x05, 0x05, 0x05, 0x05, 0x02, 0x02, 0x00, 0x00})},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--output", tape});
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
+        EXPECT_EQ(Saved(tape), outcome.out);
+        EXPECT_TRUE(SameBytes(c.bytes, ReadFile(tape))) << arguments.back();
+    }
+}
+
+// A 2 × 2 black picture becomes 2 × 1 block pixels in the middle of the white-bordered area: pixels 63 and 64
+// of row 24, which fall in cells 31 and 32 of cell row 12, at 234 + 12 × 78 + 8 + 31 = 1209 in the screen.
+TEST_F(ToolCommands, ConvertFitsToTheStandardScreen) {
+    WriteBitmap(folder.file("dot.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
+    const std::string tape = folder.file("dot.rkm");
+    const Outcome outcome = RunCli({"convert", folder.file("dot.bmp"), "--resize", "fit", "--standard-screen",
+                                    "--border", "white", "--output", tape});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    Bytes screen(kStandardScreenLength, '\x17');
+    screen[1209] = 0x15;  // top-right black
+    screen[1210] = 0x16;  // top-left black
+    EXPECT_TRUE(SameBytes(BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
+}
+
+TEST_F(ToolCommands, ConvertWritesTheInvertedTapeVariantOnlyWhenAsked) {
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
+    const std::vector<std::string> autostart = {"convert", folder.file("p.bmp"), "--standard-screen", "--autostart",
+                                                "--compress-lines"};
+    std::vector<std::string> standard = autostart;
+    standard.insert(standard.end(), {"--output", folder.file("standard.rkm")});
+    std::vector<std::string> inverted = autostart;
+    inverted.insert(inverted.end(), {"--inverted-tape", "--output", folder.file("inverted.rkm")});
+    ASSERT_EQ(0, RunCli(standard).exitCode);
+    ASSERT_EQ(0, RunCli(inverted).exitCode);
+    std::string expected = ReadFile(folder.file("standard.rkm"));
+    ASSERT_EQ(testing::ByteAt(expected, 4 + kTapePolarityFlagOffset), 0xFF);
+    expected[4 + kTapePolarityFlagOffset] = '\0';
+    EXPECT_TRUE(SameBytes(expected, ReadFile(folder.file("inverted.rkm"))));
+}
+
+TEST_F(ToolCommands, ConvertWritesThePreviewOfTheFileItSaved) {
+    WriteBitmap(folder.file("p.bmp"), 4, 2, {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0, 0});
+    const std::string tape = folder.file("p.rkm");
+    const std::string preview = folder.file("p.png");
+    const Outcome outcome = RunCli({"convert", folder.file("p.bmp"), "--output", tape, "--preview", preview});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    EXPECT_EQ(Saved(tape) + Saved(preview), outcome.out);
+    const QImage image(QString::fromStdString(preview));
+    const MemoryPicture expected = RenderScreenPreview(ReadFile(tape));
+    ASSERT_EQ(image.width(), expected.width());
+    ASSERT_EQ(image.height(), expected.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y)) << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST_F(ToolCommands, PreviewDrawsTheScreenAtTheScale) {
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    const std::string png = folder.file("s.png");
+    const Outcome outcome = RunCli({"preview", folder.file("s.rkm"), "--output", png, "--scale", "3"});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    EXPECT_EQ(Saved(png), outcome.out);
+    const QImage image(QString::fromStdString(png));
+    EXPECT_EQ(image.size(), QSize(1404, 900));
+    // Cell 0 is 0x05: its top-left quarter starts on line 1 (pixels from 3), its top-right is dark; cell 1 is
+    // a letter's grey outline.
+    EXPECT_EQ(image.pixel(0, 2) & 0xFFFFFF, kPreviewDarkColour);
+    EXPECT_EQ(image.pixel(0, 3) & 0xFFFFFF, kPreviewLitColour);
+    EXPECT_EQ(image.pixel(9, 3) & 0xFFFFFF, kPreviewDarkColour);
+    EXPECT_EQ(image.pixel(18, 3) & 0xFFFFFF, kPreviewOutlineColour);
+}
+
+TEST_F(ToolCommands, InspectPrintsTheReport) {
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    const Outcome outcome = RunCli({"inspect", folder.file("s.rkm")});
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ(InspectionReport(InspectTapeImage(StandardTapeImage())), outcome.out);
+    EXPECT_EQ(
+        "layout: standard screen\nstart address: 76D0\nend address: 7FF3\ndata bytes: 2340\ngrid: 78 x 30 cells\n"
+        "consistent: yes\n",
+        outcome.out);
+    EXPECT_EQ("", outcome.err);
+}
+
+TEST_F(ToolCommands, FailuresOfTheToolCommandsGoToStandardError) {
+    WriteFile(folder.file("cut.rkm"), StandardTapeImage().substr(0, 100));
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    WriteFile(folder.file("huge.rkm"), "");
+    std::filesystem::resize_file(folder.file("huge.rkm"), (std::uintmax_t{256} << 20) + 1);  // sparse, costs nothing
+    const std::string missing = folder.file("missing.rkm");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"inspect", folder.file("cut.rkm")},
+         "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
+         "standard screen 2346, an autostart file 2564.\n"},
+        {{"preview", folder.file("cut.rkm"), "--output", folder.file("cut.png")},
+         "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
+         "standard screen 2346, an autostart file 2564.\n"},
+        {{"inspect", missing}, "Cannot open file " + missing + ".\n"},
+        {{"inspect", folder.file("huge.rkm")}, "The file is larger than 256 MiB, too large for a tape image.\n"},
+        {{"tape", missing, "--output", folder.file("m.wav")}, "Cannot open file " + missing + ".\n"},
+        {{"inspect", folder.path().string()}, "Cannot open file " + folder.path().string() + ".\n"},
+        {{"tape", folder.file("s.rkm"), "--output", folder.file("no/s.wav")}, "Invalid filename.\n"},
+        {{"preview", folder.file("s.rkm"), "--output", folder.path().string()}, "File access denied.\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(1, outcome.exitCode) << c.arguments[0];
+        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("cut.png")));
+}
+
+// Writing the preview or the sound over the file being read would destroy the user's file.
+TEST_F(ToolCommands, NeverWritesOverTheFileBeingRead) {
+    const std::string tape = folder.file("s.rkm");
+    WriteFile(tape, StandardTapeImage());
+    std::filesystem::create_symlink(tape, folder.file("link.rkm"));
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string path;
+    } cases[] = {
+        {{"preview", tape, "--output", tape}, tape},
+        {{"tape", tape, "--output", folder.file("./s.rkm")}, folder.file("./s.rkm")},
+        {{"tape", tape, "--output", folder.file("link.rkm")}, folder.file("link.rkm")},
+        {{"convert", folder.file("p.bmp"), "--output", folder.file("p.rkm"), "--preview", folder.file("p.rkm")},
+         folder.file("p.rkm")},
+        {{"convert", folder.file("p.bmp"), "--preview", folder.file("p.bmp")}, folder.file("p.bmp")},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(1, outcome.exitCode);
+        EXPECT_EQ("Cannot write over the file being read (" + c.path + ")\n", outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_TRUE(SameBytes(StandardTapeImage(), ReadFile(tape)));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("p.rkm")));
+}
+
+TEST_F(ToolCommands, TapeWritesTheAudioOfTheWholeFile) {
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    const std::string wav = folder.file("s.wav");
+    const Outcome outcome = RunCli({"tape", folder.file("s.rkm"), "--output", wav, "--rate", "48000"});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    EXPECT_EQ(Saved(wav), outcome.out);
+    // 256 + 1 + 2346 bytes of 8 bits, 48 samples a bit, behind and before half a second of silence.
+    EXPECT_EQ(ReadFile(wav).size(), 44u + 2 * (24000 + (256 + 1 + 2346) * 8 * 48 + 24000));
+    EXPECT_TRUE(SameBytes(TapeAudioWav(StandardTapeImage(), {48000, false}), ReadFile(wav)));
+    ASSERT_EQ(0, RunCli({"tape", folder.file("s.rkm"), "--output", wav, "--invert"}).exitCode);
+    EXPECT_TRUE(SameBytes(TapeAudioWav(StandardTapeImage(), {44100, true}), ReadFile(wav)));
+}
+
+// The exit codes of the new commands as a shell sees them.
+TEST(ToolCommandsProgram, ExitCodesReachTheShell) {
+    TemporaryFolder folder;
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    WriteFile(folder.file("bad.rkm"), "\x76\xD0");
+    const std::string program = MIKROPIC_CLI_PATH;
+    const auto exitCode = [&](const std::string& arguments) {
+        const int status = std::system((program + " " + arguments + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string tape = "'" + folder.file("s.rkm") + "'";
+    EXPECT_EQ(0, exitCode("inspect " + tape));
+    EXPECT_EQ(1, exitCode("inspect '" + folder.file("bad.rkm") + "'"));
+    EXPECT_EQ(0, exitCode("preview " + tape + " --output '" + folder.file("s.png") + "'"));
+    EXPECT_EQ(2, exitCode("preview " + tape));
+    EXPECT_EQ(0, exitCode("tape " + tape + " --output '" + folder.file("s.wav") + "'"));
+    EXPECT_EQ(2, exitCode("tape " + tape + " --output x.wav --rate 100"));
+}
+
+}  // namespace
+}  // namespace mikropic
