@@ -1,9 +1,17 @@
 #include "conversion/tape_file.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX  // keeps std::min and std::max usable
+#endif
+#include <windows.h>
+#else
 #include <sys/stat.h>
 
 #include <cerrno>
+#endif
 #include <filesystem>
 #include <string>
 
@@ -53,6 +61,8 @@ TEST(WriteTapeImage, ReplacesALongerFileWithExactlyTheImage) {
     EXPECT_EQ(1u, folder.entryCount());
 }
 
+#ifndef _WIN32
+// Permission bits, the file creation mask and symbolic links as POSIX systems have them.
 TEST(WriteTapeImage, KeepsThePermissionBitsOfAReplacedFile) {
     TemporaryFolder folder;
     const std::string path = folder.file("screen.rkm");
@@ -84,6 +94,7 @@ TEST(WriteTapeImage, ReplacesWhatASymbolicLinkPointsToAndKeepsTheLink) {
     EXPECT_TRUE(SameBytes(kImage, ReadFile(target)));
     EXPECT_EQ(1u, static_cast<std::size_t>(std::distance(fs::directory_iterator(folder.path() / "real"), {})));
 }
+#endif
 
 TEST(WriteTapeImage, RefusesAReadOnlyFileAndLeavesItAlone) {
     TemporaryFolder folder;
@@ -140,25 +151,44 @@ TEST_P(FailedWrite, LeavesNoFileWhereThereWasNone) {
     EXPECT_EQ(0u, folder.entryCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailedWrite,
-    ::testing::Values(
-        InjectedFault{"TooManyOpenFiles", FailingFileSystem::Call::CreateNew, EMFILE, "Too many open files"},
-        InjectedFault{"SystemFileTable", FailingFileSystem::Call::CreateNew, ENFILE, "Too many open files"},
-        InjectedFault{"FolderNotWritable", FailingFileSystem::Call::CreateNew, EACCES, "File access denied"},
-        InjectedFault{"ReadOnlyDisk", FailingFileSystem::Call::CreateNew, EROFS, "I/O error 30"},
-        InjectedFault{"DiskFull", FailingFileSystem::Call::Write, ENOSPC, "I/O error 28"},
-        InjectedFault{"QuotaExceeded", FailingFileSystem::Call::Write, EDQUOT, "I/O error 122"},
-        InjectedFault{"FlushFails", FailingFileSystem::Call::Flush, EIO, "I/O error 5"},
-        InjectedFault{"CloseFails", FailingFileSystem::Call::Close, EIO, "I/O error 5"},
-        InjectedFault{"ReplaceFails", FailingFileSystem::Call::Replace, EXDEV, "I/O error 18"}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Each system's own error numbers for the faults a save meets, with the texts the user reads.
+const InjectedFault kFaults[] = {
+#ifdef _WIN32
+    {"TooManyOpenFiles", FailingFileSystem::Call::CreateNew, ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+    {"FolderNotWritable", FailingFileSystem::Call::CreateNew, ERROR_ACCESS_DENIED, "File access denied"},
+    {"FolderMissing", FailingFileSystem::Call::CreateNew, ERROR_PATH_NOT_FOUND, "Invalid filename"},
+    {"HeldOpenByAnotherProgram", FailingFileSystem::Call::Status, ERROR_SHARING_VIOLATION, "I/O error 32"},
+    {"DiskFull", FailingFileSystem::Call::Write, ERROR_DISK_FULL, "I/O error 112"},
+    {"DiskFullAtEndOfFile", FailingFileSystem::Call::Write, ERROR_HANDLE_DISK_FULL, "I/O error 39"},
+    {"FlushFails", FailingFileSystem::Call::Flush, ERROR_WRITE_FAULT, "I/O error 29"},
+    {"CloseFails", FailingFileSystem::Call::Close, ERROR_INVALID_HANDLE, "I/O error 6"},
+    {"TemporaryFileVanished", FailingFileSystem::Call::Replace, ERROR_FILE_NOT_FOUND, "File not found"},
+    {"ReplaceMeetsAnOpenFile", FailingFileSystem::Call::Replace, ERROR_SHARING_VIOLATION, "I/O error 32"},
+#else
+    {"TooManyOpenFiles", FailingFileSystem::Call::CreateNew, EMFILE, "Too many open files"},
+    {"SystemFileTable", FailingFileSystem::Call::CreateNew, ENFILE, "Too many open files"},
+    {"FolderNotWritable", FailingFileSystem::Call::CreateNew, EACCES, "File access denied"},
+    {"ReadOnlyDisk", FailingFileSystem::Call::CreateNew, EROFS, "I/O error 30"},
+    {"DiskFull", FailingFileSystem::Call::Write, ENOSPC, "I/O error 28"},
+    {"QuotaExceeded", FailingFileSystem::Call::Write, EDQUOT, "I/O error 122"},
+    {"FlushFails", FailingFileSystem::Call::Flush, EIO, "I/O error 5"},
+    {"CloseFails", FailingFileSystem::Call::Close, EIO, "I/O error 5"},
+    {"ReplaceFails", FailingFileSystem::Call::Replace, EXDEV, "I/O error 18"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedWrite, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FailedWrite, ReportsAFaultWhenReplacingAnExistingFile) {
     TemporaryFolder folder;
     const std::string path = folder.file("screen.rkm");
     WriteFile(path, kPrevious);
+#ifdef _WIN32
+    FailingFileSystem failing(FailingFileSystem::Call::SetPermissions, ERROR_ACCESS_DENIED);
+#else
     FailingFileSystem failing(FailingFileSystem::Call::SetPermissions, EPERM);
+#endif
     EXPECT_EQ("File access denied", FailureText(path, kImage, failing));
     EXPECT_EQ(kPrevious, ReadFile(path));
     EXPECT_EQ(1u, folder.entryCount());

@@ -1,0 +1,33 @@
+# The Debian package, made by "cpack -G DEB" (scripts/check-package). Configure with the prefix the package is
+# for, -DCMAKE_INSTALL_PREFIX=/usr: the menu entry names the installed paths.
+set(MIKROPIC_PACKAGE_CONTACT "The mikropic developers <maintainers@mikropic.example>" CACHE STRING
+    "Maintainer named in the packages")
+
+set(CPACK_PACKAGE_NAME mikropic)
+set(CPACK_PACKAGE_VENDOR "The mikropic developers")
+set(CPACK_PACKAGE_CONTACT "${MIKROPIC_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a bitmap into a Mikrosha screen saved as a tape image")
+# The long description, in lines that fit an 80-column terminal.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "mikropic turns a black-and-white Windows bitmap into a screen of 2 x 2-block"
+    "pseudographic characters for the Mikrosha, the Intel 8080 home computer, and"
+    "saves it as a tape image (.rkm) that the Mikrosha loads into its memory."
+    ""
+    "Every 2 x 2 pixels become one character cell; only pure black stays dark."
+    "The picture goes to any load address, or into the standard screen at 76D0"
+    "with a black or white border, optionally behind a display program that shows"
+    "it as soon as the tape has loaded."
+    ""
+    "The package holds the window, mikropic, and the command line, mikropic-cli,"
+    "which writes the same bytes.")
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the programs link (Qt Widgets, Gui, Core and the C++ runtime) become the package's dependencies.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
