@@ -40,37 +40,37 @@ std::vector<std::uint32_t> RawPixels(std::uint32_t spread) {
 }
 
 std::vector<std::uint8_t> Rle(bool fourBit) {
-    BmpSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.bitsPerPixel = fourBit ? 4 : 8;
-    spec.compression = fourBit ? mikropic::test::kBiRle4 : mikropic::test::kBiRle8;
-    spec.palette = Palette(16);
+    BmpSpec layout;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.bitsPerPixel = fourBit ? 4 : 8;
+    layout.compression = fourBit ? mikropic::test::kBiRle4 : mikropic::test::kBiRle8;
+    layout.palette = Palette(16);
     const std::vector<std::uint8_t> indices = Indices(16);
-    return mikropic::test::WriteBmp(spec, fourBit ? mikropic::test::EncodeRle4(kWidth, kHeight, indices)
-                                                  : mikropic::test::EncodeRle8(kWidth, kHeight, indices));
+    return mikropic::test::WriteBmp(layout, fourBit ? mikropic::test::EncodeRle4(kWidth, kHeight, indices)
+                                                    : mikropic::test::EncodeRle8(kWidth, kHeight, indices));
 }
 
 std::vector<std::uint8_t> BitFields(int bits, std::array<std::uint32_t, 4> masks, std::uint32_t headerSize,
                                     std::uint32_t compression) {
-    BmpSpec spec;
-    spec.headerSize = headerSize;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.bitsPerPixel = static_cast<std::uint16_t>(bits);
-    spec.compression = compression;
-    spec.masks = masks;
+    BmpSpec layout;
+    layout.headerSize = headerSize;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.bitsPerPixel = static_cast<std::uint16_t>(bits);
+    layout.compression = compression;
+    layout.masks = masks;
     return mikropic::test::WriteBmp(
-        spec, mikropic::test::PackPixels(kWidth, kHeight, bits, RawPixels(bits == 16 ? 0x0421 : 0x030507)));
+        layout, mikropic::test::PackPixels(kWidth, kHeight, bits, RawPixels(bits == 16 ? 0x0421 : 0x030507)));
 }
 
 std::vector<std::uint8_t> Raw(int bits, bool topDown) {
-    BmpSpec spec;
-    spec.width = kWidth;
-    spec.height = topDown ? -kHeight : kHeight;
-    spec.bitsPerPixel = static_cast<std::uint16_t>(bits);
+    BmpSpec layout;
+    layout.width = kWidth;
+    layout.height = topDown ? -kHeight : kHeight;
+    layout.bitsPerPixel = static_cast<std::uint16_t>(bits);
     return mikropic::test::WriteBmp(
-        spec, mikropic::test::PackPixels(kWidth, kHeight, bits, RawPixels(bits == 16 ? 0x0421 : 0x030507), topDown));
+        layout, mikropic::test::PackPixels(kWidth, kHeight, bits, RawPixels(bits == 16 ? 0x0421 : 0x030507), topDown));
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ std::string DecodeOutcome(const Bytes& file) {
 
 struct KnownBytesCase {
     const char* name;
-    BmpSpec spec;
+    BmpSpec layout;
     Bytes pixelData;
     std::vector<std::uint32_t> expected;  // rows from the top
 };
@@ -100,25 +100,25 @@ void PrintTo(const KnownBytesCase& testCase, std::ostream* out) {
     *out << testCase.name;
 }
 
-BmpSpec Spec(std::uint32_t headerSize, int width, int height, int bits, std::uint32_t compression = 0) {
-    BmpSpec spec;
-    spec.headerSize = headerSize;
-    spec.width = width;
-    spec.height = height;
-    spec.bitsPerPixel = static_cast<std::uint16_t>(bits);
-    spec.compression = compression;
-    return spec;
+BmpSpec HeaderOf(std::uint32_t headerSize, int width, int height, int bits, std::uint32_t compression = 0) {
+    BmpSpec layout;
+    layout.headerSize = headerSize;
+    layout.width = width;
+    layout.height = height;
+    layout.bitsPerPixel = static_cast<std::uint16_t>(bits);
+    layout.compression = compression;
+    return layout;
 }
 
-BmpSpec WithPalette(BmpSpec spec, std::vector<std::uint32_t> palette, std::uint32_t coloursUsed = 0) {
-    spec.palette = std::move(palette);
-    spec.coloursUsed = coloursUsed;
-    return spec;
+BmpSpec WithPalette(BmpSpec layout, std::vector<std::uint32_t> palette, std::uint32_t coloursUsed = 0) {
+    layout.palette = std::move(palette);
+    layout.coloursUsed = coloursUsed;
+    return layout;
 }
 
-BmpSpec WithMasks(BmpSpec spec, std::array<std::uint32_t, 4> masks) {
-    spec.masks = masks;
-    return spec;
+BmpSpec WithMasks(BmpSpec layout, std::array<std::uint32_t, 4> masks) {
+    layout.masks = masks;
+    return layout;
 }
 
 constexpr std::uint32_t W = 0xFFFFFF;
@@ -127,62 +127,62 @@ constexpr std::uint32_t B = 0x000000;
 const KnownBytesCase kKnownBytesCases[] = {
     // Entry 0 is white: a 0 bit is white and a 1 bit black, whatever the order of the entries.
     {"OneBitWhiteEntryZero",
-     WithPalette(Spec(40, 10, 2, 1), {0xFFFFFF, 0x000000}),
+     WithPalette(HeaderOf(40, 10, 2, 1), {0xFFFFFF, 0x000000}),
      {0xC0, 0xC0, 0x00, 0x00, /* top row: */ 0x55, 0x40, 0x00, 0x00},
      {W, B, W, B, W, B, W, B, W, B,  //
       B, B, W, W, W, W, W, W, B, B}},
     {"OneBitCoreTriples",
-     WithPalette(Spec(12, 3, 1, 1), {0x00FF00, 0xFF00FF}),
+     WithPalette(HeaderOf(12, 3, 1, 1), {0x00FF00, 0xFF00FF}),
      {0xA0, 0x00, 0x00, 0x00},
      {0xFF00FF, 0x00FF00, 0xFF00FF}},
     {"FourBitHighNibbleFirst",
-     WithPalette(Spec(40, 3, 1, 4), {0x102030, 0x405060, 0x708090}, 3),
+     WithPalette(HeaderOf(40, 3, 1, 4), {0x102030, 0x405060, 0x708090}, 3),
      {0x20, 0x10, 0x00, 0x00},
      {0x708090, 0x102030, 0x405060}},
     {"EightBitTopDown",
-     WithPalette(Spec(40, 2, -2, 8), {0x102030, 0x405060, 0x708090}, 3),
+     WithPalette(HeaderOf(40, 2, -2, 8), {0x102030, 0x405060, 0x708090}, 3),
      {0x02, 0x01, 0x00, 0x00, /* bottom row: */ 0x00, 0x02, 0x00, 0x00},
      {0x708090, 0x405060,  //
       0x102030, 0x708090}},
     {"EightBitIndexBeyondTableIsBlack",
-     WithPalette(Spec(40, 3, 1, 8), {0x102030, 0x405060}, 2),
+     WithPalette(HeaderOf(40, 3, 1, 8), {0x102030, 0x405060}, 2),
      {0x01, 0xC8, 0x02, 0x00},
      {0x405060, 0x000000, 0x000000}},
     {"TwentyFourBitBottomUp",
-     Spec(40, 2, 2, 24),
+     HeaderOf(40, 2, 2, 24),
      {0xFF, 0x00, 0x00, 0x56, 0x34, 0x12, 0x00, 0x00, /* top row: */ 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00},
      {0xFF0000, 0x00FF00,  //
       0x0000FF, 0x123456}},
     {"SixteenBitRgbIs555",
-     Spec(40, 3, 1, 16),
+     HeaderOf(40, 3, 1, 16),
      {0x00, 0x7C, 0x1F, 0x80, 0x10, 0x42, 0x00, 0x00},
      {0xFF0000, 0x0000FF, 0x848484}},
     {"SixteenBitFields565AfterHeader",
-     WithMasks(Spec(40, 4, 1, 16, kBiBitFields), {0xF800, 0x07E0, 0x001F, 0}),
+     WithMasks(HeaderOf(40, 4, 1, 16, kBiBitFields), {0xF800, 0x07E0, 0x001F, 0}),
      {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0x10, 0x84},
      {0xFF0000, 0x00FF00, 0x0000FF, 0x848284}},
     {"SixteenBitFields555InV3Header",
-     WithMasks(Spec(56, 4, 1, 16, kBiBitFields), {0x7C00, 0x03E0, 0x001F, 0x8000}),
+     WithMasks(HeaderOf(56, 4, 1, 16, kBiBitFields), {0x7C00, 0x03E0, 0x001F, 0x8000}),
      {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10, 0xC2},
      {0xFF0000, 0x00FF00, 0x0000FF, 0x848484}},
     {"ThirtyTwoBitRgbIgnoresAlpha",
-     Spec(40, 2, 1, 32),
+     HeaderOf(40, 2, 1, 32),
      {0x56, 0x34, 0x12, 0xAB, 0xFF, 0x00, 0x00, 0x00},
      {0x123456, 0x0000FF}},
     {"ThirtyTwoBitFieldsReversed",
-     WithMasks(Spec(40, 1, 1, 32, kBiBitFields), {0x0000FF00, 0x00FF0000, 0xFF000000, 0}),
+     WithMasks(HeaderOf(40, 1, 1, 32, kBiBitFields), {0x0000FF00, 0x00FF0000, 0xFF000000, 0}),
      {0x44, 0x33, 0x22, 0x11},
      {0x332211}},
     {"ThirtyTwoBitAlphaFieldsAfterHeader",
-     WithMasks(Spec(40, 1, 1, 32, kBiAlphaBitFields), {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}),
+     WithMasks(HeaderOf(40, 1, 1, 32, kBiAlphaBitFields), {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}),
      {0xEF, 0xCD, 0xAB, 0x80},
      {0xABCDEF}},
     {"ThirtyTwoBitTenBitChannelsInV5Header",
-     WithMasks(Spec(124, 1, 1, 32, kBiBitFields), {0x3FF00000, 0x000FFC00, 0x000003FF, 0}),
+     WithMasks(HeaderOf(124, 1, 1, 32, kBiBitFields), {0x3FF00000, 0x000FFC00, 0x000003FF, 0}),
      {0x01, 0x00, 0xF8, 0x3F},
      {0xFF8000}},
     {"SixteenBitFieldsZeroMaskReadsZero",
-     WithMasks(Spec(52, 1, 1, 16, kBiBitFields), {0xF800, 0, 0x001F, 0}),
+     WithMasks(HeaderOf(52, 1, 1, 16, kBiBitFields), {0xF800, 0, 0x001F, 0}),
      {0xFF, 0xFF, 0x00, 0x00},
      {0xFF00FF}},
 };
@@ -191,9 +191,9 @@ class KnownBytesTest : public ::testing::TestWithParam<KnownBytesCase> {};
 
 TEST_P(KnownBytesTest, DecodesEachPixel) {
     const auto& param = GetParam();
-    const auto bitmap = DecodeBitmap(WriteBmp(param.spec, param.pixelData));
-    const int height = param.spec.height < 0 ? -param.spec.height : param.spec.height;
-    EXPECT_TRUE(HasColours(bitmap, param.spec.width, height, param.expected));
+    const auto bitmap = DecodeBitmap(WriteBmp(param.layout, param.pixelData));
+    const int height = param.layout.height < 0 ? -param.layout.height : param.layout.height;
+    EXPECT_TRUE(HasColours(bitmap, param.layout.width, height, param.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, KnownBytesTest, ::testing::ValuesIn(kKnownBytesCases),
@@ -255,13 +255,13 @@ class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTripTest, EveryPixelHasItsColour) {
     const auto& param = GetParam();
-    BmpSpec spec = Spec(param.headerSize, param.width, param.topDown ? -param.height : param.height, param.bits);
+    BmpSpec layout = HeaderOf(param.headerSize, param.width, param.topDown ? -param.height : param.height, param.bits);
     std::vector<std::uint32_t> values;
     std::vector<std::uint32_t> expected;
     const std::uint32_t paletteSize = param.coloursUsed != 0 ? param.coloursUsed : 1u << std::min(param.bits, 8);
     const auto palette = MakePalette(paletteSize);
     if (param.bits <= 8) {
-        spec = WithPalette(spec, palette, param.coloursUsed);
+        layout = WithPalette(layout, palette, param.coloursUsed);
     }
     for (int y = 0; y < param.height; ++y) {
         for (int x = 0; x < param.width; ++x) {
@@ -276,7 +276,7 @@ TEST_P(RoundTripTest, EveryPixelHasItsColour) {
             }
         }
     }
-    const auto file = WriteBmp(spec, PackPixels(param.width, param.height, param.bits, values, param.topDown));
+    const auto file = WriteBmp(layout, PackPixels(param.width, param.height, param.bits, values, param.topDown));
     EXPECT_TRUE(HasColours(DecodeBitmap(file), param.width, param.height, expected));
 }
 
@@ -302,9 +302,9 @@ void PrintTo(const RleCase& testCase, std::ostream* out) {
 }
 
 Bytes RleFile(int bits, int width, int height, const Bytes& stream) {
-    BmpSpec spec = WithPalette(Spec(40, width, height, bits, bits == 8 ? kBiRle8 : kBiRle4), kRlePalette,
-                               static_cast<std::uint32_t>(kRlePalette.size()));
-    return WriteBmp(spec, stream);
+    BmpSpec layout = WithPalette(HeaderOf(40, width, height, bits, bits == 8 ? kBiRle8 : kBiRle4), kRlePalette,
+                                 static_cast<std::uint32_t>(kRlePalette.size()));
+    return WriteBmp(layout, stream);
 }
 
 // The decoded picture as digits of kRlePalette ("?" for any other colour), for readable failures.
@@ -454,9 +454,9 @@ void PrintTo(const BadCase& testCase, std::ostream* out) {
 
 // A 2 x 2 24-bit bitmap with the given change, followed by plenty of zero bytes as pixel data.
 Bytes Changed(const std::function<void(BmpSpec&)>& change, std::size_t pixelBytes = 256) {
-    BmpSpec spec = Spec(40, 2, 2, 24);
-    change(spec);
-    return WriteBmp(spec, Bytes(pixelBytes, 0));
+    BmpSpec layout = HeaderOf(40, 2, 2, 24);
+    change(layout);
+    return WriteBmp(layout, Bytes(pixelBytes, 0));
 }
 
 Bytes FirstBytes(Bytes file, std::size_t count) {
@@ -466,88 +466,89 @@ Bytes FirstBytes(Bytes file, std::size_t count) {
 
 Bytes ValidRgb24(int width, int height) {
     return Changed(
-        [&](BmpSpec& spec) {
-            spec.width = width;
-            spec.height = height;
+        [&](BmpSpec& layout) {
+            layout.width = width;
+            layout.height = height;
         },
         static_cast<std::size_t>((width * 3 + 3) / 4 * 4 * height));
 }
 
 Bytes RleBytes(int width, int height, int bits, const Bytes& stream, bool topDown = false) {
-    BmpSpec spec = WithPalette(Spec(40, width, topDown ? -height : height, bits, bits == 8 ? kBiRle8 : kBiRle4),
-                               {0x000000, 0xFFFFFF}, 2);
-    return WriteBmp(spec, stream);
+    BmpSpec layout = WithPalette(HeaderOf(40, width, topDown ? -height : height, bits, bits == 8 ? kBiRle8 : kBiRle4),
+                                 {0x000000, 0xFFFFFF}, 2);
+    return WriteBmp(layout, stream);
 }
 
 const BadCase kBadCases[] = {
     // The file header and the magic.
     {"EmptyFile", [] { return Bytes{}; }, kStreamRead},
     {"CutInsideFileHeader", [] { return FirstBytes(ValidRgb24(2, 2), 10); }, kStreamRead},
-    {"WrongMagic", [] { return Changed([](BmpSpec& spec) { spec.magic[1] = 'A'; }); }, kNotValid},
+    {"WrongMagic", [] { return Changed([](BmpSpec& layout) { layout.magic[1] = 'A'; }); }, kNotValid},
     {"LowerCaseMagic",
      [] {
-         return Changed([](BmpSpec& spec) {
-             spec.magic[0] = 'b';
-             spec.magic[1] = 'm';
+         return Changed([](BmpSpec& layout) {
+             layout.magic[0] = 'b';
+             layout.magic[1] = 'm';
          });
      },
      kNotValid},
     // The info header.
     {"CutInsideHeaderSizeField", [] { return FirstBytes(ValidRgb24(2, 2), 16); }, kStreamRead},
     {"CutInsideInfoHeader", [] { return FirstBytes(ValidRgb24(2, 2), 30); }, kStreamRead},
-    {"CutInsideV5Header", [] { return FirstBytes(Changed([](BmpSpec& spec) { spec.headerSize = 124; }), 14 + 100); },
-     kStreamRead},
-    {"HeaderSizeZero", [] { return Changed([](BmpSpec& spec) { spec.headerSize = 0; }); }, kNotValid},
-    {"HeaderSize41", [] { return Changed([](BmpSpec& spec) { spec.headerSize = 41; }); }, kNotValid},
-    {"HeaderSizeHuge", [] { return Changed([](BmpSpec& spec) { spec.headerSize = 200; }); }, kNotValid},
-    {"PlanesZero", [] { return Changed([](BmpSpec& spec) { spec.planes = 0; }); }, kNotValid},
-    {"PlanesTwo", [] { return Changed([](BmpSpec& spec) { spec.planes = 2; }); }, kNotValid},
-    {"BitDepthZero", [] { return Changed([](BmpSpec& spec) { spec.bitsPerPixel = 0; }); }, kNotValid},
-    {"BitDepthTwo", [] { return Changed([](BmpSpec& spec) { spec.bitsPerPixel = 2; }); }, kNotValid},
-    {"BitDepthSeven", [] { return Changed([](BmpSpec& spec) { spec.bitsPerPixel = 7; }); }, kNotValid},
-    {"BitDepth64", [] { return Changed([](BmpSpec& spec) { spec.bitsPerPixel = 64; }); }, kNotValid},
+    {"CutInsideV5Header",
+     [] { return FirstBytes(Changed([](BmpSpec& layout) { layout.headerSize = 124; }), 14 + 100); }, kStreamRead},
+    {"HeaderSizeZero", [] { return Changed([](BmpSpec& layout) { layout.headerSize = 0; }); }, kNotValid},
+    {"HeaderSize41", [] { return Changed([](BmpSpec& layout) { layout.headerSize = 41; }); }, kNotValid},
+    {"HeaderSizeHuge", [] { return Changed([](BmpSpec& layout) { layout.headerSize = 200; }); }, kNotValid},
+    {"PlanesZero", [] { return Changed([](BmpSpec& layout) { layout.planes = 0; }); }, kNotValid},
+    {"PlanesTwo", [] { return Changed([](BmpSpec& layout) { layout.planes = 2; }); }, kNotValid},
+    {"BitDepthZero", [] { return Changed([](BmpSpec& layout) { layout.bitsPerPixel = 0; }); }, kNotValid},
+    {"BitDepthTwo", [] { return Changed([](BmpSpec& layout) { layout.bitsPerPixel = 2; }); }, kNotValid},
+    {"BitDepthSeven", [] { return Changed([](BmpSpec& layout) { layout.bitsPerPixel = 7; }); }, kNotValid},
+    {"BitDepth64", [] { return Changed([](BmpSpec& layout) { layout.bitsPerPixel = 64; }); }, kNotValid},
     {"CoreHeaderSixteenBits",
      [] {
-         return Changed([](BmpSpec& spec) {
-             spec.headerSize = 12;
-             spec.bitsPerPixel = 16;
+         return Changed([](BmpSpec& layout) {
+             layout.headerSize = 12;
+             layout.bitsPerPixel = 16;
          });
      },
      kNotValid},
     {"Rle8WithFourBits",
      [] {
-         return Changed([](BmpSpec& spec) {
-             spec.compression = kBiRle8;
-             spec.bitsPerPixel = 4;
+         return Changed([](BmpSpec& layout) {
+             layout.compression = kBiRle8;
+             layout.bitsPerPixel = 4;
          });
      },
      kNotValid},
     {"Rle4WithEightBits",
      [] {
-         return Changed([](BmpSpec& spec) {
-             spec.compression = kBiRle4;
-             spec.bitsPerPixel = 8;
+         return Changed([](BmpSpec& layout) {
+             layout.compression = kBiRle4;
+             layout.bitsPerPixel = 8;
          });
      },
      kNotValid},
-    {"BitFieldsWith24Bits", [] { return Changed([](BmpSpec& spec) { spec.compression = kBiBitFields; }); }, kNotValid},
+    {"BitFieldsWith24Bits", [] { return Changed([](BmpSpec& layout) { layout.compression = kBiBitFields; }); },
+     kNotValid},
     {"BitFieldsWithEightBits",
      [] {
-         return Changed([](BmpSpec& spec) {
-             spec.compression = kBiBitFields;
-             spec.bitsPerPixel = 8;
+         return Changed([](BmpSpec& layout) {
+             layout.compression = kBiBitFields;
+             layout.bitsPerPixel = 8;
          });
      },
      kNotValid},
-    {"JpegCompression", [] { return Changed([](BmpSpec& spec) { spec.compression = 4; }); }, kNotValid},
-    {"PngCompression", [] { return Changed([](BmpSpec& spec) { spec.compression = 5; }); }, kNotValid},
-    {"UnknownCompression", [] { return Changed([](BmpSpec& spec) { spec.compression = 7; }); }, kNotValid},
+    {"JpegCompression", [] { return Changed([](BmpSpec& layout) { layout.compression = 4; }); }, kNotValid},
+    {"PngCompression", [] { return Changed([](BmpSpec& layout) { layout.compression = 5; }); }, kNotValid},
+    {"UnknownCompression", [] { return Changed([](BmpSpec& layout) { layout.compression = 7; }); }, kNotValid},
     {"Os2HuffmanCompression",
      [] {
-         return Changed([](BmpSpec& spec) {
-             spec.headerSize = 64;
-             spec.compression = 3;
-             spec.bitsPerPixel = 1;
+         return Changed([](BmpSpec& layout) {
+             layout.headerSize = 64;
+             layout.compression = 3;
+             layout.bitsPerPixel = 1;
          });
      },
      kNotValid},
@@ -557,19 +558,19 @@ const BadCase kBadCases[] = {
      },
      kNotValid},
     // The picture's size.
-    {"ZeroWidth", [] { return Changed([](BmpSpec& spec) { spec.width = 0; }); }, kNotValid},
-    {"NegativeWidth", [] { return Changed([](BmpSpec& spec) { spec.width = -2; }); }, kNotValid},
-    {"ZeroHeight", [] { return Changed([](BmpSpec& spec) { spec.height = 0; }); }, kNotValid},
+    {"ZeroWidth", [] { return Changed([](BmpSpec& layout) { layout.width = 0; }); }, kNotValid},
+    {"NegativeWidth", [] { return Changed([](BmpSpec& layout) { layout.width = -2; }); }, kNotValid},
+    {"ZeroHeight", [] { return Changed([](BmpSpec& layout) { layout.height = 0; }); }, kNotValid},
     {"WidthOverLimit",
      [] {
-         return Changed([](BmpSpec& spec) {
-             spec.width = 32769;
-             spec.height = 1;
+         return Changed([](BmpSpec& layout) {
+             layout.width = 32769;
+             layout.height = 1;
          });
      },
      kNotValid},
-    {"TopDownHeightOverLimit", [] { return Changed([](BmpSpec& spec) { spec.height = -32769; }); }, kNotValid},
-    {"LowestHeight", [] { return Changed([](BmpSpec& spec) { spec.height = INT32_MIN; }); }, kNotValid},
+    {"TopDownHeightOverLimit", [] { return Changed([](BmpSpec& layout) { layout.height = -32769; }); }, kNotValid},
+    {"LowestHeight", [] { return Changed([](BmpSpec& layout) { layout.height = INT32_MIN; }); }, kNotValid},
     {"HugeRleClaimOverPixelLimit",
      [] {
          return RleBytes(8192, 8193, 8, {0x00, 0x01});
@@ -583,27 +584,27 @@ const BadCase kBadCases[] = {
     // Channel masks.
     {"MaskNotContiguous",
      [] {
-         return Changed([](BmpSpec& spec) {
-             spec.compression = kBiBitFields;
-             spec.bitsPerPixel = 16;
-             spec.masks = {0xF0F0, 0x0F00, 0x000F, 0};
+         return Changed([](BmpSpec& layout) {
+             layout.compression = kBiBitFields;
+             layout.bitsPerPixel = 16;
+             layout.masks = {0xF0F0, 0x0F00, 0x000F, 0};
          });
      },
      kNotValid},
     {"MaskWiderThanSixteenBits",
      [] {
-         return Changed([](BmpSpec& spec) {
-             spec.compression = kBiBitFields;
-             spec.bitsPerPixel = 16;
-             spec.masks = {0x1F0000, 0x07E0, 0x001F, 0};
+         return Changed([](BmpSpec& layout) {
+             layout.compression = kBiBitFields;
+             layout.bitsPerPixel = 16;
+             layout.masks = {0x1F0000, 0x07E0, 0x001F, 0};
          });
      },
      kNotValid},
     {"CutInsideMasksAfterHeader",
      [] {
-         return FirstBytes(Changed([](BmpSpec& spec) {
-                               spec.compression = kBiBitFields;
-                               spec.bitsPerPixel = 32;
+         return FirstBytes(Changed([](BmpSpec& layout) {
+                               layout.compression = kBiBitFields;
+                               layout.bitsPerPixel = 32;
                            }),
                            14 + 40 + 6);
      },
@@ -611,31 +612,34 @@ const BadCase kBadCases[] = {
     // The colour table.
     {"CutInsideColourTable",
      [] {
-         return FirstBytes(Changed([](BmpSpec& spec) { spec = WithPalette(Spec(40, 2, 2, 8), MakePalette(256)); }),
-                           14 + 40 + 4 * 100 + 2);
+         return FirstBytes(
+             Changed([](BmpSpec& layout) { layout = WithPalette(HeaderOf(40, 2, 2, 8), MakePalette(256)); }),
+             14 + 40 + 4 * 100 + 2);
      },
      kStreamRead},
     {"CutInsideShortColourTable",
      [] {
-         return FirstBytes(Changed([](BmpSpec& spec) { spec = WithPalette(Spec(40, 2, 2, 4), MakePalette(3), 3); }),
-                           14 + 40 + 9);
+         return FirstBytes(
+             Changed([](BmpSpec& layout) { layout = WithPalette(HeaderOf(40, 2, 2, 4), MakePalette(3), 3); }),
+             14 + 40 + 9);
      },
      kStreamRead},
     {"CutInsideCoreColourTable",
      [] {
-         return FirstBytes(Changed([](BmpSpec& spec) { spec = WithPalette(Spec(12, 2, 2, 4), MakePalette(16)); }),
-                           14 + 12 + 3 * 15 + 1);
+         return FirstBytes(
+             Changed([](BmpSpec& layout) { layout = WithPalette(HeaderOf(12, 2, 2, 4), MakePalette(16)); }),
+             14 + 12 + 3 * 15 + 1);
      },
      kStreamRead},
     // Where the pixels are.
-    {"PixelOffsetInsideHeader", [] { return Changed([](BmpSpec& spec) { spec.pixelOffset = 20; }); }, kNotValid},
-    {"PixelOffsetPastEnd", [] { return Changed([](BmpSpec& spec) { spec.pixelOffset = 100000; }); }, kNotValid},
+    {"PixelOffsetInsideHeader", [] { return Changed([](BmpSpec& layout) { layout.pixelOffset = 20; }); }, kNotValid},
+    {"PixelOffsetPastEnd", [] { return Changed([](BmpSpec& layout) { layout.pixelOffset = 100000; }); }, kNotValid},
     {"CutInsidePixelData", [] { return FirstBytes(ValidRgb24(3, 2), 14 + 40 + 12 + 5); }, kStreamRead},
     {"HugeClaimedPixelData",
      [] {
-         return Changed([](BmpSpec& spec) {
-             spec.width = 8192;
-             spec.height = 8192;
+         return Changed([](BmpSpec& layout) {
+             layout.width = 8192;
+             layout.height = 8192;
          });
      },
      kStreamRead},
@@ -696,9 +700,9 @@ Bytes IndexedWithoutRowPadding(int bits, int width) {
     return test::WriteIndexedBmp(width, 3, bits, MakePalette(1u << bits), indices);
 }
 
-Bytes DirectWithoutRowPadding(const BmpSpec& spec) {
-    std::vector<std::uint32_t> values(static_cast<std::size_t>(spec.width) * 3, 0x00ABCDEF);
-    return WriteBmp(spec, PackPixels(spec.width, 3, spec.bitsPerPixel, values));
+Bytes DirectWithoutRowPadding(const BmpSpec& layout) {
+    std::vector<std::uint32_t> values(static_cast<std::size_t>(layout.width) * 3, 0x00ABCDEF);
+    return WriteBmp(layout, PackPixels(layout.width, 3, layout.bitsPerPixel, values));
 }
 
 // Rows fill whole 4-byte words, so every byte of each file is needed.
@@ -713,10 +717,10 @@ const TruncationCase kTruncationCases[] = {
      }},
     {"SixteenBitFields",
      [] {
-         return DirectWithoutRowPadding(WithMasks(Spec(40, 2, 3, 16, kBiBitFields), {0xF800, 0x07E0, 0x001F, 0}));
+         return DirectWithoutRowPadding(WithMasks(HeaderOf(40, 2, 3, 16, kBiBitFields), {0xF800, 0x07E0, 0x001F, 0}));
      }},
-    {"TwentyFourBit", [] { return DirectWithoutRowPadding(Spec(124, 4, 3, 24)); }},
-    {"ThirtyTwoBit", [] { return DirectWithoutRowPadding(Spec(56, 3, 3, 32)); }},
+    {"TwentyFourBit", [] { return DirectWithoutRowPadding(HeaderOf(124, 4, 3, 24)); }},
+    {"ThirtyTwoBit", [] { return DirectWithoutRowPadding(HeaderOf(56, 3, 3, 32)); }},
 };
 
 class TruncationTest : public ::testing::TestWithParam<TruncationCase> {};
@@ -765,14 +769,14 @@ TEST(BitmapBoundsTest, LargestPicturesPassTheHeaderChecks) {
 
 TEST(BitmapBoundsTest, HugeClaimsAreRefusedBeforeAllocating) {
     const Bytes claims[] = {
-        Changed([](BmpSpec& spec) {
-            spec.width = 8192;
-            spec.height = 8192;
+        Changed([](BmpSpec& layout) {
+            layout.width = 8192;
+            layout.height = 8192;
         }),
-        Changed([](BmpSpec& spec) {
-            spec.width = 16384;
-            spec.height = -16384;
-            spec.bitsPerPixel = 32;
+        Changed([](BmpSpec& layout) {
+            layout.width = 16384;
+            layout.height = -16384;
+            layout.bitsPerPixel = 32;
         }),
         RleBytes(65536, 65536, 8, {0x00, 0x01}),
     };

@@ -29,40 +29,40 @@ bool IsWindowsHeader(std::uint32_t headerSize) {
     return headerSize >= 40 && headerSize != 64;
 }
 
-std::size_t MasksAfterHeader(const BmpSpec& spec) {
-    if (spec.headerSize != 40) {
+std::size_t MasksAfterHeader(const BmpSpec& layout) {
+    if (layout.headerSize != 40) {
         return 0;
     }
-    if (spec.compression == kBiBitFields) {
+    if (layout.compression == kBiBitFields) {
         return 3;
     }
-    return spec.compression == kBiAlphaBitFields ? 4 : 0;
+    return layout.compression == kBiAlphaBitFields ? 4 : 0;
 }
 
-std::vector<std::uint8_t> InfoHeader(const BmpSpec& spec, std::size_t pixelBytes) {
-    std::vector<std::uint8_t> header(spec.headerSize, 0);
-    PutLittleEndian(header, 0, spec.headerSize, 4);
-    if (spec.headerSize == 12) {
-        PutLittleEndian(header, 4, static_cast<std::uint32_t>(spec.width), 2);
-        PutLittleEndian(header, 6, static_cast<std::uint32_t>(spec.height), 2);
-        PutLittleEndian(header, 8, spec.planes, 2);
-        PutLittleEndian(header, 10, spec.bitsPerPixel, 2);
+std::vector<std::uint8_t> InfoHeader(const BmpSpec& layout, std::size_t pixelBytes) {
+    std::vector<std::uint8_t> header(layout.headerSize, 0);
+    PutLittleEndian(header, 0, layout.headerSize, 4);
+    if (layout.headerSize == 12) {
+        PutLittleEndian(header, 4, static_cast<std::uint32_t>(layout.width), 2);
+        PutLittleEndian(header, 6, static_cast<std::uint32_t>(layout.height), 2);
+        PutLittleEndian(header, 8, layout.planes, 2);
+        PutLittleEndian(header, 10, layout.bitsPerPixel, 2);
         return header;
     }
-    PutLittleEndian(header, 4, static_cast<std::uint32_t>(spec.width), 4);
-    PutLittleEndian(header, 8, static_cast<std::uint32_t>(spec.height), 4);
-    PutLittleEndian(header, 12, spec.planes, 2);
-    PutLittleEndian(header, 14, spec.bitsPerPixel, 2);
-    PutLittleEndian(header, 16, spec.compression, 4);
+    PutLittleEndian(header, 4, static_cast<std::uint32_t>(layout.width), 4);
+    PutLittleEndian(header, 8, static_cast<std::uint32_t>(layout.height), 4);
+    PutLittleEndian(header, 12, layout.planes, 2);
+    PutLittleEndian(header, 14, layout.bitsPerPixel, 2);
+    PutLittleEndian(header, 16, layout.compression, 4);
     PutLittleEndian(header, 20, static_cast<std::uint32_t>(pixelBytes), 4);
     PutLittleEndian(header, 24, kPixelsPerMetre, 4);
     PutLittleEndian(header, 28, kPixelsPerMetre, 4);
-    PutLittleEndian(header, 32, spec.coloursUsed, 4);
-    if (!IsWindowsHeader(spec.headerSize)) {
+    PutLittleEndian(header, 32, layout.coloursUsed, 4);
+    if (!IsWindowsHeader(layout.headerSize)) {
         return header;  // the OS/2 2.x fields after these stay zero
     }
-    for (std::size_t channel = 0; channel < spec.masks.size(); ++channel) {
-        PutLittleEndian(header, 40 + 4 * channel, spec.masks[channel], 4);
+    for (std::size_t channel = 0; channel < layout.masks.size(); ++channel) {
+        PutLittleEndian(header, 40 + 4 * channel, layout.masks[channel], 4);
     }
     PutLittleEndian(header, 56, kSrgbColourSpace, 4);
     PutLittleEndian(header, 108, kImageRenderingIntent, 4);
@@ -126,23 +126,23 @@ std::vector<std::uint8_t> EncodeRle(int width, int height, std::span<const std::
 
 }  // namespace
 
-std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec, std::span<const std::uint8_t> pixelData) {
-    const std::size_t masksAfter = MasksAfterHeader(spec);
-    const std::size_t entryBytes = spec.headerSize == 12 ? 3 : 4;
+std::vector<std::uint8_t> WriteBmp(const BmpSpec& layout, std::span<const std::uint8_t> pixelData) {
+    const std::size_t masksAfter = MasksAfterHeader(layout);
+    const std::size_t entryBytes = layout.headerSize == 12 ? 3 : 4;
     const std::size_t dataStart =
-        kFileHeaderBytes + spec.headerSize + 4 * masksAfter + entryBytes * spec.palette.size();
+        kFileHeaderBytes + layout.headerSize + 4 * masksAfter + entryBytes * layout.palette.size();
     std::vector<std::uint8_t> file;
-    file.push_back(static_cast<std::uint8_t>(spec.magic[0]));
-    file.push_back(static_cast<std::uint8_t>(spec.magic[1]));
+    file.push_back(static_cast<std::uint8_t>(layout.magic[0]));
+    file.push_back(static_cast<std::uint8_t>(layout.magic[1]));
     Append(file, static_cast<std::uint32_t>(dataStart + pixelData.size()), 4);
     Append(file, 0, 4);
-    Append(file, spec.pixelOffset.value_or(static_cast<std::uint32_t>(dataStart)), 4);
-    const auto header = InfoHeader(spec, pixelData.size());
+    Append(file, layout.pixelOffset.value_or(static_cast<std::uint32_t>(dataStart)), 4);
+    const auto header = InfoHeader(layout, pixelData.size());
     file.insert(file.end(), header.begin(), header.end());
     for (std::size_t channel = 0; channel < masksAfter; ++channel) {
-        Append(file, spec.masks[channel], 4);
+        Append(file, layout.masks[channel], 4);
     }
-    for (const std::uint32_t colour : spec.palette) {
+    for (const std::uint32_t colour : layout.palette) {
         Append(file, colour, entryBytes);  // blue, green, red (and a zero byte) in that order
     }
     file.insert(file.end(), pixelData.begin(), pixelData.end());
@@ -187,24 +187,24 @@ std::vector<std::uint8_t> EncodeRle4(int width, int height, std::span<const std:
 std::vector<std::uint8_t> WriteIndexedBmp(int width, int height, int bitsPerPixel,
                                           std::span<const std::uint32_t> palette, std::span<const std::uint8_t> indices,
                                           std::uint32_t headerSize) {
-    BmpSpec spec;
-    spec.headerSize = headerSize;
-    spec.width = width;
-    spec.height = height;
-    spec.bitsPerPixel = static_cast<std::uint16_t>(bitsPerPixel);
-    spec.palette.assign(palette.begin(), palette.end());
+    BmpSpec layout;
+    layout.headerSize = headerSize;
+    layout.width = width;
+    layout.height = height;
+    layout.bitsPerPixel = static_cast<std::uint16_t>(bitsPerPixel);
+    layout.palette.assign(palette.begin(), palette.end());
     if (headerSize != 12) {
-        spec.coloursUsed = static_cast<std::uint32_t>(palette.size());
+        layout.coloursUsed = static_cast<std::uint32_t>(palette.size());
     }
     const std::vector<std::uint32_t> values(indices.begin(), indices.end());
-    return WriteBmp(spec, PackPixels(width, height, bitsPerPixel, values));
+    return WriteBmp(layout, PackPixels(width, height, bitsPerPixel, values));
 }
 
 std::vector<std::uint8_t> WriteRgb24Bmp(int width, int height, std::span<const std::uint32_t> colours, bool topDown) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = topDown ? -height : height;
-    return WriteBmp(spec, PackPixels(width, height, 24, colours, topDown));
+    BmpSpec layout;
+    layout.width = width;
+    layout.height = topDown ? -height : height;
+    return WriteBmp(layout, PackPixels(width, height, 24, colours, topDown));
 }
 
 }  // namespace mikropic::test

@@ -39,7 +39,7 @@ struct BmpSpec {
 };
 
 // The whole file: file header, info header, masks, colour table, then pixelData as given.
-std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec, std::span<const std::uint8_t> pixelData);
+std::vector<std::uint8_t> WriteBmp(const BmpSpec& layout, std::span<const std::uint8_t> pixelData);
 
 // Uncompressed pixel data: values (palette indices, or raw 16-, 24- or 32-bit pixels, little-endian) for rows
 // from the top, packed at bitsPerPixel with the leftmost pixel in the high bits of a byte, rows padded to

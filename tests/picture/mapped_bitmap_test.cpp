@@ -57,11 +57,11 @@ class MappedBitmapTest : public ::testing::TestWithParam<Variant> {
     // 13 × 9 pixels: odd, so rows are padded and the grid has an added column and row.
     std::vector<std::uint8_t> File() const {
         const Variant& variant = GetParam();
-        test::BmpSpec spec;
-        spec.width = 13;
-        spec.height = variant.topDown ? -9 : 9;
-        spec.bitsPerPixel = static_cast<std::uint16_t>(variant.bits);
-        return test::WriteBmp(spec, test::PackPixels(13, 9, variant.bits, Colours(13, 9), variant.topDown));
+        test::BmpSpec layout;
+        layout.width = 13;
+        layout.height = variant.topDown ? -9 : 9;
+        layout.bitsPerPixel = static_cast<std::uint16_t>(variant.bits);
+        return test::WriteBmp(layout, test::PackPixels(13, 9, variant.bits, Colours(13, 9), variant.topDown));
     }
     TemporaryFolder folder;
 };

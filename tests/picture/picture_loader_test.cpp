@@ -233,10 +233,10 @@ TEST(BadFileContentTest, RunsPastTheEdgesAreCutOff) {
 
 TEST_F(LoaderTest, Loads8192By8192TwentyFourBitPicture) {
     constexpr int kSide = 8192;
-    test::BmpSpec spec;
-    spec.width = kSide;
-    spec.height = kSide;
-    const Bytes header = test::WriteBmp(spec, {});
+    test::BmpSpec layout;
+    layout.width = kSide;
+    layout.height = kSide;
+    const Bytes header = test::WriteBmp(layout, {});
     QFile file(path("large.bmp"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(header.data()), static_cast<qint64>(header.size()));
