@@ -43,7 +43,6 @@ constexpr QSize kEmptyImageSize(65, 65);
 
 // Ok before any picture would save the blank picture area; a file of nothing is of no use to anyone.
 constexpr const char* kNoPictureText = "Нет картинки для сохранения: сначала откройте bmp-файл";
-constexpr const char* kOutOfMemoryText = "Out of memory";
 constexpr const char* kUnknownFailureText = "Unknown error";
 
 template <typename Control>

@@ -137,7 +137,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     } catch (const Error& error) {
         err << WithFullStop(error.what()) << '\n';
     } catch (const std::bad_alloc&) {
-        err << WithFullStop("Out of memory") << '\n';
+        err << WithFullStop(kOutOfMemoryText) << '\n';
     } catch (const std::exception& error) {
         err << WithFullStop(error.what()) << '\n';
     }

@@ -13,6 +13,9 @@ class Error : public std::runtime_error {
     explicit Error(const std::string& text) : std::runtime_error(text) {}
 };
 
+// The text of a failure to get memory, whichever part of the program it stops.
+inline constexpr char kOutOfMemoryText[] = "Out of memory";
+
 // The front ends' display rule: a full stop is added when the text's last character sorts after ".".
 // Comparing the last byte is enough for UTF-8: every continuation byte of a multi-byte letter is above 0x7F.
 std::string WithFullStop(std::string_view text);

@@ -15,7 +15,6 @@ namespace mikropic {
 
 inline constexpr char kBitmapNotValidText[] = "Bitmap image is not valid";
 inline constexpr char kStreamReadErrorText[] = "Stream read error";
-inline constexpr char kOutOfMemoryText[] = "Out of memory";
 
 // Bounds on the decoded picture. An RLE stream of a few bytes may claim any size, so the size itself is bounded:
 // 32768 pixels on a side and 2^26 pixels in all (8192 x 8192, 256 MiB as 32-bit colours) are far beyond any
