@@ -2,197 +2,29 @@
 
 #include <string_view>
 
-#include "conversion/screen_fit.h"
-
 namespace mikropic {
 
 namespace {
-
-// Splits "--name=value" so that both "--name value" and "--name=value" are understood.
-struct Argument {
-    std::string name;
-    std::optional<std::string> attachedValue;
-};
-
-Argument splitArgument(const std::string& argument) {
-    const std::size_t equals = argument.find('=');
-    if (argument.rfind("--", 0) != 0 || equals == std::string::npos) {
-        return {argument, std::nullopt};
-    }
-    return {argument.substr(0, equals), argument.substr(equals + 1)};
-}
-
-class ArgumentReader {
-  public:
-    explicit ArgumentReader(const std::vector<std::string>& arguments) : m_arguments(arguments) {}
-
-    bool done() const { return m_next >= m_arguments.size(); }
-    const std::string& next() { return m_arguments[m_next++]; }
-
-    std::string valueFor(const Argument& argument) {
-        if (argument.attachedValue) {
-            return *argument.attachedValue;
-        }
-        if (done()) {
-            throw UsageError("option " + argument.name + " needs a value");
-        }
-        return next();
-    }
-
-  private:
-    const std::vector<std::string>& m_arguments;
-    std::size_t m_next = 0;
-};
-
-void requireNoValue(const Argument& argument) {
-    if (argument.attachedValue) {
-        throw UsageError("option " + argument.name + " takes no value");
-    }
-}
-
-BorderChoice parseBorder(const std::string& value) {
-    if (value == "black") {
-        return BorderChoice::Black;
-    }
-    if (value == "white") {
-        return BorderChoice::White;
-    }
-    throw UsageError("--border takes black or white, not '" + value + "'");
-}
 
 bool isHelp(std::string_view argument) {
     return argument == "--help" || argument == "-h";
 }
 
-// A whole decimal number as options take it: one to nine digits, no sign, no blanks.
-std::optional<int> parseDecimal(std::string_view text) {
-    if (text.empty() || text.size() > 9) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const char digit : text) {
-        if (digit < '0' || digit > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (digit - '0');
-    }
-    return value;
-}
-
-int parseNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
-    const std::optional<int> number = parseDecimal(value);
-    if (!number || *number < lowest || *number > highest) {
-        throw UsageError(argument.name + " takes a whole number from " + std::to_string(lowest) + " to " +
-                         std::to_string(highest) + ", not '" + value + "'");
-    }
-    return *number;
-}
-
-constexpr int kLargestResizeSide = 65535;
-
-void parseResize(const std::string& value, PreparationOptions& preparation) {
-    if (value == "fit") {
-        preparation.resize = ResizeMode::StandardScreen;
-        return;
-    }
-    const std::size_t times = value.find('x');
-    if (times != std::string::npos) {
-        const std::optional<int> width = parseDecimal(std::string_view(value).substr(0, times));
-        const std::optional<int> height = parseDecimal(std::string_view(value).substr(times + 1));
-        if (width && height && *width >= 1 && *height >= 1 && *width <= kLargestResizeSide &&
-            *height <= kLargestResizeSide) {
-            preparation.resize = ResizeMode::FitInside;
-            preparation.bounds = {*width, *height};
-            return;
-        }
-    }
-    throw UsageError("--resize takes WxH (each 1 to 65535) or fit, not '" + value + "'");
-}
-
-DitherMethod parseDither(const std::string& value) {
-    if (value == "floyd-steinberg") {
-        return DitherMethod::FloydSteinberg;
-    }
-    if (value == "atkinson") {
-        return DitherMethod::Atkinson;
-    }
-    if (value == "ordered") {
-        return DitherMethod::Ordered;
-    }
-    throw UsageError("--dither takes floyd-steinberg, atkinson or ordered, not '" + value + "'");
-}
-
-// The picture's preparation; false when the option is none of its own.
-bool readPreparationOption(const Argument& argument, ArgumentReader& reader, PreparationOptions& preparation) {
-    if (argument.name == "--resize") {
-        parseResize(reader.valueFor(argument), preparation);
-    } else if (argument.name == "--upscale") {
-        requireNoValue(argument);
-        preparation.upscale = true;
-    } else if (argument.name == "--threshold") {
-        preparation.threshold = parseNumber(argument, reader.valueFor(argument), 0, 255);
-    } else if (argument.name == "--dither") {
-        preparation.dither = parseDither(reader.valueFor(argument));
-    } else if (argument.name == "--invert") {
-        requireNoValue(argument);
-        preparation.invert = true;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 void readConvertOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
-    SaveOptions& options = command.options;
     if (argument.name == "--output") {
         command.outputPath = reader.valueFor(argument);
-    } else if (argument.name == "--address") {
-        options.AddressText = reader.valueFor(argument);
-    } else if (argument.name == "--border") {
-        options.Border = parseBorder(reader.valueFor(argument));
-    } else if (argument.name == "--standard-screen") {
-        requireNoValue(argument);
-        // The window ticks the hidden picture-program option together with the standard screen.
-        options.StandardScreen = options.PictureProgram = true;
-    } else if (argument.name == "--autostart") {
-        requireNoValue(argument);
-        options.Autostart = true;
-    } else if (argument.name == "--compress-lines") {
-        requireNoValue(argument);
-        options.CompressLines = true;
     } else if (argument.name == "--preview") {
         command.previewPath = reader.valueFor(argument);
-    } else if (argument.name == "--inverted-tape") {
-        requireNoValue(argument);
-        command.tapeSignal = TapeSignal::Inverted;
-    } else if (!readPreparationOption(argument, reader, command.preparation)) {
+    } else if (!ReadConvertSetting(argument, reader, command)) {
         throw UsageError("unknown option " + argument.name);
     }
-}
-
-// The checks that need the whole command, and what the preparation takes from the save options: the
-// compressed display's block pixels and the border colour.
-void finishConvert(CommandLine& command) {
-    PreparationOptions& preparation = command.preparation;
-    if (preparation.upscale && preparation.resize == ResizeMode::None) {
-        throw UsageError("--upscale needs --resize");
-    }
-    if (preparation.threshold && preparation.dither) {
-        throw UsageError("--threshold and --dither cannot be used together");
-    }
-    if (command.tapeSignal == TapeSignal::Inverted && !command.options.Autostart) {
-        throw UsageError("--inverted-tape needs --autostart");
-    }
-    const SaveOptions& options = command.options;
-    preparation.compressedLines = options.StandardScreen && options.Autostart && options.CompressLines;
-    preparation.border = BorderColour(options.Border);
 }
 
 void readPreviewOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
     if (argument.name == "--output") {
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--scale") {
-        command.scale = parseNumber(argument, reader.valueFor(argument), 1, kLargestPreviewScale);
+        command.scale = ParseNumber(argument, reader.valueFor(argument), 1, kLargestPreviewScale);
     } else {
         throw UsageError("unknown option " + argument.name);
     }
@@ -203,9 +35,9 @@ void readTapeOption(const Argument& argument, ArgumentReader& reader, CommandLin
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--rate") {
         command.audio.sampleRate =
-            parseNumber(argument, reader.valueFor(argument), kLowestTapeSampleRate, kHighestTapeSampleRate);
+            ParseNumber(argument, reader.valueFor(argument), kLowestTapeSampleRate, kHighestTapeSampleRate);
     } else if (argument.name == "--invert") {
-        requireNoValue(argument);
+        RequireNoValue(argument);
         command.audio.inverted = true;
     } else {
         throw UsageError("unknown option " + argument.name);
@@ -251,7 +83,7 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
         if (!optionsEnded && word == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
-            syntax.readOption(splitArgument(word), reader, command);
+            syntax.readOption(SplitArgument(word), reader, command);
         } else if (!haveFile) {
             file = word;
             haveFile = true;
@@ -266,7 +98,7 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
         throw UsageError(std::string(syntax.name) + " needs --output");
     }
     if (syntax.action == CommandLine::Action::Convert) {
-        finishConvert(command);
+        FinishConvertSettings(command);
     }
     return command;
 }

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "conversion/save_options.h"
-#include "tools/picture_preparation.h"
+#include "settings/convert_settings.h"
 #include "tools/tape_audio.h"
-#include "tools/tape_polarity.h"
 
 namespace mikropic {
 
@@ -16,32 +13,24 @@ namespace mikropic {
 inline constexpr int kDefaultPreviewScale = 2;
 inline constexpr int kLargestPreviewScale = 16;
 
-// What the command line asks for.
-struct CommandLine {
+// What the command line asks for; convert's settings are read and set up as every front end sets them up.
+struct CommandLine : ConvertSettings {
     enum class Action { Help, Convert, Preview, Inspect, Tape };
 
     Action action = Action::Help;
     std::string picturePath;                // convert
     std::string tapeImagePath;              // preview, inspect, tape
     std::optional<std::string> outputPath;  // unset: the window's rule, from the picture's path
-    SaveOptions options;
-    // convert, all opt-in: the picture's preparation, a preview written beside, the inverted-tape variant.
-    PreparationOptions preparation;
+    // convert, opt-in: a preview written beside.
     std::optional<std::string> previewPath;
-    TapeSignal tapeSignal = TapeSignal::Standard;
     // preview
     int scale = kDefaultPreviewScale;
     // tape
     TapeAudioOptions audio;
 };
 
-// A command line that cannot be understood; what() says why, for the first line of the usage message.
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// Reads the arguments after the program name. Throws UsageError.
+// Reads the arguments after the program name. Throws UsageError; what() says why, for the first line of the
+// usage message.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text that --help prints: every option and the exit codes.

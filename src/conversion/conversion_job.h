@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/bytes.h"
 #include "conversion/conversion_host.h"
 #include "conversion/display_programs.h"
 #include "conversion/file_system.h"
@@ -27,10 +28,14 @@ std::string_view TrimBlanks(std::string_view text);
 // "Файл сохранен (<path>)", the job's closing report.
 std::string SavedMessage(const std::string& path);
 
-// Everything Ok does: hides the panel, fits the picture to the standard screen when asked (changing the
-// picture and the working size in place), encodes it, settles the address field, builds the tape image and
-// writes it to outputPath, then reports. Throws Error on a bad address (before any file is touched) or a
-// failed write; whatever the host was told before the failure stays told.
+// Everything Ok does up to the file: hides the panel, fits the picture to the standard screen when asked
+// (changing the picture and the working size in place), encodes it, settles the address field and returns the
+// tape image's bytes. Throws Error on a bad address; whatever the host was told before the failure stays told.
+Bytes BuildConvertedTapeImage(Picture& picture, WorkingSize& size, const SaveOptions& options,
+                              const DisplayPrograms& programs, ConversionHost& host);
+
+// Everything Ok does: BuildConvertedTapeImage, then writes the image to outputPath and reports. Throws Error on
+// a bad address (before any file is touched) or a failed write.
 void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host,
                       FileSystem& fileSystem = SystemFileSystem());

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "conversion/system_errors.h"
+
 namespace mikropic {
 
 // What writing a file needs of the operating system, as one seam: tests replace single calls to inject a
@@ -37,14 +39,5 @@ class FileSystem {
 
 // The operating system's own calls.
 FileSystem& SystemFileSystem();
-
-// System error numbers the writer itself needs to name.
-int FileExistsError();    // createNew found a file under that name
-int AccessDeniedError();  // the target may not be written
-int DiskFullError();      // a write made no progress
-
-// The user's text for a system error number: "File not found", "Invalid filename", "Too many open files",
-// "File access denied", or "I/O error <number>".
-std::string IoErrorText(int systemError);
 
 }  // namespace mikropic

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,28 @@ TEST_F(ConversionJobTest, AFailedWriteComesAfterTheFitAndTheFieldButBeforeAnyMes
               host.calls);
     EXPECT_EQ(128, picture.width());
     EXPECT_EQ(0u, folder.entryCount());
+}
+
+// The step without the file: the same bytes the job writes, the same host calls up to the report, no file.
+TEST_F(ConversionJobTest, BuildingTheImageGivesTheBytesTheJobWritesAndWritesNothing) {
+    for (const SaveOptions& options : {WithAddress("1a2b"), StandardScreen(true, true)}) {
+        MemoryPicture built(101, 37, kBlack);
+        built.setPixel(3, 5, kWhite);
+        picture = built;
+        size = WorkingSizeFor(101, 37);
+        WorkingSize builtSize = size;
+        RecordingHost builtHost;
+        const Bytes image = BuildConvertedTapeImage(built, builtSize, options, programs, builtHost);
+        EXPECT_EQ(0u, folder.entryCount());
+        host.calls.clear();
+        ASSERT_EQ("", Run(options));
+        EXPECT_TRUE(SameBytes(Written(), image)) << options.AddressText;
+        EXPECT_EQ(size.width, builtSize.width);
+        EXPECT_EQ(size.height, builtSize.height);
+        host.calls.pop_back();  // the closing report, which only the job gives
+        EXPECT_EQ(host.calls, builtHost.calls);
+        std::remove(path.c_str());
+    }
 }
 
 TEST(WorkingSizeFor, RoundsOddDimensionsUpToEven) {

@@ -1,0 +1,176 @@
+#include "settings/convert_settings.h"
+
+#include "conversion/screen_fit.h"
+
+namespace mikropic {
+
+namespace {
+
+BorderChoice parseBorder(const std::string& value) {
+    if (value == "black") {
+        return BorderChoice::Black;
+    }
+    if (value == "white") {
+        return BorderChoice::White;
+    }
+    throw UsageError("--border takes black or white, not '" + value + "'");
+}
+
+constexpr int kLargestResizeSide = 65535;
+
+void parseResize(const std::string& value, PreparationOptions& preparation) {
+    if (value == "fit") {
+        preparation.resize = ResizeMode::StandardScreen;
+        return;
+    }
+    const std::size_t times = value.find('x');
+    if (times != std::string::npos) {
+        const std::optional<int> width = ParseDecimal(std::string_view(value).substr(0, times));
+        const std::optional<int> height = ParseDecimal(std::string_view(value).substr(times + 1));
+        if (width && height && *width >= 1 && *height >= 1 && *width <= kLargestResizeSide &&
+            *height <= kLargestResizeSide) {
+            preparation.resize = ResizeMode::FitInside;
+            preparation.bounds = {*width, *height};
+            return;
+        }
+    }
+    throw UsageError("--resize takes WxH (each 1 to 65535) or fit, not '" + value + "'");
+}
+
+DitherMethod parseDither(const std::string& value) {
+    if (value == "floyd-steinberg") {
+        return DitherMethod::FloydSteinberg;
+    }
+    if (value == "atkinson") {
+        return DitherMethod::Atkinson;
+    }
+    if (value == "ordered") {
+        return DitherMethod::Ordered;
+    }
+    throw UsageError("--dither takes floyd-steinberg, atkinson or ordered, not '" + value + "'");
+}
+
+// The picture's preparation; false when the option is none of its own.
+bool readPreparationOption(const Argument& argument, ArgumentReader& reader, PreparationOptions& preparation) {
+    if (argument.name == "--resize") {
+        parseResize(reader.valueFor(argument), preparation);
+    } else if (argument.name == "--upscale") {
+        RequireNoValue(argument);
+        preparation.upscale = true;
+    } else if (argument.name == "--threshold") {
+        preparation.threshold = ParseNumber(argument, reader.valueFor(argument), 0, 255);
+    } else if (argument.name == "--dither") {
+        preparation.dither = parseDither(reader.valueFor(argument));
+    } else if (argument.name == "--invert") {
+        RequireNoValue(argument);
+        preparation.invert = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Argument SplitArgument(const std::string& word) {
+    const std::size_t equals = word.find('=');
+    if (word.rfind("--", 0) != 0 || equals == std::string::npos) {
+        return {word, std::nullopt};
+    }
+    return {word.substr(0, equals), word.substr(equals + 1)};
+}
+
+std::string ArgumentReader::valueFor(const Argument& argument) {
+    if (argument.attachedValue) {
+        return *argument.attachedValue;
+    }
+    if (done()) {
+        throw UsageError("option " + argument.name + " needs a value");
+    }
+    return next();
+}
+
+void RequireNoValue(const Argument& argument) {
+    if (argument.attachedValue) {
+        throw UsageError("option " + argument.name + " takes no value");
+    }
+}
+
+std::optional<int> ParseDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    return value;
+}
+
+int ParseNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
+    const std::optional<int> number = ParseDecimal(value);
+    if (!number || *number < lowest || *number > highest) {
+        throw UsageError(argument.name + " takes a whole number from " + std::to_string(lowest) + " to " +
+                         std::to_string(highest) + ", not '" + value + "'");
+    }
+    return *number;
+}
+
+bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings) {
+    SaveOptions& options = settings.options;
+    if (argument.name == "--address") {
+        options.AddressText = reader.valueFor(argument);
+    } else if (argument.name == "--border") {
+        options.Border = parseBorder(reader.valueFor(argument));
+    } else if (argument.name == "--standard-screen") {
+        RequireNoValue(argument);
+        // The window ticks the hidden picture-program option together with the standard screen.
+        options.StandardScreen = options.PictureProgram = true;
+    } else if (argument.name == "--autostart") {
+        RequireNoValue(argument);
+        options.Autostart = true;
+    } else if (argument.name == "--compress-lines") {
+        RequireNoValue(argument);
+        options.CompressLines = true;
+    } else if (argument.name == "--inverted-tape") {
+        RequireNoValue(argument);
+        settings.tapeSignal = TapeSignal::Inverted;
+    } else {
+        return readPreparationOption(argument, reader, settings.preparation);
+    }
+    return true;
+}
+
+void FinishConvertSettings(ConvertSettings& settings) {
+    PreparationOptions& preparation = settings.preparation;
+    if (preparation.upscale && preparation.resize == ResizeMode::None) {
+        throw UsageError("--upscale needs --resize");
+    }
+    if (preparation.threshold && preparation.dither) {
+        throw UsageError("--threshold and --dither cannot be used together");
+    }
+    if (settings.tapeSignal == TapeSignal::Inverted && !settings.options.Autostart) {
+        throw UsageError("--inverted-tape needs --autostart");
+    }
+    const SaveOptions& options = settings.options;
+    preparation.compressedLines = options.StandardScreen && options.Autostart && options.CompressLines;
+    preparation.border = BorderColour(options.Border);
+}
+
+ConvertSettings ParseConvertSettings(const std::vector<std::string>& words) {
+    ConvertSettings settings;
+    ArgumentReader reader(words);
+    while (!reader.done()) {
+        const Argument argument = SplitArgument(reader.next());
+        if (!ReadConvertSetting(argument, reader, settings)) {
+            throw UsageError("unknown option " + argument.name);
+        }
+    }
+    FinishConvertSettings(settings);
+    return settings;
+}
+
+}  // namespace mikropic

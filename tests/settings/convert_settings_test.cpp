@@ -1,0 +1,95 @@
+#include "settings/convert_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mikropic {
+namespace {
+
+using Words = std::vector<std::string>;
+
+std::string Refusal(const Words& words) {
+    try {
+        ParseConvertSettings(words);
+    } catch (const UsageError& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
+TEST(ParseConvertSettings, ReadsEveryConversionOptionAndSetsThePreparationUp) {
+    const ConvertSettings settings = ParseConvertSettings(
+        {"--address=1a2b", "--standard-screen", "--border", "white", "--autostart", "--compress-lines",
+         "--inverted-tape", "--resize", "fit", "--upscale", "--dither", "ordered", "--invert"});
+    EXPECT_EQ("1a2b", settings.options.AddressText);
+    EXPECT_TRUE(settings.options.StandardScreen);
+    EXPECT_TRUE(settings.options.PictureProgram);
+    EXPECT_EQ(BorderChoice::White, settings.options.Border);
+    EXPECT_TRUE(settings.options.Autostart);
+    EXPECT_TRUE(settings.options.CompressLines);
+    EXPECT_EQ(TapeSignal::Inverted, settings.tapeSignal);
+    EXPECT_EQ(ResizeMode::StandardScreen, settings.preparation.resize);
+    EXPECT_TRUE(settings.preparation.upscale);
+    EXPECT_EQ(DitherMethod::Ordered, settings.preparation.dither);
+    EXPECT_TRUE(settings.preparation.invert);
+    // Set up from the save options, never asked for directly.
+    EXPECT_TRUE(settings.preparation.compressedLines);
+    EXPECT_EQ(kWhite, settings.preparation.border);
+}
+
+TEST(ParseConvertSettings, NothingAskedIsTheWindowAtStart) {
+    const ConvertSettings settings = ParseConvertSettings({});
+    EXPECT_EQ("", settings.options.AddressText);
+    EXPECT_FALSE(settings.options.StandardScreen || settings.options.PictureProgram || settings.options.Autostart ||
+                 settings.options.CompressLines);
+    EXPECT_EQ(TapeSignal::Standard, settings.tapeSignal);
+    EXPECT_FALSE(RequestsPreparation(settings.preparation));
+    EXPECT_FALSE(settings.preparation.compressedLines);
+    EXPECT_EQ(kBlack, settings.preparation.border);
+}
+
+// Compressed block pixels only where the compressed display program is really chosen.
+TEST(ParseConvertSettings, CompressedLinesOnlyWithTheCompressedDisplayProgram) {
+    EXPECT_FALSE(ParseConvertSettings({"--compress-lines"}).preparation.compressedLines);
+    EXPECT_FALSE(ParseConvertSettings({"--standard-screen", "--compress-lines"}).preparation.compressedLines);
+    EXPECT_FALSE(ParseConvertSettings({"--autostart", "--compress-lines"}).preparation.compressedLines);
+    EXPECT_TRUE(
+        ParseConvertSettings({"--standard-screen", "--autostart", "--compress-lines"}).preparation.compressedLines);
+}
+
+TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
+    struct Case {
+        Words words;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--upscale"}, "--upscale needs --resize"},
+        {{"--threshold", "9", "--dither", "atkinson"}, "--threshold and --dither cannot be used together"},
+        {{"--inverted-tape"}, "--inverted-tape needs --autostart"},
+        {{"--border", "grey"}, "--border takes black or white, not 'grey'"},
+        {{"--threshold", "256"}, "--threshold takes a whole number from 0 to 255, not '256'"},
+        {{"--resize", "0x5"}, "--resize takes WxH (each 1 to 65535) or fit, not '0x5'"},
+        {{"--dither"}, "option --dither needs a value"},
+        {{"--autostart=yes"}, "option --autostart takes no value"},
+        // The files to write are the front end's own, and a picture's name is no option.
+        {{"--output", "a.rkm"}, "unknown option --output"},
+        {{"--preview", "a.png"}, "unknown option --preview"},
+        {{"picture.bmp"}, "unknown option picture.bmp"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.reason, Refusal(c.words)) << c.words[0];
+    }
+}
+
+TEST(ParseDecimal, TakesOneToNineDigitsOnly) {
+    EXPECT_EQ(0, ParseDecimal("0"));
+    EXPECT_EQ(123456789, ParseDecimal("123456789"));
+    for (const char* text : {"", "1234567890", "-1", "+1", " 1", "1 ", "1.0", "0x1"}) {
+        EXPECT_EQ(std::nullopt, ParseDecimal(text)) << text;
+    }
+}
+
+}  // namespace
+}  // namespace mikropic
