@@ -17,6 +17,7 @@
 #include "conversion/conversion_job.h"
 #include "conversion/error.h"
 #include "conversion/memory_picture.h"
+#include "conversion/output_path.h"
 #include "picture/bmp_decoder.h"
 #include "settings/convert_settings.h"
 #include "tools/picture_preparation.h"
@@ -182,6 +183,11 @@ EMSCRIPTEN_KEEPALIVE int mp_inspect(const std::uint8_t* tape, std::size_t size) 
         }
         g_result.text = InspectionReport(inspection);
     });
+}
+
+// The name the command line gives the tape image of a picture of this name.
+EMSCRIPTEN_KEEPALIVE int mp_tape_image_name(const char* pictureName) {
+    return run([&] { g_result.text = TapeImagePathFor(pictureName); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mp_result_bytes() {

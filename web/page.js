@@ -1,0 +1,231 @@
+'use strict';
+// The page: reads the options as the command line's words, sends them with the picture to the worker, and
+// shows what comes back. Its state is on <body data-state>: loading, ready, working, done or failed.
+
+const language = pageLanguage();
+const texts = TEXTS[language];
+const worker = new Worker('worker.js');
+const element = (id) => document.getElementById(id);
+
+let latestRequest = 0;
+let answers = 0;
+let source = null;  // {file, kind: 'picture' | 'tape', tapeName}
+const downloads = {rkm: null, png: null, wav: null};
+
+function setState(state, message) {
+  document.body.dataset.state = state;
+  element('status').textContent = message;
+  element('status').className = state;
+}
+
+function showTexts() {
+  document.documentElement.lang = language;
+  for (const node of document.querySelectorAll('[data-text]')) {
+    node.textContent = texts[node.dataset.text];
+  }
+}
+
+// The command line's convert options for what the form shows, in its own words and order.
+function optionWords() {
+  const words = [];
+  const address = element('address').value;
+  if (address !== '') {
+    words.push('--address=' + address);
+  }
+  if (element('standard-screen').checked) {
+    words.push('--standard-screen');
+  }
+  const border = document.querySelector('input[name=border]:checked').value;
+  if (border !== 'black') {
+    words.push('--border=' + border);
+  }
+  for (const id of ['autostart', 'compress-lines', 'inverted-tape']) {
+    if (element(id).checked && !element(id).disabled) {
+      words.push('--' + id);
+    }
+  }
+  const resize = element('resize').value;
+  if (resize === 'fit') {
+    words.push('--resize=fit');
+  } else if (resize === 'box') {
+    words.push(`--resize=${element('box-width').value}x${element('box-height').value}`);
+  }
+  if (element('upscale').checked && !element('upscale').disabled) {
+    words.push('--upscale');
+  }
+  const shades = element('shades').value;
+  if (shades === 'threshold') {
+    words.push('--threshold=' + element('threshold').value);
+  } else if (shades !== '') {
+    words.push('--dither=' + shades);
+  }
+  if (element('invert').checked) {
+    words.push('--invert');
+  }
+  return words;
+}
+
+// Controls that cannot apply to the options chosen are greyed out, as the command line would refuse them.
+function settleControls() {
+  element('box').hidden = element('resize').value !== 'box';
+  element('threshold').hidden = element('shades').value !== 'threshold';
+  element('upscale').disabled = element('resize').value === '';
+  element('inverted-tape').disabled = !element('autostart').checked;
+}
+
+function quoted(word) {
+  return /^[\w.,:=+\/-]+$/.test(word) ? word : "'" + word.replace(/'/g, "'\\''") + "'";
+}
+
+function showCommand(words) {
+  const name = source && source.kind === 'picture' ? source.file.name : 'PICTURE';
+  element('command').textContent = ['mikropic-cli', 'convert', name, ...words].map(quoted).join(' ');
+}
+
+function send(request) {
+  latestRequest += 1;
+  request.id = latestRequest;
+  request.scale = Number(element('scale').value);
+  request.rate = Number(element('rate').value);
+  request.invertSound = element('invert-sound').checked;
+  setState('working', texts.working);
+  worker.postMessage(request);
+}
+
+function convert() {
+  settleControls();
+  const words = optionWords();
+  showCommand(words);
+  if (source && source.kind === 'tape') {
+    send({type: 'tape', file: source.file});
+  } else {
+    send({type: 'convert', words});
+  }
+}
+
+function setDownload(kind, bytes, type, name) {
+  if (downloads[kind]) {
+    URL.revokeObjectURL(downloads[kind]);
+  }
+  downloads[kind] = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], {type}));
+  const link = element('download-' + kind);
+  link.href = downloads[kind];
+  link.download = name;
+}
+
+function clearOutputs() {
+  for (const kind of Object.keys(downloads)) {
+    element('download-' + kind).removeAttribute('href');
+  }
+  element('report').textContent = '';
+  element('notes').textContent = '';
+  const canvas = element('preview');
+  canvas.width = canvas.height = 0;
+}
+
+function showOutputs(answer) {
+  const tapeName = source.tapeName;
+  const base = tapeName.replace(/\.[^.\/]*$/, '');
+  clearOutputs();
+  setDownload('rkm', answer.tape, 'application/octet-stream', tapeName);
+  if (answer.wav) {
+    setDownload('wav', answer.wav, 'audio/wav', base + '.wav');
+  }
+  if (answer.preview) {
+    setDownload('png', answer.png, 'image/png', base + '.png');
+    const canvas = element('preview');
+    canvas.width = answer.preview.width;
+    canvas.height = answer.preview.height;
+    const pixels = new Uint8ClampedArray(answer.preview.pixels.buffer);
+    canvas.getContext('2d').putImageData(new ImageData(pixels, canvas.width, canvas.height), 0, 0);
+  }
+  element('notes').textContent = answer.notes.join('\n');
+  element('report').textContent = answer.report;
+}
+
+function failureText(answer) {
+  return answer.anymap ? texts.anymap : answer.text;
+}
+
+worker.onmessage = (event) => {
+  const message = event.data;
+  if (message.type === 'ready') {
+    document.body.dataset.readyMs = (message.at - performance.timeOrigin).toFixed(1);
+    setState('ready', texts.ready);
+    convert();
+    return;
+  }
+  if (message.id !== latestRequest) {
+    return;  // an answer overtaken by a newer request
+  }
+  answers += 1;
+  document.body.dataset.answers = String(answers);
+  if (message.opened) {
+    source.tapeName = message.tapeName;
+    convert();
+    return;
+  }
+  if (!message.ok) {
+    clearOutputs();
+    setState('failed', failureText(message));
+    return;
+  }
+  if (!message.tape) {
+    setState('ready', texts.ready);
+    return;
+  }
+  showOutputs(message);
+  if (message.convertMs !== undefined) {
+    document.body.dataset.convertMs = message.convertMs.toFixed(1);
+    setState('done', texts.converted(Math.round(message.convertMs)));
+  } else {
+    setState('done', texts.inspected);
+  }
+};
+
+function open(file) {
+  if (!file) {
+    return;
+  }
+  element('file-name').textContent = file.name;
+  clearOutputs();
+  if (/\.rkm?$/i.test(file.name)) {
+    source = {file, kind: 'tape', tapeName: file.name};
+    convert();
+  } else {
+    source = {file, kind: 'picture'};
+    send({type: 'open', file});
+  }
+}
+
+showTexts();
+setState('loading', texts.loading);
+settleControls();
+element('file').addEventListener('change', (event) => open(event.target.files[0]));
+// Selects report their choice as a change; text and number fields as they are typed.
+// Selects report a choice as a change, fields as they are typed; a control may report both, which starts one
+// conversion, not two.
+let shownSettings = '';
+for (const event of ['input', 'change']) {
+  element('options').addEventListener(event, () => {
+    settleControls();
+    const settings = JSON.stringify([optionWords(), ...['scale', 'rate', 'invert-sound'].map(
+        (id) => element(id).type === 'checkbox' ? element(id).checked : element(id).value)]);
+    if (document.body.dataset.state !== 'loading' && settings !== shownSettings) {
+      shownSettings = settings;
+      convert();
+    }
+  });
+}
+element('options').addEventListener('submit', (event) => event.preventDefault());
+const drop = element('drop');
+drop.addEventListener('dragover', (event) => {
+  event.preventDefault();
+  drop.classList.add('over');
+});
+drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+drop.addEventListener('drop', (event) => {
+  event.preventDefault();
+  drop.classList.remove('over');
+  open(event.dataTransfer.files[0]);
+});

@@ -1,0 +1,225 @@
+'use strict';
+// The page's worker: decodes pictures and runs the WebAssembly module, so the page never freezes.
+// Every reply carries the request's id; the page keeps only the newest answer.
+
+importScripts('mikropic.js');
+
+const BITMAP_EXTENSION = 'bmp';
+// Decoded by the browser; the command line reads the same kinds through its own loader.
+const BROWSER_EXTENSIONS = ['png', 'gif', 'jpg', 'jpeg'];
+// The command line reads these too, but browsers cannot decode them.
+const PORTABLE_ANYMAP_EXTENSIONS = ['pbm', 'pgm', 'ppm', 'pnm'];
+
+let module = null;
+// The open picture, held in the module's memory between conversions: a bitmap file's bytes, or the
+// browser's decoded pixels.
+let picture = null;
+
+// The text after the last dot of the file's name, empty when there is none.
+function extensionOf(name) {
+  const dot = name.lastIndexOf('.');
+  return dot < 0 ? '' : name.slice(dot + 1);
+}
+
+// Copies bytes into the module's memory; the caller releases the buffer.
+function intoModule(bytes) {
+  const pointer = module._mp_allocate(bytes.length);
+  module.HEAPU8.set(bytes, pointer);
+  return pointer;
+}
+
+function withString(text, work) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const pointer = module._mp_allocate(size);
+  module.stringToUTF8(text, pointer, size);
+  try {
+    return work(pointer);
+  } finally {
+    module._mp_release(pointer);
+  }
+}
+
+function withBytes(bytes, work) {
+  const pointer = intoModule(bytes);
+  try {
+    return work(pointer);
+  } finally {
+    module._mp_release(pointer);
+  }
+}
+
+// The last call's outcome; bytes are copied out of the module's memory, which the next call may move.
+function result(status) {
+  const pointer = module._mp_result_bytes();
+  const size = module._mp_result_size();
+  return {
+    status,
+    bytes: module.HEAPU8.slice(pointer, pointer + size),
+    text: module.UTF8ToString(module._mp_result_text()),
+    width: module._mp_result_width(),
+    height: module._mp_result_height(),
+  };
+}
+
+// Thrown for what the module said was wrong: its text is the user's text.
+class ModuleFailure extends Error {
+  constructor(outcome) {
+    super(outcome.text);
+    this.status = outcome.status;
+  }
+}
+
+function call(work) {
+  const outcome = result(work());
+  if (outcome.status !== 0) {
+    throw new ModuleFailure(outcome);
+  }
+  return outcome;
+}
+
+// Pixels exactly as the file holds them: WebGL reads the texture back without premultiplying the colours
+// by alpha and without converting colour spaces, which a 2D canvas would do.
+function decodedPixels(bitmap, pointer) {
+  const canvas = new OffscreenCanvas(1, 1);
+  const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+  if (!gl) {
+    throw new Error('WebGL is not available: pictures other than bitmaps cannot be read exactly');
+  }
+  const texture = gl.createTexture();
+  gl.bindTexture(gl.TEXTURE_2D, texture);
+  gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+  gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+  gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+  const framebuffer = gl.createFramebuffer();
+  gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+  if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) !== gl.FRAMEBUFFER_COMPLETE) {
+    throw new Error('The picture is too large for this browser');
+  }
+  gl.pixelStorei(gl.PACK_ALIGNMENT, 1);
+  const size = bitmap.width * bitmap.height * 4;
+  gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE,
+      module.HEAPU8.subarray(pointer, pointer + size));
+  gl.deleteFramebuffer(framebuffer);
+  gl.deleteTexture(texture);
+  gl.getExtension('WEBGL_lose_context')?.loseContext();
+}
+
+async function openPicture(file) {
+  releasePicture();
+  const extension = extensionOf(file.name).toLowerCase();
+  if (extension === BITMAP_EXTENSION) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    picture = {kind: 'bitmap', pointer: intoModule(bytes), size: bytes.length};
+    return;
+  }
+  if (PORTABLE_ANYMAP_EXTENSIONS.includes(extension)) {
+    throw new ModuleFailure({status: 1, text: 'anymap'});
+  }
+  if (!BROWSER_EXTENSIONS.includes(extension)) {
+    throw new Error('Unknown picture file extension (.' + extensionOf(file.name) + ').');
+  }
+  let bitmap;
+  try {
+    bitmap = await createImageBitmap(file, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+  } catch (error) {
+    throw new Error('Bitmap image is not valid.');
+  }
+  const {width, height} = bitmap;
+  const pointer = module._mp_allocate(width * height * 4);
+  try {
+    decodedPixels(bitmap, pointer);
+  } catch (error) {
+    module._mp_release(pointer);
+    throw error;
+  } finally {
+    bitmap.close();
+  }
+  picture = {kind: 'pixels', pointer, width, height};
+}
+
+function releasePicture() {
+  if (picture) {
+    module._mp_release(picture.pointer);
+    picture = null;
+  }
+}
+
+function convert(words) {
+  return withString(words.join('\n'), (joined) => call(() => picture.kind === 'bitmap' ?
+    module._mp_convert_bitmap(picture.pointer, picture.size, joined) :
+    module._mp_convert_pixels(picture.pointer, picture.width, picture.height, joined)));
+}
+
+async function pngOf(preview) {
+  const canvas = new OffscreenCanvas(preview.width, preview.height);
+  const pixels = new ImageData(new Uint8ClampedArray(preview.bytes.buffer), preview.width, preview.height);
+  canvas.getContext('2d').putImageData(pixels, 0, 0);
+  return canvas.convertToBlob({type: 'image/png'});
+}
+
+// Everything the page shows and offers for a tape image's bytes.
+// The tape image is offered even when its preview or its sound cannot be made; the page says why instead.
+async function outputsFor(tape, request) {
+  const preview = withBytes(tape, (pointer) => result(module._mp_preview(pointer, tape.length, request.scale)));
+  const sound = withBytes(tape, (pointer) =>
+    result(module._mp_tape_sound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0)));
+  const report = withBytes(tape, (pointer) => result(module._mp_inspect(pointer, tape.length)));
+  const made = preview.status === 0;
+  return {
+    tape,
+    preview: made ? {width: preview.width, height: preview.height, pixels: preview.bytes} : null,
+    png: made ? await pngOf(preview) : null,
+    wav: sound.status === 0 ? sound.bytes : null,
+    notes: [preview, sound].filter((outcome) => outcome.status !== 0).map((outcome) => outcome.text),
+    report: report.text,
+  };
+}
+
+async function handle(request) {
+  if (request.type === 'open') {
+    await openPicture(request.file);
+    const name = withString(request.file.name, (pointer) => call(() => module._mp_tape_image_name(pointer)));
+    return {opened: true, tapeName: name.text};
+  }
+  if (request.type === 'convert') {
+    if (!picture) {
+      withString(request.words.join('\n'), (joined) => call(() => module._mp_check_options(joined)));
+      return {};
+    }
+    const started = performance.now();
+    const converted = convert(request.words);
+    const convertMs = performance.now() - started;
+    return {convertMs, ...await outputsFor(converted.bytes, request)};
+  }
+  if (request.type === 'tape') {
+    const tape = new Uint8Array(await request.file.arrayBuffer());
+    const report = withBytes(tape, (pointer) => result(module._mp_inspect(pointer, tape.length)));
+    if (report.status !== 0) {
+      throw new ModuleFailure(report);
+    }
+    return outputsFor(tape, request);
+  }
+  throw new Error('unknown request ' + request.type);
+}
+
+// Requests run one at a time, in order.
+let queue = createMikropic().then((ready) => {
+  module = ready;
+  postMessage({type: 'ready', at: performance.timeOrigin + performance.now()});
+});
+
+onmessage = (event) => {
+  const request = event.data;
+  queue = queue.then(async () => {
+    try {
+      const answer = await handle(request);
+      const transfer = [answer.tape, answer.wav, answer.preview?.pixels].filter(Boolean).map((bytes) => bytes.buffer);
+      postMessage({type: 'answer', id: request.id, ok: true, ...answer}, transfer);
+    } catch (error) {
+      postMessage({type: 'answer', id: request.id, ok: false, status: error.status || 1, text: error.message,
+        anymap: error.message === 'anymap'});
+    }
+  });
+};
