@@ -4,7 +4,7 @@
 
 const language = pageLanguage();
 const texts = TEXTS[language];
-const worker = new Worker('worker.js');
+const worker = window.mikropicWorker;
 const element = (id) => document.getElementById(id);
 
 let latestRequest = 0;
@@ -144,10 +144,10 @@ function showOutputs(answer) {
 }
 
 function failureText(answer) {
-  return answer.anymap ? texts.anymap : answer.text;
+  return answer.notInBrowser ? texts.anymap : answer.text;
 }
 
-worker.onmessage = (event) => {
+function answer(event) {
   const message = event.data;
   if (message.type === 'ready') {
     document.body.dataset.readyMs = (message.at - performance.timeOrigin).toFixed(1);
@@ -181,7 +181,7 @@ worker.onmessage = (event) => {
   } else {
     setState('done', texts.inspected);
   }
-};
+}
 
 function open(file) {
   if (!file) {
@@ -201,6 +201,8 @@ function open(file) {
 showTexts();
 setState('loading', texts.loading);
 settleControls();
+worker.onmessage = answer;
+window.mikropicEarlyMessages.splice(0).forEach(answer);
 element('file').addEventListener('change', (event) => open(event.target.files[0]));
 // Selects report their choice as a change; text and number fields as they are typed.
 // Selects report a choice as a change, fields as they are typed; a control may report both, which starts one

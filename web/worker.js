@@ -4,22 +4,10 @@
 
 importScripts('mikropic.js');
 
-const BITMAP_EXTENSION = 'bmp';
-// Decoded by the browser; the command line reads the same kinds through its own loader.
-const BROWSER_EXTENSIONS = ['png', 'gif', 'jpg', 'jpeg'];
-// The command line reads these too, but browsers cannot decode them.
-const PORTABLE_ANYMAP_EXTENSIONS = ['pbm', 'pgm', 'ppm', 'pnm'];
-
 let module = null;
 // The open picture, held in the module's memory between conversions: a bitmap file's bytes, or the
 // browser's decoded pixels.
 let picture = null;
-
-// The text after the last dot of the file's name, empty when there is none.
-function extensionOf(name) {
-  const dot = name.lastIndexOf('.');
-  return dot < 0 ? '' : name.slice(dot + 1);
-}
 
 // Copies bytes into the module's memory; the caller releases the buffer.
 function intoModule(bytes) {
@@ -69,6 +57,9 @@ class ModuleFailure extends Error {
   }
 }
 
+// A kind of picture the command line reads and no browser decodes; the page says so in its own words.
+class NotInBrowser extends Error {}
+
 function call(work) {
   const outcome = result(work());
   if (outcome.status !== 0) {
@@ -108,23 +99,20 @@ function decodedPixels(bitmap, pointer) {
 
 async function openPicture(file) {
   releasePicture();
-  const extension = extensionOf(file.name).toLowerCase();
-  if (extension === BITMAP_EXTENSION) {
+  const reader = withString(file.name, (name) => call(() => module._mp_picture_reader(name))).text;
+  if (reader === 'module') {
     const bytes = new Uint8Array(await file.arrayBuffer());
     picture = {kind: 'bitmap', pointer: intoModule(bytes), size: bytes.length};
     return;
   }
-  if (PORTABLE_ANYMAP_EXTENSIONS.includes(extension)) {
-    throw new ModuleFailure({status: 1, text: 'anymap'});
-  }
-  if (!BROWSER_EXTENSIONS.includes(extension)) {
-    throw new Error('Unknown picture file extension (.' + extensionOf(file.name) + ').');
+  if (reader === 'none') {
+    throw new NotInBrowser();
   }
   let bitmap;
   try {
     bitmap = await createImageBitmap(file, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
   } catch (error) {
-    throw new Error('Bitmap image is not valid.');
+    call(() => module._mp_picture_not_valid());
   }
   const {width, height} = bitmap;
   const pointer = module._mp_allocate(width * height * 4);
@@ -219,7 +207,7 @@ onmessage = (event) => {
       postMessage({type: 'answer', id: request.id, ok: true, ...answer}, transfer);
     } catch (error) {
       postMessage({type: 'answer', id: request.id, ok: false, status: error.status || 1, text: error.message,
-        anymap: error.message === 'anymap'});
+        notInBrowser: error instanceof NotInBrowser});
     }
   });
 };

@@ -8,10 +8,12 @@
 #include <QImageReader>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <span>
 
 #include "conversion/error.h"
 #include "picture/bmp_decoder.h"
+#include "picture/picture_formats.h"
 
 namespace mikropic {
 
@@ -28,7 +30,7 @@ constexpr int kQtReaderAllocationLimitMiB = 256;
 constexpr std::uint32_t kOpaque = 0xFF000000;
 
 [[noreturn]] void ThrowUnknownExtension(const QString& extension) {
-    throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension).toStdString());
+    throw Error(UnknownExtensionText(extension.toStdString()));
 }
 
 [[noreturn]] void ThrowCannotOpen(const QString& path) {
@@ -41,22 +43,23 @@ QString ExtensionOf(const QString& path) {
     return QFileInfo(path).suffix();
 }
 
+std::optional<PictureFormat> FormatOf(const QString& extension) {
+    return PictureFormatFor(extension.toStdString());
+}
+
 bool IsBitmapExtension(const QString& extension) {
-    return extension.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
+    return FormatOf(extension) == PictureFormat::Bitmap;
 }
 
 // The Qt reader for an extension, or an empty name when Qt's readers are not used for it.
 QByteArray QtFormatFor(const QString& extension) {
+    const std::optional<PictureFormat> format = FormatOf(extension);
+    if (!format || *format == PictureFormat::Bitmap) {
+        return {};
+    }
     const QString lower = extension.toLower();
-    if (lower == QLatin1String("pnm")) {
-        return "ppm";  // Qt's portable-anymap reader answers to "ppm" and reads every P1 to P6 kind
-    }
-    for (const char* format : {"png", "gif", "jpg", "jpeg", "pbm", "pgm", "ppm"}) {
-        if (lower == QLatin1String(format)) {
-            return format;
-        }
-    }
-    return {};
+    // Qt's portable-anymap reader answers to "ppm" and reads every P1 to P6 kind.
+    return lower == QLatin1String("pnm") ? QByteArray("ppm") : lower.toLatin1();
 }
 
 QByteArray ReadWholeFile(const QString& path) {

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/conversion_job.h"
@@ -19,6 +21,7 @@
 #include "conversion/memory_picture.h"
 #include "conversion/output_path.h"
 #include "picture/bmp_decoder.h"
+#include "picture/picture_formats.h"
 #include "settings/convert_settings.h"
 #include "tools/picture_preparation.h"
 #include "tools/screen_preview.h"
@@ -183,6 +186,35 @@ EMSCRIPTEN_KEEPALIVE int mp_inspect(const std::uint8_t* tape, std::size_t size) 
         }
         g_result.text = InspectionReport(inspection);
     });
+}
+
+// Who reads a picture of this file name, by the command line's rule: "module" (our own decoder), "browser", or
+// "none" for the kinds the command line reads that no browser decodes; fails for a name of no kind it reads.
+EMSCRIPTEN_KEEPALIVE int mp_picture_reader(const char* name) {
+    return run([&] {
+        const std::string_view fileName(name);
+        const std::size_t dot = fileName.rfind('.');
+        const std::string_view extension = dot == std::string_view::npos ? "" : fileName.substr(dot + 1);
+        const std::optional<PictureFormat> format = PictureFormatFor(extension);
+        if (!format) {
+            throw Error(UnknownExtensionText(extension));
+        }
+        switch (*format) {
+            case PictureFormat::Bitmap:
+                g_result.text = "module";
+                break;
+            case PictureFormat::PortableAnymap:
+                g_result.text = "none";
+                break;
+            default:
+                g_result.text = "browser";
+        }
+    });
+}
+
+// The failure for a picture the browser could not decode: the command line's text for a file it cannot read.
+EMSCRIPTEN_KEEPALIVE int mp_picture_not_valid() {
+    return run([] { throw Error(kBitmapNotValidText); });
 }
 
 // The name the command line gives the tape image of a picture of this name.

@@ -71,6 +71,12 @@ def make_pictures(folder):
     for name in ('mixed-131x53.bmp',):
         pictures[name] = os.path.join(REPOSITORY, 'tests', 'data', 'golden', name)
     pictures['wrong-magic.bmp'] = os.path.join(REPOSITORY, 'tests', 'data', 'bad', 'wrong_magic.bmp')
+    with open(pictures['astronaut.png'], 'rb') as file:
+        whole = file.read()
+    for name, data in (('cut-short.png', whole[:len(whole) // 3]), ('scan.tif', whole), ('scan.ppm', b'P3 1 1 255 0 0 0')):
+        pictures[name] = os.path.join(folder, name)
+        with open(pictures[name], 'wb') as file:
+            file.write(data)
     return pictures
 
 
@@ -98,6 +104,8 @@ CASES = [
     ('astronaut-8bit.BMP', ['--standard-screen', '--border=white']),
     ('mixed-131x53.bmp', []),
     ('mixed-131x53.bmp', ['--standard-screen']),
+    ('photo-4000x3000.png', []),
+    ('photo-4000x3000.png', ['--standard-screen']),
     ('photo-4000x3000.png', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),
     ('photo-4000x3000.jpg', ['--standard-screen', '--autostart', '--resize=fit', '--dither=atkinson']),
 ]
@@ -105,6 +113,8 @@ CASES = [
 # (picture, options): failures whose text the page must show as the command line prints it.
 FAILURES = [
     ('wrong-magic.bmp', []),
+    ('cut-short.png', []),
+    ('scan.tif', []),
     ('astronaut.png', ['--address=12G4']),
 ]
 
@@ -220,6 +230,17 @@ class WebPageTest(unittest.TestCase):
             lambda driver: self.element('file-name').text == name and self.state() in ('done', 'failed'))
         return self.state()
 
+    def convert_ms(self):
+        return float(self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-convert-ms'))
+
+    def rerun_with_scale(self, scale):
+        """Changes the preview's scale, which converts again, and waits for the new answer."""
+        answers = self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-answers')
+        self.type_into('scale', scale)
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: driver.find_element(By.TAG_NAME, 'body').get_attribute('data-answers') != answers and
+            self.state() == 'done')
+
     def download(self, kind):
         """Clicks a download link and returns the file's bytes once the browser has written it."""
         link = self.element('download-' + kind)
@@ -300,10 +321,13 @@ class WebPageTest(unittest.TestCase):
                                  self.element('command').text)
                 path = self.pictures[picture]
                 self.assertEqual('done', self.open_file(path), self.element('status').text)
-                milliseconds = float(self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-convert-ms'))
                 if picture.startswith('photo-'):
-                    self.timings.append(f'{picture} {" ".join(words)}: converted in {milliseconds:.0f} ms '
-                                        'after decoding')
+                    first = self.convert_ms()
+                    # Once more with the code compiled by then, as every conversion after the first runs.
+                    self.rerun_with_scale('3')
+                    self.rerun_with_scale('2')
+                    self.timings.append(f'{picture} {" ".join(words)}: converted in {first:.0f} ms the first time, '
+                                        f'{self.convert_ms():.0f} ms the next time, after decoding')
                 self.expect_same_outputs(self.cli_outputs(path, words, f'case{index}'), label)
 
     def test_failures_show_the_command_lines_text(self):
@@ -317,6 +341,12 @@ class WebPageTest(unittest.TestCase):
                 self.assertEqual('failed', self.open_file(path))
                 self.assertEqual(last_line(finished.stderr), self.element('status').text)
                 self.assertIsNone(self.element('download-rkm').get_attribute('href'))
+
+    def test_a_kind_no_browser_decodes_is_named(self):
+        self.load()
+        self.assertEqual('failed', self.open_file(self.pictures['scan.ppm']))
+        self.assertEqual('Portable anymap pictures (.pbm, .pgm, .ppm, .pnm) cannot be read in the browser; '
+                         'convert them with mikropic-cli.', self.element('status').text)
 
     def test_a_dropped_tape_image_is_inspected_and_shown(self):
         expected = self.cli_outputs(self.pictures['astronaut-24.bmp'], ['--standard-screen', '--autostart'],
