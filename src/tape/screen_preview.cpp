@@ -4,8 +4,8 @@
 
 #include "core/cell_encoder.h"
 #include "core/error.h"
-#include "conversion/screen_fit.h"
 #include "tape/tape_inspect.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 
