@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "settings/convert_settings.h"
-#include "tools/tape_audio.h"
+#include "tape/tape_audio.h"
 
 namespace mikropic {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "conversion/save_options.h"
-#include "tools/picture_preparation.h"
-#include "tools/tape_polarity.h"
+#include "preparation/picture_preparation.h"
+#include "tape/display_programs.h"
 
 namespace mikropic {
 

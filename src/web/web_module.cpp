@@ -16,18 +16,17 @@
 #include <string_view>
 #include <vector>
 
+#include "bmp/bmp_decoder.h"
 #include "conversion/conversion_job.h"
-#include "conversion/error.h"
-#include "conversion/memory_picture.h"
 #include "conversion/output_path.h"
-#include "picture/bmp_decoder.h"
-#include "picture/picture_formats.h"
+#include "core/error.h"
+#include "core/memory_picture.h"
+#include "core/picture_formats.h"
+#include "preparation/picture_preparation.h"
 #include "settings/convert_settings.h"
-#include "tools/picture_preparation.h"
-#include "tools/screen_preview.h"
-#include "tools/tape_audio.h"
-#include "tools/tape_inspect.h"
-#include "tools/tape_polarity.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 
