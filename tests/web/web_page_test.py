@@ -61,6 +61,15 @@ def make_pictures(folder):
     save('camera-grey.png', Image.open(os.path.join(SAMPLES, 'camera.png')))
     save('palette.png', astronaut.resize((160, 100)).convert('P', palette=Image.ADAPTIVE, colors=16))
     save('logo.png', Image.open(os.path.join(SAMPLES, 'logo.png')))
+    camera = Image.open(os.path.join(SAMPLES, 'camera.png'))
+    save('camera-16bit.png', camera.point(lambda value: value * 257, 'I').convert('I;16'))
+    grey_alpha = camera.resize((160, 100)).convert('LA')
+    grey_alpha.putalpha(Image.linear_gradient('L').resize((160, 100)).rotate(90))
+    save('grey-alpha.png', grey_alpha)
+    # Stored turned on its side, with the EXIF tag that says so.
+    orientation = Image.Exif()
+    orientation[0x0112] = 6
+    save('turned.jpg', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), exif=orientation)
     save('chelsea.jpg', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), quality=90)
     save('coffee.gif', Image.open(os.path.join(SAMPLES, 'coffee.png')).convert('P', palette=Image.ADAPTIVE))
     save('astronaut-24.bmp', astronaut.resize((150, 90)))
@@ -93,6 +102,9 @@ CASES = [
                          '--dither=ordered']),
     ('palette.png', ['--standard-screen', '--autostart', '--inverted-tape', '--resize=64x40', '--upscale',
                      '--threshold=100', '--invert']),
+    ('camera-16bit.png', ['--resize=fit', '--dither=atkinson']),
+    ('grey-alpha.png', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),
+    ('turned.jpg', ['--standard-screen', '--resize=fit', '--threshold=100']),
     ('logo.png', ['--standard-screen', '--border=white', '--resize=fit', '--dither=atkinson']),
     ('chelsea.jpg', ['--resize=fit', '--dither=floyd-steinberg']),
     ('chelsea.jpg', ['--standard-screen', '--autostart', '--resize=fit', '--threshold=128']),
