@@ -77,9 +77,11 @@ function quoted(word) {
   return /^[\w.,:=+\/-]+$/.test(word) ? word : "'" + word.replace(/'/g, "'\\''") + "'";
 }
 
+// The command line that gives the same file, or for a tape image the one that reads it.
 function showCommand(words) {
-  const name = source && source.kind === 'picture' ? source.file.name : 'PICTURE';
-  element('command').textContent = ['mikropic-cli', 'convert', name, ...words].map(quoted).join(' ');
+  const command = source && source.kind === 'tape' ? ['inspect', source.file.name] :
+    ['convert', source ? source.file.name : 'PICTURE', ...words];
+  element('command').textContent = ['mikropic-cli', ...command].map(quoted).join(' ');
 }
 
 function send(request) {

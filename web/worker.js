@@ -2,7 +2,7 @@
 // The page's worker: decodes pictures and runs the WebAssembly module, so the page never freezes.
 // Every reply carries the request's id; the page keeps only the newest answer.
 
-importScripts('mikropic.js');
+importScripts('mikropic.js', 'orientation.js');
 
 let module = null;
 // The open picture, held in the module's memory between conversions: a bitmap file's bytes, or the
@@ -110,7 +110,8 @@ async function openPicture(file) {
   }
   let bitmap;
   try {
-    bitmap = await createImageBitmap(file, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+    const stored = new Blob([withoutOrientation(new Uint8Array(await file.arrayBuffer()))]);
+    bitmap = await createImageBitmap(stored, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
   } catch (error) {
     call(() => module._mp_picture_not_valid());
   }

@@ -70,6 +70,7 @@ def make_pictures(folder):
     orientation = Image.Exif()
     orientation[0x0112] = 6
     save('turned.jpg', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), exif=orientation)
+    save('turned.png', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), exif=orientation)
     save('chelsea.jpg', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), quality=90)
     save('coffee.gif', Image.open(os.path.join(SAMPLES, 'coffee.png')).convert('P', palette=Image.ADAPTIVE))
     save('astronaut-24.bmp', astronaut.resize((150, 90)))
@@ -105,6 +106,7 @@ CASES = [
     ('camera-16bit.png', ['--resize=fit', '--dither=atkinson']),
     ('grey-alpha.png', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),
     ('turned.jpg', ['--standard-screen', '--resize=fit', '--threshold=100']),
+    ('turned.png', ['--resize=fit', '--dither=ordered']),
     ('logo.png', ['--standard-screen', '--border=white', '--resize=fit', '--dither=atkinson']),
     ('chelsea.jpg', ['--resize=fit', '--dither=floyd-steinberg']),
     ('chelsea.jpg', ['--standard-screen', '--autostart', '--resize=fit', '--threshold=128']),
@@ -365,6 +367,7 @@ class WebPageTest(unittest.TestCase):
                                     'inspected')
         self.load()
         self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rkm')))
+        self.assertEqual('mikropic-cli inspect inspected.rkm', self.element('command').text)
         self.expect_same_outputs(expected, 'inspected.rkm')
 
     def test_the_page_speaks_russian_to_a_russian_browser(self):
