@@ -28,26 +28,26 @@ constexpr qint64 kMaxPictureFileBytes = qint64{1} << 29;
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
 constexpr int kQtReaderAllocationLimitMiB = 256;
 
-[[noreturn]] void ThrowUnknownExtension(const QString& extension) {
+[[noreturn]] void throwUnknownExtension(const QString& extension) {
     throw Error(UnknownExtensionText(extension.toStdString()));
 }
 
 // The text after the last dot of the file's own name (a dot in a folder's name does not count); empty when none.
-QString ExtensionOf(const QString& path) {
+QString extensionOf(const QString& path) {
     return QFileInfo(path).suffix();
 }
 
-std::optional<PictureFormat> FormatOf(const QString& extension) {
+std::optional<PictureFormat> formatOf(const QString& extension) {
     return PictureFormatFor(extension.toStdString());
 }
 
-bool IsBitmapExtension(const QString& extension) {
-    return FormatOf(extension) == PictureFormat::Bitmap;
+bool isBitmapExtension(const QString& extension) {
+    return formatOf(extension) == PictureFormat::Bitmap;
 }
 
 // The Qt reader for an extension, or an empty name when Qt's readers are not used for it.
-QByteArray QtFormatFor(const QString& extension) {
-    const std::optional<PictureFormat> format = FormatOf(extension);
+QByteArray qtFormatFor(const QString& extension) {
+    const std::optional<PictureFormat> format = formatOf(extension);
     if (!format || *format == PictureFormat::Bitmap) {
         return {};
     }
@@ -56,7 +56,7 @@ QByteArray QtFormatFor(const QString& extension) {
     return lower == QLatin1String("pnm") ? QByteArray("ppm") : lower.toLatin1();
 }
 
-QByteArray ReadWholeFile(const QString& path) {
+QByteArray readWholeFile(const QString& path) {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         throw CannotOpenFile(path);
@@ -76,7 +76,7 @@ QByteArray ReadWholeFile(const QString& path) {
     return bytes;
 }
 
-QImage DecodeBmp(const QByteArray& bytes) {
+QImage decodeBmp(const QByteArray& bytes) {
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                              static_cast<std::size_t>(bytes.size()));
     const BitmapLayout layout = ReadBitmapLayout(file);
@@ -91,7 +91,7 @@ QImage DecodeBmp(const QByteArray& bytes) {
     return image;
 }
 
-QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
+QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -117,27 +117,27 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
 }  // namespace
 
 bool IsBitmapPath(const QString& path) {
-    return IsBitmapExtension(ExtensionOf(path));
+    return isBitmapExtension(extensionOf(path));
 }
 
 QImage LoadPicture(const QString& path) {
-    const QString extension = ExtensionOf(path);
-    if (!IsBitmapExtension(extension)) {
-        ThrowUnknownExtension(extension);
+    const QString extension = extensionOf(path);
+    if (!isBitmapExtension(extension)) {
+        throwUnknownExtension(extension);
     }
-    return DecodeBmp(ReadWholeFile(path));
+    return decodeBmp(readWholeFile(path));
 }
 
 QImage LoadAnyPicture(const QString& path) {
-    const QString extension = ExtensionOf(path);
-    if (IsBitmapExtension(extension)) {
-        return DecodeBmp(ReadWholeFile(path));
+    const QString extension = extensionOf(path);
+    if (isBitmapExtension(extension)) {
+        return decodeBmp(readWholeFile(path));
     }
-    const QByteArray format = QtFormatFor(extension);
+    const QByteArray format = qtFormatFor(extension);
     if (format.isEmpty()) {
-        ThrowUnknownExtension(extension);
+        throwUnknownExtension(extension);
     }
-    return DecodeWithQt(ReadWholeFile(path), format);
+    return decodeWithQt(readWholeFile(path), format);
 }
 
 Error CannotOpenFile(const QString& path) {

@@ -17,7 +17,6 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 import unittest
 
 from PIL import Image
@@ -83,7 +82,8 @@ def make_pictures(folder):
     pictures['wrong-magic.bmp'] = os.path.join(REPOSITORY, 'tests', 'data', 'bad', 'wrong_magic.bmp')
     with open(pictures['astronaut.png'], 'rb') as file:
         whole = file.read()
-    for name, data in (('cut-short.png', whole[:len(whole) // 3]), ('scan.tif', whole), ('scan.ppm', b'P3 1 1 255 0 0 0')):
+    broken = (('cut-short.png', whole[:len(whole) // 3]), ('scan.tif', whole), ('scan.ppm', b'P3 1 1 255 0 0 0'))
+    for name, data in broken:
         pictures[name] = os.path.join(folder, name)
         with open(pictures[name], 'wb') as file:
             file.write(data)
