@@ -11,19 +11,19 @@ let picture = null;
 
 // Copies bytes into the module's memory; the caller releases the buffer.
 function intoModule(bytes) {
-  const pointer = module._mp_allocate(bytes.length);
+  const pointer = module._Allocate(bytes.length);
   module.HEAPU8.set(bytes, pointer);
   return pointer;
 }
 
 function withString(text, work) {
   const size = module.lengthBytesUTF8(text) + 1;
-  const pointer = module._mp_allocate(size);
+  const pointer = module._Allocate(size);
   module.stringToUTF8(text, pointer, size);
   try {
     return work(pointer);
   } finally {
-    module._mp_release(pointer);
+    module._Release(pointer);
   }
 }
 
@@ -32,20 +32,20 @@ function withBytes(bytes, work) {
   try {
     return work(pointer);
   } finally {
-    module._mp_release(pointer);
+    module._Release(pointer);
   }
 }
 
 // The last call's outcome; bytes are copied out of the module's memory, which the next call may move.
 function result(status) {
-  const pointer = module._mp_result_bytes();
-  const size = module._mp_result_size();
+  const pointer = module._ResultBytes();
+  const size = module._ResultSize();
   return {
     status,
     bytes: module.HEAPU8.slice(pointer, pointer + size),
-    text: module.UTF8ToString(module._mp_result_text()),
-    width: module._mp_result_width(),
-    height: module._mp_result_height(),
+    text: module.UTF8ToString(module._ResultText()),
+    width: module._ResultWidth(),
+    height: module._ResultHeight(),
   };
 }
 
@@ -99,7 +99,7 @@ function decodedPixels(bitmap, pointer) {
 
 async function openPicture(file) {
   releasePicture();
-  const reader = withString(file.name, (name) => call(() => module._mp_picture_reader(name))).text;
+  const reader = withString(file.name, (name) => call(() => module._PictureReader(name))).text;
   if (reader === 'module') {
     const bytes = new Uint8Array(await file.arrayBuffer());
     picture = {kind: 'bitmap', pointer: intoModule(bytes), size: bytes.length};
@@ -113,14 +113,14 @@ async function openPicture(file) {
     const stored = new Blob([withoutOrientation(new Uint8Array(await file.arrayBuffer()))]);
     bitmap = await createImageBitmap(stored, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
   } catch (error) {
-    call(() => module._mp_picture_not_valid());
+    call(() => module._PictureNotValid());
   }
   const {width, height} = bitmap;
-  const pointer = module._mp_allocate(width * height * 4);
+  const pointer = module._Allocate(width * height * 4);
   try {
     decodedPixels(bitmap, pointer);
   } catch (error) {
-    module._mp_release(pointer);
+    module._Release(pointer);
     throw error;
   } finally {
     bitmap.close();
@@ -130,15 +130,15 @@ async function openPicture(file) {
 
 function releasePicture() {
   if (picture) {
-    module._mp_release(picture.pointer);
+    module._Release(picture.pointer);
     picture = null;
   }
 }
 
 function convert(words) {
   return withString(words.join('\n'), (joined) => call(() => picture.kind === 'bitmap' ?
-    module._mp_convert_bitmap(picture.pointer, picture.size, joined) :
-    module._mp_convert_pixels(picture.pointer, picture.width, picture.height, joined)));
+    module._ConvertBitmap(picture.pointer, picture.size, joined) :
+    module._ConvertPixels(picture.pointer, picture.width, picture.height, joined)));
 }
 
 async function pngOf(preview) {
@@ -151,10 +151,10 @@ async function pngOf(preview) {
 // Everything the page shows and offers for a tape image's bytes.
 // The tape image is offered even when its preview or its sound cannot be made; the page says why instead.
 async function outputsFor(tape, request) {
-  const preview = withBytes(tape, (pointer) => result(module._mp_preview(pointer, tape.length, request.scale)));
+  const preview = withBytes(tape, (pointer) => result(module._Preview(pointer, tape.length, request.scale)));
   const sound = withBytes(tape, (pointer) =>
-    result(module._mp_tape_sound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0)));
-  const report = withBytes(tape, (pointer) => result(module._mp_inspect(pointer, tape.length)));
+    result(module._TapeSound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0)));
+  const report = withBytes(tape, (pointer) => result(module._Inspect(pointer, tape.length)));
   const made = preview.status === 0;
   return {
     tape,
@@ -169,12 +169,12 @@ async function outputsFor(tape, request) {
 async function handle(request) {
   if (request.type === 'open') {
     await openPicture(request.file);
-    const name = withString(request.file.name, (pointer) => call(() => module._mp_tape_image_name(pointer)));
+    const name = withString(request.file.name, (pointer) => call(() => module._TapeImageName(pointer)));
     return {opened: true, tapeName: name.text};
   }
   if (request.type === 'convert') {
     if (!picture) {
-      withString(request.words.join('\n'), (joined) => call(() => module._mp_check_options(joined)));
+      withString(request.words.join('\n'), (joined) => call(() => module._CheckOptions(joined)));
       return {};
     }
     const started = performance.now();
@@ -184,7 +184,7 @@ async function handle(request) {
   }
   if (request.type === 'tape') {
     const tape = new Uint8Array(await request.file.arrayBuffer());
-    const report = withBytes(tape, (pointer) => result(module._mp_inspect(pointer, tape.length)));
+    const report = withBytes(tape, (pointer) => result(module._Inspect(pointer, tape.length)));
     if (report.status !== 0) {
       throw new ModuleFailure(report);
     }

@@ -124,16 +124,16 @@ using namespace mikropic;
 extern "C" {
 
 // Buffers the worker fills before a call.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* mp_allocate(std::size_t size) {
+EMSCRIPTEN_KEEPALIVE std::uint8_t* Allocate(std::size_t size) {
     return static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size));
 }
 
-EMSCRIPTEN_KEEPALIVE void mp_release(std::uint8_t* buffer) {
+EMSCRIPTEN_KEEPALIVE void Release(std::uint8_t* buffer) {
     std::free(buffer);
 }
 
 // A bitmap file's bytes, decoded by our own reader.
-EMSCRIPTEN_KEEPALIVE int mp_convert_bitmap(const std::uint8_t* file, std::size_t size, const char* words) {
+EMSCRIPTEN_KEEPALIVE int ConvertBitmap(const std::uint8_t* file, std::size_t size, const char* words) {
     return run([&] {
         const ConvertSettings settings = ParseConvertSettings(splitWords(words));
         DecodedBitmap bitmap = DecodeBitmap(std::span<const std::uint8_t>(file, size));
@@ -142,7 +142,7 @@ EMSCRIPTEN_KEEPALIVE int mp_convert_bitmap(const std::uint8_t* file, std::size_t
 }
 
 // Any other picture, decoded by the browser.
-EMSCRIPTEN_KEEPALIVE int mp_convert_pixels(const std::uint8_t* rgba, int width, int height, const char* words) {
+EMSCRIPTEN_KEEPALIVE int ConvertPixels(const std::uint8_t* rgba, int width, int height, const char* words) {
     return run([&] {
         const ConvertSettings settings = ParseConvertSettings(splitWords(words));
         convert(pictureFromPixels(rgba, width, height), settings);
@@ -150,12 +150,12 @@ EMSCRIPTEN_KEEPALIVE int mp_convert_pixels(const std::uint8_t* rgba, int width, 
 }
 
 // The options alone, so the page can say what is wrong with them before any picture is open.
-EMSCRIPTEN_KEEPALIVE int mp_check_options(const char* words) {
+EMSCRIPTEN_KEEPALIVE int CheckOptions(const char* words) {
     return run([&] { ParseConvertSettings(splitWords(words)); });
 }
 
 // What the Mikrosha shows, as four bytes a pixel (opaque), the canvas's own layout.
-EMSCRIPTEN_KEEPALIVE int mp_preview(const std::uint8_t* tape, std::size_t size, int scale) {
+EMSCRIPTEN_KEEPALIVE int Preview(const std::uint8_t* tape, std::size_t size, int scale) {
     return run([&] {
         const MemoryPicture screen = RenderScreenPreview(bytesOf(tape, size), scale);
         Bytes& pixels = g_result.bytes;
@@ -172,12 +172,12 @@ EMSCRIPTEN_KEEPALIVE int mp_preview(const std::uint8_t* tape, std::size_t size, 
     });
 }
 
-EMSCRIPTEN_KEEPALIVE int mp_tape_sound(const std::uint8_t* tape, std::size_t size, int sampleRate, int inverted) {
+EMSCRIPTEN_KEEPALIVE int TapeSound(const std::uint8_t* tape, std::size_t size, int sampleRate, int inverted) {
     return run([&] { g_result.bytes = TapeAudioWav(bytesOf(tape, size), {sampleRate, inverted != 0}); });
 }
 
 // The inspection report; fails, as the command line does, for bytes in no layout.
-EMSCRIPTEN_KEEPALIVE int mp_inspect(const std::uint8_t* tape, std::size_t size) {
+EMSCRIPTEN_KEEPALIVE int Inspect(const std::uint8_t* tape, std::size_t size) {
     return run([&] {
         const TapeInspection inspection = InspectTapeImage(bytesOf(tape, size));
         if (inspection.layout == TapeLayout::None) {
@@ -189,7 +189,7 @@ EMSCRIPTEN_KEEPALIVE int mp_inspect(const std::uint8_t* tape, std::size_t size) 
 
 // Who reads a picture of this file name, by the command line's rule: "module" (our own decoder), "browser", or
 // "none" for the kinds the command line reads that no browser decodes; fails for a name of no kind it reads.
-EMSCRIPTEN_KEEPALIVE int mp_picture_reader(const char* name) {
+EMSCRIPTEN_KEEPALIVE int PictureReader(const char* name) {
     return run([&] {
         const std::string_view fileName(name);
         const std::size_t dot = fileName.rfind('.');
@@ -212,32 +212,32 @@ EMSCRIPTEN_KEEPALIVE int mp_picture_reader(const char* name) {
 }
 
 // The failure for a picture the browser could not decode: the command line's text for a file it cannot read.
-EMSCRIPTEN_KEEPALIVE int mp_picture_not_valid() {
+EMSCRIPTEN_KEEPALIVE int PictureNotValid() {
     return run([] { throw Error(kBitmapNotValidText); });
 }
 
 // The name the command line gives the tape image of a picture of this name.
-EMSCRIPTEN_KEEPALIVE int mp_tape_image_name(const char* pictureName) {
+EMSCRIPTEN_KEEPALIVE int TapeImageName(const char* pictureName) {
     return run([&] { g_result.text = TapeImagePathFor(pictureName); });
 }
 
-EMSCRIPTEN_KEEPALIVE const char* mp_result_bytes() {
+EMSCRIPTEN_KEEPALIVE const char* ResultBytes() {
     return g_result.bytes.data();
 }
 
-EMSCRIPTEN_KEEPALIVE std::size_t mp_result_size() {
+EMSCRIPTEN_KEEPALIVE std::size_t ResultSize() {
     return g_result.bytes.size();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* mp_result_text() {
+EMSCRIPTEN_KEEPALIVE const char* ResultText() {
     return g_result.text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int mp_result_width() {
+EMSCRIPTEN_KEEPALIVE int ResultWidth() {
     return g_result.width;
 }
 
-EMSCRIPTEN_KEEPALIVE int mp_result_height() {
+EMSCRIPTEN_KEEPALIVE int ResultHeight() {
     return g_result.height;
 }
 
