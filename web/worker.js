@@ -194,10 +194,30 @@ async function handle(request) {
 }
 
 // Requests run one at a time, in order.
+// A first conversion runs in the browser's quick first translation of the module; converting a made-up
+// picture while the user chooses one lets the browser translate the busy parts fully before they matter.
+const WARM_UP_WIDTH = 1024;
+const WARM_UP_HEIGHT = 768;
+const WARM_UP_OPTIONS = [[], ['--standard-screen'], ['--resize=fit', '--dither=floyd-steinberg'],
+  ['--resize=fit', '--dither=atkinson']];
+
+function warmUp() {
+  const size = WARM_UP_WIDTH * WARM_UP_HEIGHT * 4;
+  const pointer = module._Allocate(size);
+  const pixels = module.HEAPU8.subarray(pointer, pointer + size);
+  for (let i = 0; i < size; ++i) {
+    pixels[i] = (i * 7) & 0xFF;
+  }
+  for (const words of WARM_UP_OPTIONS) {
+    withString(words.join('\n'), (joined) => module._ConvertPixels(pointer, WARM_UP_WIDTH, WARM_UP_HEIGHT, joined));
+  }
+  module._Release(pointer);
+}
+
 let queue = createMikropic().then((ready) => {
   module = ready;
   postMessage({type: 'ready', at: performance.timeOrigin + performance.now()});
-});
+}).then(() => new Promise((resolve) => setTimeout(resolve))).then(warmUp);
 
 onmessage = (event) => {
   const request = event.data;
