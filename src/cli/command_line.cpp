@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "conversion/display_programs.h"
 #include "conversion/screen_fit.h"
 
 namespace mikropic {
@@ -122,6 +123,16 @@ DitherMethod parseDither(const std::string& value) {
     throw UsageError("--dither takes floyd-steinberg, atkinson or ordered, not '" + value + "'");
 }
 
+bool parseGlyphs(const std::string& value) {
+    if (value == "all") {
+        return true;
+    }
+    if (value == "blocks") {
+        return false;
+    }
+    throw UsageError("--glyphs takes all or blocks, not '" + value + "'");
+}
+
 // The picture's preparation; false when the option is none of its own.
 bool readPreparationOption(const Argument& argument, ArgumentReader& reader, PreparationOptions& preparation) {
     if (argument.name == "--resize") {
@@ -165,6 +176,10 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
     } else if (argument.name == "--inverted-tape") {
         requireNoValue(argument);
         command.tapeSignal = TapeSignal::Inverted;
+    } else if (argument.name == "--glyphs") {
+        command.allGlyphs = parseGlyphs(reader.valueFor(argument));
+    } else if (argument.name == "--font") {
+        command.fontPath = reader.valueFor(argument);
     } else if (!readPreparationOption(argument, reader, command.preparation)) {
         throw UsageError("unknown option " + argument.name);
     }
@@ -183,8 +198,12 @@ void finishConvert(CommandLine& command) {
     if (command.tapeSignal == TapeSignal::Inverted && !command.options.Autostart) {
         throw UsageError("--inverted-tape needs --autostart");
     }
+    if (command.allGlyphs && !command.fontPath) {
+        throw UsageError("--glyphs all needs --font");
+    }
     const SaveOptions& options = command.options;
-    preparation.compressedLines = options.StandardScreen && options.Autostart && options.CompressLines;
+    preparation.compressedLines = ShowsCompressedLines(options);
+    preparation.fontGlyphs = command.allGlyphs;
     preparation.border = BorderColour(options.Border);
 }
 
@@ -193,6 +212,8 @@ void readPreviewOption(const Argument& argument, ArgumentReader& reader, Command
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--scale") {
         command.scale = parseNumber(argument, reader.valueFor(argument), 1, kLargestPreviewScale);
+    } else if (argument.name == "--font") {
+        command.fontPath = reader.valueFor(argument);
     } else {
         throw UsageError("unknown option " + argument.name);
     }

@@ -24,6 +24,22 @@ std::filesystem::path resolved(const std::string& path) {
     return canonical.empty() ? std::filesystem::absolute(path, ignored) : canonical;
 }
 
+void openForReading(const std::string& path, QFile& file) {
+    const QString name = QFile::decodeName(path.c_str());
+    file.setFileName(name);
+    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly)) {
+        throw Error("Cannot open file " + QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()).toStdString());
+    }
+}
+
+Bytes readAll(QFile& file) {
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw Error(kStreamReadErrorText);
+    }
+    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 }  // namespace
 
 void RequireDifferentFiles(const std::string& readPath, const std::string& writePath) {
@@ -33,19 +49,19 @@ void RequireDifferentFiles(const std::string& readPath, const std::string& write
 }
 
 Bytes ReadTapeImageFile(const std::string& path) {
-    const QString name = QFile::decodeName(path.c_str());
-    QFile file(name);
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw Error("Cannot open file " + QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()).toStdString());
-    }
+    QFile file;
+    openForReading(path, file);
     if (file.size() > kLargestTapeImageFile) {
         throw Error("The file is larger than 256 MiB, too large for a tape image");
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw Error(kStreamReadErrorText);
-    }
-    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return readAll(file);
+}
+
+MikroshaFont ReadFontFile(const std::string& path) {
+    QFile file;
+    openForReading(path, file);
+    RequireFontFileSize(file.size(), path);
+    return MikroshaFont::FromFile(readAll(file), path);
 }
 
 MemoryPicture MemoryPictureFrom(const QImage& image) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/bytes.h"
 #include "conversion/conversion_host.h"
 #include "conversion/display_programs.h"
 #include "conversion/file_system.h"
@@ -15,6 +16,13 @@ namespace mikropic {
 struct WorkingSize {
     int width = 0;
     int height = 0;
+};
+
+// A picture already turned into cell codes (by a font's glyphs): columns × rows, row by row.
+struct CellCodes {
+    int columns = 0;
+    int rows = 0;
+    Bytes codes;
 };
 
 // The working size for a picture of the given size: each odd dimension gains one column or row, which lies
@@ -32,6 +40,12 @@ std::string SavedMessage(const std::string& path);
 // writes it to outputPath, then reports. Throws Error on a bad address (before any file is touched) or a
 // failed write; whatever the host was told before the failure stays told.
 void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
+                      const DisplayPrograms& programs, ConversionHost& host,
+                      FileSystem& fileSystem = SystemFileSystem());
+
+// The same for cells already coded: on the standard screen they must be its 64 × 25 picture cells, framed
+// by the border; otherwise they are the free-size grid. The picture's size is the caller's to show.
+void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host,
                       FileSystem& fileSystem = SystemFileSystem());
 

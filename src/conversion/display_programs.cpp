@@ -55,14 +55,22 @@ Bytes buildImage(std::string_view tailText) {
     return image;
 }
 
+bool showsItself(const SaveOptions& options) {
+    return options.StandardScreen && options.PictureProgram && options.Autostart;
+}
+
 }  // namespace
 
 DisplayPrograms BuildDisplayPrograms() {
     return {buildImage(kCompressedTailText), buildImage(kPlainTailText)};
 }
 
+bool ShowsCompressedLines(const SaveOptions& options) {
+    return showsItself(options) && options.CompressLines;
+}
+
 Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs) {
-    if (!options.StandardScreen || !options.PictureProgram || !options.Autostart) {
+    if (!showsItself(options)) {
         return {};
     }
     return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;

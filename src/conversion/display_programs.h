@@ -26,6 +26,10 @@ struct DisplayPrograms {
 // Both images, decoded from their hex digit pairs.
 DisplayPrograms BuildDisplayPrograms();
 
+// Whether the file shows itself with the compressed display program (rows of 8 lines): standard screen,
+// picture program, autostart and compress lines all set.
+bool ShowsCompressedLines(const SaveOptions& options);
+
 // The compressed image when standard screen, picture program, autostart and compress lines are all set; the
 // plain one when the first three are; an empty sequence otherwise.
 Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs);

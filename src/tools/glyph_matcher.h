@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "conversion/character_cell.h"
+#include "conversion/conversion_job.h"
+#include "conversion/memory_picture.h"
+#include "conversion/save_options.h"
+#include "tools/mikrosha_font.h"
+#include "tools/picture_preparation.h"
+
+namespace mikropic {
+
+// The display the file's screen is shown in: the compressed display program's 8-line rows, or the
+// monitor's 10-line rows.
+ScreenMode ScreenModeFor(const SaveOptions& options);
+
+// Chooses, for every cell of a picture given in dots, the glyph of the font that renders it best: the
+// picture and each glyph (with its row's dark lines) compared in linear light after a small blur, the mean
+// error of each cell diffused to the cells after it. Only the font's distinct glyphs take part, each by its
+// lowest code, so no code of 0x80 or above is ever chosen.
+class GlyphMatcher {
+  public:
+    GlyphMatcher(const MikroshaFont& font, ScreenMode mode);
+
+    // ceil(width / 6) × ceil(height / linesPerRow) cells, row by row; dots past the picture read as white.
+    CellCodes match(const MemoryPicture& dots) const;
+
+  private:
+    struct Candidate {
+        std::uint8_t code;
+        float squaredNorm;  // of the blurred glyph
+        float sum;          // of the blurred glyph
+        float lightness;    // mean of the glyph itself
+    };
+    ScreenMode m_mode;
+    int m_cellSize;
+    std::vector<Candidate> m_candidates;
+    std::vector<float> m_blurredGlyphs;  // m_cellSize values a candidate
+};
+
+// What the conversion job writes for a prepared picture (in dots) with the font's glyphs: on the standard
+// screen the picture is cut or extended in the border colour to StandardDotArea and matched in the rows of
+// the display the file shows itself in; otherwise it is matched as it is in 10-line rows.
+CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font);
+
+}  // namespace mikropic
