@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "conversion/display_programs.h"
 #include "conversion/screen_fit.h"
+#include "tape/display_programs.h"
 
 namespace mikropic {
 

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <string>
 
-#include "conversion/bytes.h"
-#include "conversion/memory_picture.h"
-#include "tools/mikrosha_font.h"
+#include "core/bytes.h"
+#include "core/memory_picture.h"
+#include "preparation/mikrosha_font.h"
 
 namespace mikropic {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/bytes.h"
 #include "conversion/conversion_host.h"
-#include "conversion/display_programs.h"
 #include "conversion/file_system.h"
-#include "conversion/picture.h"
 #include "conversion/save_options.h"
+#include "core/bytes.h"
+#include "core/picture.h"
+#include "tape/display_programs.h"
 
 namespace mikropic {
 

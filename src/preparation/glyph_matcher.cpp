@@ -1,0 +1,196 @@
+#include "preparation/glyph_matcher.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "conversion/screen_fit.h"
+#include "tape/display_programs.h"
+
+namespace mikropic {
+
+namespace {
+
+// The largest cell the matcher meets, a row of the normal display.
+constexpr int kLargestCellSize = kCellDots * kNormalScreenMode.linesPerRow;
+
+constexpr int kGlyphDots = kCellDots * kGlyphLines;
+
+// A diffused error beyond this much light is one no glyph can take up; passing it on would only smear it.
+constexpr float kLargestCarriedError = 0.5F;
+
+// Floyd–Steinberg's shares of a cell's error: right, below left, below, below right.
+constexpr float kRightShare = 7.0F / 16;
+constexpr float kBelowLeftShare = 3.0F / 16;
+constexpr float kBelowShare = 5.0F / 16;
+constexpr float kBelowRightShare = 1.0F / 16;
+
+// sRGB codes as light, 0..1 (the sRGB transfer function undone).
+const std::array<float, 256>& linearLight() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> values{};
+        for (std::size_t code = 0; code < values.size(); ++code) {
+            const double encoded = static_cast<double>(code) / 255.0;
+            values[code] =
+                static_cast<float>(encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4));
+        }
+        return values;
+    }();
+    return table;
+}
+
+// The light of a colour by the sRGB primaries' weights, 0..1.
+float linearLuminance(Colour colour, const std::array<float, 256>& light) {
+    return 0.2126F * light[(colour >> 16) & 0xFF] + 0.7152F * light[(colour >> 8) & 0xFF] +
+           0.0722F * light[colour & 0xFF];
+}
+
+// A [1 2 1] / 4 blur across and down within one cell, its edge values repeated: the same for a glyph and for
+// the picture, so that a line one dot away from the glyph's still counts as near.
+void blurCell(const float* values, float* blurred, int lines) {
+    std::array<float, kLargestCellSize> across{};
+    for (int line = 0; line < lines; ++line) {
+        const float* row = values + line * kCellDots;
+        for (int dot = 0; dot < kCellDots; ++dot) {
+            const float left = row[std::max(dot - 1, 0)];
+            const float right = row[std::min(dot + 1, kCellDots - 1)];
+            across[static_cast<std::size_t>(line * kCellDots + dot)] = 0.25F * left + 0.5F * row[dot] + 0.25F * right;
+        }
+    }
+    for (int line = 0; line < lines; ++line) {
+        const float* above = across.data() + std::max(line - 1, 0) * kCellDots;
+        const float* middle = across.data() + line * kCellDots;
+        const float* below = across.data() + std::min(line + 1, lines - 1) * kCellDots;
+        for (int dot = 0; dot < kCellDots; ++dot) {
+            blurred[line * kCellDots + dot] = 0.25F * above[dot] + 0.5F * middle[dot] + 0.25F * below[dot];
+        }
+    }
+}
+
+float sumOf(const float* values, int count) {
+    float sum = 0;
+    for (int i = 0; i < count; ++i) {
+        sum += values[i];
+    }
+    return sum;
+}
+
+float dotProduct(const float* a, const float* b, int count) {
+    float sum = 0;
+    for (int i = 0; i < count; ++i) {
+        sum += a[i] * b[i];
+    }
+    return sum;
+}
+
+int cellsFor(int length, int cellLength) {
+    return length <= 0 ? 0 : (length + cellLength - 1) / cellLength;
+}
+
+// The picture cut or extended to the area, the extension in the border colour.
+MemoryPicture onArea(const MemoryPicture& picture, PictureSize area, Colour border) {
+    MemoryPicture result(area.width, area.height, border);
+    for (int y = 0; y < std::min(area.height, picture.height()); ++y) {
+        for (int x = 0; x < std::min(area.width, picture.width()); ++x) {
+            result.setPixel(x, y, picture.pixel(x, y));
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+ScreenMode ScreenModeFor(const SaveOptions& options) {
+    return ShowsCompressedLines(options) ? kCompressedScreenMode : kNormalScreenMode;
+}
+
+GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode)
+    : m_mode(mode), m_cellSize(kCellDots * mode.linesPerRow) {
+    std::array<float, kLargestCellSize> dots{};
+    std::array<float, kLargestCellSize> blurred{};
+    for (const std::uint8_t code : font.distinctCodes()) {
+        dots.fill(0);
+        const GlyphLines& glyph = font.glyphs()[code];
+        for (int line = 0; line < kGlyphLines; ++line) {
+            for (int dot = 0; dot < kCellDots; ++dot) {
+                const bool lit = IsDotLit(glyph[static_cast<std::size_t>(line)], dot);
+                dots[static_cast<std::size_t>((line + mode.firstGlyphLine) * kCellDots + dot)] = lit ? 1.0F : 0.0F;
+            }
+        }
+        blurCell(dots.data(), blurred.data(), mode.linesPerRow);
+        m_candidates.push_back({code, dotProduct(blurred.data(), blurred.data(), m_cellSize),
+                                sumOf(blurred.data(), m_cellSize), sumOf(dots.data(), m_cellSize) / kGlyphDots});
+        m_blurredGlyphs.insert(m_blurredGlyphs.end(), blurred.begin(), blurred.begin() + m_cellSize);
+    }
+}
+
+void GlyphMatcher::readCell(const MemoryPicture& dots, int column, int row, float* target) const {
+    const std::array<float, 256>& light = linearLight();
+    const int lines = m_mode.linesPerRow;
+    for (int line = 0; line < lines; ++line) {
+        for (int dot = 0; dot < kCellDots; ++dot) {
+            const Colour colour = dots.pixel(column * kCellDots + dot, row * lines + line);
+            target[line * kCellDots + dot] = colour == kInvalidColour ? 1.0F : linearLuminance(colour, light);
+        }
+    }
+}
+
+std::size_t GlyphMatcher::bestCandidate(const float* blurredTarget, float carried) const {
+    // |glyph − (target + carried)|² without the part that is the same for every glyph.
+    std::size_t best = 0;
+    float bestCost = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+        const Candidate& candidate = m_candidates[i];
+        const float* glyph = m_blurredGlyphs.data() + i * static_cast<std::size_t>(m_cellSize);
+        const float cost =
+            candidate.squaredNorm - 2 * (dotProduct(glyph, blurredTarget, m_cellSize) + carried * candidate.sum);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = i;
+        }
+    }
+    return best;
+}
+
+CellCodes GlyphMatcher::match(const MemoryPicture& dots) const {
+    CellCodes cells{cellsFor(dots.width(), kCellDots), cellsFor(dots.height(), m_mode.linesPerRow), {}};
+    cells.codes.reserve(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows));
+    // Errors received from the row above and this row, one slot either side for the cells past the edges.
+    std::vector<float> thisRow(static_cast<std::size_t>(cells.columns) + 2);
+    std::vector<float> nextRow(thisRow.size());
+    std::array<float, kLargestCellSize> target{};
+    std::array<float, kLargestCellSize> blurred{};
+    // No glyph lights a row's dark lines, so the tone a cell hands on is measured on its glyph lines: white
+    // shows as the full block, and a picture drawn with the glyphs, dark lines and all, hands on nothing.
+    const float* glyphLines = target.data() + m_mode.firstGlyphLine * kCellDots;
+    for (int row = 0; row < cells.rows; ++row) {
+        for (int column = 0; column < cells.columns; ++column) {
+            readCell(dots, column, row, target.data());
+            blurCell(target.data(), blurred.data(), m_mode.linesPerRow);
+            const auto slot = static_cast<std::size_t>(column) + 1;
+            const float carried = std::clamp(thisRow[slot], -kLargestCarriedError, kLargestCarriedError);
+            const Candidate& chosen = m_candidates[bestCandidate(blurred.data(), carried)];
+            cells.codes += static_cast<char>(chosen.code);
+            const float error = sumOf(glyphLines, kGlyphDots) / kGlyphDots + carried - chosen.lightness;
+            thisRow[slot + 1] += kRightShare * error;
+            nextRow[slot - 1] += kBelowLeftShare * error;
+            nextRow[slot] += kBelowShare * error;
+            nextRow[slot + 1] += kBelowRightShare * error;
+        }
+        std::swap(thisRow, nextRow);
+        std::fill(nextRow.begin(), nextRow.end(), 0.0F);
+    }
+    return cells;
+}
+
+CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font) {
+    const ScreenMode mode = ScreenModeFor(options);
+    const GlyphMatcher matcher(font, mode);
+    if (!options.StandardScreen) {
+        return matcher.match(picture);
+    }
+    return matcher.match(onArea(picture, StandardDotArea(mode), BorderColour(options.Border)));
+}
+
+}  // namespace mikropic
