@@ -43,8 +43,7 @@ std::string faultOf(const Bytes& file) {
         const GlyphLines block = BlockGlyph(static_cast<std::uint8_t>(code));
         for (int line = 0; line < kGlyphLines; ++line) {
             if (litDots(file, code, line) != block[static_cast<std::size_t>(line)]) {
-                return "code " + hex(code, 2) + " does not draw its block character (line " + std::to_string(line) +
-                       ")";
+                return "code " + hex(code, 2) + " does not draw its block character on line " + std::to_string(line);
             }
         }
     }

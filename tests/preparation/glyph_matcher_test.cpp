@@ -128,8 +128,8 @@ TEST(GlyphMatcher, KeepsTheToneOfAFlatGreyInLinearLight) {
     for (const auto& test : cases) {
         const int columns = 40;
         const int rows = 20;
-        const CellCodes cells = GlyphMatcher(Font(), kNormalScreenMode)
-                                    .match(MemoryPicture(columns * kCellDots, rows * 10, test.grey));
+        const CellCodes cells =
+            GlyphMatcher(Font(), kNormalScreenMode).match(MemoryPicture(columns * kCellDots, rows * 10, test.grey));
         int lit = 0;
         for (const char code : cells.codes) {
             for (const std::uint8_t line : glyphs[static_cast<std::uint8_t>(code)]) {
@@ -189,12 +189,12 @@ SaveOptions Standard(BorderChoice border, bool autostart, bool compress) {
 
 INSTANTIATE_TEST_SUITE_P(
     GlyphMatcher, StandardScreens,
-    ::testing::Values(ScreenCase{"BlackBorder", Standard(BorderChoice::Black, false, false), kNormalScreenMode, kBlack},
-                      ScreenCase{"WhiteBorder", Standard(BorderChoice::White, true, false), kNormalScreenMode, kWhite},
-                      ScreenCase{"Compressed", Standard(BorderChoice::Black, true, true), kCompressedScreenMode, kBlack},
-                      // Compress lines without autostart shows itself in the monitor's rows.
-                      ScreenCase{"CompressWithoutAutostart", Standard(BorderChoice::White, false, true),
-                                 kNormalScreenMode, kWhite}),
+    ::testing::Values(
+        ScreenCase{"BlackBorder", Standard(BorderChoice::Black, false, false), kNormalScreenMode, kBlack},
+        ScreenCase{"WhiteBorder", Standard(BorderChoice::White, true, false), kNormalScreenMode, kWhite},
+        ScreenCase{"Compressed", Standard(BorderChoice::Black, true, true), kCompressedScreenMode, kBlack},
+        // Compress lines without autostart shows itself in the monitor's rows.
+        ScreenCase{"CompressWithoutAutostart", Standard(BorderChoice::White, false, true), kNormalScreenMode, kWhite}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 // A picture larger than the standard screen's area is cut at the right and the bottom.

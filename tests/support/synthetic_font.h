@@ -51,16 +51,16 @@ inline FontGlyphs SyntheticGlyphs() {
     FontGlyphs glyphs{};
     // Block characters: the top half lights its left three dots for 0x01 and its right three for 0x02, the
     // bottom half its left for 0x10 and its right for 0x04.
-    for (const std::uint8_t code : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x12, 0x13, 0x14,
-                                    0x15, 0x16, 0x17}) {
+    for (const std::uint8_t code :
+         {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}) {
         const auto top = static_cast<std::uint8_t>(((code & 0x01) != 0 ? 070 : 0) | ((code & 0x02) != 0 ? 007 : 0));
-        const auto bottom =
-            static_cast<std::uint8_t>(((code & 0x10) != 0 ? 070 : 0) | ((code & 0x04) != 0 ? 007 : 0));
+        const auto bottom = static_cast<std::uint8_t>(((code & 0x10) != 0 ? 070 : 0) | ((code & 0x04) != 0 ? 007 : 0));
         glyphs[code] = {top, top, top, top, bottom, bottom, bottom, bottom};
     }
     for (const DrawnGlyph& drawn : LineArtGlyphs()) {
         for (int line = 0; line < kGlyphLines; ++line) {
-            glyphs[drawn.code][static_cast<std::size_t>(line)] = LineFromArt(drawn.lines[static_cast<std::size_t>(line)]);
+            glyphs[drawn.code][static_cast<std::size_t>(line)] =
+                LineFromArt(drawn.lines[static_cast<std::size_t>(line)]);
         }
     }
     glyphs[kDuplicateSlashCode] = glyphs[kSlashCode];
