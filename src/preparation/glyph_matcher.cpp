@@ -107,11 +107,13 @@ ScreenMode ScreenModeFor(const SaveOptions& options) {
 
 GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode)
     : m_mode(mode), m_cellSize(kCellDots * mode.linesPerRow) {
+    const std::vector<std::uint8_t> codes = font.distinctCodes();
+    m_blurredGlyphs.assign(static_cast<std::size_t>(m_cellSize) * codes.size(), 0.0F);
     std::array<float, kLargestCellSize> dots{};
     std::array<float, kLargestCellSize> blurred{};
-    for (const std::uint8_t code : font.distinctCodes()) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
         dots.fill(0);
-        const GlyphLines& glyph = font.glyphs()[code];
+        const GlyphLines& glyph = font.glyphs()[codes[i]];
         for (int line = 0; line < kGlyphLines; ++line) {
             for (int dot = 0; dot < kCellDots; ++dot) {
                 const bool lit = IsDotLit(glyph[static_cast<std::size_t>(line)], dot);
@@ -119,9 +121,13 @@ GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode)
             }
         }
         blurCell(dots.data(), blurred.data(), mode.linesPerRow);
-        m_candidates.push_back({code, dotProduct(blurred.data(), blurred.data(), m_cellSize),
-                                sumOf(blurred.data(), m_cellSize), sumOf(dots.data(), m_cellSize) / kGlyphDots});
-        m_blurredGlyphs.insert(m_blurredGlyphs.end(), blurred.begin(), blurred.begin() + m_cellSize);
+        m_codes.push_back(codes[i]);
+        m_squaredNorms.push_back(dotProduct(blurred.data(), blurred.data(), m_cellSize));
+        m_sums.push_back(sumOf(blurred.data(), m_cellSize));
+        m_lightness.push_back(sumOf(dots.data(), m_cellSize) / kGlyphDots);
+        for (int dot = 0; dot < m_cellSize; ++dot) {
+            m_blurredGlyphs[static_cast<std::size_t>(dot) * codes.size() + i] = blurred[static_cast<std::size_t>(dot)];
+        }
     }
 }
 
@@ -136,21 +142,22 @@ void GlyphMatcher::readCell(const MemoryPicture& dots, int column, int row, floa
     }
 }
 
-std::size_t GlyphMatcher::bestCandidate(const float* blurredTarget, float carried) const {
-    // |glyph − (target + carried)|² without the part that is the same for every glyph.
-    std::size_t best = 0;
-    float bestCost = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < m_candidates.size(); ++i) {
-        const Candidate& candidate = m_candidates[i];
-        const float* glyph = m_blurredGlyphs.data() + i * static_cast<std::size_t>(m_cellSize);
-        const float cost =
-            candidate.squaredNorm - 2 * (dotProduct(glyph, blurredTarget, m_cellSize) + carried * candidate.sum);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = i;
+std::size_t GlyphMatcher::bestCandidate(const float* blurredTarget, float carried, std::vector<float>& costs) const {
+    // |glyph − (target + carried)|² without the part that is the same for every glyph, dot by dot for all
+    // glyphs at once so that the inner loop runs over neighbouring values.
+    const std::size_t count = m_codes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        costs[i] = m_squaredNorms[i] - 2 * carried * m_sums[i];
+    }
+    for (int dot = 0; dot < m_cellSize; ++dot) {
+        const float* glyphDots = m_blurredGlyphs.data() + static_cast<std::size_t>(dot) * count;
+        const float target = 2 * blurredTarget[dot];
+        for (std::size_t i = 0; i < count; ++i) {
+            costs[i] -= glyphDots[i] * target;
         }
     }
-    return best;
+    return static_cast<std::size_t>(
+        std::min_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(count)) - costs.begin());
 }
 
 CellCodes GlyphMatcher::match(const MemoryPicture& dots) const {
@@ -161,6 +168,7 @@ CellCodes GlyphMatcher::match(const MemoryPicture& dots) const {
     std::vector<float> nextRow(thisRow.size());
     std::array<float, kLargestCellSize> target{};
     std::array<float, kLargestCellSize> blurred{};
+    std::vector<float> costs(m_codes.size());
     // No glyph lights a row's dark lines, so the tone a cell hands on is measured on its glyph lines: white
     // shows as the full block, and a picture drawn with the glyphs, dark lines and all, hands on nothing.
     const float* glyphLines = target.data() + m_mode.firstGlyphLine * kCellDots;
@@ -170,9 +178,9 @@ CellCodes GlyphMatcher::match(const MemoryPicture& dots) const {
             blurCell(target.data(), blurred.data(), m_mode.linesPerRow);
             const auto slot = static_cast<std::size_t>(column) + 1;
             const float carried = std::clamp(thisRow[slot], -kLargestCarriedError, kLargestCarriedError);
-            const Candidate& chosen = m_candidates[bestCandidate(blurred.data(), carried)];
-            cells.codes += static_cast<char>(chosen.code);
-            const float error = sumOf(glyphLines, kGlyphDots) / kGlyphDots + carried - chosen.lightness;
+            const std::size_t chosen = bestCandidate(blurred.data(), carried, costs);
+            cells.codes += static_cast<char>(m_codes[chosen]);
+            const float error = sumOf(glyphLines, kGlyphDots) / kGlyphDots + carried - m_lightness[chosen];
             thisRow[slot + 1] += kRightShare * error;
             nextRow[slot - 1] += kBelowLeftShare * error;
             nextRow[slot] += kBelowShare * error;

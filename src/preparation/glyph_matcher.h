@@ -30,19 +30,20 @@ class GlyphMatcher {
   private:
     // The cell's dots as light, 0..1, into target (6 dots by the row's lines).
     void readCell(const MemoryPicture& dots, int column, int row, float* target) const;
-    // The index of the candidate nearest the blurred target raised by the carried error.
-    std::size_t bestCandidate(const float* blurredTarget, float carried) const;
+    // The index of the candidate nearest the blurred target raised by the carried error; costs has room for
+    // one value a candidate.
+    std::size_t bestCandidate(const float* blurredTarget, float carried, std::vector<float>& costs) const;
 
-    struct Candidate {
-        std::uint8_t code;
-        float squaredNorm;  // of the blurred glyph
-        float sum;          // of the blurred glyph
-        float lightness;    // the share of the glyph's dots that are lit
-    };
     ScreenMode m_mode;
     int m_cellSize;
-    std::vector<Candidate> m_candidates;
-    std::vector<float> m_blurredGlyphs;  // m_cellSize values a candidate
+    // The candidates, each distinct glyph by its lowest code: its code, the share of its dots that are lit, and
+    // of the glyph blurred, its squared norm, its sum and its dots (dot-major: a dot's values for every
+    // candidate side by side).
+    std::vector<std::uint8_t> m_codes;
+    std::vector<float> m_lightness;
+    std::vector<float> m_squaredNorms;
+    std::vector<float> m_sums;
+    std::vector<float> m_blurredGlyphs;
 };
 
 // What the conversion job writes for a prepared picture (in dots) with the font's glyphs: on the standard
