@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 #include "tape/display_programs.h"
 

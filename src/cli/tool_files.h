@@ -26,10 +26,4 @@ MikroshaFont ReadFontFile(const std::string& path);
 // Error("Cannot write over the file being read (<path>)").
 void RequireDifferentFiles(const std::string& readPath, const std::string& writePath);
 
-// The picture's colours, alpha dropped.
-MemoryPicture MemoryPictureFrom(const QImage& image);
-
-// The picture as a PNG file's bytes. Throws Error("Out of memory") when the image cannot be made.
-Bytes PngBytes(const MemoryPicture& picture);
-
 }  // namespace mikropic

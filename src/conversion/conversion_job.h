@@ -35,6 +35,14 @@ std::string_view TrimBlanks(std::string_view text);
 // "Файл сохранен (<path>)", the job's closing report.
 std::string SavedMessage(const std::string& path);
 
+// Whether the file shows itself with the compressed display program (rows of 8 lines): standard screen,
+// picture program, autostart and compress lines all set.
+bool ShowsCompressedLines(const SaveOptions& options);
+
+// The compressed image when standard screen, picture program, autostart and compress lines are all set; the
+// plain one when the first three are; an empty sequence otherwise.
+Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs);
+
 // Everything Ok does: hides the panel, fits the picture to the standard screen when asked (changing the
 // picture and the working size in place), encodes it, settles the address field, builds the tape image and
 // writes it to outputPath, then reports. Throws Error on a bad address (before any file is touched) or a

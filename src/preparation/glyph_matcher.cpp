@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "conversion/screen_fit.h"
-#include "tape/display_programs.h"
 
 namespace mikropic {
 

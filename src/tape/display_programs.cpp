@@ -55,25 +55,22 @@ Bytes buildImage(std::string_view tailText) {
     return image;
 }
 
-bool showsItself(const SaveOptions& options) {
-    return options.StandardScreen && options.PictureProgram && options.Autostart;
-}
-
 }  // namespace
 
 DisplayPrograms BuildDisplayPrograms() {
     return {buildImage(kCompressedTailText), buildImage(kPlainTailText)};
 }
 
-bool ShowsCompressedLines(const SaveOptions& options) {
-    return showsItself(options) && options.CompressLines;
+std::uint8_t TapePolarityFlag(TapeSignal signal) {
+    return signal == TapeSignal::Inverted ? kInvertedTapePolarity : kStandardTapePolarity;
 }
 
-Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs) {
-    if (!showsItself(options)) {
-        return {};
-    }
-    return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
+DisplayPrograms DisplayProgramsFor(TapeSignal signal) {
+    DisplayPrograms programs = BuildDisplayPrograms();
+    const char flag = static_cast<char>(TapePolarityFlag(signal));
+    programs.CompressedDisplayProgram[kTapePolarityFlagOffset] = flag;
+    programs.PlainDisplayProgram[kTapePolarityFlagOffset] = flag;
+    return programs;
 }
 
 }  // namespace mikropic

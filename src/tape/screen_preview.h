@@ -17,8 +17,6 @@ inline constexpr Colour kPreviewDarkColour = 0x000000;
 // Without a font, codes that are not block glyphs are letters and symbols of the target's font, drawn as an
 // outline; with one, so are the codes from 0x80 on, which are display controller commands and no glyph.
 inline constexpr Colour kPreviewOutlineColour = 0x808080;
-// The largest preview made, in pixels, so that a huge free-size file cannot exhaust memory.
-inline constexpr std::int64_t kLargestPreviewPixels = std::int64_t{1} << 26;
 
 // The screen the codes make, columns × shownRows cells of 6 dots by mode.linesPerRow lines, each dot scale ×
 // scale pixels. Code k (row-major) fills cell (k % columns, k / columns); cells beyond the codes are dark.
