@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -106,6 +107,7 @@ ScreenMode ScreenModeFor(const SaveOptions& options) {
 
 GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode)
     : m_mode(mode), m_cellSize(kCellDots * mode.linesPerRow) {
+    assert(mode.linesPerRow <= kNormalScreenMode.linesPerRow && mode.firstGlyphLine + kGlyphLines <= mode.linesPerRow);
     const std::vector<std::uint8_t> codes = font.distinctCodes();
     m_blurredGlyphs.assign(static_cast<std::size_t>(m_cellSize) * codes.size(), 0.0F);
     std::array<float, kLargestCellSize> dots{};
