@@ -103,7 +103,7 @@ void convert(const CommandLine& command, std::ostream& out) {
     const QString picturePath = QFile::decodeName(command.picturePath.c_str());
     std::unique_ptr<MappedBitmapPicture> mapped;
     if (!RequestsPreparation(command.preparation) && !command.allGlyphs && IsBitmapPath(picturePath)) {
-        mapped = MappedBitmapPicture::Open(command.picturePath);
+        mapped = MappedBitmapPicture::open(command.picturePath);
     }
     if (mapped) {
         runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);

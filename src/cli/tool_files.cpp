@@ -59,7 +59,7 @@ MikroshaFont ReadFontFile(const std::string& path) {
     QFile file;
     openForReading(path, file);
     RequireFontFileSize(file.size(), path);
-    return MikroshaFont::FromFile(readAll(file), path);
+    return MikroshaFont::fromFile(readAll(file), path);
 }
 
 }  // namespace mikropic

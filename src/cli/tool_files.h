@@ -16,7 +16,7 @@ inline constexpr qint64 kLargestTapeImageFile = qint64{256} << 20;
 // kLargestTapeImageFile, "The file is larger than 256 MiB, too large for a tape image".
 Bytes ReadTapeImageFile(const std::string& path);
 
-// The font file a user gives, checked (MikroshaFont::FromFile); a file of the wrong size is refused before it
+// The font file a user gives, checked (MikroshaFont::fromFile); a file of the wrong size is refused before it
 // is read. Throws Error: "Cannot open file <full path>", "Stream read error", or "<path> is not a Mikrosha
 // font: <reason>".
 MikroshaFont ReadFontFile(const std::string& path);

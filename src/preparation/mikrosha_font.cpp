@@ -58,7 +58,7 @@ void RequireFontFileSize(std::int64_t size, const std::string& name) {
     }
 }
 
-MikroshaFont MikroshaFont::FromFile(const Bytes& file, const std::string& name) {
+MikroshaFont MikroshaFont::fromFile(const Bytes& file, const std::string& name) {
     RequireFontFileSize(static_cast<std::int64_t>(file.size()), name);
     const std::string fault = faultOf(file);
     if (!fault.empty()) {

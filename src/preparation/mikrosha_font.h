@@ -13,7 +13,7 @@ namespace mikropic {
 // each; byte = page × 0x400 + code × 8 + line.
 inline constexpr int kFontFileBytes = 2048;
 
-// Throws the Error that MikroshaFont::FromFile gives for a file of that many bytes, unless it is 2048; lets a
+// Throws the Error that MikroshaFont::fromFile gives for a file of that many bytes, unless it is 2048; lets a
 // reader refuse a file by its size before reading it.
 void RequireFontFileSize(std::int64_t size, const std::string& name);
 
@@ -23,7 +23,7 @@ class MikroshaFont {
     // Checks the file and keeps page 0. Throws Error("<name> is not a Mikrosha font: <reason>") unless the
     // file holds 2048 bytes, bits 7 and 6 are set in every byte, and the 16 block codes of page 0 draw
     // exactly the block characters.
-    static MikroshaFont FromFile(const Bytes& file, const std::string& name);
+    static MikroshaFont fromFile(const Bytes& file, const std::string& name);
 
     // The lit dots of codes 0x00–0x7F on page 0.
     const FontGlyphs& glyphs() const { return m_glyphs; }

@@ -18,7 +18,7 @@ using test_support::SyntheticGlyphs;
 
 std::string RefusalOf(const Bytes& file) {
     try {
-        MikroshaFont::FromFile(file, "my.fnt");
+        MikroshaFont::fromFile(file, "my.fnt");
     } catch (const Error& error) {
         return error.what();
     }
@@ -101,7 +101,7 @@ TEST(MikroshaFont, AcceptsAnyOtherGlyphs) {
 }
 
 TEST(MikroshaFont, ReadsPageZeroWithLitDotsFromClearBits) {
-    const MikroshaFont font = MikroshaFont::FromFile(SyntheticFontFile(), "my.fnt");
+    const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile(), "my.fnt");
     const FontGlyphs expected = SyntheticGlyphs();
     for (int code = 0; code < kGlyphCodes; ++code) {
         EXPECT_EQ(Art(font.glyphs()[static_cast<std::size_t>(code)]), Art(expected[static_cast<std::size_t>(code)]))
@@ -112,7 +112,7 @@ TEST(MikroshaFont, ReadsPageZeroWithLitDotsFromClearBits) {
 
 // Each glyph once, by its lowest code: blank only as 0x00, the slash as 0x2F and not as its copy at 0x60.
 TEST(MikroshaFont, ListsEachDistinctGlyphByItsLowestCode) {
-    const MikroshaFont font = MikroshaFont::FromFile(SyntheticFontFile(), "my.fnt");
+    const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile(), "my.fnt");
     const std::vector<std::uint8_t> expected = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10,
                                                 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x28, 0x29,
                                                 0x2B, 0x2D, 0x2F, 0x4F, 0x58, 0x5C, 0x5F, 0x7C};
