@@ -20,11 +20,12 @@ constexpr int kGlyphDots = kCellDots * kGlyphLines;
 // A diffused error beyond this much light is one no glyph can take up; passing it on would only smear it.
 constexpr float kLargestCarriedError = 0.5F;
 
-// Floyd–Steinberg's shares of a cell's error: right, below left, below, below right.
-constexpr float kRightShare = 7.0F / 16;
-constexpr float kBelowLeftShare = 3.0F / 16;
+// Floyd–Steinberg's shares of a cell's error: the next cell of the row, and below the cell before, the cell
+// itself and the next.
+constexpr float kAheadShare = 7.0F / 16;
+constexpr float kBelowBehindShare = 3.0F / 16;
 constexpr float kBelowShare = 5.0F / 16;
-constexpr float kBelowRightShare = 1.0F / 16;
+constexpr float kBelowAheadShare = 1.0F / 16;
 
 // sRGB codes as light, 0..1 (the sRGB transfer function undone).
 const std::array<float, 256>& linearLight() {
@@ -163,7 +164,7 @@ std::size_t GlyphMatcher::bestCandidate(const float* blurredTarget, float carrie
 
 CellCodes GlyphMatcher::match(const MemoryPicture& dots) const {
     CellCodes cells{cellsFor(dots.width(), kCellDots), cellsFor(dots.height(), m_mode.linesPerRow), {}};
-    cells.codes.reserve(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows));
+    cells.codes.assign(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows), '\0');
     // Errors received from the row above and this row, one slot either side for the cells past the edges.
     std::vector<float> thisRow(static_cast<std::size_t>(cells.columns) + 2);
     std::vector<float> nextRow(thisRow.size());
@@ -174,18 +175,24 @@ CellCodes GlyphMatcher::match(const MemoryPicture& dots) const {
     // shows as the full block, and a picture drawn with the glyphs, dark lines and all, hands on nothing.
     const float* glyphLines = target.data() + m_mode.firstGlyphLine * kCellDots;
     for (int row = 0; row < cells.rows; ++row) {
-        for (int column = 0; column < cells.columns; ++column) {
+        // Rows run left to right and right to left in turn, so that the carried errors lean no way.
+        const bool leftward = row % 2 == 1;
+        for (int step = 0; step < cells.columns; ++step) {
+            const int column = leftward ? cells.columns - 1 - step : step;
             readCell(dots, column, row, target.data());
             blurCell(target.data(), blurred.data(), m_mode.linesPerRow);
             const auto slot = static_cast<std::size_t>(column) + 1;
             const float carried = std::clamp(thisRow[slot], -kLargestCarriedError, kLargestCarriedError);
             const std::size_t chosen = bestCandidate(blurred.data(), carried, costs);
-            cells.codes += static_cast<char>(m_codes[chosen]);
+            cells.codes[static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns) +
+                        static_cast<std::size_t>(column)] = static_cast<char>(m_codes[chosen]);
             const float error = sumOf(glyphLines, kGlyphDots) / kGlyphDots + carried - m_lightness[chosen];
-            thisRow[slot + 1] += kRightShare * error;
-            nextRow[slot - 1] += kBelowLeftShare * error;
+            const std::size_t ahead = leftward ? slot - 1 : slot + 1;
+            const std::size_t behind = leftward ? slot + 1 : slot - 1;
+            thisRow[ahead] += kAheadShare * error;
+            nextRow[behind] += kBelowBehindShare * error;
             nextRow[slot] += kBelowShare * error;
-            nextRow[slot + 1] += kBelowRightShare * error;
+            nextRow[ahead] += kBelowAheadShare * error;
         }
         std::swap(thisRow, nextRow);
         std::fill(nextRow.begin(), nextRow.end(), 0.0F);
