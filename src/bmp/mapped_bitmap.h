@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
+#include "bmp/bmp_decoder.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
-#include "bmp/bmp_decoder.h"
 
 namespace mikropic {
 

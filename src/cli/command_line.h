@@ -23,6 +23,8 @@ struct CommandLine : ConvertSettings {
     std::optional<std::string> outputPath;  // unset: the window's rule, from the picture's path
     // convert, opt-in: a preview written beside.
     std::optional<std::string> previewPath;
+    // convert and preview: the user's font file, for all glyphs and for drawing them in previews
+    std::optional<std::string> fontPath;
     // preview
     int scale = kDefaultPreviewScale;
     // tape

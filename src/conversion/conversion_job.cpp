@@ -30,6 +30,35 @@ std::string settleAddressText(const SaveOptions& options, ConversionHost& host) 
     return std::string(TrimBlanks(field));
 }
 
+// The steps after the encoding: the address and the display program, into the tape image.
+Bytes tapeImageOf(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
+                  const DisplayPrograms& programs, ConversionHost& host) {
+    const std::int32_t address = ParseHexText(settleAddressText(options, host));
+    const Bytes displayProgram = SelectDisplayProgram(options, programs);
+    return BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, columns, rows);
+}
+
+// The job's last steps: the file and the report.
+void saveTapeImage(const Bytes& image, const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
+    WriteTapeImage(outputPath, image, fileSystem);
+    host.ShowMessage(SavedMessage(outputPath));
+}
+
+bool showsItself(const SaveOptions& options) {
+    return options.StandardScreen && options.PictureProgram && options.Autostart;
+}
+
+Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
+    Bytes block = framing.LeadRun;
+    for (int row = 0; row < cells.rows; ++row) {
+        block += framing.RowStartRun;
+        block.append(cells.codes, static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns),
+                     static_cast<std::size_t>(cells.columns));
+        block += framing.RowEndRun;
+    }
+    return block + framing.TailRun;
+}
+
 }  // namespace
 
 WorkingSize WorkingSizeFor(int pictureWidth, int pictureHeight) {
@@ -51,8 +80,12 @@ std::string SavedMessage(const std::string& path) {
     return "Файл сохранен (" + path + ")";
 }
 
+bool ShowsCompressedLines(const SaveOptions& options) {
+    return showsItself(options) && options.CompressLines;
+}
+
 Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs) {
-    if (!options.StandardScreen || !options.PictureProgram || !options.Autostart) {
+    if (!showsItself(options)) {
         return {};
     }
     return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
@@ -68,16 +101,20 @@ Bytes BuildConvertedTapeImage(Picture& picture, WorkingSize& size, const SaveOpt
         host.ShowPictureSize(size.width, size.height);
     }
     const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
-    const std::int32_t address = ParseHexText(settleAddressText(options, host));
-    const Bytes displayProgram = SelectDisplayProgram(options, programs);
-    return BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, size.width / 2,
-                          size.height / 2);
+    return tapeImageOf(screenBlock, size.width / 2, size.height / 2, options, programs, host);
 }
 
 void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
-    WriteTapeImage(outputPath, BuildConvertedTapeImage(picture, size, options, programs, host), fileSystem);
-    host.ShowMessage(SavedMessage(outputPath));
+    saveTapeImage(BuildConvertedTapeImage(picture, size, options, programs, host), outputPath, host, fileSystem);
+}
+
+void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
+                      const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
+    host.HideOptionsPanel();
+    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
+    const Bytes image = tapeImageOf(framedCells(cells, framing), cells.columns, cells.rows, options, programs, host);
+    saveTapeImage(image, outputPath, host, fileSystem);
 }
 
 }  // namespace mikropic

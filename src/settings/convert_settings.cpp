@@ -1,5 +1,6 @@
 #include "settings/convert_settings.h"
 
+#include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 
 namespace mikropic {
@@ -48,6 +49,16 @@ DitherMethod parseDither(const std::string& value) {
         return DitherMethod::Ordered;
     }
     throw UsageError("--dither takes floyd-steinberg, atkinson or ordered, not '" + value + "'");
+}
+
+bool parseGlyphs(const std::string& value) {
+    if (value == "all") {
+        return true;
+    }
+    if (value == "blocks") {
+        return false;
+    }
+    throw UsageError("--glyphs takes all or blocks, not '" + value + "'");
 }
 
 // The picture's preparation; false when the option is none of its own.
@@ -138,13 +149,15 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
     } else if (argument.name == "--inverted-tape") {
         RequireNoValue(argument);
         settings.tapeSignal = TapeSignal::Inverted;
+    } else if (argument.name == "--glyphs") {
+        settings.allGlyphs = parseGlyphs(reader.valueFor(argument));
     } else {
         return readPreparationOption(argument, reader, settings.preparation);
     }
     return true;
 }
 
-void FinishConvertSettings(ConvertSettings& settings) {
+void FinishConvertSettings(ConvertSettings& settings, bool fontGiven) {
     PreparationOptions& preparation = settings.preparation;
     if (preparation.upscale && preparation.resize == ResizeMode::None) {
         throw UsageError("--upscale needs --resize");
@@ -155,8 +168,12 @@ void FinishConvertSettings(ConvertSettings& settings) {
     if (settings.tapeSignal == TapeSignal::Inverted && !settings.options.Autostart) {
         throw UsageError("--inverted-tape needs --autostart");
     }
+    if (settings.allGlyphs && !fontGiven) {
+        throw UsageError("--glyphs all needs --font");
+    }
     const SaveOptions& options = settings.options;
-    preparation.compressedLines = options.StandardScreen && options.Autostart && options.CompressLines;
+    preparation.compressedLines = ShowsCompressedLines(options);
+    preparation.fontGlyphs = settings.allGlyphs;
     preparation.border = BorderColour(options.Border);
 }
 
@@ -169,7 +186,7 @@ ConvertSettings ParseConvertSettings(const std::vector<std::string>& words) {
             throw UsageError("unknown option " + argument.name);
         }
     }
-    FinishConvertSettings(settings);
+    FinishConvertSettings(settings, false);
     return settings;
 }
 

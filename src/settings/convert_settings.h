@@ -60,18 +60,20 @@ struct ConvertSettings {
     // All opt-in: the picture's preparation and the inverted-tape variant of the display programs.
     PreparationOptions preparation;
     TapeSignal tapeSignal = TapeSignal::Standard;
+    bool allGlyphs = false;  // every glyph of the font rather than the 16 block characters
 };
 
 // Reads one conversion option with its value; false when the option is not one of them (the caller's own,
 // such as the files to write, or an unknown one). Throws UsageError for a value that cannot be used.
 bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings);
 
-// The checks that need all the options, then what the preparation takes from the save options: the
-// compressed display's block pixels and the border colour. Throws UsageError.
-void FinishConvertSettings(ConvertSettings& settings);
+// The checks that need all the options and whether the front end was given a font file, then what the
+// preparation takes from them: the compressed display's block pixels, the font's glyphs and the border colour.
+// Throws UsageError.
+void FinishConvertSettings(ConvertSettings& settings, bool fontGiven);
 
-// A list of conversion options alone, read and finished. Throws UsageError, "unknown option <name>" for a
-// word that is not one.
+// A list of conversion options alone, read and finished without a font file. Throws UsageError, "unknown
+// option <name>" for a word that is not one.
 ConvertSettings ParseConvertSettings(const std::vector<std::string>& words);
 
 }  // namespace mikropic

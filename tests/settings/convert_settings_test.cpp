@@ -68,6 +68,9 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
         {{"--upscale"}, "--upscale needs --resize"},
         {{"--threshold", "9", "--dither", "atkinson"}, "--threshold and --dither cannot be used together"},
         {{"--inverted-tape"}, "--inverted-tape needs --autostart"},
+        // The page has no font file to give.
+        {{"--glyphs", "all"}, "--glyphs all needs --font"},
+        {{"--glyphs=some"}, "--glyphs takes all or blocks, not 'some'"},
         {{"--border", "grey"}, "--border takes black or white, not 'grey'"},
         {{"--threshold", "256"}, "--threshold takes a whole number from 0 to 255, not '256'"},
         {{"--resize", "0x5"}, "--resize takes WxH (each 1 to 65535) or fit, not '0x5'"},
