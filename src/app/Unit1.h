@@ -27,6 +27,9 @@ namespace mikropic {
 // The program's one window: opening a picture, the save options panel and the help panel. It owns the opened
 // picture with its working size, the output path and the display programs for the whole run, and is the
 // conversion job's host. Every handler shows its failures in the error box; none lets an exception out.
+// The names of the unit, the window, its controls and its handlers (Unit1, TForm1, Button1, Button1Click,
+// OutputPath …) are fixed by the window's design, so they keep its spelling. Unit1_controls.cpp builds the
+// window; Unit1.cpp holds its handlers.
 class TForm1 : public QMainWindow, public ConversionHost {
     Q_OBJECT
 
@@ -103,6 +106,8 @@ class TForm1 : public QMainWindow, public ConversionHost {
 
     // Runs one handler's work and shows what it throws in the error box.
     void runHandler(const std::function<void()>& work);
+    // Enables the options that depend on others as EnabledOptions says for the boxes' ticks.
+    void applyEnablingRules();
     void setDefaultOutputPath();
     void showPicture();
     void updateScrollExtent();

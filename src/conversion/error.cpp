@@ -1,6 +1,22 @@
 #include "conversion/error.h"
 
+#include <new>
+
 namespace mikropic {
+
+std::string UserText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error& error) {
+        return error.what();
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemoryText;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return kUnknownFailureText;
+    }
+}
 
 std::string WithFullStop(std::string_view text) {
     std::string shown(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ class Error : public std::runtime_error {
 
 // The text of a failure to get memory, whichever part of the program it stops.
 inline constexpr char kOutOfMemoryText[] = "Out of memory";
+
+// The text of a failure that carries no text of its own.
+inline constexpr char kUnknownFailureText[] = "Unknown error";
+
+// The user's text for whatever a front end caught: an Error's own text, kOutOfMemoryText for a failure to get
+// memory, another standard exception's what(), kUnknownFailureText for anything else. Without the full stop.
+std::string UserText(std::exception_ptr failure);
 
 // The front ends' display rule: a full stop is added when the text's last character sorts after ".".
 // Comparing the last byte is enough for UTF-8: every continuation byte of a multi-byte letter is above 0x7F.

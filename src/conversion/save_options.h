@@ -7,7 +7,8 @@ namespace mikropic {
 // The border around the standard screen's picture area; the values are the radio group's item indices.
 enum class BorderChoice { Black = 0, White = 1 };
 
-// The save options as they stand when Ok is pressed.
+// The save options as they stand when Ok is pressed. The field names follow the window's controls, whose names
+// the window's design fixes.
 struct SaveOptions {
     std::string AddressText;
     bool StandardScreen = false;
@@ -16,5 +17,25 @@ struct SaveOptions {
     bool Autostart = false;
     bool CompressLines = false;
 };
+
+// Which of the options that depend on others the user may change; the address, the standard screen box and
+// the buttons may always be changed.
+struct OptionsEnabled {
+    bool border = false;
+    bool pictureProgram = false;
+    bool autostart = false;
+    bool compressLines = false;
+};
+
+// The enabling rules, read from the ticked boxes: the border and the picture display program go with the
+// standard screen, autostart with the display program, compressed lines with autostart. Neither the border
+// nor the compressed lines' own tick plays a part.
+constexpr OptionsEnabled EnabledOptions(const SaveOptions& ticks) {
+    const bool pictureProgram = ticks.StandardScreen && ticks.PictureProgram;
+    return {.border = ticks.StandardScreen,
+            .pictureProgram = ticks.StandardScreen,
+            .autostart = pictureProgram,
+            .compressLines = pictureProgram && ticks.Autostart};
+}
 
 }  // namespace mikropic

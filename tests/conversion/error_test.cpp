@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 namespace mikropic {
 namespace {
 
@@ -16,6 +20,33 @@ TEST(WithFullStop, AddsAStopOnlyAfterACharacterThatSortsAfterIt) {
                           Case{"Нет файла", "Нет файла."}, Case{"Done.", "Done."}, Case{"a-", "a-"},
                           Case{"path/", "path/."}, Case{"", ""}}) {
         EXPECT_EQ(c.shown, WithFullStop(c.text)) << c.text;
+    }
+}
+
+std::exception_ptr thrownBy(const std::function<void()>& failing) {
+    try {
+        failing();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+TEST(UserText, NamesEveryKindOfFailureAFrontEndCatches) {
+    struct Case {
+        const char* what;
+        std::function<void()> failing;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"our error", [] { throw Error("Bitmap image is not valid"); }, "Bitmap image is not valid"},
+        {"no memory", [] { throw std::bad_alloc(); }, "Out of memory"},
+        {"an array too long", [] { throw std::bad_array_new_length(); }, "Out of memory"},
+        {"a standard exception", [] { throw std::length_error("vector too long"); }, "vector too long"},
+        {"anything else", [] { throw 42; }, "Unknown error"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.text, UserText(thrownBy(c.failing))) << c.what;
     }
 }
 
