@@ -5,35 +5,81 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
+#include <QUrl>
 #include <exception>
 #include <string>
 
 #include "app/error_display.h"
 #include "app/help_text.h"
+#include "app/preparation_panel.h"
+#include "app/screen_preview_worker.h"
+#include "cli/tool_files.h"
 #include "conversion/error.h"
 #include "conversion/hex_text.h"
 #include "conversion/output_path.h"
 #include "conversion/screen_fit.h"
 #include "picture/picture_loader.h"
+#include "tools/screen_preview.h"
 
 namespace mikropic {
 
 namespace {
 
-const QString kHelpFileName = QStringLiteral("help.txt");
-
 // Ok before any picture would save the blank picture area; a file of nothing is of no use to anyone.
 constexpr const char* kNoPictureText = "Нет картинки для сохранения: сначала откройте bmp-файл";
+
+// The screen is drawn one pixel a dot, as `mikropic-cli preview --scale 1` draws it.
+constexpr int kScreenScale = 1;
+// The working copy's longest side: large enough that a fit to the screen averages as from the picture itself.
+constexpr int kWorkingCopySide = 1024;
+
+// The remembered settings.
+const QString kLastFolderKey = QStringLiteral("open/lastFolder");
+const QString kSizeKey = QStringLiteral("preparation/size");
+const QString kMethodKey = QStringLiteral("preparation/method");
+const QString kThresholdKey = QStringLiteral("preparation/threshold");
+const QString kInvertKey = QStringLiteral("preparation/invert");
+
+const QString kShadesHintText =
+    QStringLiteral("Темным останется только чисто черный; полутона передаст <a href=\"#\">Подготовка</a>.");
+
+// Whether the picture has a colour other than pure black and pure white.
+bool hasShades(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = line[x] & kWhite;
+            if (colour != kBlack && colour != kWhite) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The wait cursor for as long as it lives.
+class WaitCursor {
+  public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 QString pictureSizeText(int width, int height) {
     return QStringLiteral("%1 : %2").arg(width).arg(height);
@@ -53,7 +99,7 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     runHandler([this] {
         setDefaultOutputPath();
         // A missing help file is reported, yet start-up goes on: every later save needs the display programs.
-        runHandler([this] { Memo1->setPlainText(ReadHelpFile(kHelpFileName)); });
+        runHandler([this] { Memo1->setPlainText(ReadHelpFile(FindHelpFile(InstalledHelpFolders()))); });
         m_displayPrograms = BuildDisplayPrograms();
     });
 }
@@ -66,33 +112,138 @@ void TForm1::setDefaultOutputPath() {
 }
 
 QString TForm1::chooseWithOpenDialog1() {
+    QSettings settings;
+    const QString lastFolder = settings.value(kLastFolderKey).toString();
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) {
+        OpenDialog1->setDirectory(lastFolder);
+    }
     if (OpenDialog1->exec() != QDialog::Accepted) {
         return {};
     }
     const QStringList chosen = OpenDialog1->selectedFiles();
-    return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen.first());
+    if (chosen.isEmpty()) {
+        return {};
+    }
+    settings.setValue(kLastFolderKey, QFileInfo(chosen.first()).absolutePath());
+    return QDir::toNativeSeparators(chosen.first());
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
-    runHandler([this] {
-        const QString path = m_openDialog();
-        if (path.isEmpty() || !QFileInfo(path).isFile()) {
-            return;
-        }
-        QImagePicture picture(LoadPicture(path));
-        m_workingSize = WorkingSizeFor(picture.width(), picture.height());
-        m_picture = std::move(picture);
-        showPicture();
-        Label4->setText(pictureSizeText(m_workingSize.width, m_workingSize.height));
-        OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
-    });
+    runHandler([this] { openPicture(m_openDialog()); });
+}
+
+void TForm1::openPicture(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return;
+    }
+    QImagePicture picture(LoadAnyPicture(path));
+    m_workingSize = WorkingSizeFor(picture.width(), picture.height());
+    m_picture = std::move(picture);
+    pictureChanged();
+    Label4->setText(pictureSizeText(m_workingSize.width, m_workingSize.height));
+    OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = QDir::toNativeSeparators(event->mimeData()->urls().first().toLocalFile());
+    event->acceptProposedAction();
+    runHandler([this, path] { openPicture(path); });
+}
+
+void TForm1::pictureChanged() {
+    const QImage& image = m_picture->image();
+    const QSize copySize = image.size().boundedTo(QSize(kWorkingCopySide, kWorkingCopySide));
+    const QImage copy =
+        copySize == image.size() ? image : image.scaled(copySize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_workingCopy = std::make_shared<const MemoryPicture>(MemoryPictureFrom(copy));
+    const QSize kept = image.size().boundedTo(QSize(kStandardPictureWidth, kStandardPictureHeight));
+    m_standardScreenPart = std::make_shared<const MemoryPicture>(MemoryPictureFrom(image.copy(QRect({0, 0}, kept))));
+    m_pictureHasShades = hasShades(image);
+    m_screen = QImage();
+    updateHint();
+    requestScreen();
+    showPicture();
 }
 
 void TForm1::showPicture() {
-    const QImage& image = m_picture->image();
+    const QImage& image = ScreenToggle->isChecked() && !m_screen.isNull() ? m_screen : m_picture->image();
     Image1->setPixmap(QPixmap::fromImage(image));
     Image1->resize(image.size());
     updateScrollExtent();
+}
+
+PreparationOptions TForm1::preparationOptions() const {
+    return PreparationFor(Preparation->choice(), saveOptions());
+}
+
+void TForm1::preparationChanged() {
+    const PreparationChoice choice = Preparation->choice();
+    QSettings settings;
+    settings.setValue(kSizeKey, static_cast<int>(choice.size));
+    settings.setValue(kMethodKey, static_cast<int>(choice.method));
+    settings.setValue(kThresholdKey, choice.threshold);
+    settings.setValue(kInvertKey, choice.invert);
+    updateHint();
+    requestScreen();
+}
+
+void TForm1::restorePreparation() {
+    const QSettings settings;
+    const PreparationChoice untouched;
+    const auto within = [](int value, int last, int otherwise) {
+        return value >= 0 && value <= last ? value : otherwise;
+    };
+    Preparation->setChoice(
+        {.size =
+             static_cast<SizeChoice>(within(settings.value(kSizeKey).toInt(), static_cast<int>(SizeChoice::FitScreen),
+                                            static_cast<int>(untouched.size))),
+         .method = static_cast<MethodChoice>(within(settings.value(kMethodKey).toInt(),
+                                                    static_cast<int>(MethodChoice::Ordered),
+                                                    static_cast<int>(untouched.method))),
+         .threshold = within(settings.value(kThresholdKey, untouched.threshold).toInt(), 255, untouched.threshold),
+         .invert = settings.value(kInvertKey, untouched.invert).toBool()});
+}
+
+void TForm1::updateHint() {
+    const bool onlyBlackStaysDark =
+        m_picture && m_pictureHasShades && Preparation->choice().method == MethodChoice::OnlyBlack;
+    HintLabel->setText(onlyBlackStaysDark ? kShadesHintText : QString());
+}
+
+void TForm1::requestScreen() {
+    if (!m_picture || !ScreenToggle->isChecked()) {
+        return;
+    }
+    const SaveOptions options = saveOptions();
+    const PreparationOptions preparation = PreparationFor(Preparation->choice(), options);
+    // An untouched picture is saved at its own size, so its screen comes from the picture itself: in full for a
+    // free-size file as far as the copy reaches, and the part the standard screen keeps.
+    const bool untouchedStandard = !RequestsPreparation(preparation) && options.StandardScreen;
+    m_screenWorker->request({.number = ++m_screenRequest,
+                             .picture = untouchedStandard ? m_standardScreenPart : m_workingCopy,
+                             .preparation = preparation,
+                             .options = options,
+                             .programs = m_displayPrograms,
+                             .scale = kScreenScale});
+}
+
+void TForm1::showDrawnScreen(quint64 number, const QImage& screen, const QString& failure) {
+    if (number != m_screenRequest) {
+        return;  // a later change has asked for another screen already
+    }
+    m_screen = screen;
+    if (!failure.isEmpty()) {
+        HintLabel->setText(ErrorDisplayText(failure.toStdString()));
+    }
+    showPicture();
+    emit screenDrawn();
 }
 
 void TForm1::updateScrollExtent() {
@@ -125,8 +276,54 @@ void TForm1::Button5Click(QObject* /*Sender*/) {
             HideOptionsPanel();
             throw Error(kNoPictureText);
         }
-        RunConversionJob(*m_picture, m_workingSize, saveOptions(), OutputPath.toStdString(), m_displayPrograms, *this);
+        const PreparationOptions preparation = preparationOptions();
+        if (RequestsPreparation(preparation)) {
+            saveWithPreparation(preparation);
+        } else {
+            RunConversionJob(*m_picture, m_workingSize, saveOptions(), OutputPath.toStdString(), m_displayPrograms,
+                             *this);
+        }
+        showSavedScreen();
     });
+}
+
+namespace {
+
+// The window as the host of a prepared picture's save: the prepared picture is the job's alone, so a fit
+// changes only the size shown, never the opened picture.
+class PreparedSaveHost final : public ConversionHost {
+  public:
+    PreparedSaveHost(TForm1& window, QLabel& sizeLabel) : m_window(window), m_sizeLabel(sizeLabel) {}
+
+    void HideOptionsPanel() override { m_window.HideOptionsPanel(); }
+    void ShowPictureSize(int width, int height) override { m_sizeLabel.setText(pictureSizeText(width, height)); }
+    void SetAddressText(const std::string& text) override { m_window.SetAddressText(text); }
+    void ShowMessage(const std::string& text) override { m_window.ShowMessage(text); }
+
+  private:
+    TForm1& m_window;
+    QLabel& m_sizeLabel;
+};
+
+}  // namespace
+
+void TForm1::saveWithPreparation(const PreparationOptions& preparation) {
+    const WaitCursor busy;
+    MemoryPicture prepared = PreparePicture(MemoryPictureFrom(m_picture->image()), preparation);
+    WorkingSize size = WorkingSizeFor(prepared.width(), prepared.height());
+    PreparedSaveHost host(*this, *Label4);
+    RunConversionJob(prepared, size, saveOptions(), OutputPath.toStdString(), m_displayPrograms, host);
+}
+
+void TForm1::showSavedScreen() {
+    if (!ScreenToggle->isChecked()) {
+        return;
+    }
+    // What the saved file shows, drawn from the file itself; a screen still being drawn is of older settings.
+    ++m_screenRequest;
+    m_screen = ScreenImage(RenderScreenPreview(ReadTapeImageFile(OutputPath.toStdString()), kScreenScale));
+    showPicture();
+    emit screenDrawn();
 }
 
 SaveOptions TForm1::saveOptions() const {
@@ -175,7 +372,7 @@ void TForm1::HideOptionsPanel() {
 void TForm1::ShowPictureSize(int width, int height) {
     Label4->setText(pictureSizeText(width, height));
     // The fit has changed the picture itself; the window shows what will be saved.
-    showPicture();
+    pictureChanged();
 }
 
 void TForm1::SetAddressText(const std::string& text) {

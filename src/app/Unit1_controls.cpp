@@ -1,11 +1,16 @@
 // The window's construction: its controls with the places, sizes and captions its design gives them, their tab
 // order, and the wiring of each event to its handler. The handlers themselves are in Unit1.cpp.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,11 +18,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cstdint>
 #include <limits>
 
 #include "app/Unit1.h"
+#include "app/preparation_panel.h"
+#include "app/screen_preview_worker.h"
 #include "conversion/hex_text.h"
 #include "conversion/screen_fit.h"
 
@@ -83,6 +93,7 @@ QFrame* raisedPanel(QWidget* parent) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
+    setWindowIcon(QIcon(QStringLiteral(":/mikropic.svg")));
     setFont(windowFont());
 
     ScrollBox = new QScrollArea(this);
@@ -100,7 +111,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createOptionsPanel();
     // The options panel lies over the help panel whichever is shown first; showing never restacks them.
     Panel2->raise();
-    arrangeTabOrder();
     connectHandlers();
     updateScrollExtent();
 
@@ -109,17 +119,31 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // The handler itself tests that the chosen file exists, so the dialog takes any name typed.
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1->setNameFilter(QStringLiteral("*.bmp"));
+    OpenDialog1->setNameFilters({QStringLiteral("Картинки (*.bmp *.png *.jpg *.jpeg *.gif *.pnm *.pbm *.pgm *.ppm)"),
+                                 QStringLiteral("*.bmp"), QStringLiteral("Все файлы (*)")});
     OpenDialog1->setDefaultSuffix(QStringLiteral("bmp"));
+    // The dialog's name field takes Enter as its own, so its completer keeps its list open while that Enter
+    // closes the dialog, and a hidden dialog leaves its popup windows shown: the list would stay over the
+    // window and eat the next click. It closes with the dialog.
+    connect(OpenDialog1, &QDialog::finished, this, [this] {
+        for (QCompleter* completer : OpenDialog1->findChildren<QCompleter*>()) {
+            completer->popup()->hide();
+        }
+    });
     m_openDialog = [this] { return chooseWithOpenDialog1(); };
     m_messageBox = [this](const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
         box.exec();
     };
 
+    createStudio();
+    arrangeTabOrder();
     move(kWindowPosition);
-    resize(kClientSize);
+    // The design's client area keeps its size; the studio's bar lies below it.
+    resize(kClientSize + QSize(0, statusBar()->sizeHint().height()));
     FormCreate(this);
+    connectStudio();
+    restorePreparation();
 }
 
 void TForm1::createMainArea() {
@@ -185,6 +209,33 @@ void TForm1::createOptionsPanel() {
     Button5 = place(new QPushButton(QStringLiteral("Ok"), Panel2), "Button5", 184, 176, 57, 25);
 }
 
+void TForm1::createStudio() {
+    HintLabel = new QLabel(this);
+    HintLabel->setObjectName(QStringLiteral("HintLabel"));
+    HintLabel->setTextFormat(Qt::RichText);
+    ScreenToggle = new QCheckBox(QStringLiteral("Как на Микроше"), this);
+    ScreenToggle->setObjectName(QStringLiteral("ScreenToggle"));
+    PrepareButton = new QPushButton(QStringLiteral("Подготовка"), this);
+    PrepareButton->setObjectName(QStringLiteral("PrepareButton"));
+    PrepareButton->setCheckable(true);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(HintLabel, 1);
+    statusBar()->addPermanentWidget(ScreenToggle);
+    statusBar()->addPermanentWidget(PrepareButton);
+
+    Preparation = new PreparationPanel;
+    PreparationDock = new QDockWidget(QStringLiteral("Подготовка"), this);
+    PreparationDock->setObjectName(QStringLiteral("PreparationDock"));
+    PreparationDock->setFeatures(QDockWidget::DockWidgetClosable);
+    PreparationDock->setAllowedAreas(Qt::RightDockWidgetArea);
+    PreparationDock->setWidget(Preparation);
+    addDockWidget(Qt::RightDockWidgetArea, PreparationDock);
+    PreparationDock->hide();
+
+    m_screenWorker = new ScreenPreviewWorker(this);
+    setAcceptDrops(true);
+}
+
 void TForm1::arrangeTabOrder() {
     const QList<QWidget*> order = {Button1,
                                    Button2,
@@ -199,7 +250,13 @@ void TForm1::arrangeTabOrder() {
                                    RadioGroup1Items->button(1),
                                    CheckBox2,
                                    CheckBox3,
-                                   CheckBox4};
+                                   CheckBox4,
+                                   ScreenToggle,
+                                   PrepareButton,
+                                   Preparation->SizeBox,
+                                   Preparation->MethodBox,
+                                   Preparation->ThresholdSlider,
+                                   Preparation->InvertBox};
     for (qsizetype index = 1; index < order.size(); ++index) {
         QWidget::setTabOrder(order[index - 1], order[index]);
     }
@@ -223,6 +280,35 @@ void TForm1::connectHandlers() {
     onToggle(CheckBox1, &TForm1::CheckBox1Click);
     onToggle(CheckBox2, &TForm1::CheckBox2Click);
     onToggle(CheckBox3, &TForm1::CheckBox3Click);
+}
+
+void TForm1::connectStudio() {
+    // Every setting that changes what the file holds changes the screen too.
+    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4}) {
+        connect(box, &QCheckBox::toggled, this, [this] { preparationChanged(); });
+    }
+    connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this] { preparationChanged(); });
+    connect(Preparation, &PreparationPanel::changed, this, [this] { preparationChanged(); });
+    connect(ScreenToggle, &QCheckBox::toggled, this, [this] {
+        requestScreen();
+        showPicture();
+    });
+    // The panel opens beside the client area: the window grows by its width, so the picture keeps its room.
+    connect(PrepareButton, &QPushButton::toggled, this, [this](bool shown) {
+        if (shown == !PreparationDock->isHidden()) {
+            return;
+        }
+        const int panelWidth =
+            PreparationDock->sizeHint().width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        PreparationDock->setVisible(shown);
+        if (!isMaximized() && !isFullScreen()) {
+            resize(width() + (shown ? panelWidth : -panelWidth), height());
+        }
+    });
+    connect(PreparationDock, &QDockWidget::visibilityChanged, this,
+            [this] { PrepareButton->setChecked(!PreparationDock->isHidden()); });
+    connect(HintLabel, &QLabel::linkActivated, this, [this] { PrepareButton->setChecked(true); });
+    connect(m_screenWorker, &ScreenPreviewWorker::drawn, this, &TForm1::showDrawnScreen);
 }
 
 void TForm1::setOpenDialog(OpenDialog dialog) {

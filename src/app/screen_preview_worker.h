@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QtGlobal>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "conversion/display_programs.h"
+#include "conversion/memory_picture.h"
+#include "conversion/save_options.h"
+#include "tools/picture_preparation.h"
+
+namespace mikropic {
+
+// Draws the Mikrosha's screen for the window off the interface thread. Each request replaces any that has not
+// started yet, so a slider dragged fast costs one drawing at a time, never a queue; results carry the number of
+// their request so that the window keeps only the newest.
+class ScreenPreviewWorker : public QObject {
+    Q_OBJECT
+
+  public:
+    struct Request {
+        quint64 number = 0;
+        std::shared_ptr<const MemoryPicture> picture;
+        PreparationOptions preparation;
+        SaveOptions options;
+        DisplayPrograms programs;
+        int scale = 1;
+    };
+
+    explicit ScreenPreviewWorker(QObject* parent = nullptr);
+    ~ScreenPreviewWorker() override;
+
+    void request(Request request);
+
+  signals:
+    // The screen for request number, or the user's text of why there is none.
+    void drawn(quint64 number, const QImage& screen, const QString& failure);
+
+  private:
+    void drawPending();
+
+    QThread m_thread;
+    QObject m_runner;
+    std::mutex m_mutex;
+    std::optional<Request> m_pending;
+};
+
+// The screen as a QImage in Format_RGB32.
+QImage ScreenImage(const MemoryPicture& screen);
+
+}  // namespace mikropic
