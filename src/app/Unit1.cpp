@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -28,13 +29,12 @@
 #include "app/help_text.h"
 #include "app/preparation_panel.h"
 #include "app/screen_preview_worker.h"
-#include "cli/tool_files.h"
-#include "conversion/error.h"
-#include "conversion/hex_text.h"
 #include "conversion/output_path.h"
-#include "conversion/screen_fit.h"
+#include "core/error.h"
+#include "core/hex_text.h"
 #include "picture/picture_loader.h"
-#include "tools/screen_preview.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 
@@ -72,6 +72,16 @@ bool hasShades(const QImage& image) {
     return false;
 }
 
+// The tape image just written.
+Bytes readSavedFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(CannotOpenFileText(path.toStdString()));
+    }
+    const QByteArray bytes = file.readAll();
+    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 // The wait cursor for as long as it lives.
 class WaitCursor {
   public:
@@ -91,7 +101,7 @@ void TForm1::runHandler(const std::function<void()>& work) {
     try {
         work();
     } catch (...) {
-        ShowError(this, UserText(std::current_exception()));
+        ShowError(this, FailureText(std::current_exception()));
     }
 }
 
@@ -321,7 +331,7 @@ void TForm1::showSavedScreen() {
     }
     // What the saved file shows, drawn from the file itself; a screen still being drawn is of older settings.
     ++m_screenRequest;
-    m_screen = ScreenImage(RenderScreenPreview(ReadTapeImageFile(OutputPath.toStdString()), kScreenScale));
+    m_screen = ImageFrom(RenderScreenPreview(readSavedFile(OutputPath), kScreenScale));
     showPicture();
     emit screenDrawn();
 }

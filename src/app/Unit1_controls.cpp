@@ -28,8 +28,8 @@
 #include "app/Unit1.h"
 #include "app/preparation_panel.h"
 #include "app/screen_preview_worker.h"
-#include "conversion/hex_text.h"
-#include "conversion/screen_fit.h"
+#include "core/hex_text.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <array>
 
-#include "conversion/error.h"
+#include "core/error.h"
 
 namespace mikropic {
 
@@ -78,7 +78,7 @@ QString FindHelpFile(const QStringList& folders) {
 QString ReadHelpFile(const QString& name) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Error("Cannot open file " + name.toStdString());
+        throw Error(CannotOpenFileText(name.toStdString()));
     }
     return DecodeHelpText(file.readAll());
 }

@@ -7,7 +7,8 @@
 #include "conversion/conversion_host.h"
 #include "conversion/file_system.h"
 #include "conversion/screen_fit.h"
-#include "tools/screen_preview.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 

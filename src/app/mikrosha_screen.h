@@ -1,11 +1,11 @@
 #pragma once
 
-#include "conversion/bytes.h"
 #include "conversion/conversion_job.h"
-#include "conversion/display_programs.h"
-#include "conversion/memory_picture.h"
 #include "conversion/save_options.h"
-#include "tools/picture_preparation.h"
+#include "core/bytes.h"
+#include "core/memory_picture.h"
+#include "preparation/picture_preparation.h"
+#include "tape/display_programs.h"
 
 namespace mikropic {
 

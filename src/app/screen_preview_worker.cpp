@@ -3,7 +3,8 @@
 #include <exception>
 
 #include "app/mikrosha_screen.h"
-#include "conversion/error.h"
+#include "core/error.h"
+#include "picture/qimage_picture.h"
 
 namespace mikropic {
 
@@ -42,25 +43,12 @@ void ScreenPreviewWorker::drawPending() {
     QImage screen;
     QString failure;
     try {
-        screen = ScreenImage(MikroshaScreen(*request->picture, request->preparation, request->options,
-                                            request->programs, request->scale));
+        screen = ImageFrom(MikroshaScreen(*request->picture, request->preparation, request->options, request->programs,
+                                          request->scale));
     } catch (...) {
-        failure = QString::fromStdString(UserText(std::current_exception()));
+        failure = QString::fromStdString(FailureText(std::current_exception()));
     }
     emit drawn(request->number, screen, failure);
-}
-
-QImage ScreenImage(const MemoryPicture& screen) {
-    QImage image(screen.width(), screen.height(), QImage::Format_RGB32);
-    const std::vector<Colour>& colours = screen.colours();
-    for (int y = 0; y < screen.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const Colour* row = colours.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width());
-        for (int x = 0; x < screen.width(); ++x) {
-            line[x] = 0xFF000000u | row[x];
-        }
-    }
-    return image;
 }
 
 }  // namespace mikropic

@@ -9,10 +9,10 @@
 #include <mutex>
 #include <optional>
 
-#include "conversion/display_programs.h"
-#include "conversion/memory_picture.h"
 #include "conversion/save_options.h"
-#include "tools/picture_preparation.h"
+#include "core/memory_picture.h"
+#include "preparation/picture_preparation.h"
+#include "tape/display_programs.h"
 
 namespace mikropic {
 
@@ -49,8 +49,5 @@ class ScreenPreviewWorker : public QObject {
     std::mutex m_mutex;
     std::optional<Request> m_pending;
 };
-
-// The screen as a QImage in Format_RGB32.
-QImage ScreenImage(const MemoryPicture& screen);
 
 }  // namespace mikropic

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include "core/error.h"
+
 namespace mikropic {
 
 // Loads a picture file for conversion. The reader is chosen by the name's extension, compared without regard
@@ -18,5 +20,8 @@ bool IsBitmapPath(const QString& path);
 // readers; a file of those kinds that Qt cannot decode, or that exceeds the bitmap decoder's size bounds, gives
 // "Bitmap image is not valid". Alpha is dropped.
 QImage LoadAnyPicture(const QString& path);
+
+// The failure to open a file, naming it by its full path in the system's own spelling.
+Error CannotOpenFile(const QString& path);
 
 }  // namespace mikropic

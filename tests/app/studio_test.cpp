@@ -20,11 +20,11 @@
 #include "app/mikrosha_screen.h"
 #include "app/preparation_panel.h"
 #include "app/screen_preview_worker.h"
-#include "cli/tool_files.h"
+#include "picture/qimage_picture.h"
 #include "window_fixture.h"
 
 using namespace mikropic;
-using namespace mikropic::testing;
+using namespace mikropic::test_support;
 
 namespace {
 
@@ -156,7 +156,7 @@ void StudioTest::controlsPrepareAsTheLibrary() {
     const PreparationOptions expected = PreparationFor(choice, options);
     QCOMPARE(RequestsPreparation(form.preparationOptions()), RequestsPreparation(expected));
     const QImage screen =
-        ScreenImage(MikroshaScreen(MemoryPictureFrom(picture), expected, options, form.displayPrograms(), 1));
+        ImageFrom(MikroshaScreen(MemoryPictureFrom(picture), expected, options, form.displayPrograms(), 1));
     const QString difference = firstPixelDifference(screen, form.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QCOMPARE(form.Image1->size(), screen.size());

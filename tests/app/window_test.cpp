@@ -23,11 +23,11 @@
 
 #include "app/help_text.h"
 #include "app/qt_texts.h"
-#include "conversion/error.h"
+#include "core/error.h"
 #include "window_fixture.h"
 
 using namespace mikropic;
-using namespace mikropic::testing;
+using namespace mikropic::test_support;
 
 class WindowTest : public QObject {
     Q_OBJECT
