@@ -19,11 +19,13 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QUrl>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "app/error_display.h"
 #include "app/help_text.h"
@@ -45,8 +47,6 @@ constexpr const char* kNoPictureText = "Нет картинки для сохр�
 
 // The screen is drawn one pixel a dot, as `mikropic-cli preview --scale 1` draws it.
 constexpr int kScreenScale = 1;
-// The working copy's longest side: large enough that a fit to the screen averages as from the picture itself.
-constexpr int kWorkingCopySide = 1024;
 
 // The remembered settings.
 const QString kLastFolderKey = QStringLiteral("open/lastFolder");
@@ -55,8 +55,7 @@ const QString kMethodKey = QStringLiteral("preparation/method");
 const QString kThresholdKey = QStringLiteral("preparation/threshold");
 const QString kInvertKey = QStringLiteral("preparation/invert");
 
-const QString kShadesHintText =
-    QStringLiteral("Темным останется только чисто черный; полутона передаст <a href=\"#\">Подготовка</a>.");
+const QString kShadesHintText = QStringLiteral("Темным будет только черный: <a href=\"#\">Подготовка</a>");
 
 // Whether the picture has a colour other than pure black and pure white.
 bool hasShades(const QImage& image) {
@@ -169,10 +168,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::pictureChanged() {
     const QImage& image = m_picture->image();
-    const QSize copySize = image.size().boundedTo(QSize(kWorkingCopySide, kWorkingCopySide));
-    const QImage copy =
-        copySize == image.size() ? image : image.scaled(copySize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_workingCopy = std::make_shared<const MemoryPicture>(MemoryPictureFrom(copy));
+    m_workingCopy = std::make_shared<const MemoryPicture>(WorkingCopyOf(image));
     const QSize kept = image.size().boundedTo(QSize(kStandardPictureWidth, kStandardPictureHeight));
     m_standardScreenPart = std::make_shared<const MemoryPicture>(MemoryPictureFrom(image.copy(QRect({0, 0}, kept))));
     m_pictureHasShades = hasShades(image);
@@ -180,6 +176,20 @@ void TForm1::pictureChanged() {
     updateHint();
     requestScreen();
     showPicture();
+}
+
+void TForm1::showWholeScreen() {
+    // The Mikrosha's screen is larger than the design's client area: the window grows to show it whole, as far
+    // as the desktop allows; the user may still make it smaller and scroll.
+    const QSize missing = ClientArea->minimumSize() - ScrollBox->viewport()->size();
+    if (missing.width() <= 0 && missing.height() <= 0) {
+        return;
+    }
+    QSize grown = size() + missing.expandedTo(QSize(0, 0));
+    if (const QScreen* desktop = screen()) {
+        grown = grown.boundedTo(desktop->availableSize() - (frameGeometry().size() - size()));
+    }
+    resize(grown);
 }
 
 void TForm1::showPicture() {
@@ -253,6 +263,9 @@ void TForm1::showDrawnScreen(quint64 number, const QImage& screen, const QString
         HintLabel->setText(ErrorDisplayText(failure.toStdString()));
     }
     showPicture();
+    if (std::exchange(m_growForScreen, false)) {
+        showWholeScreen();
+    }
     emit screenDrawn();
 }
 

@@ -156,6 +156,7 @@ class TForm1 : public QMainWindow, public ConversionHost {
     void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure);
     void saveWithPreparation(const PreparationOptions& preparation);
     void showSavedScreen();
+    void showWholeScreen();
 
     OpenDialog m_openDialog;
     MessageBox m_messageBox;
@@ -173,6 +174,8 @@ class TForm1 : public QMainWindow, public ConversionHost {
     bool m_pictureHasShades = false;
     ScreenPreviewWorker* m_screenWorker = nullptr;
     quint64 m_screenRequest = 0;
+    // The view has just been turned on: the first screen drawn may grow the window.
+    bool m_growForScreen = false;
     QImage m_screen;
 };
 

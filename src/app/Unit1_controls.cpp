@@ -289,7 +289,8 @@ void TForm1::connectStudio() {
     }
     connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this] { preparationChanged(); });
     connect(Preparation, &PreparationPanel::changed, this, [this] { preparationChanged(); });
-    connect(ScreenToggle, &QCheckBox::toggled, this, [this] {
+    connect(ScreenToggle, &QCheckBox::toggled, this, [this](bool shown) {
+        m_growForScreen = shown;
         requestScreen();
         showPicture();
     });

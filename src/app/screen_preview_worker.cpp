@@ -51,4 +51,10 @@ void ScreenPreviewWorker::drawPending() {
     emit drawn(request->number, screen, failure);
 }
 
+MemoryPicture WorkingCopyOf(const QImage& image) {
+    const QSize copySize = image.size().boundedTo(QSize(kWorkingCopySide, kWorkingCopySide));
+    return MemoryPictureFrom(
+        copySize == image.size() ? image : image.scaled(copySize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 }  // namespace mikropic

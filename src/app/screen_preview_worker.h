@@ -50,4 +50,10 @@ class ScreenPreviewWorker : public QObject {
     std::optional<Request> m_pending;
 };
 
+// The working copy's longest side: large enough that a fit to the screen averages much as from the picture.
+inline constexpr int kWorkingCopySide = 1024;
+
+// The picture scaled once, when it opens, to at most kWorkingCopySide a side; a smaller picture as it is.
+MemoryPicture WorkingCopyOf(const QImage& image);
+
 }  // namespace mikropic

@@ -198,7 +198,7 @@ void StudioTest::hintLine() {
               shaded ? Bmp24(6, 4, [](int x, int) { return qRgb(40 * x, 40 * x, 40 * x); }) : Bmp24({"X..X", "XX.."}));
     form.open(path);
     form.Preparation->MethodBox->setCurrentIndex(method);
-    QCOMPARE(form.HintLabel->text().contains(QStringLiteral("только чисто черный")), hinted);
+    QCOMPARE(form.HintLabel->text().contains(QStringLiteral("Темным будет только черный")), hinted);
     if (hinted) {
         // The hint offers the panel.
         QVERIFY(form.PreparationDock->isHidden());
