@@ -3,6 +3,7 @@
 #include <QFile>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "bmp/mapped_bitmap.h"
 #include "cli/command_line.h"
@@ -13,6 +14,7 @@
 #include "core/error.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
+#include "preparation/glyph_matcher.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_inspect.h"
@@ -41,9 +43,18 @@ void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out) {
     out << SavedMessage(path) << '\n';
 }
 
-void writePreview(const std::string& tapeImagePath, int scale, const std::string& previewPath, std::ostream& out) {
+std::optional<MikroshaFont> fontOf(const CommandLine& command) {
+    if (!command.fontPath) {
+        return std::nullopt;
+    }
+    return ReadFontFile(*command.fontPath);
+}
+
+void writePreview(const std::string& tapeImagePath, int scale, const std::optional<MikroshaFont>& font,
+                  const std::string& previewPath, std::ostream& out) {
     RequireDifferentFiles(tapeImagePath, previewPath);
-    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale)), out);
+    const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
+    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale, glyphs)), out);
 }
 
 void runJob(Picture& picture, int width, int height, const CommandLine& command, const std::string& outputPath,
@@ -58,6 +69,17 @@ MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparatio
     const MemoryPicture loaded = MemoryPictureFrom(image);
     image = QImage();
     return PreparePicture(loaded, preparation);
+}
+
+// Every glyph of the font matched to the picture, prepared or as it is.
+void convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command, const std::string& outputPath,
+                     std::ostream& out) {
+    const MemoryPicture picture = RequestsPreparation(command.preparation)
+                                      ? preparedPicture(std::move(image), command.preparation)
+                                      : MemoryPictureFrom(image);
+    CommandLineHost host(out);
+    RunConversionJob(MatchFontGlyphs(picture, command.options, font), command.options, outputPath,
+                     DisplayProgramsFor(command.tapeSignal), host);
 }
 
 void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out) {
@@ -77,18 +99,21 @@ void convert(const CommandLine& command, std::ostream& out) {
         RequireDifferentFiles(command.picturePath, *command.previewPath);
         RequireDifferentFiles(outputPath, *command.previewPath);
     }
+    const std::optional<MikroshaFont> font = fontOf(command);
     const QString picturePath = QFile::decodeName(command.picturePath.c_str());
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!RequestsPreparation(command.preparation) && IsBitmapPath(picturePath)) {
-        mapped = MappedBitmapPicture::Open(command.picturePath);
+    if (!RequestsPreparation(command.preparation) && !command.allGlyphs && IsBitmapPath(picturePath)) {
+        mapped = MappedBitmapPicture::open(command.picturePath);
     }
     if (mapped) {
         runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);
+    } else if (command.allGlyphs) {
+        convertToGlyphs(LoadAnyPicture(picturePath), *font, command, outputPath, out);
     } else {
         convertLoaded(LoadAnyPicture(picturePath), command, outputPath, out);
     }
     if (command.previewPath) {
-        writePreview(outputPath, kDefaultPreviewScale, *command.previewPath, out);
+        writePreview(outputPath, kDefaultPreviewScale, font, *command.previewPath, out);
     }
 }
 
@@ -114,7 +139,7 @@ void run(const CommandLine& command, std::ostream& out) {
             convert(command, out);
             break;
         case CommandLine::Action::Preview:
-            writePreview(command.tapeImagePath, command.scale, *command.outputPath, out);
+            writePreview(command.tapeImagePath, command.scale, fontOf(command), *command.outputPath, out);
             break;
         case CommandLine::Action::Inspect:
             inspect(command, out);
