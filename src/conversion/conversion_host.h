@@ -18,4 +18,13 @@ class ConversionHost {
     virtual void ShowMessage(const std::string& text) = 0;
 };
 
+// A host for front ends that show nothing of the job while it runs: a window drawing a preview, the web page.
+class SilentConversionHost final : public ConversionHost {
+  public:
+    void HideOptionsPanel() override {}
+    void ShowPictureSize(int, int) override {}
+    void SetAddressText(const std::string&) override {}
+    void ShowMessage(const std::string&) override {}
+};
+
 }  // namespace mikropic

@@ -157,6 +157,11 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
     return true;
 }
 
+void FollowSaveOptions(PreparationOptions& preparation, const SaveOptions& options) {
+    preparation.compressedLines = ShowsCompressedLines(options);
+    preparation.border = BorderColour(options.Border);
+}
+
 void FinishConvertSettings(ConvertSettings& settings, bool fontGiven) {
     PreparationOptions& preparation = settings.preparation;
     if (preparation.upscale && preparation.resize == ResizeMode::None) {
@@ -171,10 +176,8 @@ void FinishConvertSettings(ConvertSettings& settings, bool fontGiven) {
     if (settings.allGlyphs && !fontGiven) {
         throw UsageError("--glyphs all needs --font");
     }
-    const SaveOptions& options = settings.options;
-    preparation.compressedLines = ShowsCompressedLines(options);
+    FollowSaveOptions(preparation, settings.options);
     preparation.fontGlyphs = settings.allGlyphs;
-    preparation.border = BorderColour(options.Border);
 }
 
 ConvertSettings ParseConvertSettings(const std::vector<std::string>& words) {

@@ -67,8 +67,12 @@ struct ConvertSettings {
 // such as the files to write, or an unknown one). Throws UsageError for a value that cannot be used.
 bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings);
 
+// What the preparation takes from the save options, for every front end alike: the compressed display's block
+// pixels and the border colour.
+void FollowSaveOptions(PreparationOptions& preparation, const SaveOptions& options);
+
 // The checks that need all the options and whether the front end was given a font file, then what the
-// preparation takes from them: the compressed display's block pixels, the font's glyphs and the border colour.
+// preparation takes from them: FollowSaveOptions and the font's glyphs.
 // Throws UsageError.
 void FinishConvertSettings(ConvertSettings& settings, bool fontGiven);
 

@@ -45,15 +45,6 @@ struct Result {
 
 Result g_result;
 
-// The page shows only the finished image; the window's panel, size label and address field have no place here.
-class PageHost final : public ConversionHost {
-  public:
-    void HideOptionsPanel() override {}
-    void ShowPictureSize(int, int) override {}
-    void SetAddressText(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-};
-
 // Runs one call's work; whatever it throws becomes the result's status and text.
 template <typename Work>
 int run(Work work) {
@@ -96,7 +87,7 @@ void convert(MemoryPicture picture, const ConvertSettings& settings) {
         picture = PreparePicture(picture, settings.preparation);
     }
     WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
-    PageHost host;
+    SilentConversionHost host;
     g_result.bytes =
         BuildConvertedTapeImage(picture, size, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
     g_result.width = size.width;
