@@ -13,6 +13,7 @@
 #include "picture/mapped_bitmap.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
+#include "tools/auto_preparation.h"
 #include "tools/screen_preview.h"
 #include "tools/tape_audio.h"
 #include "tools/tape_inspect.h"
@@ -53,16 +54,29 @@ void runJob(Picture& picture, int width, int height, const CommandLine& command,
     RunConversionJob(picture, size, command.options, outputPath, DisplayProgramsFor(command.tapeSignal), host);
 }
 
-// The prepared picture replaces the loaded one, which is let go as soon as its colours are copied.
-MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparation) {
-    const MemoryPicture loaded = MemoryPictureFrom(image);
-    image = QImage();
-    return PreparePicture(loaded, preparation);
+bool asksForPreparation(const CommandLine& command) {
+    return command.autoPreparation || RequestsPreparation(command.preparation);
 }
 
-void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out) {
-    if (RequestsPreparation(command.preparation)) {
-        MemoryPicture picture = preparedPicture(std::move(image), command.preparation);
+// The prepared picture replaces the loaded one, which is let go as soon as its colours are copied. With --auto
+// the choice is told on standard error unless --quiet.
+MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ostream& err) {
+    const MemoryPicture loaded = MemoryPictureFrom(image);
+    image = QImage();
+    if (!command.autoPreparation) {
+        return PreparePicture(loaded, command.preparation);
+    }
+    const AutoChoice choice = AutoPreparation(loaded, command.preparation);
+    if (!command.quiet) {
+        err << "mikropic-cli: auto: " << choice.description << '\n';
+    }
+    return PreparePicture(loaded, choice.options);
+}
+
+void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out,
+                   std::ostream& err) {
+    if (asksForPreparation(command)) {
+        MemoryPicture picture = preparedPicture(std::move(image), command, err);
         runJob(picture, picture.width(), picture.height(), command, outputPath, out);
     } else {
         QImagePicture picture(std::move(image));
@@ -71,7 +85,7 @@ void convertLoaded(QImage image, const CommandLine& command, const std::string& 
 }
 
 // A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
-void convert(const CommandLine& command, std::ostream& out) {
+void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
     if (command.previewPath) {
         RequireDifferentFiles(command.picturePath, *command.previewPath);
@@ -79,13 +93,13 @@ void convert(const CommandLine& command, std::ostream& out) {
     }
     const QString picturePath = QFile::decodeName(command.picturePath.c_str());
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!RequestsPreparation(command.preparation) && IsBitmapPath(picturePath)) {
+    if (!asksForPreparation(command) && IsBitmapPath(picturePath)) {
         mapped = MappedBitmapPicture::Open(command.picturePath);
     }
     if (mapped) {
         runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);
     } else {
-        convertLoaded(LoadAnyPicture(picturePath), command, outputPath, out);
+        convertLoaded(LoadAnyPicture(picturePath), command, outputPath, out, err);
     }
     if (command.previewPath) {
         writePreview(outputPath, kDefaultPreviewScale, *command.previewPath, out);
@@ -105,13 +119,13 @@ void tape(const CommandLine& command, std::ostream& out) {
     writeFile(*command.outputPath, TapeAudioWav(ReadTapeImageFile(command.tapeImagePath), command.audio), out);
 }
 
-void run(const CommandLine& command, std::ostream& out) {
+void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
     switch (command.action) {
         case CommandLine::Action::Help:
             out << UsageText();
             break;
         case CommandLine::Action::Convert:
-            convert(command, out);
+            convert(command, out, err);
             break;
         case CommandLine::Action::Preview:
             writePreview(command.tapeImagePath, command.scale, *command.outputPath, out);
@@ -129,7 +143,7 @@ void run(const CommandLine& command, std::ostream& out) {
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        run(ParseCommandLine(arguments), out);
+        run(ParseCommandLine(arguments), out, err);
         return kExitSuccess;
     } catch (const UsageError& error) {
         err << "mikropic-cli: " << error.what() << "\n\n" << UsageText();

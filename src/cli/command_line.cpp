@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <charconv>
+#include <sstream>
 #include <string_view>
 
 #include "conversion/screen_fit.h"
@@ -88,11 +90,43 @@ int parseNumber(const Argument& argument, const std::string& value, int lowest, 
     return *number;
 }
 
-constexpr int kLargestResizeSide = 65535;
+// A whole number with an optional minus sign, within the bounds.
+int parseSignedNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
+    const bool negative = !value.empty() && value[0] == '-';
+    const std::optional<int> magnitude = parseDecimal(negative ? std::string_view(value).substr(1) : value);
+    const std::optional<int> number =
+        magnitude ? std::optional<int>(negative ? -*magnitude : *magnitude) : std::nullopt;
+    if (!number || *number < lowest || *number > highest) {
+        throw UsageError(argument.name + " takes a whole number from " + std::to_string(lowest) + " to " +
+                         std::to_string(highest) + ", not '" + value + "'");
+    }
+    return *number;
+}
+
+// A number written with digits and at most one decimal point (no sign, exponent or blanks), within the bounds.
+double parseFraction(const Argument& argument, const std::string& value, double lowest, double highest) {
+    double number = -1;
+    const bool plain = !value.empty() && value.size() <= 12 &&
+                       value.find_first_not_of("0123456789.") == std::string::npos &&
+                       value.find('.') == value.rfind('.') && value != ".";
+    if (plain) {
+        std::from_chars(value.data(), value.data() + value.size(), number);
+    }
+    if (!plain || number < lowest || number > highest) {
+        std::ostringstream text;
+        text << argument.name << " takes a number from " << lowest << " to " << highest << ", not '" << value << "'";
+        throw UsageError(text.str());
+    }
+    return number;
+}
 
 void parseResize(const std::string& value, PreparationOptions& preparation) {
     if (value == "fit") {
         preparation.resize = ResizeMode::StandardScreen;
+        return;
+    }
+    if (value == "fill") {
+        preparation.resize = ResizeMode::StandardScreenFill;
         return;
     }
     const std::size_t times = value.find('x');
@@ -106,7 +140,8 @@ void parseResize(const std::string& value, PreparationOptions& preparation) {
             return;
         }
     }
-    throw UsageError("--resize takes WxH (each 1 to 65535) or fit, not '" + value + "'");
+    throw UsageError("--resize takes WxH (each 1 to " + std::to_string(kLargestResizeSide) + "), fit or fill, not '" +
+                     value + "'");
 }
 
 DitherMethod parseDither(const std::string& value) {
@@ -119,7 +154,10 @@ DitherMethod parseDither(const std::string& value) {
     if (value == "ordered") {
         return DitherMethod::Ordered;
     }
-    throw UsageError("--dither takes floyd-steinberg, atkinson or ordered, not '" + value + "'");
+    if (value == "search") {
+        return DitherMethod::Search;
+    }
+    throw UsageError("--dither takes floyd-steinberg, atkinson, ordered or search, not '" + value + "'");
 }
 
 // The picture's preparation; false when the option is none of its own.
@@ -129,8 +167,22 @@ bool readPreparationOption(const Argument& argument, ArgumentReader& reader, Pre
     } else if (argument.name == "--upscale") {
         requireNoValue(argument);
         preparation.upscale = true;
+    } else if (argument.name == "--levels") {
+        const std::string value = reader.valueFor(argument);
+        if (value != "auto") {
+            throw UsageError("--levels takes auto, not '" + value + "'");
+        }
+        preparation.autoLevels = true;
+    } else if (argument.name == "--brightness") {
+        preparation.brightness = parseSignedNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
+    } else if (argument.name == "--contrast") {
+        preparation.contrast = parseSignedNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
+    } else if (argument.name == "--gamma") {
+        preparation.gamma = parseFraction(argument, reader.valueFor(argument), kLowestGamma, kHighestGamma);
+    } else if (argument.name == "--sharpen") {
+        preparation.sharpen = parseFraction(argument, reader.valueFor(argument), 0, kLargestSharpen);
     } else if (argument.name == "--threshold") {
-        preparation.threshold = parseNumber(argument, reader.valueFor(argument), 0, 255);
+        preparation.threshold = parseNumber(argument, reader.valueFor(argument), 0, kLargestThreshold);
     } else if (argument.name == "--dither") {
         preparation.dither = parseDither(reader.valueFor(argument));
     } else if (argument.name == "--invert") {
@@ -165,6 +217,12 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
     } else if (argument.name == "--inverted-tape") {
         requireNoValue(argument);
         command.tapeSignal = TapeSignal::Inverted;
+    } else if (argument.name == "--auto") {
+        requireNoValue(argument);
+        command.autoPreparation = true;
+    } else if (argument.name == "--quiet") {
+        requireNoValue(argument);
+        command.quiet = true;
     } else if (!readPreparationOption(argument, reader, command.preparation)) {
         throw UsageError("unknown option " + argument.name);
     }
@@ -174,8 +232,8 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
 // compressed display's block pixels and the border colour.
 void finishConvert(CommandLine& command) {
     PreparationOptions& preparation = command.preparation;
-    if (preparation.upscale && preparation.resize == ResizeMode::None) {
-        throw UsageError("--upscale needs --resize");
+    if (preparation.upscale && preparation.resize != ResizeMode::FitInside) {
+        throw UsageError("--upscale needs --resize WxH");
     }
     if (preparation.threshold && preparation.dither) {
         throw UsageError("--threshold and --dither cannot be used together");
@@ -183,9 +241,7 @@ void finishConvert(CommandLine& command) {
     if (command.tapeSignal == TapeSignal::Inverted && !command.options.Autostart) {
         throw UsageError("--inverted-tape needs --autostart");
     }
-    const SaveOptions& options = command.options;
-    preparation.compressedLines = options.StandardScreen && options.Autostart && options.CompressLines;
-    preparation.border = BorderColour(options.Border);
+    preparation = SetUpPreparation(preparation, command.options);
 }
 
 void readPreviewOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
