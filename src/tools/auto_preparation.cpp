@@ -136,8 +136,13 @@ AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOption
     if (options.resize == ResizeMode::None) {
         options.resize = ResizeMode::StandardScreen;
     }
-    options.autoLevels = true;
-    const std::optional<int> valley = TwoToneThreshold(TonedLuminance(ResizeForPreparation(picture, options), options));
+    PreparationOptions levelled = options;
+    levelled.autoLevels = true;
+    const std::optional<int> valley =
+        TwoToneThreshold(TonedLuminance(ResizeForPreparation(picture, levelled), levelled));
+    if (valley) {
+        options = levelled;
+    }
     if (!options.threshold && !options.dither) {
         if (valley) {
             options.threshold = valley;

@@ -19,9 +19,10 @@ struct AutoChoice {
 
 // The choice, starting from options that SetUpPreparation made; what those ask for explicitly wins:
 // - a picture of nothing but pure black and white stays as it is (the asked options unchanged);
-// - otherwise the picture is fitted to the standard screen unless another resize is asked, and auto levels
-//   are applied; then, unless a threshold or a dither is asked, a two-tone picture (TwoToneThreshold finds
-//   one) gets that threshold and anything else the search dither.
+// - otherwise the picture is fitted to the standard screen unless another resize is asked; a two-tone picture
+//   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold, anything else the
+//   search dither, unless a threshold or a dither is asked. A photograph keeps its tones: stretching them
+//   moves the screen's light away from the photograph's (ask for --levels auto to have it anyway).
 AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {});
 
 // Whether every pixel is pure black or white.

@@ -25,9 +25,9 @@ struct ScreenPlacement {
 };
 
 // How far the search dither's model of the eye blurs the screen and the picture, as Gaussian deviations in
-// block pixels across and down: about half a character cell each way.
-inline constexpr double kEyeDeviationAcross = 1.0;
-inline constexpr double kEyeDeviationDown = 1.0;
+// block pixels across and down: about three quarters of a character cell each way.
+inline constexpr double kEyeDeviationAcross = 1.5;
+inline constexpr double kEyeDeviationDown = 1.5;
 // The search's passes over the picture at most; it stops sooner when a pass changes nothing.
 inline constexpr int kSearchPasses = 12;
 

@@ -68,7 +68,7 @@ TEST(AutoPreparationTest, SearchesForTheBlocksOfAPhotograph) {
     EXPECT_EQ(choice.description, "photo, dither search");
     EXPECT_EQ(choice.options.dither, DitherMethod::Search);
     EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
-    EXPECT_TRUE(choice.options.autoLevels);
+    EXPECT_FALSE(choice.options.autoLevels);
 }
 
 TEST(AutoPreparationTest, ExplicitOptionsWin) {
