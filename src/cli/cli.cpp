@@ -4,19 +4,19 @@
 #include <exception>
 #include <memory>
 
+#include "bmp/mapped_bitmap.h"
 #include "cli/command_line.h"
 #include "cli/tool_files.h"
 #include "conversion/conversion_job.h"
-#include "conversion/error.h"
 #include "conversion/output_path.h"
 #include "conversion/tape_file.h"
-#include "picture/mapped_bitmap.h"
+#include "core/error.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
-#include "tools/auto_preparation.h"
-#include "tools/screen_preview.h"
-#include "tools/tape_audio.h"
-#include "tools/tape_inspect.h"
+#include "preparation/auto_preparation.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 

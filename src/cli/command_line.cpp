@@ -145,17 +145,8 @@ void parseResize(const std::string& value, PreparationOptions& preparation) {
 }
 
 DitherMethod parseDither(const std::string& value) {
-    if (value == "floyd-steinberg") {
-        return DitherMethod::FloydSteinberg;
-    }
-    if (value == "atkinson") {
-        return DitherMethod::Atkinson;
-    }
-    if (value == "ordered") {
-        return DitherMethod::Ordered;
-    }
-    if (value == "search") {
-        return DitherMethod::Search;
+    if (const std::optional<DitherMethod> method = DitherMethodNamed(value)) {
+        return *method;
     }
     throw UsageError("--dither takes floyd-steinberg, atkinson, ordered or search, not '" + value + "'");
 }
@@ -376,18 +367,37 @@ Options of convert:
                          at 762E (the other remedy is tape --invert)
   --preview PATH         also write a PNG of what the Mikrosha shows
 
-Preparing a picture that is not black and white yet (convert, opt-in):
+Preparing a picture that is not black and white yet (convert, opt-in; in this
+order: resize, tone, sharpen, threshold or dither, invert):
+  --auto                 choose from the picture itself: pure black and white
+                         stays as it is; a two-tone picture (logo, line art,
+                         text) gets fit, auto levels and a threshold between its
+                         tones; a photograph gets fit and --dither search. The
+                         choice is told on standard error; options given
+                         explicitly win
   --resize WxH           scale to fit inside W x H pixels, keeping the aspect
   --resize fit           scale to the standard screen's 128 x 50 area so that
                          the Mikrosha shows the picture's own aspect (block
                          pixels of 3 x 5 dots, 3 x 4 with the compressed
-                         display), centred on the border colour
-  --upscale              let --resize make the picture larger
+                         display), centred on the border colour; small pictures
+                         grow
+  --resize fill          scale to cover the whole 128 x 50 area with that
+                         aspect and cut off what overflows, equally each side
+  --upscale              let --resize WxH make the picture larger
+  --levels auto          stretch the tones so that the darkest and lightest
+                         0.5 % of the picture become black and white
+  --brightness N         -100 to 100: move every tone toward white or black
+  --contrast N           -100 to 100: steepen or flatten the tones around grey
+  --gamma G              0.2 to 5: above 1 lightens the middle tones
+  --sharpen A            0 to 5: unsharp mask over about one block pixel
   --threshold N          luminance below N (0 to 255) becomes pure black, the
                          rest white
   --dither METHOD        floyd-steinberg, atkinson or ordered: patterns of pure
-                         black and white that keep the shades
+                         black and white that keep the shades in linear light;
+                         search: the blocks that look closest to the picture on
+                         the Mikrosha's screen, the best for photographs
   --invert               swap dark and light (after the threshold or dither)
+  --quiet                do not tell the automatic choice
 
 Options of preview:
   --output PATH          the PNG to write

@@ -10,8 +10,8 @@
 #include <new>
 #include <span>
 
-#include "conversion/error.h"
-#include "picture/bmp_decoder.h"
+#include "core/error.h"
+#include "bmp/bmp_decoder.h"
 
 namespace mikropic {
 

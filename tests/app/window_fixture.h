@@ -13,7 +13,7 @@
 #include "app/Unit1.h"
 #include "app/error_display.h"
 
-namespace mikropic::testing {
+namespace mikropic::test_support {
 
 // A 24-bit bottom-up Windows bitmap, built here so the tests know every byte the loader is given.
 inline QByteArray Bmp24(int width, int height, const std::function<QRgb(int x, int y)>& colourAt) {
@@ -154,4 +154,4 @@ class TemporaryCurrentDirectory {
     QTemporaryDir m_directory;
 };
 
-}  // namespace mikropic::testing
+}  // namespace mikropic::test_support

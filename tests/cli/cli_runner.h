@@ -6,7 +6,7 @@
 
 #include "cli/cli.h"
 
-namespace mikropic::testing {
+namespace mikropic::test_support {
 
 // What one run of the command line printed and returned.
 struct Outcome {
@@ -23,4 +23,4 @@ inline Outcome RunCli(const std::vector<std::string>& arguments) {
     return {exitCode, out.str(), err.str()};
 }
 
-}  // namespace mikropic::testing
+}  // namespace mikropic::test_support

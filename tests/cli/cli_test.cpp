@@ -11,26 +11,26 @@
 #include <string>
 #include <vector>
 
+#include "bmp/bmp_writer.h"
 #include "cli/command_line.h"
 #include "conversion/conversion_job.h"
-#include "conversion/memory_picture.h"
-#include "picture/bmp_writer.h"
+#include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 
 namespace mikropic {
 namespace {
 
-using testing::ByteString;
-using testing::Outcome;
-using testing::ReadFile;
-using testing::RunCli;
-using testing::SameBytes;
-using testing::TemporaryFolder;
+using test_support::ByteString;
+using test_support::Outcome;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::SameBytes;
+using test_support::TemporaryFolder;
 
 void WriteBitmap(const std::string& path, int width, int height, const std::vector<std::uint32_t>& colours) {
-    const std::vector<std::uint8_t> file = test::WriteRgb24Bmp(width, height, colours);
-    testing::WriteFile(path, std::string(file.begin(), file.end()));
+    const std::vector<std::uint8_t> file = test_support::WriteRgb24Bmp(width, height, colours);
+    test_support::WriteFile(path, std::string(file.begin(), file.end()));
 }
 
 // A picture with some of everything: pure black, near-black, white and colour, at odd size.
@@ -105,7 +105,7 @@ TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
 
 TEST_F(CommandLineConvert, FailuresGoToStandardErrorWithTheFullStopRule) {
     WriteBitmap(picture, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF));
-    testing::WriteFile(folder.file("photo.tif"), "not really");
+    test_support::WriteFile(folder.file("photo.tif"), "not really");
     struct Case {
         std::vector<std::string> arguments;
         std::string err;

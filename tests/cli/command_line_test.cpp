@@ -170,11 +170,11 @@ TEST(ParseCommandLine, RefusesNewOptionsItCannotUse) {
         const char* reason;
     };
     const Case cases[] = {
-        {{"convert", "a.png", "--resize", "0x50"}, "--resize takes WxH (each 1 to 65535) fit or fill, not '0x50'"},
-        {{"convert", "a.png", "--resize", "100"}, "--resize takes WxH (each 1 to 65535) fit or fill, not '100'"},
+        {{"convert", "a.png", "--resize", "0x50"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '0x50'"},
+        {{"convert", "a.png", "--resize", "100"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '100'"},
         {{"convert", "a.png", "--resize", "65536x2"},
-         "--resize takes WxH (each 1 to 65535) fit or fill, not '65536x2'"},
-        {{"convert", "a.png", "--resize", "10X20"}, "--resize takes WxH (each 1 to 65535) fit or fill, not '10X20'"},
+         "--resize takes WxH (each 1 to 65535), fit or fill, not '65536x2'"},
+        {{"convert", "a.png", "--resize", "10X20"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '10X20'"},
         {{"convert", "a.png", "--threshold", "256"}, "--threshold takes a whole number from 0 to 255, not '256'"},
         {{"convert", "a.png", "--threshold", "-1"}, "--threshold takes a whole number from 0 to 255, not '-1'"},
         {{"convert", "a.png", "--threshold", " 9"}, "--threshold takes a whole number from 0 to 255, not ' 9'"},

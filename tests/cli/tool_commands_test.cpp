@@ -9,28 +9,28 @@
 #include <string>
 #include <vector>
 
+#include "bmp/bmp_writer.h"
 #include "cli/cli.h"
 #include "cli/cli_runner.h"
-#include "conversion/display_programs.h"
 #include "conversion/screen_fit.h"
-#include "conversion/tape_image.h"
-#include "picture/bmp_writer.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
-#include "tools/screen_preview.h"
-#include "tools/tape_audio.h"
-#include "tools/tape_inspect.h"
+#include "tape/display_programs.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_image.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 namespace {
 
-using testing::ByteString;
-using testing::Outcome;
-using testing::ReadFile;
-using testing::RunCli;
-using testing::SameBytes;
-using testing::TemporaryFolder;
-using testing::WriteFile;
+using test_support::ByteString;
+using test_support::Outcome;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::SameBytes;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
 
 std::string Saved(const std::string& path) {
     return "Файл сохранен (" + path + ")\n";
@@ -47,7 +47,7 @@ QImage ImageOf(int width, int height, const std::vector<QRgb>& colours) {
 }
 
 void WriteBitmap(const std::string& path, int width, int height, const std::vector<std::uint32_t>& colours) {
-    const std::vector<std::uint8_t> file = test::WriteRgb24Bmp(width, height, colours);
+    const std::vector<std::uint8_t> file = test_support::WriteRgb24Bmp(width, height, colours);
     WriteFile(path, std::string(file.begin(), file.end()));
 }
 
@@ -196,7 +196,7 @@ TEST_F(ToolCommands, ConvertWritesTheInvertedTapeVariantOnlyWhenAsked) {
     ASSERT_EQ(0, RunCli(standard).exitCode);
     ASSERT_EQ(0, RunCli(inverted).exitCode);
     std::string expected = ReadFile(folder.file("standard.rkm"));
-    ASSERT_EQ(testing::ByteAt(expected, 4 + kTapePolarityFlagOffset), 0xFF);
+    ASSERT_EQ(test_support::ByteAt(expected, 4 + kTapePolarityFlagOffset), 0xFF);
     expected[4 + kTapePolarityFlagOffset] = '\0';
     EXPECT_TRUE(SameBytes(expected, ReadFile(folder.file("inverted.rkm"))));
 }

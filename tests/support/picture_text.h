@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/memory_picture.h"
+#include "core/memory_picture.h"
 
 namespace mikropic::test_support {
 

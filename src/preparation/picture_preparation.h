@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "conversion/save_options.h"
+#include "core/memory_picture.h"
+#include "core/picture.h"
+#include "preparation/halftone.h"
+
+namespace mikropic {
+
+// Steps that turn any picture into one the conversion reads well: only pure black is dark to it, and its
+// block pixels are not square. Each step returns a new picture and leaves its input unchanged. Everything but
+// the resize of a picture without tone or black-and-white step works on luminance; averaging, dithering and
+// the threshold's luminance are in linear light (see linear_light.h), the tone controls on the sRGB codes.
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+
+// A part of a picture: its top-left pixel and its size.
+struct PictureRectangle {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureRectangle&) const = default;
+};
+
+// The standard screen's picture area counts block pixels of 3 dots by 5 lines in the normal mode and 3 by 4
+// with compressed lines; dots and lines are square.
+inline constexpr int kBlockPixelDots = 3;
+inline constexpr int kBlockPixelLines = 5;
+inline constexpr int kCompressedBlockPixelLines = 4;
+
+// Every colour replaced by its complement: pure black and white swap.
+MemoryPicture Invert(const MemoryPicture& picture);
+
+// The largest size that keeps the picture's aspect within bounds, each side rounded half up from the exact
+// scale and never below 1. Without upscale the picture never grows; an empty picture stays empty.
+PictureSize FitInside(PictureSize picture, PictureSize bounds, bool upscale);
+
+// The size in block pixels at which the picture, drawn with the target's block pixels, keeps its own aspect
+// and fits the standard screen's 128 × 50 area as closely as it can, smaller or larger; sides rounded half up,
+// never below 1.
+PictureSize StandardScreenFitSize(PictureSize picture, bool compressLines);
+
+// The part of the picture that, drawn with the target's block pixels over the whole 128 × 50 area, keeps its
+// aspect: the whole height of a picture wider than the area, the whole width of one taller, cut equally on
+// both sides (an odd spare pixel goes right or below); the kept side rounded half up, never below 1.
+PictureRectangle StandardScreenFillRectangle(PictureSize picture, bool compressLines);
+
+// The picture, or its region, scaled to the size by area averaging in linear light: each new pixel is the
+// mean light of the source area it covers, weighted by the covered fraction of each source pixel, per channel,
+// as the nearest sRGB code. An empty source, region or size gives an empty picture.
+MemoryPicture Resize(const MemoryPicture& picture, PictureSize size);
+MemoryPicture ResizeRegion(const MemoryPicture& picture, PictureRectangle region, PictureSize size);
+
+// A canvas of the given size in one colour with the picture at its centre, offsets rounded down (an odd
+// spare pixel goes right and below); parts beyond the canvas are cut off.
+MemoryPicture CentreOnCanvas(const MemoryPicture& picture, PictureSize canvas, Colour colour);
+
+enum class ResizeMode {
+    None,
+    FitInside,           // within PreparationOptions::bounds, keeping the aspect
+    StandardScreen,      // fit to the standard screen's 128 × 50 area, corrected for the block pixels, on the border
+    StandardScreenFill,  // cover the whole 128 × 50 area, corrected for the block pixels, the overflow cut off
+};
+
+// The bounds of the options that take numbers.
+inline constexpr int kLargestResizeSide = 65535;
+inline constexpr int kLargestThreshold = 255;
+inline constexpr int kToneRange = 100;  // brightness and contrast: −100 to 100
+inline constexpr double kLowestGamma = 0.2;
+inline constexpr double kHighestGamma = 5.0;
+inline constexpr double kLargestSharpen = 5.0;
+
+// Everything asked of the preparation; nothing asked leaves the picture as it is. The steps run in this
+// order: resize, tone (levels, brightness, contrast, gamma), sharpen, threshold or dither, invert, centre.
+struct PreparationOptions {
+    ResizeMode resize = ResizeMode::None;
+    PictureSize bounds;    // FitInside: 1 to kLargestResizeSide each
+    bool upscale = false;  // FitInside: let the picture grow
+    // Set up from the save options by SetUpPreparation: the display the screen is shown on and the colour
+    // around the picture on the standard screen.
+    bool compressedLines = false;
+    Colour border = kBlack;
+    bool autoLevels = false;       // stretch so that the darkest and lightest 0.5 % clip
+    int brightness = 0;            // −kToneRange..kToneRange
+    int contrast = 0;              // −kToneRange..kToneRange
+    double gamma = 1.0;            // kLowestGamma..kHighestGamma
+    double sharpen = 0.0;          // 0..kLargestSharpen
+    std::optional<int> threshold;  // 0..kLargestThreshold; not with dither
+    std::optional<DitherMethod> dither;
+    bool invert = false;
+};
+
+// The largest picture a resize makes (8192 x 8192), the bound the picture loader puts on pictures.
+inline constexpr std::int64_t kLargestPreparedPixels = std::int64_t{1} << 26;
+
+// The options checked and completed for a conversion with the save options: the display mode and the border
+// colour are taken from them. Throws Error, naming the first value out of its bounds (for example "The gamma
+// must be 0.2 to 5") or "The threshold and the dither cannot be used together".
+PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveOptions& save);
+
+bool RequestsPreparation(const PreparationOptions& options);
+
+// The whole preparation of a picture with set-up options: ResizeForPreparation, then PrepareResized. Throws
+// Error for a resize to more than kLargestPreparedPixels.
+MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options);
+
+// The first step alone, the one that reads the whole picture: the resize the options ask for (the picture as
+// it is when none). A front end that redoes the preparation as the user moves a control keeps its result and
+// calls PrepareResized each time.
+MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const PreparationOptions& options);
+
+// The picture's sRGB-coded luminance (0..1) after the tone controls and the sharpening the options ask for.
+GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options);
+
+// Every step after the resize, on a picture that ResizeForPreparation made with the same resize options.
+MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options);
+
+}  // namespace mikropic
