@@ -99,7 +99,13 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     if (mapped) {
         runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);
     } else {
-        convertLoaded(LoadAnyPicture(picturePath), command, outputPath, out, err);
+        // A resize needs far fewer pixels than a photograph has: JPEG pictures are read reduced to what it uses.
+        const PreparationOptions resize =
+            command.autoPreparation ? WithAutoResize(command.preparation) : command.preparation;
+        const auto reductionFor = [&resize](int width, int height) {
+            return ReadingReduction({width, height}, resize);
+        };
+        convertLoaded(LoadAnyPicture(picturePath, reductionFor), command, outputPath, out, err);
     }
     if (command.previewPath) {
         writePreview(outputPath, kDefaultPreviewScale, *command.previewPath, out);

@@ -6,12 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <span>
 
-#include "core/error.h"
 #include "bmp/bmp_decoder.h"
+#include "core/error.h"
 
 namespace mikropic {
 
@@ -101,7 +102,24 @@ bool IsWithinBitmapBounds(QSize size) {
            width * height <= kMaxBitmapPixels;
 }
 
-QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
+bool IsJpeg(const QByteArray& format) {
+    return format == "jpg" || format == "jpeg";
+}
+
+// Asks Qt's JPEG reader for the reduced size: it then lets libjpeg scale each block of the picture down while
+// decoding. Returns the size that will be read.
+QSize ReduceWhileDecoding(QImageReader& reader, QSize claimedSize, const ReadingReductionChooser& reductionFor) {
+    const int reduction = reductionFor(claimedSize.width(), claimedSize.height());
+    if (reduction <= 1) {
+        return claimedSize;
+    }
+    // Rounded down, so that the reader's scale (the smallest eighths that cover the size) is exactly 1/reduction.
+    const QSize reduced(std::max(1, claimedSize.width() / reduction), std::max(1, claimedSize.height() / reduction));
+    reader.setScaledSize(reduced);
+    return reduced;
+}
+
+QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -109,7 +127,10 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kQtReaderAllocationLimitMiB);
     // The size is known from the header for most kinds: refuse an oversized picture before Qt allocates it.
-    const QSize claimedSize = reader.size();
+    QSize claimedSize = reader.size();
+    if (reductionFor && IsJpeg(format) && claimedSize.isValid()) {
+        claimedSize = ReduceWhileDecoding(reader, claimedSize, reductionFor);
+    }
     if (claimedSize.isValid() && !IsWithinBitmapBounds(claimedSize)) {
         throw Error(kBitmapNotValidText);
     }
@@ -138,7 +159,7 @@ QImage LoadPicture(const QString& path) {
     return DecodeBmp(ReadWholeFile(path));
 }
 
-QImage LoadAnyPicture(const QString& path) {
+QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor) {
     const QString extension = ExtensionOf(path);
     if (IsBitmapExtension(extension)) {
         return DecodeBmp(ReadWholeFile(path));
@@ -147,7 +168,7 @@ QImage LoadAnyPicture(const QString& path) {
     if (format.isEmpty()) {
         ThrowUnknownExtension(extension);
     }
-    return DecodeWithQt(ReadWholeFile(path), format);
+    return DecodeWithQt(ReadWholeFile(path), format, reductionFor);
 }
 
 }  // namespace mikropic

@@ -94,6 +94,14 @@ int valleyBetween(const Histogram& histogram, std::size_t darkPeak, std::size_t 
 
 }  // namespace
 
+PreparationOptions WithAutoResize(const PreparationOptions& asked) {
+    PreparationOptions options = asked;
+    if (options.resize == ResizeMode::None) {
+        options.resize = ResizeMode::StandardScreen;
+    }
+    return options;
+}
+
 bool IsBlackAndWhite(const MemoryPicture& picture) {
     return std::all_of(picture.colours().begin(), picture.colours().end(),
                        [](Colour colour) { return colour == kBlack || colour == kWhite; });
@@ -118,10 +126,7 @@ AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOption
     if (IsBlackAndWhite(picture)) {
         return {asked, "black and white, left as it is"};
     }
-    PreparationOptions options = asked;
-    if (options.resize == ResizeMode::None) {
-        options.resize = ResizeMode::StandardScreen;
-    }
+    PreparationOptions options = WithAutoResize(asked);
     PreparationOptions levelled = options;
     levelled.autoLevels = true;
     const std::optional<int> valley =

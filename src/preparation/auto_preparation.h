@@ -25,6 +25,9 @@ struct AutoChoice {
 //   moves the screen's light away from the photograph's (ask for --levels auto to have it anyway).
 AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {});
 
+// The asked options with the resize the automatic choice makes when none is asked: the standard screen's fit.
+PreparationOptions WithAutoResize(const PreparationOptions& asked);
+
 // Whether every pixel is pure black or white.
 bool IsBlackAndWhite(const MemoryPicture& picture);
 

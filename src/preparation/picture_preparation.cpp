@@ -264,6 +264,34 @@ bool RequestsPreparation(const PreparationOptions& options) {
     return options.resize != ResizeMode::None || asksForLuminance(options) || options.invert;
 }
 
+int ReadingReduction(PictureSize picture, const PreparationOptions& options) {
+    PictureSize covered = picture;
+    PictureSize made;
+    switch (options.resize) {
+        case ResizeMode::None:
+            return 1;
+        case ResizeMode::FitInside:
+            made = FitInside(picture, options.bounds, options.upscale);
+            break;
+        case ResizeMode::StandardScreen:
+            made = StandardScreenFitSize(picture, options.compressedLines);
+            break;
+        case ResizeMode::StandardScreenFill: {
+            const PictureRectangle kept = StandardScreenFillRectangle(picture, options.compressedLines);
+            covered = {kept.width, kept.height};
+            made = {kStandardPictureWidth, kStandardPictureHeight};
+            break;
+        }
+    }
+    for (const int reduction : {8, 4, 2}) {
+        if (covered.width / reduction >= kReducedReadingMargin * made.width &&
+            covered.height / reduction >= kReducedReadingMargin * made.height) {
+            return reduction;
+        }
+    }
+    return 1;
+}
+
 MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const PreparationOptions& options) {
     const PictureSize size{picture.width(), picture.height()};
     const PictureRectangle whole{0, 0, size.width, size.height};

@@ -101,6 +101,14 @@ struct PreparationOptions {
 // The largest picture a resize makes (8192 x 8192), the bound the picture loader puts on pictures.
 inline constexpr std::int64_t kLargestPreparedPixels = std::int64_t{1} << 26;
 
+// How many source pixels, each way, every pixel of a resize keeps at least when the picture is read reduced.
+inline constexpr int kReducedReadingMargin = 2;
+
+// The largest of 8, 4 and 2 (JPEG's scales of decoding) by which a picture of this size can be read reduced
+// while each pixel of the resize the options ask for still covers kReducedReadingMargin source pixels each way,
+// or 1: no resize asked, or none of them keeps enough.
+int ReadingReduction(PictureSize picture, const PreparationOptions& options);
+
 // The options checked and completed for a conversion with the save options: the display mode and the border
 // colour are taken from them. Throws Error, naming the first value out of its bounds (for example "The gamma
 // must be 0.2 to 5") or "The threshold and the dither cannot be used together".

@@ -297,3 +297,41 @@ TEST(PreparePictureTest, FillCoversTheWholeArea) {
 
 }  // namespace
 }  // namespace mikropic
+
+namespace mikropic {
+namespace {
+
+TEST(ReadingReductionTest, KeepsTwoSourcePixelsForEveryPreparedOne) {
+    const auto options = [](ResizeMode resize, PictureSize bounds = {}) {
+        PreparationOptions result;
+        result.resize = resize;
+        result.bounds = bounds;
+        return result;
+    };
+    const struct {
+        PictureSize picture;
+        PreparationOptions options;
+        int reduction;
+    } cases[] = {
+        // Fit to 111 × 50: 6000 / 8 = 750 ≥ 222 and 4000 / 8 = 500 ≥ 100.
+        {{6000, 4000}, options(ResizeMode::StandardScreen), 8},
+        // Fit to 83 × 50: 1000 / 4 = 250 ≥ 166, but 1000 / 8 = 125 is not.
+        {{1000, 1000}, options(ResizeMode::StandardScreen), 4},
+        {{400, 400}, options(ResizeMode::StandardScreen), 2},
+        {{300, 300}, options(ResizeMode::StandardScreen), 1},
+        // Fill keeps 1536 × 1000 of 2000 × 1000 for 128 × 50: 1536 / 4 = 384 ≥ 256, 1536 / 8 = 192 is not.
+        {{2000, 1000}, options(ResizeMode::StandardScreenFill), 4},
+        {{8000, 8000}, options(ResizeMode::FitInside, {1000, 1000}), 4},
+        {{8000, 8000}, options(ResizeMode::FitInside, {100, 1000}), 8},
+        {{8000, 8000}, options(ResizeMode::None), 1},
+        // The 16400 × 100 strip fits as 128 × 1 block pixels: 100 / 8 = 12 ≥ 2.
+        {{16400, 100}, options(ResizeMode::StandardScreen), 8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadingReduction(c.picture, c.options), c.reduction)
+            << c.picture.width << " x " << c.picture.height << ", resize " << static_cast<int>(c.options.resize);
+    }
+}
+
+}  // namespace
+}  // namespace mikropic
