@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <sstream>
 
 namespace mikropic {
 
@@ -92,6 +93,13 @@ int valleyBetween(const Histogram& histogram, std::size_t darkPeak, std::size_t 
     return static_cast<int>((lowest - histogram.begin()) + (end - lowest) / 2);
 }
 
+// As the command line takes it: 1, 0.5.
+std::string FormattedNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
 }  // namespace
 
 PreparationOptions WithAutoResize(const PreparationOptions& asked) {
@@ -144,6 +152,10 @@ AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOption
     std::string description = valley ? "two-tone" : "photo";
     description += options.threshold ? ", threshold " + std::to_string(*options.threshold)
                                      : ", dither " + std::string(DitherMethodName(*options.dither));
+    if (!valley && options.sharpen == 0.0) {
+        options.sharpen = kAutoPhotoSharpen;
+        description += ", sharpen " + FormattedNumber(kAutoPhotoSharpen);
+    }
     return {options, description};
 }
 

@@ -21,9 +21,13 @@ struct AutoChoice {
 // - a picture of nothing but pure black and white stays as it is (the asked options unchanged);
 // - otherwise the picture is fitted to the standard screen unless another resize is asked; a two-tone picture
 //   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold, anything else the
-//   search dither, unless a threshold or a dither is asked. A photograph keeps its tones: stretching them
-//   moves the screen's light away from the photograph's (ask for --levels auto to have it anyway).
+//   search dither, unless a threshold or a dither is asked. A photograph keeps its tones (stretching them
+//   moves the screen's light away from the photograph's; ask for --levels auto to have it anyway) and is
+//   sharpened by kAutoPhotoSharpen unless a sharpening is asked: edges then survive the coarse blocks.
 AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {});
+
+// The sharpening --auto gives a photograph.
+inline constexpr double kAutoPhotoSharpen = 1.0;
 
 // The asked options with the resize the automatic choice makes when none is asked: the standard screen's fit.
 PreparationOptions WithAutoResize(const PreparationOptions& asked);

@@ -209,10 +209,10 @@ TEST_F(ToolCommands, ConvertAutoTellsItsChoice) {
         std::string err;
     } cases[] = {
         {{"convert", folder.file("photo.png"), "--auto", "--standard-screen"},
-         "mikropic-cli: auto: photo, dither search\n"},
+         "mikropic-cli: auto: photo, dither search, sharpen 1\n"},
         {{"convert", folder.file("photo.png"), "--auto", "--standard-screen", "--quiet"}, ""},
         {{"convert", folder.file("photo.png"), "--auto", "--dither", "ordered"},
-         "mikropic-cli: auto: photo, dither ordered\n"},
+         "mikropic-cli: auto: photo, dither ordered, sharpen 1\n"},
         {{"convert", folder.file("logo.png"), "--auto", "--standard-screen"},
          "mikropic-cli: auto: two-tone, threshold "},
     };

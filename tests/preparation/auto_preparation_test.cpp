@@ -65,8 +65,9 @@ TEST(AutoPreparationTest, ThresholdsATwoTonePictureAtTheValley) {
 
 TEST(AutoPreparationTest, SearchesForTheBlocksOfAPhotograph) {
     const AutoChoice choice = AutoPreparation(softGradient());
-    EXPECT_EQ(choice.description, "photo, dither search");
+    EXPECT_EQ(choice.description, "photo, dither search, sharpen 1");
     EXPECT_EQ(choice.options.dither, DitherMethod::Search);
+    EXPECT_EQ(choice.options.sharpen, kAutoPhotoSharpen);
     EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
     EXPECT_FALSE(choice.options.autoLevels);
 }
@@ -75,12 +76,15 @@ TEST(AutoPreparationTest, ExplicitOptionsWin) {
     PreparationOptions asked;
     asked.resize = ResizeMode::StandardScreenFill;
     asked.dither = DitherMethod::Atkinson;
+    asked.sharpen = 2;
     const AutoChoice photo = AutoPreparation(softGradient(), asked);
     EXPECT_EQ(photo.description, "photo, dither atkinson");
+    EXPECT_EQ(photo.options.sharpen, 2);
     EXPECT_EQ(photo.options.resize, ResizeMode::StandardScreenFill);
     EXPECT_EQ(photo.options.dither, DitherMethod::Atkinson);
     asked.dither.reset();
     asked.threshold = 40;
+    asked.sharpen = 0;
     const AutoChoice ring = AutoPreparation(drawnRing(), asked);
     EXPECT_EQ(ring.description, "two-tone, threshold 40");
 }
