@@ -154,12 +154,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     } catch (const UsageError& error) {
         err << "mikropic-cli: " << error.what() << "\n\n" << UsageText();
         return kExitUsage;
-    } catch (const Error& error) {
-        err << WithFullStop(error.what()) << '\n';
-    } catch (const std::bad_alloc&) {
-        err << WithFullStop(kOutOfMemoryText) << '\n';
-    } catch (const std::exception& error) {
-        err << WithFullStop(error.what()) << '\n';
+    } catch (...) {
+        err << WithFullStop(FailureText(std::current_exception())) << '\n';
     }
     return kExitFailure;
 }

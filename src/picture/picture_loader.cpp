@@ -13,6 +13,7 @@
 
 #include "bmp/bmp_decoder.h"
 #include "core/error.h"
+#include "picture/qimage_picture.h"
 
 namespace mikropic {
 
@@ -26,15 +27,8 @@ constexpr qint64 kMaxPictureFileBytes = qint64{1} << 29;
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
 constexpr int kQtReaderAllocationLimitMiB = 256;
 
-constexpr std::uint32_t kOpaque = 0xFF000000;
-
 [[noreturn]] void ThrowUnknownExtension(const QString& extension) {
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension).toStdString());
-}
-
-[[noreturn]] void ThrowCannotOpen(const QString& path) {
-    const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    throw Error(QStringLiteral("Cannot open file %1").arg(fullPath).toStdString());
 }
 
 // The text after the last dot of the file's own name (a dot in a folder's name does not count); empty when none.
@@ -63,7 +57,7 @@ QByteArray QtFormatFor(const QString& extension) {
 QByteArray ReadWholeFile(const QString& path) {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        ThrowCannotOpen(path);
+        throw CannotOpenFile(path);
     }
     if (file.size() > kMaxPictureFileBytes) {
         throw Error(kBitmapNotValidText);
@@ -95,13 +89,6 @@ QImage DecodeBmp(const QByteArray& bytes) {
     return image;
 }
 
-bool IsWithinBitmapBounds(QSize size) {
-    const std::int64_t width = size.width();
-    const std::int64_t height = size.height();
-    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
-           width * height <= kMaxBitmapPixels;
-}
-
 bool IsJpeg(const QByteArray& format) {
     return format == "jpg" || format == "jpeg";
 }
@@ -131,11 +118,11 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format, const Rea
     if (reductionFor && IsJpeg(format) && claimedSize.isValid()) {
         claimedSize = ReduceWhileDecoding(reader, claimedSize, reductionFor);
     }
-    if (claimedSize.isValid() && !IsWithinBitmapBounds(claimedSize)) {
+    if (claimedSize.isValid() && !IsWithinPictureBounds(claimedSize.width(), claimedSize.height())) {
         throw Error(kBitmapNotValidText);
     }
     const QImage image = reader.read();
-    if (image.isNull() || !IsWithinBitmapBounds(image.size())) {
+    if (image.isNull() || !IsWithinPictureBounds(image.width(), image.height())) {
         throw Error(kBitmapNotValidText);
     }
     QImage converted = image.convertToFormat(QImage::Format_RGB32);
@@ -169,6 +156,10 @@ QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reduct
         ThrowUnknownExtension(extension);
     }
     return DecodeWithQt(ReadWholeFile(path), format, reductionFor);
+}
+
+Error CannotOpenFile(const QString& path) {
+    return Error(CannotOpenFileText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString()));
 }
 
 }  // namespace mikropic

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/error.h"
+
 namespace mikropic {
 
 // Loads a picture file for conversion. The reader is chosen by the name's extension, compared without regard
@@ -24,5 +26,8 @@ bool IsBitmapPath(const QString& path);
 // it, never at full size, and the size bounds apply to the reduced picture.
 using ReadingReductionChooser = std::function<int(int width, int height)>;
 QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor = {});
+
+// The failure to open a file, naming it by its full path in the system's own spelling.
+Error CannotOpenFile(const QString& path);
 
 }  // namespace mikropic

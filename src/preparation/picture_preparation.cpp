@@ -104,9 +104,9 @@ bool asksForLuminance(const PreparationOptions& options) {
 }
 
 MemoryPicture checkedResize(const MemoryPicture& picture, PictureRectangle region, PictureSize size) {
-    if (std::int64_t{size.width} * size.height > kLargestPreparedPixels) {
+    if (std::int64_t{size.width} * size.height > kLargestPicturePixels) {
         throw Error("The resized picture would be " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                    " pixels, more than " + std::to_string(kLargestPreparedPixels));
+                    " pixels, more than " + std::to_string(kLargestPicturePixels));
     }
     return ResizeRegion(picture, region, size);
 }

@@ -98,9 +98,6 @@ struct PreparationOptions {
     bool invert = false;
 };
 
-// The largest picture a resize makes (8192 x 8192), the bound the picture loader puts on pictures.
-inline constexpr std::int64_t kLargestPreparedPixels = std::int64_t{1} << 26;
-
 // How many source pixels, each way, every pixel of a resize keeps at least when the picture is read reduced.
 inline constexpr int kReducedReadingMargin = 2;
 
@@ -117,7 +114,7 @@ PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveO
 bool RequestsPreparation(const PreparationOptions& options);
 
 // The whole preparation of a picture with set-up options: ResizeForPreparation, then PrepareResized. Throws
-// Error for a resize to more than kLargestPreparedPixels.
+// Error for a resize to more than kLargestPicturePixels.
 MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options);
 
 // The first step alone, the one that reads the whole picture: the resize the options ask for (the picture as

@@ -1,72 +1,133 @@
+#include "cli/cli.h"
+#include "cli/cli_runner.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <QImage>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bmp/bmp_writer.h"
-#include "cli/cli.h"
-#include "cli/cli_runner.h"
-#include "conversion/screen_fit.h"
+#include "cli/command_line.h"
+#include "conversion/conversion_job.h"
+#include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
-#include "tape/display_programs.h"
 #include "tape/screen_preview.h"
-#include "tape/tape_audio.h"
 #include "tape/tape_image.h"
-#include "tape/tape_inspect.h"
 
 namespace mikropic {
 namespace {
 
 using test_support::ByteString;
+using test_support::ImageOf;
 using test_support::Outcome;
+using test_support::ProgramExitCode;
 using test_support::ReadFile;
 using test_support::RunCli;
 using test_support::SameBytes;
+using test_support::Saved;
 using test_support::TemporaryFolder;
+using test_support::WriteBitmap;
 using test_support::WriteFile;
 
-std::string Saved(const std::string& path) {
-    return "Файл сохранен (" + path + ")\n";
-}
-
-QImage ImageOf(int width, int height, const std::vector<QRgb>& colours) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, colours[static_cast<std::size_t>(y * width + x)] | 0xFF000000);
-        }
+// A picture with some of everything: pure black, near-black, white and colour, at odd size.
+std::vector<std::uint32_t> MixedColours(int width, int height) {
+    std::vector<std::uint32_t> colours;
+    for (int k = 0; k < width * height; ++k) {
+        const std::uint32_t palette[] = {0x000000, 0x000001, 0xFFFFFF, 0x000000, 0x336699};
+        colours.push_back(palette[(k * 7 + k / width) % 5]);
     }
-    return image;
+    return colours;
 }
 
-void WriteBitmap(const std::string& path, int width, int height, const std::vector<std::uint32_t>& colours) {
-    const std::vector<std::uint8_t> file = test_support::WriteRgb24Bmp(width, height, colours);
-    WriteFile(path, std::string(file.begin(), file.end()));
-}
-
-// A standard-screen tape image with every code of the screen 0x17 but two.
-Bytes StandardTapeImage() {
-    Bytes screen(kStandardScreenLength, '\x17');
-    screen[0] = 0x05;
-    screen[1] = 0x41;
-    return BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0);
-}
-
-class ToolCommands : public ::testing::Test {
+class CommandLineConvert : public ::testing::Test {
   protected:
     TemporaryFolder folder;
+    std::string picture = folder.file("картинка.bmp");
 };
 
-// Tape images that convert wrote before it had any of the new options, kept in tests/data/golden: without
-// those options it still writes them byte for byte.
-TEST_F(ToolCommands, ConvertWithoutTheNewOptionsWritesWhatItWroteBefore) {
+TEST_F(CommandLineConvert, WritesBesideThePictureAndReportsThePath) {
+    WriteBitmap(picture, 3, 2, std::vector<std::uint32_t>(6, 0x000000));
+    const Outcome outcome = RunCli({"convert", picture, "--address", "4000"});
+    const std::string tape = folder.file("картинка.rkm");
+    EXPECT_EQ(kExitSuccess, outcome.exitCode);
+    EXPECT_EQ("Файл сохранен (" + tape + ")\n", outcome.out);
+    EXPECT_EQ("", outcome.err);
+    EXPECT_TRUE(SameBytes(ByteString({0x40, 0x00, 0x40, 0x01, 0x00, 0x06, 0x02, 0x01, 0x00, 0x00}), ReadFile(tape)));
+}
+
+TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
+    const int width = 131;
+    const int height = 53;
+    const std::vector<std::uint32_t> colours = MixedColours(width, height);
+    WriteBitmap(picture, width, height, colours);
+    struct Case {
+        std::vector<std::string> options;
+        SaveOptions saveOptions;
+    };
+    SaveOptions standardWhite;
+    standardWhite.StandardScreen = standardWhite.PictureProgram = true;
+    standardWhite.Border = BorderChoice::White;
+    SaveOptions autostart = standardWhite;
+    autostart.Autostart = autostart.CompressLines = true;
+    SaveOptions free;
+    free.AddressText = " 1a2b ";
+    const Case cases[] = {
+        {{"--address", " 1a2b "}, free},
+        {{"--standard-screen", "--border", "white"}, standardWhite},
+        {{"--standard-screen", "--border=white", "--autostart", "--compress-lines"}, autostart},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"convert", picture, "--output", folder.file("cli.rkm")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(kExitSuccess, RunCli(arguments).exitCode);
+
+        MemoryPicture memory(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                memory.setPixel(x, y, colours[static_cast<std::size_t>(y * width + x)]);
+            }
+        }
+        WorkingSize size = WorkingSizeFor(width, height);
+        class Quiet final : public ConversionHost {
+            void HideOptionsPanel() override {}
+            void ShowPictureSize(int, int) override {}
+            void SetAddressText(const std::string&) override {}
+            void ShowMessage(const std::string&) override {}
+        } host;
+        RunConversionJob(memory, size, c.saveOptions, folder.file("job.rkm"), BuildDisplayPrograms(), host);
+        EXPECT_TRUE(SameBytes(ReadFile(folder.file("job.rkm")), ReadFile(folder.file("cli.rkm")))) << c.options[0];
+    }
+}
+
+TEST_F(CommandLineConvert, FailuresGoToStandardErrorWithTheFullStopRule) {
+    WriteBitmap(picture, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF));
+    WriteFile(folder.file("photo.tif"), "not really");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"convert", picture, "--address", "12G4"}, "'$12G4' is not a valid integer value.\n"},
+        {{"convert", picture, "--output", folder.file("gone/x.rkm")}, "Invalid filename.\n"},
+        {{"convert", picture, "--output", folder.path().string()}, "File access denied.\n"},
+        {{"convert", folder.file("photo.tif")}, "Unknown picture file extension (.tif)\n"},
+        {{"convert", folder.file("missing.bmp")}, "Cannot open file " + folder.file("missing.bmp") + ".\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(kExitFailure, outcome.exitCode) << c.err;
+        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("картинка.rkm")));
+}
+
+// Reference tape images kept in tests/data/golden: the unprepared conversion writes them byte for byte.
+TEST_F(CommandLineConvert, WritesTheGoldenTapeImagesByteForByte) {
     const std::string golden = MIKROPIC_GOLDEN_DIR;
     const struct {
         const char* picture;
@@ -89,7 +150,7 @@ TEST_F(ToolCommands, ConvertWithoutTheNewOptionsWritesWhatItWroteBefore) {
 }
 
 // Pure black and white in a lossless format converts as the same pixels in a bitmap do.
-TEST_F(ToolCommands, ConvertReadsOtherPictureFormats) {
+TEST_F(CommandLineConvert, ReadsOtherPictureFormats) {
     const std::vector<QRgb> colours = {0x000000, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF};
     WriteBitmap(folder.file("pic.bmp"), 3, 2, colours);
     ASSERT_TRUE(ImageOf(3, 2, colours).save(QString::fromStdString(folder.file("pic.png")), "PNG"));
@@ -112,7 +173,7 @@ TEST_F(ToolCommands, ConvertReadsOtherPictureFormats) {
     }
 }
 
-TEST_F(ToolCommands, ConvertRefusesWhatNoReaderTakes) {
+TEST_F(CommandLineConvert, RefusesWhatNoReaderTakes) {
     WriteFile(folder.file("photo.png"), "not really");
     WriteFile(folder.file("photo.tif"), "II*\0");
     const struct {
@@ -131,7 +192,7 @@ TEST_F(ToolCommands, ConvertRefusesWhatNoReaderTakes) {
 }
 
 // 4 × 4 pictures: left half black and right half white, or all mid grey (luminance 128).
-TEST_F(ToolCommands, ConvertPreparesThePictureWhenAsked) {
+TEST_F(CommandLineConvert, PreparesThePictureWhenAsked) {
     std::vector<QRgb> halves;
     for (int k = 0; k < 16; ++k) {
         halves.push_back(k % 4 < 2 ? 0x000000 : 0xFFFFFF);
@@ -176,7 +237,7 @@ TEST_F(ToolCommands, ConvertPreparesThePictureWhenAsked) {
 // A 2 × 2 black picture grows to 83 × 50 block pixels (250 dots square) in the middle of the white-bordered
 // area: block pixel columns 22 to 104, so cells 11 to 51 of every cell row are black and cell 52 has its left
 // half black.
-TEST_F(ToolCommands, ConvertFitsToTheStandardScreen) {
+TEST_F(CommandLineConvert, FitsToTheStandardScreen) {
     WriteBitmap(folder.file("dot.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
     const std::string tape = folder.file("dot.rkm");
     const Outcome outcome = RunCli({"convert", folder.file("dot.bmp"), "--resize", "fit", "--standard-screen",
@@ -192,7 +253,7 @@ TEST_F(ToolCommands, ConvertFitsToTheStandardScreen) {
 }
 
 // A picture of spread tones and one of two tones: --auto says what it chose on standard error, --quiet not.
-TEST_F(ToolCommands, ConvertAutoTellsItsChoice) {
+TEST_F(CommandLineConvert, AutoTellsItsChoice) {
     QImage photo(120, 90, QImage::Format_RGB32);
     QImage logo(120, 90, QImage::Format_RGB32);
     for (int y = 0; y < 90; ++y) {
@@ -229,7 +290,7 @@ TEST_F(ToolCommands, ConvertAutoTellsItsChoice) {
 
 // A JPEG of more pixels than the loader takes (8200 × 8200 > 8192 × 8192) is refused as it is, and read at an
 // eighth of each side when it is resized to the screen.
-TEST_F(ToolCommands, ConvertReadsAHugeJpegReducedForAResize) {
+TEST_F(CommandLineConvert, ReadsAHugeJpegReducedForAResize) {
     QImage huge(8200, 8200, QImage::Format_Grayscale8);
     huge.fill(0);
     for (int y = 2000; y < 6000; ++y) {
@@ -252,7 +313,7 @@ TEST_F(ToolCommands, ConvertReadsAHugeJpegReducedForAResize) {
     EXPECT_EQ(test_support::ByteAt(screen, static_cast<std::size_t>(middle + 18)), 0x00);
 }
 
-TEST_F(ToolCommands, ConvertWritesTheInvertedTapeVariantOnlyWhenAsked) {
+TEST_F(CommandLineConvert, WritesTheInvertedTapeVariantOnlyWhenAsked) {
     WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
     const std::vector<std::string> autostart = {"convert", folder.file("p.bmp"), "--standard-screen", "--autostart",
                                                 "--compress-lines"};
@@ -268,7 +329,7 @@ TEST_F(ToolCommands, ConvertWritesTheInvertedTapeVariantOnlyWhenAsked) {
     EXPECT_TRUE(SameBytes(expected, ReadFile(folder.file("inverted.rkm"))));
 }
 
-TEST_F(ToolCommands, ConvertWritesThePreviewOfTheFileItSaved) {
+TEST_F(CommandLineConvert, WritesThePreviewOfTheFileItSaved) {
     WriteBitmap(folder.file("p.bmp"), 4, 2, {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0, 0});
     const std::string tape = folder.file("p.rkm");
     const std::string preview = folder.file("p.png");
@@ -286,123 +347,25 @@ TEST_F(ToolCommands, ConvertWritesThePreviewOfTheFileItSaved) {
     }
 }
 
-TEST_F(ToolCommands, PreviewDrawsTheScreenAtTheScale) {
-    WriteFile(folder.file("s.rkm"), StandardTapeImage());
-    const std::string png = folder.file("s.png");
-    const Outcome outcome = RunCli({"preview", folder.file("s.rkm"), "--output", png, "--scale", "3"});
-    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
-    EXPECT_EQ(Saved(png), outcome.out);
-    const QImage image(QString::fromStdString(png));
-    EXPECT_EQ(image.size(), QSize(1404, 900));
-    // Cell 0 is 0x05: its top-left quarter starts on line 1 (pixels from 3), its top-right is dark; cell 1 is
-    // a letter's grey outline.
-    EXPECT_EQ(image.pixel(0, 2) & 0xFFFFFF, kPreviewDarkColour);
-    EXPECT_EQ(image.pixel(0, 3) & 0xFFFFFF, kPreviewLitColour);
-    EXPECT_EQ(image.pixel(9, 3) & 0xFFFFFF, kPreviewDarkColour);
-    EXPECT_EQ(image.pixel(18, 3) & 0xFFFFFF, kPreviewOutlineColour);
+TEST(CommandLineUsage, HelpAndUsageErrors) {
+    const Outcome help = RunCli({"--help"});
+    EXPECT_EQ(kExitSuccess, help.exitCode);
+    EXPECT_EQ(UsageText(), help.out);
+    const Outcome wrong = RunCli({"convert"});
+    EXPECT_EQ(kExitUsage, wrong.exitCode);
+    EXPECT_EQ("mikropic-cli: convert needs a picture file\n\n" + UsageText(), wrong.err);
+    EXPECT_EQ("", wrong.out);
 }
 
-TEST_F(ToolCommands, InspectPrintsTheReport) {
-    WriteFile(folder.file("s.rkm"), StandardTapeImage());
-    const Outcome outcome = RunCli({"inspect", folder.file("s.rkm")});
-    EXPECT_EQ(0, outcome.exitCode);
-    EXPECT_EQ(InspectionReport(InspectTapeImage(StandardTapeImage())), outcome.out);
-    EXPECT_EQ(
-        "layout: standard screen\nstart address: 76D0\nend address: 7FF3\ndata bytes: 2340\ngrid: 78 x 30 cells\n"
-        "consistent: yes\n",
-        outcome.out);
-    EXPECT_EQ("", outcome.err);
-}
-
-TEST_F(ToolCommands, FailuresOfTheToolCommandsGoToStandardError) {
-    WriteFile(folder.file("cut.rkm"), StandardTapeImage().substr(0, 100));
-    WriteFile(folder.file("s.rkm"), StandardTapeImage());
-    WriteFile(folder.file("huge.rkm"), "");
-    std::filesystem::resize_file(folder.file("huge.rkm"), (std::uintmax_t{256} << 20) + 1);  // sparse, costs nothing
-    const std::string missing = folder.file("missing.rkm");
-    const struct {
-        std::vector<std::string> arguments;
-        std::string err;
-    } cases[] = {
-        {{"inspect", folder.file("cut.rkm")},
-         "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
-         "standard screen 2346, an autostart file 2564.\n"},
-        {{"preview", folder.file("cut.rkm"), "--output", folder.file("cut.png")},
-         "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
-         "standard screen 2346, an autostart file 2564.\n"},
-        {{"inspect", missing}, "Cannot open file " + missing + ".\n"},
-        {{"inspect", folder.file("huge.rkm")}, "The file is larger than 256 MiB, too large for a tape image.\n"},
-        {{"tape", missing, "--output", folder.file("m.wav")}, "Cannot open file " + missing + ".\n"},
-        {{"inspect", folder.path().string()}, "Cannot open file " + folder.path().string() + ".\n"},
-        {{"tape", folder.file("s.rkm"), "--output", folder.file("no/s.wav")}, "Invalid filename.\n"},
-        {{"preview", folder.file("s.rkm"), "--output", folder.path().string()}, "File access denied.\n"},
-    };
-    for (const auto& c : cases) {
-        const Outcome outcome = RunCli(c.arguments);
-        EXPECT_EQ(1, outcome.exitCode) << c.arguments[0];
-        EXPECT_EQ(c.err, outcome.err);
-        EXPECT_EQ("", outcome.out);
-    }
-    EXPECT_FALSE(std::filesystem::exists(folder.file("cut.png")));
-}
-
-// Writing the preview or the sound over the file being read would destroy the user's file.
-TEST_F(ToolCommands, NeverWritesOverTheFileBeingRead) {
-    const std::string tape = folder.file("s.rkm");
-    WriteFile(tape, StandardTapeImage());
-    std::filesystem::create_symlink(tape, folder.file("link.rkm"));
-    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
-    const struct {
-        std::vector<std::string> arguments;
-        std::string path;
-    } cases[] = {
-        {{"preview", tape, "--output", tape}, tape},
-        {{"tape", tape, "--output", folder.file("./s.rkm")}, folder.file("./s.rkm")},
-        {{"tape", tape, "--output", folder.file("link.rkm")}, folder.file("link.rkm")},
-        {{"convert", folder.file("p.bmp"), "--output", folder.file("p.rkm"), "--preview", folder.file("p.rkm")},
-         folder.file("p.rkm")},
-        {{"convert", folder.file("p.bmp"), "--preview", folder.file("p.bmp")}, folder.file("p.bmp")},
-    };
-    for (const auto& c : cases) {
-        const Outcome outcome = RunCli(c.arguments);
-        EXPECT_EQ(1, outcome.exitCode);
-        EXPECT_EQ("Cannot write over the file being read (" + c.path + ")\n", outcome.err);
-        EXPECT_EQ("", outcome.out);
-    }
-    EXPECT_TRUE(SameBytes(StandardTapeImage(), ReadFile(tape)));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("p.rkm")));
-}
-
-TEST_F(ToolCommands, TapeWritesTheAudioOfTheWholeFile) {
-    WriteFile(folder.file("s.rkm"), StandardTapeImage());
-    const std::string wav = folder.file("s.wav");
-    const Outcome outcome = RunCli({"tape", folder.file("s.rkm"), "--output", wav, "--rate", "48000"});
-    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
-    EXPECT_EQ(Saved(wav), outcome.out);
-    // 256 + 1 + 2346 bytes of 8 bits, 48 samples a bit, behind and before half a second of silence.
-    EXPECT_EQ(ReadFile(wav).size(), 44u + 2 * (24000 + (256 + 1 + 2346) * 8 * 48 + 24000));
-    EXPECT_TRUE(SameBytes(TapeAudioWav(StandardTapeImage(), {48000, false}), ReadFile(wav)));
-    ASSERT_EQ(0, RunCli({"tape", folder.file("s.rkm"), "--output", wav, "--invert"}).exitCode);
-    EXPECT_TRUE(SameBytes(TapeAudioWav(StandardTapeImage(), {44100, true}), ReadFile(wav)));
-}
-
-// The exit codes of the new commands as a shell sees them.
-TEST(ToolCommandsProgram, ExitCodesReachTheShell) {
+// The exit codes as a shell sees them from the installed program.
+TEST(CommandLineProgram, ExitCodesReachTheShell) {
     TemporaryFolder folder;
-    WriteFile(folder.file("s.rkm"), StandardTapeImage());
-    WriteFile(folder.file("bad.rkm"), "\x76\xD0");
-    const std::string program = MIKROPIC_CLI_PATH;
-    const auto exitCode = [&](const std::string& arguments) {
-        const int status = std::system((program + " " + arguments + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
-    const std::string tape = "'" + folder.file("s.rkm") + "'";
-    EXPECT_EQ(0, exitCode("inspect " + tape));
-    EXPECT_EQ(1, exitCode("inspect '" + folder.file("bad.rkm") + "'"));
-    EXPECT_EQ(0, exitCode("preview " + tape + " --output '" + folder.file("s.png") + "'"));
-    EXPECT_EQ(2, exitCode("preview " + tape));
-    EXPECT_EQ(0, exitCode("tape " + tape + " --output '" + folder.file("s.wav") + "'"));
-    EXPECT_EQ(2, exitCode("tape " + tape + " --output x.wav --rate 100"));
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0));
+    EXPECT_EQ(0, ProgramExitCode("--help"));
+    EXPECT_EQ(0, ProgramExitCode("convert '" + folder.file("p.bmp") + "'"));
+    EXPECT_EQ(1, ProgramExitCode("convert '" + folder.file("p.bmp") + "' --address G"));
+    EXPECT_EQ(2, ProgramExitCode("convert"));
+    EXPECT_EQ(2, ProgramExitCode("frobnicate"));
 }
 
 }  // namespace
