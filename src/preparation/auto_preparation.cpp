@@ -9,7 +9,7 @@ namespace mikropic {
 
 namespace {
 
-constexpr int kLevels = 256;
+constexpr int kLevels = kLargestCode + 1;
 // Each side of the split must hold at least this share of the pixels to be a mode.
 constexpr double kLeastModeShare = 0.02;
 // The histogram is smoothed over this many levels before its valley is looked for.

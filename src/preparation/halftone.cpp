@@ -3,14 +3,11 @@
 #include <array>
 #include <cmath>
 
-#include "core/error.h"
-
 namespace mikropic {
 
 namespace {
 
 constexpr float kMiddleLight = 0.5F;
-constexpr int kLargestLevel = 255;
 
 MemoryPicture pictureOfBits(const GreyPlane& plane, const std::vector<bool>& lit) {
     MemoryPicture result(plane.width, plane.height, kWhite);
@@ -127,7 +124,7 @@ class BlockSearch {
         std::vector<float> lines;
         for (int i = 0; i < m_linesPerPixel; ++i) {
             const int glyphLine = (bottom ? m_linesPerPixel : 0) + i - m_placement.mode.firstGlyphLine;
-            const bool inHalf = glyphLine >= 0 && glyphLine < 8 && (glyphLine >= 4) == bottom;
+            const bool inHalf = glyphLine >= 0 && glyphLine < kGlyphLines && (glyphLine >= kGlyphLines / 2) == bottom;
             lines.push_back(inHalf ? 1.0F : 0.0F);
         }
         return lines;
@@ -334,12 +331,9 @@ std::optional<DitherMethod> DitherMethodNamed(std::string_view name) {
 }
 
 MemoryPicture ApplyThreshold(const GreyPlane& coded, int threshold) {
-    if (threshold < 0 || threshold > kLargestLevel) {
-        throw Error("The threshold must be 0 to 255");
-    }
     std::vector<bool> lit(coded.values.size());
     for (std::size_t i = 0; i < lit.size(); ++i) {
-        lit[i] = std::lround(coded.values[i] * kLargestLevel) >= threshold;
+        lit[i] = std::lround(coded.values[i] * kLargestCode) >= threshold;
     }
     return pictureOfBits(coded, lit);
 }

@@ -21,7 +21,7 @@ std::string_view DitherMethodName(DitherMethod method);
 std::optional<DitherMethod> DitherMethodNamed(std::string_view name);
 
 // Pure black where the sRGB-coded luminance (0..1), on the 0..255 scale and rounded to the nearest whole
-// level, is below threshold (0..255); white elsewhere. Throws Error for a threshold outside 0..255.
+// level, is below threshold; white elsewhere (all white for a threshold of 0 or less, all black above 255).
 MemoryPicture ApplyThreshold(const GreyPlane& coded, int threshold);
 
 // Where the picture's pixels fall on the machine's character cells and how the display draws them: the

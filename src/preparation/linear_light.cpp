@@ -8,8 +8,7 @@ namespace mikropic {
 
 namespace {
 
-constexpr int kCodes = 256;
-constexpr double kLargestCode = 255.0;
+constexpr int kCodes = kLargestCode + 1;
 
 double decode(double coded) {
     return coded <= 0.04045 ? coded / 12.92 : std::pow((coded + 0.055) / 1.055, 2.4);
@@ -19,7 +18,8 @@ const std::array<float, kCodes>& decodedCodes() {
     static const std::array<float, kCodes> table = [] {
         std::array<float, kCodes> values{};
         for (int code = 0; code < kCodes; ++code) {
-            values[static_cast<std::size_t>(code)] = static_cast<float>(decode(code / kLargestCode));
+            values[static_cast<std::size_t>(code)] =
+                static_cast<float>(decode(static_cast<double>(code) / kLargestCode));
         }
         return values;
     }();

@@ -11,6 +11,9 @@ namespace mikropic {
 // blurring and error diffusion are only true to the picture's tone in linear light; the codes themselves are
 // spaced for the eye, so the tone controls work on them.
 
+// The largest sRGB code: codes run 0..255.
+inline constexpr int kLargestCode = 255;
+
 // The linear intensity of one sRGB code 0..255 (the sRGB transfer curve, exact to float precision).
 float LinearFromCode(int code);
 // The sRGB code 0..255 whose linear intensity is nearest (clamped to 0..1).

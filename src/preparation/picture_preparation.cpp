@@ -17,8 +17,6 @@ namespace mikropic {
 
 namespace {
 
-constexpr int kLargestLevel = 255;
-
 // A scale as an exact fraction, so that the sizes it gives round the same on every machine.
 struct Ratio {
     std::int64_t numerator;
@@ -115,7 +113,7 @@ MemoryPicture greyPicture(const GreyPlane& coded) {
     MemoryPicture result(coded.width, coded.height);
     for (int y = 0; y < coded.height; ++y) {
         for (int x = 0; x < coded.width; ++x) {
-            result.setPixel(x, y, static_cast<Colour>(std::lround(coded.at(x, y) * kLargestLevel)) * 0x010101);
+            result.setPixel(x, y, static_cast<Colour>(std::lround(coded.at(x, y) * kLargestCode)) * 0x010101);
         }
     }
     return result;

@@ -72,7 +72,7 @@ enum class ResizeMode {
 
 // The bounds of the options that take numbers.
 inline constexpr int kLargestResizeSide = 65535;
-inline constexpr int kLargestThreshold = 255;
+inline constexpr int kLargestThreshold = kLargestCode;
 inline constexpr int kToneRange = 100;  // brightness and contrast: −100 to 100
 inline constexpr double kLowestGamma = 0.2;
 inline constexpr double kHighestGamma = 5.0;

@@ -11,7 +11,6 @@ namespace mikropic {
 
 namespace {
 
-constexpr int kGlyphLines = 8;
 constexpr int kQuarterDots = kCellDots / 2;
 constexpr int kQuarterLines = kGlyphLines / 2;
 constexpr std::uint8_t kBlockCodeBits = kTopLeftWeight | kTopRightWeight | kBottomRightWeight | kBottomLeftWeight;

@@ -23,6 +23,8 @@ inline constexpr ScreenMode kCompressedScreenMode{8, 0};
 inline constexpr int kCompressedScreenRows = 38;
 
 inline constexpr int kCellDots = 6;
+// The lines of a character's glyph; a block character lights the upper or lower half of them.
+inline constexpr int kGlyphLines = 8;
 inline constexpr Colour kPreviewLitColour = 0xFFFFFF;
 inline constexpr Colour kPreviewDarkColour = 0x000000;
 // Codes that are not block glyphs are letters and symbols of the target's font, drawn as an outline.
