@@ -81,17 +81,8 @@ std::optional<int> parseDecimal(std::string_view text) {
     return value;
 }
 
-int parseNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
-    const std::optional<int> number = parseDecimal(value);
-    if (!number || *number < lowest || *number > highest) {
-        throw UsageError(argument.name + " takes a whole number from " + std::to_string(lowest) + " to " +
-                         std::to_string(highest) + ", not '" + value + "'");
-    }
-    return *number;
-}
-
 // A whole number with an optional minus sign, within the bounds.
-int parseSignedNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
+int parseNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
     const bool negative = !value.empty() && value[0] == '-';
     const std::optional<int> magnitude = parseDecimal(negative ? std::string_view(value).substr(1) : value);
     const std::optional<int> number =
@@ -165,9 +156,9 @@ bool readPreparationOption(const Argument& argument, ArgumentReader& reader, Pre
         }
         preparation.autoLevels = true;
     } else if (argument.name == "--brightness") {
-        preparation.brightness = parseSignedNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
+        preparation.brightness = parseNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
     } else if (argument.name == "--contrast") {
-        preparation.contrast = parseSignedNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
+        preparation.contrast = parseNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
     } else if (argument.name == "--gamma") {
         preparation.gamma = parseFraction(argument, reader.valueFor(argument), kLowestGamma, kHighestGamma);
     } else if (argument.name == "--sharpen") {
