@@ -94,7 +94,7 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     const QString picturePath = QFile::decodeName(command.picturePath.c_str());
     std::unique_ptr<MappedBitmapPicture> mapped;
     if (!asksForPreparation(command) && IsBitmapPath(picturePath)) {
-        mapped = MappedBitmapPicture::Open(command.picturePath);
+        mapped = MappedBitmapPicture::open(command.picturePath);
     }
     if (mapped) {
         runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);

@@ -27,21 +27,21 @@ constexpr qint64 kMaxPictureFileBytes = qint64{1} << 29;
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
 constexpr int kQtReaderAllocationLimitMiB = 256;
 
-[[noreturn]] void ThrowUnknownExtension(const QString& extension) {
+[[noreturn]] void throwUnknownExtension(const QString& extension) {
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension).toStdString());
 }
 
 // The text after the last dot of the file's own name (a dot in a folder's name does not count); empty when none.
-QString ExtensionOf(const QString& path) {
+QString extensionOf(const QString& path) {
     return QFileInfo(path).suffix();
 }
 
-bool IsBitmapExtension(const QString& extension) {
+bool isBitmapExtension(const QString& extension) {
     return extension.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
 }
 
 // The Qt reader for an extension, or an empty name when Qt's readers are not used for it.
-QByteArray QtFormatFor(const QString& extension) {
+QByteArray qtFormatFor(const QString& extension) {
     const QString lower = extension.toLower();
     if (lower == QLatin1String("pnm")) {
         return "ppm";  // Qt's portable-anymap reader answers to "ppm" and reads every P1 to P6 kind
@@ -54,7 +54,7 @@ QByteArray QtFormatFor(const QString& extension) {
     return {};
 }
 
-QByteArray ReadWholeFile(const QString& path) {
+QByteArray readWholeFile(const QString& path) {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         throw CannotOpenFile(path);
@@ -74,7 +74,7 @@ QByteArray ReadWholeFile(const QString& path) {
     return bytes;
 }
 
-QImage DecodeBmp(const QByteArray& bytes) {
+QImage decodeBmp(const QByteArray& bytes) {
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                              static_cast<std::size_t>(bytes.size()));
     const BitmapLayout layout = ReadBitmapLayout(file);
@@ -89,13 +89,13 @@ QImage DecodeBmp(const QByteArray& bytes) {
     return image;
 }
 
-bool IsJpeg(const QByteArray& format) {
+bool isJpeg(const QByteArray& format) {
     return format == "jpg" || format == "jpeg";
 }
 
 // Asks Qt's JPEG reader for the reduced size: it then lets libjpeg scale each block of the picture down while
 // decoding. Returns the size that will be read.
-QSize ReduceWhileDecoding(QImageReader& reader, QSize claimedSize, const ReadingReductionChooser& reductionFor) {
+QSize reduceWhileDecoding(QImageReader& reader, QSize claimedSize, const ReadingReductionChooser& reductionFor) {
     const int reduction = reductionFor(claimedSize.width(), claimedSize.height());
     if (reduction <= 1) {
         return claimedSize;
@@ -106,7 +106,7 @@ QSize ReduceWhileDecoding(QImageReader& reader, QSize claimedSize, const Reading
     return reduced;
 }
 
-QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor) {
+QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -115,8 +115,8 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format, const Rea
     reader.setAllocationLimit(kQtReaderAllocationLimitMiB);
     // The size is known from the header for most kinds: refuse an oversized picture before Qt allocates it.
     QSize claimedSize = reader.size();
-    if (reductionFor && IsJpeg(format) && claimedSize.isValid()) {
-        claimedSize = ReduceWhileDecoding(reader, claimedSize, reductionFor);
+    if (reductionFor && isJpeg(format) && claimedSize.isValid()) {
+        claimedSize = reduceWhileDecoding(reader, claimedSize, reductionFor);
     }
     if (claimedSize.isValid() && !IsWithinPictureBounds(claimedSize.width(), claimedSize.height())) {
         throw Error(kBitmapNotValidText);
@@ -135,27 +135,27 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format, const Rea
 }  // namespace
 
 bool IsBitmapPath(const QString& path) {
-    return IsBitmapExtension(ExtensionOf(path));
+    return isBitmapExtension(extensionOf(path));
 }
 
 QImage LoadPicture(const QString& path) {
-    const QString extension = ExtensionOf(path);
-    if (!IsBitmapExtension(extension)) {
-        ThrowUnknownExtension(extension);
+    const QString extension = extensionOf(path);
+    if (!isBitmapExtension(extension)) {
+        throwUnknownExtension(extension);
     }
-    return DecodeBmp(ReadWholeFile(path));
+    return decodeBmp(readWholeFile(path));
 }
 
 QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor) {
-    const QString extension = ExtensionOf(path);
-    if (IsBitmapExtension(extension)) {
-        return DecodeBmp(ReadWholeFile(path));
+    const QString extension = extensionOf(path);
+    if (isBitmapExtension(extension)) {
+        return decodeBmp(readWholeFile(path));
     }
-    const QByteArray format = QtFormatFor(extension);
+    const QByteArray format = qtFormatFor(extension);
     if (format.isEmpty()) {
-        ThrowUnknownExtension(extension);
+        throwUnknownExtension(extension);
     }
-    return DecodeWithQt(ReadWholeFile(path), format, reductionFor);
+    return decodeWithQt(readWholeFile(path), format, reductionFor);
 }
 
 Error CannotOpenFile(const QString& path) {

@@ -94,7 +94,7 @@ int valleyBetween(const Histogram& histogram, std::size_t darkPeak, std::size_t 
 }
 
 // As the command line takes it: 1, 0.5.
-std::string FormattedNumber(double value) {
+std::string formattedNumber(double value) {
     std::ostringstream text;
     text << value;
     return text.str();
@@ -154,7 +154,7 @@ AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOption
                                      : ", dither " + std::string(DitherMethodName(*options.dither));
     if (!valley && options.sharpen == 0.0) {
         options.sharpen = kAutoPhotoSharpen;
-        description += ", sharpen " + FormattedNumber(kAutoPhotoSharpen);
+        description += ", sharpen " + formattedNumber(kAutoPhotoSharpen);
     }
     return {options, description};
 }
