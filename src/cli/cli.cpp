@@ -3,6 +3,7 @@
 #include <QFile>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "bmp/mapped_bitmap.h"
 #include "cli/command_line.h"
@@ -14,6 +15,7 @@
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "preparation/auto_preparation.h"
+#include "preparation/glyph_matcher.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_inspect.h"
@@ -42,9 +44,18 @@ void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out) {
     out << SavedMessage(path) << '\n';
 }
 
-void writePreview(const std::string& tapeImagePath, int scale, const std::string& previewPath, std::ostream& out) {
+std::optional<MikroshaFont> fontOf(const CommandLine& command) {
+    if (!command.fontPath) {
+        return std::nullopt;
+    }
+    return ReadFontFile(*command.fontPath);
+}
+
+void writePreview(const std::string& tapeImagePath, int scale, const std::optional<MikroshaFont>& font,
+                  const std::string& previewPath, std::ostream& out) {
     RequireDifferentFiles(tapeImagePath, previewPath);
-    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale)), out);
+    const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
+    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale, glyphs)), out);
 }
 
 void runJob(Picture& picture, int width, int height, const CommandLine& command, const std::string& outputPath,
@@ -73,6 +84,16 @@ MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ost
     return PreparePicture(loaded, choice.options);
 }
 
+// Every glyph of the font matched to the picture, prepared or as it is.
+void convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command, const std::string& outputPath,
+                     std::ostream& out, std::ostream& err) {
+    const MemoryPicture picture =
+        asksForPreparation(command) ? preparedPicture(std::move(image), command, err) : MemoryPictureFrom(image);
+    CommandLineHost host(out);
+    RunConversionJob(MatchFontGlyphs(picture, command.options, font), command.options, outputPath,
+                     DisplayProgramsFor(command.tapeSignal), host);
+}
+
 void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out,
                    std::ostream& err) {
     if (asksForPreparation(command)) {
@@ -91,24 +112,25 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
         RequireDifferentFiles(command.picturePath, *command.previewPath);
         RequireDifferentFiles(outputPath, *command.previewPath);
     }
+    const std::optional<MikroshaFont> font = fontOf(command);
     const QString picturePath = QFile::decodeName(command.picturePath.c_str());
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!asksForPreparation(command) && IsBitmapPath(picturePath)) {
+    if (!asksForPreparation(command) && !command.allGlyphs && IsBitmapPath(picturePath)) {
         mapped = MappedBitmapPicture::open(command.picturePath);
     }
+    // A resize needs far fewer pixels than a photograph has: JPEG pictures are read reduced to what it uses.
+    const PreparationOptions resize =
+        command.autoPreparation ? WithAutoResize(command.preparation) : command.preparation;
+    const auto reductionFor = [&resize](int width, int height) { return ReadingReduction({width, height}, resize); };
     if (mapped) {
         runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);
+    } else if (command.allGlyphs) {
+        convertToGlyphs(LoadAnyPicture(picturePath, reductionFor), *font, command, outputPath, out, err);
     } else {
-        // A resize needs far fewer pixels than a photograph has: JPEG pictures are read reduced to what it uses.
-        const PreparationOptions resize =
-            command.autoPreparation ? WithAutoResize(command.preparation) : command.preparation;
-        const auto reductionFor = [&resize](int width, int height) {
-            return ReadingReduction({width, height}, resize);
-        };
         convertLoaded(LoadAnyPicture(picturePath, reductionFor), command, outputPath, out, err);
     }
     if (command.previewPath) {
-        writePreview(outputPath, kDefaultPreviewScale, *command.previewPath, out);
+        writePreview(outputPath, kDefaultPreviewScale, font, *command.previewPath, out);
     }
 }
 
@@ -134,7 +156,7 @@ void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
             convert(command, out, err);
             break;
         case CommandLine::Action::Preview:
-            writePreview(command.tapeImagePath, command.scale, *command.outputPath, out);
+            writePreview(command.tapeImagePath, command.scale, fontOf(command), *command.outputPath, out);
             break;
         case CommandLine::Action::Inspect:
             inspect(command, out);

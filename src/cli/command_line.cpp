@@ -4,7 +4,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
+#include "tape/display_programs.h"
 
 namespace mikropic {
 
@@ -142,6 +144,16 @@ DitherMethod parseDither(const std::string& value) {
     throw UsageError("--dither takes floyd-steinberg, atkinson, ordered or search, not '" + value + "'");
 }
 
+bool parseGlyphs(const std::string& value) {
+    if (value == "all") {
+        return true;
+    }
+    if (value == "blocks") {
+        return false;
+    }
+    throw UsageError("--glyphs takes all or blocks, not '" + value + "'");
+}
+
 // The picture's preparation; false when the option is none of its own.
 bool readPreparationOption(const Argument& argument, ArgumentReader& reader, PreparationOptions& preparation) {
     if (argument.name == "--resize") {
@@ -205,6 +217,10 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
     } else if (argument.name == "--quiet") {
         requireNoValue(argument);
         command.quiet = true;
+    } else if (argument.name == "--glyphs") {
+        command.allGlyphs = parseGlyphs(reader.valueFor(argument));
+    } else if (argument.name == "--font") {
+        command.fontPath = reader.valueFor(argument);
     } else if (!readPreparationOption(argument, reader, command.preparation)) {
         throw UsageError("unknown option " + argument.name);
     }
@@ -223,6 +239,10 @@ void finishConvert(CommandLine& command) {
     if (command.tapeSignal == TapeSignal::Inverted && !command.options.Autostart) {
         throw UsageError("--inverted-tape needs --autostart");
     }
+    if (command.allGlyphs && !command.fontPath) {
+        throw UsageError("--glyphs all needs --font");
+    }
+    preparation.fontGlyphs = command.allGlyphs;
     preparation = SetUpPreparation(preparation, command.options);
 }
 
@@ -231,6 +251,8 @@ void readPreviewOption(const Argument& argument, ArgumentReader& reader, Command
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--scale") {
         command.scale = parseNumber(argument, reader.valueFor(argument), 1, kLargestPreviewScale);
+    } else if (argument.name == "--font") {
+        command.fontPath = reader.valueFor(argument);
     } else {
         throw UsageError("unknown option " + argument.name);
     }
@@ -330,7 +352,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
     return R"(Usage: mikropic-cli convert PICTURE [OPTION...]
-       mikropic-cli preview TAPE.rkm --output PICTURE.png [--scale N]
+       mikropic-cli preview TAPE.rkm --output PICTURE.png [--scale N] [--font FILE]
        mikropic-cli inspect TAPE.rkm
        mikropic-cli tape TAPE.rkm --output SOUND.wav [--rate HZ] [--invert]
        mikropic-cli --help
@@ -357,6 +379,14 @@ Options of convert:
                          signal, store the polarity flag 0x00 instead of 0xFF
                          at 762E (the other remedy is tape --invert)
   --preview PATH         also write a PNG of what the Mikrosha shows
+  --glyphs all|blocks    blocks (default): the 16 block characters, 2 x 2
+                         pixels a cell; all: every glyph of the font given with
+                         --font, matched to the picture's dots (6 across and 10
+                         lines down a cell, 8 with the compressed display), for
+                         light line art and tones seen from a distance
+  --font FILE            the Mikrosha's character generator as emulators keep
+                         it (2048 bytes, mikrosha.fnt in MAME's ROM set); the
+                         preview then draws every glyph as the font does
 
 Preparing a picture that is not black and white yet (convert, opt-in; in this
 order: resize, tone, sharpen, threshold or dither, invert):
@@ -371,7 +401,8 @@ order: resize, tone, sharpen, threshold or dither, invert):
                          the Mikrosha shows the picture's own aspect (block
                          pixels of 3 x 5 dots, 3 x 4 with the compressed
                          display), centred on the border colour; small pictures
-                         grow
+                         grow; with --glyphs all, to the area's 384 x 250 dots
+                         (384 x 200 with the compressed display)
   --resize fill          scale to cover the whole 128 x 50 area with that
                          aspect and cut off what overflows, equally each side
   --upscale              let --resize WxH make the picture larger
@@ -393,6 +424,8 @@ order: resize, tone, sharpen, threshold or dither, invert):
 Options of preview:
   --output PATH          the PNG to write
   --scale N              pixels per dot, 1 to 16 (default 2)
+  --font FILE            draw every glyph as this font file draws it, instead
+                         of letters as grey outlines
 
 inspect prints the file's layout, its addresses, its grid and every fault.
 

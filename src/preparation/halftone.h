@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "preparation/linear_light.h"
-#include "tape/screen_preview.h"
 
 namespace mikropic {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 #include "core/error.h"
 #include "preparation/linear_light.h"
@@ -92,6 +93,18 @@ bool isOnStandardScreen(const PreparationOptions& options) {
     return options.resize == ResizeMode::StandardScreen || options.resize == ResizeMode::StandardScreenFill;
 }
 
+ScreenMode screenMode(const PreparationOptions& options) {
+    return options.compressedLines ? kCompressedScreenMode : kNormalScreenMode;
+}
+
+// The canvas of the standard screen's picture area, in block pixels or in dots.
+PictureSize standardCanvas(const PreparationOptions& options) {
+    if (options.fontGlyphs) {
+        return StandardDotArea(screenMode(options));
+    }
+    return {kStandardPictureWidth, kStandardPictureHeight};
+}
+
 bool asksForTone(const PreparationOptions& options) {
     return options.autoLevels || options.brightness != 0 || options.contrast != 0 || options.gamma != 1.0 ||
            options.sharpen != 0.0;
@@ -119,10 +132,18 @@ MemoryPicture greyPicture(const GreyPlane& coded) {
     return result;
 }
 
+// The size a fit to the standard screen makes: block pixels, or dots for the font's glyphs.
+PictureSize standardFitSize(PictureSize picture, const PreparationOptions& options) {
+    if (options.fontGlyphs) {
+        return FitInside(picture, standardCanvas(options), true);
+    }
+    return StandardScreenFitSize(picture, options.compressedLines);
+}
+
 // Where the picture lands on the cells: centred on the standard screen, from the first cell otherwise.
 ScreenPlacement placementOf(PictureSize picture, const PreparationOptions& options) {
     ScreenPlacement placement;
-    placement.mode = options.compressedLines ? kCompressedScreenMode : kNormalScreenMode;
+    placement.mode = screenMode(options);
     if (isOnStandardScreen(options)) {
         placement.startsInRightHalf = floorHalf(kStandardPictureWidth - picture.width) % 2 != 0;
         placement.startsInBottomHalf = floorHalf(kStandardPictureHeight - picture.height) % 2 != 0;
@@ -152,6 +173,11 @@ void requireWithin(const char* name, Number value, Number lowest, Number highest
 }
 
 }  // namespace
+
+PictureSize StandardDotArea(ScreenMode mode) {
+    // The picture cells: each cell holds 2 × 2 block pixels.
+    return {kStandardPictureWidth / 2 * kCellDots, kStandardPictureHeight / 2 * mode.linesPerRow};
+}
 
 MemoryPicture Invert(const MemoryPicture& picture) {
     MemoryPicture result(picture.width(), picture.height());
@@ -253,7 +279,7 @@ PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveO
         }
     }
     PreparationOptions options = asked;
-    options.compressedLines = save.StandardScreen && save.Autostart && save.CompressLines;
+    options.compressedLines = ShowsCompressedLines(save);
     options.border = BorderColour(save.Border);
     return options;
 }
@@ -272,12 +298,12 @@ int ReadingReduction(PictureSize picture, const PreparationOptions& options) {
             made = FitInside(picture, options.bounds, options.upscale);
             break;
         case ResizeMode::StandardScreen:
-            made = StandardScreenFitSize(picture, options.compressedLines);
+            made = standardFitSize(picture, options);
             break;
         case ResizeMode::StandardScreenFill: {
             const PictureRectangle kept = StandardScreenFillRectangle(picture, options.compressedLines);
             covered = {kept.width, kept.height};
-            made = {kStandardPictureWidth, kStandardPictureHeight};
+            made = standardCanvas(options);
             break;
         }
     }
@@ -297,10 +323,10 @@ MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const Preparati
         case ResizeMode::FitInside:
             return checkedResize(picture, whole, FitInside(size, options.bounds, options.upscale));
         case ResizeMode::StandardScreen:
-            return checkedResize(picture, whole, StandardScreenFitSize(size, options.compressedLines));
+            return checkedResize(picture, whole, standardFitSize(size, options));
         case ResizeMode::StandardScreenFill:
             return checkedResize(picture, StandardScreenFillRectangle(size, options.compressedLines),
-                                 {kStandardPictureWidth, kStandardPictureHeight});
+                                 standardCanvas(options));
         case ResizeMode::None:
             break;
     }
@@ -334,7 +360,7 @@ MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOpti
         prepared = Invert(prepared);
     }
     if (isOnStandardScreen(options)) {
-        prepared = CentreOnCanvas(prepared, {kStandardPictureWidth, kStandardPictureHeight}, options.border);
+        prepared = CentreOnCanvas(prepared, standardCanvas(options), options.border);
     }
     return prepared;
 }

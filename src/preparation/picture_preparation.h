@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "conversion/save_options.h"
+#include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
 #include "preparation/halftone.h"
@@ -36,6 +37,10 @@ inline constexpr int kBlockPixelDots = 3;
 inline constexpr int kBlockPixelLines = 5;
 inline constexpr int kCompressedBlockPixelLines = 4;
 
+// The standard screen's picture area in dots for the font's glyphs, 64 × 25 cells of 6 dots by the display's
+// row lines: 384 × 250 in the normal display, 384 × 200 in the compressed one.
+PictureSize StandardDotArea(ScreenMode mode);
+
 // Every colour replaced by its complement: pure black and white swap.
 MemoryPicture Invert(const MemoryPicture& picture);
 
@@ -66,8 +71,8 @@ MemoryPicture CentreOnCanvas(const MemoryPicture& picture, PictureSize canvas, C
 enum class ResizeMode {
     None,
     FitInside,           // within PreparationOptions::bounds, keeping the aspect
-    StandardScreen,      // fit to the standard screen's 128 × 50 area, corrected for the block pixels, on the border
-    StandardScreenFill,  // cover the whole 128 × 50 area, corrected for the block pixels, the overflow cut off
+    StandardScreen,      // fit to the standard screen's area (block pixels or dots, see fontGlyphs), on the border
+    StandardScreenFill,  // cover the whole area, the overflow cut off
 };
 
 // The bounds of the options that take numbers.
@@ -88,6 +93,8 @@ struct PreparationOptions {
     // around the picture on the standard screen.
     bool compressedLines = false;
     Colour border = kBlack;
+    // StandardScreen and StandardScreenFill: the area in dots (StandardDotArea) for the font's glyphs.
+    bool fontGlyphs = false;
     bool autoLevels = false;       // stretch so that the darkest and lightest 0.5 % clip
     int brightness = 0;            // −kToneRange..kToneRange
     int contrast = 0;              // −kToneRange..kToneRange

@@ -211,7 +211,8 @@ namespace {
 
 TEST(SetUpPreparationTest, TakesTheDisplayAndBorderFromTheSaveOptions) {
     SaveOptions save;
-    save.StandardScreen = save.Autostart = save.CompressLines = true;
+    // As the window and the command line tick them together.
+    save.StandardScreen = save.PictureProgram = save.Autostart = save.CompressLines = true;
     save.Border = BorderChoice::White;
     const PreparationOptions options = SetUpPreparation({}, save);
     EXPECT_TRUE(options.compressedLines);
