@@ -78,6 +78,8 @@ enum class ResizeMode {
 // The bounds of the options that take numbers.
 inline constexpr int kLargestResizeSide = 65535;
 inline constexpr int kLargestThreshold = kLargestCode;
+// The threshold in the middle of the code scale, where a control for it starts.
+inline constexpr int kMiddleLuminance = (kLargestThreshold + 1) / 2;
 inline constexpr int kToneRange = 100;  // brightness and contrast: −100 to 100
 inline constexpr double kLowestGamma = 0.2;
 inline constexpr double kHighestGamma = 5.0;
