@@ -27,6 +27,8 @@ struct CommandLine {
     SaveOptions options;
     // convert, all opt-in: the picture's preparation, a preview written beside, the inverted-tape variant.
     PreparationOptions preparation;
+    bool autoPreparation = false;  // choose the preparation from the picture (explicit options win)
+    bool quiet = false;            // no remarks on standard error
     std::optional<std::string> previewPath;
     TapeSignal tapeSignal = TapeSignal::Standard;
     bool allGlyphs = false;  // every glyph of the font rather than the 16 block characters
