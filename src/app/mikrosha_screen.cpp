@@ -35,8 +35,6 @@ PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOpt
     PreparationOptions preparation;
     if (choice.size == SizeChoice::FitScreen) {
         preparation.resize = ResizeMode::StandardScreen;
-        preparation.upscale = true;
-        FollowSaveOptions(preparation, options);
     }
     switch (choice.method) {
         case MethodChoice::OnlyBlack:
@@ -55,7 +53,7 @@ PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOpt
             break;
     }
     preparation.invert = choice.invert;
-    return preparation;
+    return SetUpPreparation(preparation, options);
 }
 
 Bytes TapeImageInMemory(Picture& picture, WorkingSize size, const SaveOptions& options,

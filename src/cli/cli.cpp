@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
+#include "preparation/auto_preparation.h"
 #include "preparation/glyph_matcher.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
@@ -64,27 +65,39 @@ void runJob(Picture& picture, int width, int height, const CommandLine& command,
     RunConversionJob(picture, size, command.options, outputPath, DisplayProgramsFor(command.tapeSignal), host);
 }
 
-// The prepared picture replaces the loaded one, which is let go as soon as its colours are copied.
-MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparation) {
+bool asksForPreparation(const CommandLine& command) {
+    return command.autoPreparation || RequestsPreparation(command.preparation);
+}
+
+// The prepared picture replaces the loaded one, which is let go as soon as its colours are copied. With --auto
+// the choice is told on standard error unless --quiet.
+MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ostream& err) {
     const MemoryPicture loaded = MemoryPictureFrom(image);
     image = QImage();
-    return PreparePicture(loaded, preparation);
+    if (!command.autoPreparation) {
+        return PreparePicture(loaded, command.preparation);
+    }
+    const AutoChoice choice = AutoPreparation(loaded, command.preparation);
+    if (!command.quiet) {
+        err << "mikropic-cli: auto: " << choice.description << '\n';
+    }
+    return PreparePicture(loaded, choice.options);
 }
 
 // Every glyph of the font matched to the picture, prepared or as it is.
 void convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command, const std::string& outputPath,
-                     std::ostream& out) {
-    const MemoryPicture picture = RequestsPreparation(command.preparation)
-                                      ? preparedPicture(std::move(image), command.preparation)
-                                      : MemoryPictureFrom(image);
+                     std::ostream& out, std::ostream& err) {
+    const MemoryPicture picture =
+        asksForPreparation(command) ? preparedPicture(std::move(image), command, err) : MemoryPictureFrom(image);
     CommandLineHost host(out);
     RunConversionJob(MatchFontGlyphs(picture, command.options, font), command.options, outputPath,
                      DisplayProgramsFor(command.tapeSignal), host);
 }
 
-void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out) {
-    if (RequestsPreparation(command.preparation)) {
-        MemoryPicture picture = preparedPicture(std::move(image), command.preparation);
+void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out,
+                   std::ostream& err) {
+    if (asksForPreparation(command)) {
+        MemoryPicture picture = preparedPicture(std::move(image), command, err);
         runJob(picture, picture.width(), picture.height(), command, outputPath, out);
     } else {
         QImagePicture picture(std::move(image));
@@ -93,7 +106,7 @@ void convertLoaded(QImage image, const CommandLine& command, const std::string& 
 }
 
 // A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
-void convert(const CommandLine& command, std::ostream& out) {
+void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
     if (command.previewPath) {
         RequireDifferentFiles(command.picturePath, *command.previewPath);
@@ -102,15 +115,19 @@ void convert(const CommandLine& command, std::ostream& out) {
     const std::optional<MikroshaFont> font = fontOf(command);
     const QString picturePath = QFile::decodeName(command.picturePath.c_str());
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!RequestsPreparation(command.preparation) && !command.allGlyphs && IsBitmapPath(picturePath)) {
+    if (!asksForPreparation(command) && !command.allGlyphs && IsBitmapPath(picturePath)) {
         mapped = MappedBitmapPicture::open(command.picturePath);
     }
+    // A resize needs far fewer pixels than a photograph has: JPEG pictures are read reduced to what it uses.
+    const PreparationOptions resize =
+        command.autoPreparation ? WithAutoResize(command.preparation) : command.preparation;
+    const auto reductionFor = [&resize](int width, int height) { return ReadingReduction({width, height}, resize); };
     if (mapped) {
         runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);
     } else if (command.allGlyphs) {
-        convertToGlyphs(LoadAnyPicture(picturePath), *font, command, outputPath, out);
+        convertToGlyphs(LoadAnyPicture(picturePath, reductionFor), *font, command, outputPath, out, err);
     } else {
-        convertLoaded(LoadAnyPicture(picturePath), command, outputPath, out);
+        convertLoaded(LoadAnyPicture(picturePath, reductionFor), command, outputPath, out, err);
     }
     if (command.previewPath) {
         writePreview(outputPath, kDefaultPreviewScale, font, *command.previewPath, out);
@@ -130,13 +147,13 @@ void tape(const CommandLine& command, std::ostream& out) {
     writeFile(*command.outputPath, TapeAudioWav(ReadTapeImageFile(command.tapeImagePath), command.audio), out);
 }
 
-void run(const CommandLine& command, std::ostream& out) {
+void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
     switch (command.action) {
         case CommandLine::Action::Help:
             out << UsageText();
             break;
         case CommandLine::Action::Convert:
-            convert(command, out);
+            convert(command, out, err);
             break;
         case CommandLine::Action::Preview:
             writePreview(command.tapeImagePath, command.scale, fontOf(command), *command.outputPath, out);
@@ -154,7 +171,7 @@ void run(const CommandLine& command, std::ostream& out) {
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        run(ParseCommandLine(arguments), out);
+        run(ParseCommandLine(arguments), out, err);
         return kExitSuccess;
     } catch (const UsageError& error) {
         err << "mikropic-cli: " << error.what() << "\n\n" << UsageText();

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <charconv>
+#include <sstream>
 #include <string_view>
 
 namespace mikropic {
@@ -15,6 +17,9 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--preview") {
         command.previewPath = reader.valueFor(argument);
+    } else if (argument.name == "--quiet") {
+        RequireNoValue(argument);
+        command.quiet = true;
     } else if (argument.name == "--font") {
         command.fontPath = reader.valueFor(argument);
     } else if (!ReadConvertSetting(argument, reader, command)) {
@@ -164,20 +169,38 @@ Options of convert:
                          it (2048 bytes, mikrosha.fnt in MAME's ROM set); the
                          preview then draws every glyph as the font does
 
-Preparing a picture that is not black and white yet (convert, opt-in):
+Preparing a picture that is not black and white yet (convert, opt-in; in this
+order: resize, tone, sharpen, threshold or dither, invert):
+  --auto                 choose from the picture itself: pure black and white
+                         stays as it is; a two-tone picture (logo, line art,
+                         text) gets fit, auto levels and a threshold between its
+                         tones; a photograph gets fit and --dither search. The
+                         choice is told on standard error; options given
+                         explicitly win
   --resize WxH           scale to fit inside W x H pixels, keeping the aspect
   --resize fit           scale to the standard screen's 128 x 50 area so that
                          the Mikrosha shows the picture's own aspect (block
                          pixels of 3 x 5 dots, 3 x 4 with the compressed
-                         display), centred on the border colour; with
-                         --glyphs all, to the area's 384 x 250 dots (384 x 200
-                         with the compressed display)
-  --upscale              let --resize make the picture larger
+                         display), centred on the border colour; small pictures
+                         grow; with --glyphs all, to the area's 384 x 250 dots
+                         (384 x 200 with the compressed display)
+  --resize fill          scale to cover the whole 128 x 50 area with that
+                         aspect and cut off what overflows, equally each side
+  --upscale              let --resize WxH make the picture larger
+  --levels auto          stretch the tones so that the darkest and lightest
+                         0.5 % of the picture become black and white
+  --brightness N         -100 to 100: move every tone toward white or black
+  --contrast N           -100 to 100: steepen or flatten the tones around grey
+  --gamma G              0.2 to 5: above 1 lightens the middle tones
+  --sharpen A            0 to 5: unsharp mask over about one block pixel
   --threshold N          luminance below N (0 to 255) becomes pure black, the
                          rest white
   --dither METHOD        floyd-steinberg, atkinson or ordered: patterns of pure
-                         black and white that keep the shades
+                         black and white that keep the shades in linear light;
+                         search: the blocks that look closest to the picture on
+                         the Mikrosha's screen, the best for photographs
   --invert               swap dark and light (after the threshold or dither)
+  --quiet                do not tell the automatic choice
 
 Options of preview:
   --output PATH          the PNG to write

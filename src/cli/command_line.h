@@ -21,8 +21,9 @@ struct CommandLine : ConvertSettings {
     std::string picturePath;                // convert
     std::string tapeImagePath;              // preview, inspect, tape
     std::optional<std::string> outputPath;  // unset: the window's rule, from the picture's path
-    // convert, opt-in: a preview written beside.
+    // convert, opt-in: a preview written beside, no remarks on standard error.
     std::optional<std::string> previewPath;
+    bool quiet = false;
     // convert and preview: the user's font file, for all glyphs and for drawing them in previews
     std::optional<std::string> fontPath;
     // preview

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -91,7 +92,24 @@ QImage decodeBmp(const QByteArray& bytes) {
     return image;
 }
 
-QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format) {
+bool isJpeg(const QByteArray& format) {
+    return format == "jpg" || format == "jpeg";
+}
+
+// Asks Qt's JPEG reader for the reduced size: it then lets libjpeg scale each block of the picture down while
+// decoding. Returns the size that will be read.
+QSize reduceWhileDecoding(QImageReader& reader, QSize claimedSize, const ReadingReductionChooser& reductionFor) {
+    const int reduction = reductionFor(claimedSize.width(), claimedSize.height());
+    if (reduction <= 1) {
+        return claimedSize;
+    }
+    // Rounded down, so that the reader's scale (the smallest eighths that cover the size) is exactly 1/reduction.
+    const QSize reduced(std::max(1, claimedSize.width() / reduction), std::max(1, claimedSize.height() / reduction));
+    reader.setScaledSize(reduced);
+    return reduced;
+}
+
+QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -99,7 +117,10 @@ QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format) {
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kQtReaderAllocationLimitMiB);
     // The size is known from the header for most kinds: refuse an oversized picture before Qt allocates it.
-    const QSize claimedSize = reader.size();
+    QSize claimedSize = reader.size();
+    if (reductionFor && isJpeg(format) && claimedSize.isValid()) {
+        claimedSize = reduceWhileDecoding(reader, claimedSize, reductionFor);
+    }
     if (claimedSize.isValid() && !IsWithinPictureBounds(claimedSize.width(), claimedSize.height())) {
         throw Error(kBitmapNotValidText);
     }
@@ -128,7 +149,7 @@ QImage LoadPicture(const QString& path) {
     return decodeBmp(readWholeFile(path));
 }
 
-QImage LoadAnyPicture(const QString& path) {
+QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor) {
     const QString extension = extensionOf(path);
     if (isBitmapExtension(extension)) {
         return decodeBmp(readWholeFile(path));
@@ -137,7 +158,7 @@ QImage LoadAnyPicture(const QString& path) {
     if (format.isEmpty()) {
         throwUnknownExtension(extension);
     }
-    return decodeWithQt(readWholeFile(path), format);
+    return decodeWithQt(readWholeFile(path), format, reductionFor);
 }
 
 Error CannotOpenFile(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 
 #include "core/error.h"
 
@@ -19,7 +20,12 @@ bool IsBitmapPath(const QString& path);
 // As LoadPicture, and also reads "png", "gif", "jpg", "jpeg", "pbm", "pgm", "ppm" and "pnm" through Qt's
 // readers; a file of those kinds that Qt cannot decode, or that exceeds the bitmap decoder's size bounds, gives
 // "Bitmap image is not valid". Alpha is dropped.
-QImage LoadAnyPicture(const QString& path);
+//
+// reductionFor, when given, is asked with a JPEG picture's width and height for a reduction of 1, 2, 4 or 8:
+// the picture is then decoded at that fraction of each side (rounded down, at least 1) while libjpeg decodes
+// it, never at full size, and the size bounds apply to the reduced picture.
+using ReadingReductionChooser = std::function<int(int width, int height)>;
+QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor = {});
 
 // The failure to open a file, naming it by its full path in the system's own spelling.
 Error CannotOpenFile(const QString& path);

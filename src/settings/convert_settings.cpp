@@ -1,5 +1,8 @@
 #include "settings/convert_settings.h"
 
+#include <charconv>
+#include <sstream>
+
 #include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 
@@ -17,11 +20,30 @@ BorderChoice parseBorder(const std::string& value) {
     throw UsageError("--border takes black or white, not '" + value + "'");
 }
 
-constexpr int kLargestResizeSide = 65535;
+// A number written with digits and at most one decimal point (no sign, exponent or blanks), within the bounds.
+double parseFraction(const Argument& argument, const std::string& value, double lowest, double highest) {
+    double number = -1;
+    const bool plain = !value.empty() && value.size() <= 12 &&
+                       value.find_first_not_of("0123456789.") == std::string::npos &&
+                       value.find('.') == value.rfind('.') && value != ".";
+    if (plain) {
+        std::from_chars(value.data(), value.data() + value.size(), number);
+    }
+    if (!plain || number < lowest || number > highest) {
+        std::ostringstream text;
+        text << argument.name << " takes a number from " << lowest << " to " << highest << ", not '" << value << "'";
+        throw UsageError(text.str());
+    }
+    return number;
+}
 
 void parseResize(const std::string& value, PreparationOptions& preparation) {
     if (value == "fit") {
         preparation.resize = ResizeMode::StandardScreen;
+        return;
+    }
+    if (value == "fill") {
+        preparation.resize = ResizeMode::StandardScreenFill;
         return;
     }
     const std::size_t times = value.find('x');
@@ -35,20 +57,15 @@ void parseResize(const std::string& value, PreparationOptions& preparation) {
             return;
         }
     }
-    throw UsageError("--resize takes WxH (each 1 to 65535) or fit, not '" + value + "'");
+    throw UsageError("--resize takes WxH (each 1 to " + std::to_string(kLargestResizeSide) + "), fit or fill, not '" +
+                     value + "'");
 }
 
 DitherMethod parseDither(const std::string& value) {
-    if (value == "floyd-steinberg") {
-        return DitherMethod::FloydSteinberg;
+    if (const std::optional<DitherMethod> method = DitherMethodNamed(value)) {
+        return *method;
     }
-    if (value == "atkinson") {
-        return DitherMethod::Atkinson;
-    }
-    if (value == "ordered") {
-        return DitherMethod::Ordered;
-    }
-    throw UsageError("--dither takes floyd-steinberg, atkinson or ordered, not '" + value + "'");
+    throw UsageError("--dither takes floyd-steinberg, atkinson, ordered or search, not '" + value + "'");
 }
 
 bool parseGlyphs(const std::string& value) {
@@ -68,8 +85,22 @@ bool readPreparationOption(const Argument& argument, ArgumentReader& reader, Pre
     } else if (argument.name == "--upscale") {
         RequireNoValue(argument);
         preparation.upscale = true;
+    } else if (argument.name == "--levels") {
+        const std::string value = reader.valueFor(argument);
+        if (value != "auto") {
+            throw UsageError("--levels takes auto, not '" + value + "'");
+        }
+        preparation.autoLevels = true;
+    } else if (argument.name == "--brightness") {
+        preparation.brightness = ParseNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
+    } else if (argument.name == "--contrast") {
+        preparation.contrast = ParseNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
+    } else if (argument.name == "--gamma") {
+        preparation.gamma = parseFraction(argument, reader.valueFor(argument), kLowestGamma, kHighestGamma);
+    } else if (argument.name == "--sharpen") {
+        preparation.sharpen = parseFraction(argument, reader.valueFor(argument), 0, kLargestSharpen);
     } else if (argument.name == "--threshold") {
-        preparation.threshold = ParseNumber(argument, reader.valueFor(argument), 0, 255);
+        preparation.threshold = ParseNumber(argument, reader.valueFor(argument), 0, kLargestThreshold);
     } else if (argument.name == "--dither") {
         preparation.dither = parseDither(reader.valueFor(argument));
     } else if (argument.name == "--invert") {
@@ -122,7 +153,10 @@ std::optional<int> ParseDecimal(std::string_view text) {
 }
 
 int ParseNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
-    const std::optional<int> number = ParseDecimal(value);
+    const bool negative = !value.empty() && value[0] == '-';
+    const std::optional<int> magnitude = ParseDecimal(negative ? std::string_view(value).substr(1) : value);
+    const std::optional<int> number =
+        magnitude ? std::optional<int>(negative ? -*magnitude : *magnitude) : std::nullopt;
     if (!number || *number < lowest || *number > highest) {
         throw UsageError(argument.name + " takes a whole number from " + std::to_string(lowest) + " to " +
                          std::to_string(highest) + ", not '" + value + "'");
@@ -149,6 +183,9 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
     } else if (argument.name == "--inverted-tape") {
         RequireNoValue(argument);
         settings.tapeSignal = TapeSignal::Inverted;
+    } else if (argument.name == "--auto") {
+        RequireNoValue(argument);
+        settings.autoPreparation = true;
     } else if (argument.name == "--glyphs") {
         settings.allGlyphs = parseGlyphs(reader.valueFor(argument));
     } else {
@@ -157,15 +194,10 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
     return true;
 }
 
-void FollowSaveOptions(PreparationOptions& preparation, const SaveOptions& options) {
-    preparation.compressedLines = ShowsCompressedLines(options);
-    preparation.border = BorderColour(options.Border);
-}
-
 void FinishConvertSettings(ConvertSettings& settings, bool fontGiven) {
     PreparationOptions& preparation = settings.preparation;
-    if (preparation.upscale && preparation.resize == ResizeMode::None) {
-        throw UsageError("--upscale needs --resize");
+    if (preparation.upscale && preparation.resize != ResizeMode::FitInside) {
+        throw UsageError("--upscale needs --resize WxH");
     }
     if (preparation.threshold && preparation.dither) {
         throw UsageError("--threshold and --dither cannot be used together");
@@ -176,8 +208,8 @@ void FinishConvertSettings(ConvertSettings& settings, bool fontGiven) {
     if (settings.allGlyphs && !fontGiven) {
         throw UsageError("--glyphs all needs --font");
     }
-    FollowSaveOptions(preparation, settings.options);
     preparation.fontGlyphs = settings.allGlyphs;
+    preparation = SetUpPreparation(preparation, settings.options);
 }
 
 ConvertSettings ParseConvertSettings(const std::vector<std::string>& words) {

@@ -51,7 +51,8 @@ void RequireNoValue(const Argument& argument);
 // A whole decimal number as options take it: one to nine digits, no sign, no blanks.
 std::optional<int> ParseDecimal(std::string_view text);
 
-// The number within lowest..highest; UsageError naming the option and the range otherwise.
+// The number, with an optional minus sign, within lowest..highest; UsageError naming the option and the range
+// otherwise.
 int ParseNumber(const Argument& argument, const std::string& value, int lowest, int highest);
 
 // What a conversion is asked for, besides the files it reads and writes.
@@ -60,19 +61,16 @@ struct ConvertSettings {
     // All opt-in: the picture's preparation and the inverted-tape variant of the display programs.
     PreparationOptions preparation;
     TapeSignal tapeSignal = TapeSignal::Standard;
-    bool allGlyphs = false;  // every glyph of the font rather than the 16 block characters
+    bool allGlyphs = false;        // every glyph of the font rather than the 16 block characters
+    bool autoPreparation = false;  // choose the preparation from the picture (explicit options win)
 };
 
 // Reads one conversion option with its value; false when the option is not one of them (the caller's own,
 // such as the files to write, or an unknown one). Throws UsageError for a value that cannot be used.
 bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings);
 
-// What the preparation takes from the save options, for every front end alike: the compressed display's block
-// pixels and the border colour.
-void FollowSaveOptions(PreparationOptions& preparation, const SaveOptions& options);
-
 // The checks that need all the options and whether the front end was given a font file, then what the
-// preparation takes from them: FollowSaveOptions and the font's glyphs.
+// preparation takes from them (SetUpPreparation) and the font's glyphs.
 // Throws UsageError.
 void FinishConvertSettings(ConvertSettings& settings, bool fontGiven);
 

@@ -20,9 +20,9 @@ std::string Refusal(const Words& words) {
 }
 
 TEST(ParseConvertSettings, ReadsEveryConversionOptionAndSetsThePreparationUp) {
-    const ConvertSettings settings = ParseConvertSettings(
-        {"--address=1a2b", "--standard-screen", "--border", "white", "--autostart", "--compress-lines",
-         "--inverted-tape", "--resize", "fit", "--upscale", "--dither", "ordered", "--invert"});
+    const ConvertSettings settings = ParseConvertSettings({"--address=1a2b", "--standard-screen", "--border", "white",
+                                                           "--autostart", "--compress-lines", "--inverted-tape",
+                                                           "--resize", "fit", "--dither", "ordered", "--invert"});
     EXPECT_EQ("1a2b", settings.options.AddressText);
     EXPECT_TRUE(settings.options.StandardScreen);
     EXPECT_TRUE(settings.options.PictureProgram);
@@ -31,7 +31,6 @@ TEST(ParseConvertSettings, ReadsEveryConversionOptionAndSetsThePreparationUp) {
     EXPECT_TRUE(settings.options.CompressLines);
     EXPECT_EQ(TapeSignal::Inverted, settings.tapeSignal);
     EXPECT_EQ(ResizeMode::StandardScreen, settings.preparation.resize);
-    EXPECT_TRUE(settings.preparation.upscale);
     EXPECT_EQ(DitherMethod::Ordered, settings.preparation.dither);
     EXPECT_TRUE(settings.preparation.invert);
     // Set up from the save options, never asked for directly.
@@ -65,7 +64,7 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
         std::string reason;
     };
     const Case cases[] = {
-        {{"--upscale"}, "--upscale needs --resize"},
+        {{"--upscale"}, "--upscale needs --resize WxH"},
         {{"--threshold", "9", "--dither", "atkinson"}, "--threshold and --dither cannot be used together"},
         {{"--inverted-tape"}, "--inverted-tape needs --autostart"},
         // The page has no font file to give.
@@ -73,7 +72,7 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
         {{"--glyphs=some"}, "--glyphs takes all or blocks, not 'some'"},
         {{"--border", "grey"}, "--border takes black or white, not 'grey'"},
         {{"--threshold", "256"}, "--threshold takes a whole number from 0 to 255, not '256'"},
-        {{"--resize", "0x5"}, "--resize takes WxH (each 1 to 65535) or fit, not '0x5'"},
+        {{"--resize", "0x5"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '0x5'"},
         {{"--dither"}, "option --dither needs a value"},
         {{"--autostart=yes"}, "option --autostart takes no value"},
         // The files to write are the front end's own, and a picture's name is no option.
