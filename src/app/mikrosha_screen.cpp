@@ -1,6 +1,7 @@
 #include "app/mikrosha_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -75,8 +76,9 @@ MemoryPicture keptPart(const MemoryPicture& picture, const SaveOptions& options)
 
 PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOptions& options) {
     PreparationOptions preparation;
-    if (choice.size == SizeChoice::FitScreen) {
-        preparation.resize = ResizeMode::StandardScreen;
+    if (choice.size != SizeChoice::AsItIs) {
+        preparation.resize =
+            choice.size == SizeChoice::FillScreen ? ResizeMode::StandardScreenFill : ResizeMode::StandardScreen;
         preparation.upscale = true;
         preparation.compressedLines = options.StandardScreen && options.Autostart && options.CompressLines;
         preparation.border = BorderColour(options.Border);
@@ -96,9 +98,52 @@ PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOpt
         case MethodChoice::Ordered:
             preparation.dither = DitherMethod::Ordered;
             break;
+        case MethodChoice::Search:
+            preparation.dither = DitherMethod::Search;
+            break;
     }
+    preparation.autoLevels = choice.autoLevels;
+    preparation.brightness = choice.brightness;
+    preparation.contrast = choice.contrast;
+    preparation.gamma = static_cast<double>(choice.gamma) / kGammaSteps;
+    preparation.sharpen = static_cast<double>(choice.sharpen) / kSharpenSteps;
     preparation.invert = choice.invert;
     return preparation;
+}
+
+PreparationChoice ChoiceFor(const PreparationOptions& options) {
+    PreparationChoice choice;
+    if (options.resize == ResizeMode::StandardScreen) {
+        choice.size = SizeChoice::FitScreen;
+    } else if (options.resize == ResizeMode::StandardScreenFill) {
+        choice.size = SizeChoice::FillScreen;
+    }
+    if (options.threshold) {
+        choice.method = MethodChoice::Threshold;
+        choice.threshold = *options.threshold;
+    } else if (options.dither) {
+        switch (*options.dither) {
+            case DitherMethod::FloydSteinberg:
+                choice.method = MethodChoice::FloydSteinberg;
+                break;
+            case DitherMethod::Atkinson:
+                choice.method = MethodChoice::Atkinson;
+                break;
+            case DitherMethod::Ordered:
+                choice.method = MethodChoice::Ordered;
+                break;
+            case DitherMethod::Search:
+                choice.method = MethodChoice::Search;
+                break;
+        }
+    }
+    choice.invert = options.invert;
+    choice.autoLevels = options.autoLevels;
+    choice.brightness = options.brightness;
+    choice.contrast = options.contrast;
+    choice.gamma = static_cast<int>(std::lround(options.gamma * kGammaSteps));
+    choice.sharpen = static_cast<int>(std::lround(options.sharpen * kSharpenSteps));
+    return choice;
 }
 
 Bytes TapeImageInMemory(Picture& picture, WorkingSize size, const SaveOptions& options,
