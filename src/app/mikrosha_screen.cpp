@@ -1,6 +1,7 @@
 #include "app/mikrosha_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -72,6 +73,16 @@ MemoryPicture keptPart(const MemoryPicture& picture, const SaveOptions& options)
     return kept;
 }
 
+// The methods that dither, each with the library's dither.
+struct DitherChoice {
+    MethodChoice method;
+    DitherMethod dither;
+};
+constexpr std::array kDitherChoices = {DitherChoice{MethodChoice::Atkinson, DitherMethod::Atkinson},
+                                       DitherChoice{MethodChoice::FloydSteinberg, DitherMethod::FloydSteinberg},
+                                       DitherChoice{MethodChoice::Ordered, DitherMethod::Ordered},
+                                       DitherChoice{MethodChoice::Search, DitherMethod::Search}};
+
 }  // namespace
 
 PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOptions& options) {
@@ -83,24 +94,13 @@ PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOpt
         preparation.compressedLines = options.StandardScreen && options.Autostart && options.CompressLines;
         preparation.border = BorderColour(options.Border);
     }
-    switch (choice.method) {
-        case MethodChoice::OnlyBlack:
-            break;
-        case MethodChoice::Threshold:
-            preparation.threshold = choice.threshold;
-            break;
-        case MethodChoice::Atkinson:
-            preparation.dither = DitherMethod::Atkinson;
-            break;
-        case MethodChoice::FloydSteinberg:
-            preparation.dither = DitherMethod::FloydSteinberg;
-            break;
-        case MethodChoice::Ordered:
-            preparation.dither = DitherMethod::Ordered;
-            break;
-        case MethodChoice::Search:
-            preparation.dither = DitherMethod::Search;
-            break;
+    if (choice.method == MethodChoice::Threshold) {
+        preparation.threshold = choice.threshold;
+    }
+    for (const DitherChoice& each : kDitherChoices) {
+        if (each.method == choice.method) {
+            preparation.dither = each.dither;
+        }
     }
     preparation.autoLevels = choice.autoLevels;
     preparation.brightness = choice.brightness;
@@ -121,20 +121,10 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
     if (options.threshold) {
         choice.method = MethodChoice::Threshold;
         choice.threshold = *options.threshold;
-    } else if (options.dither) {
-        switch (*options.dither) {
-            case DitherMethod::FloydSteinberg:
-                choice.method = MethodChoice::FloydSteinberg;
-                break;
-            case DitherMethod::Atkinson:
-                choice.method = MethodChoice::Atkinson;
-                break;
-            case DitherMethod::Ordered:
-                choice.method = MethodChoice::Ordered;
-                break;
-            case DitherMethod::Search:
-                choice.method = MethodChoice::Search;
-                break;
+    }
+    for (const DitherChoice& each : kDitherChoices) {
+        if (options.dither == each.dither) {
+            choice.method = each.method;
         }
     }
     choice.invert = options.invert;

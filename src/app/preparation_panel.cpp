@@ -27,11 +27,12 @@ QSlider* slider(const char* name, int lowest, int highest, int start, QWidget* p
     return slider;
 }
 
-// Wide enough for the widest value whatever the font, so the slider does not jump as the number changes.
-QLabel* valueLabel(const char* name, const QString& widest, QWidget* parent) {
+// Every value label is wide enough for the widest value of any slider whatever the font, so that no slider jumps
+// as its number changes and all of them end in line.
+QLabel* valueLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest));
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("−000")));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -59,22 +60,22 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     LevelsBox = new QCheckBox(QStringLiteral("автоуровни"), this);
     LevelsBox->setObjectName(QStringLiteral("LevelsBox"));
     BrightnessSlider = slider("BrightnessSlider", -kToneRange, kToneRange, untouched.brightness, this);
-    BrightnessValue = valueLabel("BrightnessValue", QStringLiteral("−000"), this);
+    BrightnessValue = valueLabel("BrightnessValue", this);
     ContrastSlider = slider("ContrastSlider", -kToneRange, kToneRange, untouched.contrast, this);
-    ContrastValue = valueLabel("ContrastValue", QStringLiteral("−000"), this);
+    ContrastValue = valueLabel("ContrastValue", this);
     GammaSlider = slider("GammaSlider", static_cast<int>(kLowestGamma * kGammaSteps),
                          static_cast<int>(kHighestGamma * kGammaSteps), untouched.gamma, this);
-    GammaValue = valueLabel("GammaValue", QStringLiteral("0.00"), this);
+    GammaValue = valueLabel("GammaValue", this);
     SharpenSlider =
         slider("SharpenSlider", 0, static_cast<int>(kLargestSharpen * kSharpenSteps), untouched.sharpen, this);
-    SharpenValue = valueLabel("SharpenValue", QStringLiteral("0.0"), this);
+    SharpenValue = valueLabel("SharpenValue", this);
     MethodBox = choiceBox(
         "MethodBox",
         {QStringLiteral("как есть — только черный"), QStringLiteral("порог"), QStringLiteral("Аткинсон"),
          QStringLiteral("Флойд–Стейнберг"), QStringLiteral("упорядоченный"), QStringLiteral("поиск (лучший)")},
         this);
     ThresholdSlider = slider("ThresholdSlider", 0, kLargestThreshold, untouched.threshold, this);
-    ThresholdValue = valueLabel("ThresholdValue", QStringLiteral("000"), this);
+    ThresholdValue = valueLabel("ThresholdValue", this);
     InvertBox = new QCheckBox(QStringLiteral("инвертировать"), this);
     InvertBox->setObjectName(QStringLiteral("InvertBox"));
     AutoButton = new QPushButton(QStringLiteral("Авто"), this);
