@@ -122,17 +122,27 @@ class WindowsFileSystem final : public FileSystem {
             // Nothing there yet; a missing folder on the way is named when the file is created.
             return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
         }
-        status.exists = true;
-        status.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const bool isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        status.kind = isDirectory ? Kind::Directory : Kind::RegularFile;
         status.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         status.permissions = attributes & kKeptAttributes;
-        if (status.isDirectory || status.readOnly) {
+        if (isDirectory || status.readOnly) {
             return 0;
         }
         return checkWritable(widePath, status);
     }
 
-    int createNew(const std::string& path, Handle& handle) override {
+    // Windows makes no file without a name; the writer falls back on a hidden temporary name.
+    int createUnnamed(const std::string&, unsigned, Handle& handle) override {
+        handle = seamHandle(INVALID_HANDLE_VALUE);
+        return ERROR_NOT_SUPPORTED;
+    }
+
+    int giveName(Handle, const std::string&) override { return ERROR_NOT_SUPPORTED; }
+
+    // The permission bits have no counterpart: the new file takes the folder's security, read-only files are
+    // refused before this, and the replaced file's attributes follow with setPermissions.
+    int createNew(const std::string& path, unsigned, Handle& handle) override {
         handle = seamHandle(INVALID_HANDLE_VALUE);
         std::wstring widePath;
         if (const int error = toWide(path, widePath)) {
@@ -146,6 +156,12 @@ class WindowsFileSystem final : public FileSystem {
         }
         handle = seamHandle(file);
         return 0;
+    }
+
+    // Devices and pipes are never reported by status, so there is no stream to open.
+    int openStream(const std::string&, Handle& handle) override {
+        handle = seamHandle(INVALID_HANDLE_VALUE);
+        return ERROR_NOT_SUPPORTED;
     }
 
     int write(Handle handle, const char* data, std::size_t size, std::size_t& written) override {
@@ -168,6 +184,9 @@ class WindowsFileSystem final : public FileSystem {
         return SetFileInformationByHandle(systemHandle(handle), FileBasicInfo, &info, sizeof info) ? 0 : lastError();
     }
 
+    // Files have no owner and group of the kind the seam carries; the folder's security applies.
+    int setOwner(Handle, const Status&) override { return 0; }
+
     int flush(Handle handle) override { return FlushFileBuffers(systemHandle(handle)) ? 0 : lastError(); }
 
     int close(Handle handle) override { return CloseHandle(systemHandle(handle)) ? 0 : lastError(); }
@@ -184,6 +203,9 @@ class WindowsFileSystem final : public FileSystem {
         const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
         return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags) ? 0 : lastError();
     }
+
+    // MOVEFILE_WRITE_THROUGH has made the replacement reach the disk already.
+    int flushFolder(const std::string&) override { return 0; }
 
     int remove(const std::string& path) override {
         std::wstring widePath;
@@ -230,6 +252,10 @@ int AccessDeniedError() {
 
 int DiskFullError() {
     return ERROR_DISK_FULL;
+}
+
+int NotSupportedError() {
+    return ERROR_NOT_SUPPORTED;
 }
 
 std::string IoErrorText(int systemError) {
