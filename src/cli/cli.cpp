@@ -21,36 +21,55 @@ namespace mikropic {
 
 namespace {
 
-// The command line has no panel, size label or address field to update: only the closing report is shown.
+// The command line has no panel, size label or address field to update, and reports the save itself.
 class CommandLineHost final : public ConversionHost {
   public:
-    explicit CommandLineHost(std::ostream& out) : m_out(out) {}
-
     void HideOptionsPanel() override {}
     void ShowPictureSize(int, int) override {}
     void SetAddressText(const std::string&) override {}
-    void ShowMessage(const std::string& text) override { m_out << text << '\n'; }
-
-  private:
-    std::ostream& m_out;
+    void ShowMessage(const std::string&) override {}
 };
 
-// Writes a file the command made, as safely as a tape image, and reports it as the window reports a save.
-void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out) {
+// Writes a file the command made, as safely as a tape image, and reports it as the window reports a save;
+// "-" writes to standard output, and the report then goes to standard error.
+void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out, std::ostream& err) {
+    if (path == kStandardOutputPath) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        err << SavedMessage(path) << '\n';
+        return;
+    }
     WriteTapeImage(path, bytes);
     out << SavedMessage(path) << '\n';
 }
 
-void writePreview(const std::string& tapeImagePath, int scale, const std::string& previewPath, std::ostream& out) {
-    RequireDifferentFiles(tapeImagePath, previewPath);
-    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale)), out);
+// Refuses to write over the file being read; standard output is never a file being read.
+void requireDifferentFiles(const std::string& readPath, const std::string& writePath) {
+    if (writePath != kStandardOutputPath) {
+        RequireDifferentFiles(readPath, writePath);
+    }
 }
 
+void writePreview(const std::string& tapeImagePath, int scale, const std::string& previewPath, std::ostream& out,
+                  std::ostream& err) {
+    requireDifferentFiles(tapeImagePath, previewPath);
+    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale)), out, err);
+}
+
+// Converts and writes the tape image, then the preview of the very grid written. A preview too large for its
+// scale is refused before anything is written.
 void runJob(Picture& picture, int width, int height, const CommandLine& command, const std::string& outputPath,
-            std::ostream& out) {
+            std::ostream& out, std::ostream& err) {
     WorkingSize size = WorkingSizeFor(width, height);
-    CommandLineHost host(out);
-    RunConversionJob(picture, size, command.options, outputPath, DisplayProgramsFor(command.tapeSignal), host);
+    if (command.previewPath && !command.options.StandardScreen) {
+        RequirePreviewFits(size.width / 2, size.height / 2, kNormalScreenMode, kDefaultPreviewScale);
+    }
+    CommandLineHost host;
+    const Bytes image = ConvertPicture(picture, size, command.options, DisplayProgramsFor(command.tapeSignal), host);
+    writeFile(outputPath, image, out, err);
+    if (command.previewPath) {
+        const CellGrid grid{size.width / 2, size.height / 2};
+        writeFile(*command.previewPath, PngBytes(RenderScreenPreview(image, kDefaultPreviewScale, grid)), out, err);
+    }
 }
 
 // The prepared picture replaces the loaded one, which is let go as soon as its colours are copied.
@@ -60,22 +79,24 @@ MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparatio
     return PreparePicture(loaded, preparation);
 }
 
-void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out) {
+void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out,
+                   std::ostream& err) {
     if (RequestsPreparation(command.preparation)) {
         MemoryPicture picture = preparedPicture(std::move(image), command.preparation);
-        runJob(picture, picture.width(), picture.height(), command, outputPath, out);
+        runJob(picture, picture.width(), picture.height(), command, outputPath, out, err);
     } else {
         QImagePicture picture(std::move(image));
-        runJob(picture, picture.width(), picture.height(), command, outputPath, out);
+        runJob(picture, picture.width(), picture.height(), command, outputPath, out, err);
     }
 }
 
 // A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
-void convert(const CommandLine& command, std::ostream& out) {
+void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
+    requireDifferentFiles(command.picturePath, outputPath);
     if (command.previewPath) {
-        RequireDifferentFiles(command.picturePath, *command.previewPath);
-        RequireDifferentFiles(outputPath, *command.previewPath);
+        requireDifferentFiles(command.picturePath, *command.previewPath);
+        requireDifferentFiles(outputPath, *command.previewPath);
     }
     const QString picturePath = QFile::decodeName(command.picturePath.c_str());
     std::unique_ptr<MappedBitmapPicture> mapped;
@@ -83,12 +104,9 @@ void convert(const CommandLine& command, std::ostream& out) {
         mapped = MappedBitmapPicture::Open(command.picturePath);
     }
     if (mapped) {
-        runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);
+        runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out, err);
     } else {
-        convertLoaded(LoadAnyPicture(picturePath), command, outputPath, out);
-    }
-    if (command.previewPath) {
-        writePreview(outputPath, kDefaultPreviewScale, *command.previewPath, out);
+        convertLoaded(LoadAnyPictureFile(command.picturePath), command, outputPath, out, err);
     }
 }
 
@@ -100,27 +118,27 @@ void inspect(const CommandLine& command, std::ostream& out) {
     out << InspectionReport(inspection);
 }
 
-void tape(const CommandLine& command, std::ostream& out) {
-    RequireDifferentFiles(command.tapeImagePath, *command.outputPath);
-    writeFile(*command.outputPath, TapeAudioWav(ReadTapeImageFile(command.tapeImagePath), command.audio), out);
+void tape(const CommandLine& command, std::ostream& out, std::ostream& err) {
+    requireDifferentFiles(command.tapeImagePath, *command.outputPath);
+    writeFile(*command.outputPath, TapeAudioWav(ReadTapeImageForSound(command.tapeImagePath), command.audio), out, err);
 }
 
-void run(const CommandLine& command, std::ostream& out) {
+void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
     switch (command.action) {
         case CommandLine::Action::Help:
             out << UsageText();
             break;
         case CommandLine::Action::Convert:
-            convert(command, out);
+            convert(command, out, err);
             break;
         case CommandLine::Action::Preview:
-            writePreview(command.tapeImagePath, command.scale, *command.outputPath, out);
+            writePreview(command.tapeImagePath, command.scale, *command.outputPath, out, err);
             break;
         case CommandLine::Action::Inspect:
             inspect(command, out);
             break;
         case CommandLine::Action::Tape:
-            tape(command, out);
+            tape(command, out, err);
             break;
     }
 }
@@ -129,7 +147,7 @@ void run(const CommandLine& command, std::ostream& out) {
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        run(ParseCommandLine(arguments), out);
+        run(ParseCommandLine(arguments), out, err);
         return kExitSuccess;
     } catch (const UsageError& error) {
         err << "mikropic-cli: " << error.what() << "\n\n" << UsageText();

@@ -2,15 +2,15 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
 
 #include "conversion/error.h"
 #include "picture/bmp_decoder.h"
+#include "picture/picture_loader.h"
+#include "picture/qimage_picture.h"
+#include "tools/tape_audio.h"
 
 namespace mikropic {
 
@@ -33,23 +33,20 @@ void RequireDifferentFiles(const std::string& readPath, const std::string& write
 }
 
 Bytes ReadTapeImageFile(const std::string& path) {
-    const QString name = QFile::decodeName(path.c_str());
-    QFile file(name);
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw Error("Cannot open file " + QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()).toStdString());
-    }
-    if (file.size() > kLargestTapeImageFile) {
-        throw Error("The file is larger than 256 MiB, too large for a tape image");
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw Error(kStreamReadErrorText);
-    }
-    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return ReadWholeFile(path, kLargestTapeImageFile, [](std::uint64_t) -> std::string {
+        return "The file is larger than 256 MiB, too large for a tape image";
+    });
+}
+
+Bytes ReadTapeImageForSound(const std::string& path) {
+    return ReadWholeFile(path, kLongestTapeFile, TapeFileTooLongText);
 }
 
 MemoryPicture MemoryPictureFrom(const QImage& image) {
-    const QImage colours = image.convertToFormat(QImage::Format_RGB32);
+    const QImage colours = ConvertedToRgb32(image);
+    if (colours.isNull() && !image.isNull()) {
+        throw Error(kOutOfMemoryText);
+    }
     MemoryPicture picture(colours.width(), colours.height());
     for (int y = 0; y < colours.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(colours.constScanLine(y));

@@ -52,8 +52,8 @@ std::string SavedMessage(const std::string& path) {
     return "Файл сохранен (" + path + ")";
 }
 
-void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
-                      const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
+Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
+                     ConversionHost& host) {
     host.HideOptionsPanel();
     ScreenFraming framing;
     if (options.StandardScreen) {
@@ -64,9 +64,13 @@ void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& op
     const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
     const std::int32_t address = ParseHexText(settleAddressText(options, host));
     const Bytes displayProgram = SelectDisplayProgram(options, programs);
-    const Bytes image =
-        BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, size.width / 2, size.height / 2);
-    WriteTapeImage(outputPath, image, fileSystem);
+    return BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, size.width / 2,
+                          size.height / 2);
+}
+
+void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
+                      const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
+    WriteTapeImage(outputPath, ConvertPicture(picture, size, options, programs, host), fileSystem);
     host.ShowMessage(SavedMessage(outputPath));
 }
 

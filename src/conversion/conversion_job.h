@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/bytes.h"
 #include "conversion/conversion_host.h"
 #include "conversion/display_programs.h"
 #include "conversion/file_system.h"
@@ -26,6 +27,12 @@ std::string_view TrimBlanks(std::string_view text);
 
 // "Файл сохранен (<path>)", the job's closing report.
 std::string SavedMessage(const std::string& path);
+
+// Everything Ok does but the saving: hides the panel, fits the picture to the standard screen when asked
+// (changing the picture and the working size in place), encodes it and settles the address field; returns the
+// tape image, whose grid is half the working size. Throws Error on a bad address.
+Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
+                     ConversionHost& host);
 
 // Everything Ok does: hides the panel, fits the picture to the standard screen when asked (changing the
 // picture and the working size in place), encodes it, settles the address field, builds the tape image and

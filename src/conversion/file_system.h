@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "conversion/bytes.h"
 
 namespace mikropic {
 
@@ -59,6 +62,24 @@ class FileSystem {
 
 // The operating system's own calls.
 FileSystem& SystemFileSystem();
+
+// How reading a whole file went.
+struct FileReading {
+    enum class Outcome {
+        Read,
+        CannotOpen,  // missing, unreadable, or not a regular file: a folder, a device, a pipe
+        TooLarge,    // more bytes than allowed; size says how many were found
+        ReadFailed,
+    };
+    Outcome outcome = Outcome::Read;
+    std::uint64_t size = 0;
+};
+
+// Reads the regular file at path (native bytes: UTF-8 on Windows) whole into bytes. Anything that is not a
+// regular file is refused without waiting, so that a pipe nobody writes or a device without end cannot hang
+// or exhaust the process; a file over largest bytes is refused before it is read, and so is one that grows
+// past largest while it is read.
+FileReading ReadRegularFile(const std::string& path, std::uint64_t largest, Bytes& bytes);
 
 // System error numbers the writer itself needs to name.
 int FileExistsError();    // createNew or giveName found a file under that name

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -176,6 +177,62 @@ class PosixFileSystem final : public FileSystem {
 FileSystem& SystemFileSystem() {
     static PosixFileSystem system;
     return system;
+}
+
+FileReading ReadRegularFile(const std::string& path, std::uint64_t largest, Bytes& bytes) {
+    bytes.clear();
+    FileReading reading;
+    // A pipe opened without O_NONBLOCK would wait for a writer for ever before fstat could tell what it is.
+    const int handle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0) {
+        reading.outcome = FileReading::Outcome::CannotOpen;
+        return reading;
+    }
+    struct stat info {};
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(handle);
+        reading.outcome = FileReading::Outcome::CannotOpen;
+        return reading;
+    }
+    reading.size = static_cast<std::uint64_t>(info.st_size);
+    if (reading.size > largest) {
+        ::close(handle);
+        reading.outcome = FileReading::Outcome::TooLarge;
+        return reading;
+    }
+    // One byte more than allowed, to notice a file that grew since fstat.
+    bytes.resize(static_cast<std::size_t>(reading.size) + 1);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t result = ::read(handle, bytes.data() + done, bytes.size() - done);
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        if (result < 0) {
+            ::close(handle);
+            bytes.clear();
+            reading.outcome = FileReading::Outcome::ReadFailed;
+            return reading;
+        }
+        if (result == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(result);
+        if (done > largest) {
+            ::close(handle);
+            bytes.clear();
+            reading.size = done;
+            reading.outcome = FileReading::Outcome::TooLarge;
+            return reading;
+        }
+        if (done == bytes.size()) {
+            bytes.resize(std::min<std::size_t>(bytes.size() * 2, static_cast<std::size_t>(largest) + 1));
+        }
+    }
+    ::close(handle);
+    bytes.resize(done);
+    reading.size = done;
+    return reading;
 }
 
 int FileExistsError() {

@@ -19,7 +19,7 @@ namespace {
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// WriteFile counts in 32 bits.
+// WriteFile and ReadFile count in 32 bits.
 constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
 
 int lastError() {
@@ -240,6 +240,59 @@ class WindowsFileSystem final : public FileSystem {
 FileSystem& SystemFileSystem() {
     static WindowsFileSystem system;
     return system;
+}
+
+FileReading ReadRegularFile(const std::string& path, std::uint64_t largest, Bytes& bytes) {
+    bytes.clear();
+    FileReading reading;
+    reading.outcome = FileReading::Outcome::CannotOpen;
+    std::wstring widePath;
+    if (toWide(path, widePath) != 0) {
+        return reading;
+    }
+    const HANDLE file = CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return reading;
+    }
+    LARGE_INTEGER size{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return reading;
+    }
+    reading.size = static_cast<std::uint64_t>(size.QuadPart);
+    reading.outcome = FileReading::Outcome::Read;
+    if (reading.size > largest) {
+        CloseHandle(file);
+        reading.outcome = FileReading::Outcome::TooLarge;
+        return reading;
+    }
+    // One byte more than allowed, to notice a file that grew since its size was taken.
+    bytes.resize(static_cast<std::size_t>(reading.size) + 1);
+    std::size_t done = 0;
+    for (;;) {
+        DWORD got = 0;
+        const auto count = static_cast<DWORD>(std::min(bytes.size() - done, kLargestWrite));
+        if (!ReadFile(file, bytes.data() + done, count, &got, nullptr)) {
+            reading.outcome = FileReading::Outcome::ReadFailed;
+            break;
+        }
+        done += got;
+        if (got == 0) {
+            break;
+        }
+        if (done > largest) {
+            reading.outcome = FileReading::Outcome::TooLarge;
+            break;
+        }
+        if (done == bytes.size()) {
+            bytes.resize(std::min<std::size_t>(bytes.size() * 2, static_cast<std::size_t>(largest) + 1));
+        }
+    }
+    CloseHandle(file);
+    reading.size = done;
+    bytes.resize(reading.outcome == FileReading::Outcome::Read ? done : 0);
+    return reading;
 }
 
 int FileExistsError() {

@@ -23,6 +23,10 @@ inline constexpr char kStreamReadErrorText[] = "Stream read error";
 inline constexpr std::int64_t kMaxBitmapSide = 32768;
 inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;
 
+// The largest picture file read: twice the pixels of the largest bitmap accepted, so that no reader of a
+// picture, mapped or loaded, takes more than this from a file.
+inline constexpr std::uint64_t kLargestPictureFile = std::uint64_t{1} << 29;
+
 enum class BitmapEncoding { Rgb, Rle8, Rle4, BitFields };
 
 // Where one colour channel sits in a 16- or 32-bit pixel, and how its values widen to 8 bits.

@@ -11,15 +11,13 @@
 #include <span>
 
 #include "conversion/error.h"
+#include "conversion/file_system.h"
 #include "picture/bmp_decoder.h"
+#include "picture/qimage_picture.h"
 
 namespace mikropic {
 
 namespace {
-
-// The largest bitmap the decoder accepts holds 256 MiB of pixels; a file of more than twice that is refused before
-// it is read into memory.
-constexpr qint64 kMaxPictureFileBytes = qint64{1} << 29;
 
 // Qt's readers may allocate this much for one picture: the memory of the largest bitmap our decoder accepts
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
@@ -31,9 +29,14 @@ constexpr std::uint32_t kOpaque = 0xFF000000;
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension).toStdString());
 }
 
-[[noreturn]] void ThrowCannotOpen(const QString& path) {
-    const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+[[noreturn]] void ThrowCannotOpen(const std::string& nativePath) {
+    const QString fullPath =
+        QDir::toNativeSeparators(QFileInfo(QFile::decodeName(nativePath.c_str())).absoluteFilePath());
     throw Error(QStringLiteral("Cannot open file %1").arg(fullPath).toStdString());
+}
+
+std::string PictureFileTooLarge(std::uint64_t) {
+    return kBitmapNotValidText;
 }
 
 // The text after the last dot of the file's own name (a dot in a folder's name does not count); empty when none.
@@ -59,29 +62,8 @@ QByteArray QtFormatFor(const QString& extension) {
     return {};
 }
 
-QByteArray ReadWholeFile(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        ThrowCannotOpen(path);
-    }
-    if (file.size() > kMaxPictureFileBytes) {
-        throw Error(kBitmapNotValidText);
-    }
-    QByteArray bytes;
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
-        throw Error(kOutOfMemoryText);
-    }
-    if (file.error() != QFileDevice::NoError) {
-        throw Error(kStreamReadErrorText);
-    }
-    return bytes;
-}
-
-QImage DecodeBmp(const QByteArray& bytes) {
-    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                             static_cast<std::size_t>(bytes.size()));
+QImage DecodeBmp(const Bytes& bytes) {
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const BitmapLayout layout = ReadBitmapLayout(file);
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) {
@@ -101,9 +83,25 @@ bool IsWithinBitmapBounds(QSize size) {
            width * height <= kMaxBitmapPixels;
 }
 
-QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
+bool IsJpeg(const QByteArray& format) {
+    return format == "jpg" || format == "jpeg";
+}
+
+// A JPEG file's scans end with the end-of-image marker; a scan's own bytes never hold it (a 0xFF there is
+// followed by 0x00), so a file without it after its first start-of-scan was cut short. Qt's reader only warns
+// and fills in the rest. A file cut before any scan is left to the reader, which refuses it.
+bool IsCutInsideJpegScan(const Bytes& bytes) {
+    const std::size_t scan = bytes.find("\xFF\xDA");
+    return scan != Bytes::npos && bytes.find("\xFF\xD9", scan + 2) == Bytes::npos;
+}
+
+QImage DecodeWithQt(const Bytes& bytes, const QByteArray& format) {
+    if (IsJpeg(format) && IsCutInsideJpegScan(bytes)) {
+        throw Error(kStreamReadErrorText);
+    }
+    // The reader reads the bytes where they are.
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
@@ -117,7 +115,7 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
     if (image.isNull() || !IsWithinBitmapBounds(image.size())) {
         throw Error(kBitmapNotValidText);
     }
-    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    QImage converted = ConvertedToRgb32(image);
     if (converted.isNull()) {
         throw Error(kOutOfMemoryText);
     }
@@ -125,6 +123,27 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
 }
 
 }  // namespace
+
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {
+    Bytes bytes;
+    FileReading reading;
+    try {
+        reading = ReadRegularFile(nativePath, largest, bytes);
+    } catch (const std::bad_alloc&) {
+        throw Error(kOutOfMemoryText);
+    }
+    switch (reading.outcome) {
+        case FileReading::Outcome::Read:
+            return bytes;
+        case FileReading::Outcome::CannotOpen:
+            ThrowCannotOpen(nativePath);
+        case FileReading::Outcome::TooLarge:
+            throw Error(tooLargeText(reading.size));
+        case FileReading::Outcome::ReadFailed:
+            break;
+    }
+    throw Error(kStreamReadErrorText);
+}
 
 bool IsBitmapPath(const QString& path) {
     return IsBitmapExtension(ExtensionOf(path));
@@ -135,19 +154,23 @@ QImage LoadPicture(const QString& path) {
     if (!IsBitmapExtension(extension)) {
         ThrowUnknownExtension(extension);
     }
-    return DecodeBmp(ReadWholeFile(path));
+    return DecodeBmp(ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestPictureFile, PictureFileTooLarge));
 }
 
 QImage LoadAnyPicture(const QString& path) {
-    const QString extension = ExtensionOf(path);
+    return LoadAnyPictureFile(QFile::encodeName(path).toStdString());
+}
+
+QImage LoadAnyPictureFile(const std::string& nativePath) {
+    const QString extension = ExtensionOf(QFile::decodeName(nativePath.c_str()));
     if (IsBitmapExtension(extension)) {
-        return DecodeBmp(ReadWholeFile(path));
+        return DecodeBmp(ReadWholeFile(nativePath, kLargestPictureFile, PictureFileTooLarge));
     }
     const QByteArray format = QtFormatFor(extension);
     if (format.isEmpty()) {
         ThrowUnknownExtension(extension);
     }
-    return DecodeWithQt(ReadWholeFile(path), format);
+    return DecodeWithQt(ReadWholeFile(nativePath, kLargestPictureFile, PictureFileTooLarge), format);
 }
 
 }  // namespace mikropic

@@ -2,6 +2,10 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
+#include <string>
+
+#include "conversion/bytes.h"
 
 namespace mikropic {
 
@@ -18,5 +22,13 @@ bool IsBitmapPath(const QString& path);
 // readers; a file of those kinds that Qt cannot decode, or that exceeds the bitmap decoder's size bounds, gives
 // "Bitmap image is not valid". Alpha is dropped.
 QImage LoadAnyPicture(const QString& path);
+
+// LoadAnyPicture for a path in the system's own bytes, which need not be valid text in any encoding.
+QImage LoadAnyPictureFile(const std::string& nativePath);
+
+// The whole regular file at nativePath. Throws Error: "Cannot open file <full path>" for a file that is missing,
+// unreadable or not a regular file (a folder, a device, a pipe); tooLargeText(its size) for a file over largest
+// bytes, before it is read; "Stream read error"; "Out of memory".
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t));
 
 }  // namespace mikropic

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "conversion/bytes.h"
@@ -30,6 +31,16 @@ inline constexpr Colour kPreviewOutlineColour = 0x808080;
 // The largest preview made, in pixels, so that a huge free-size file cannot exhaust memory.
 inline constexpr std::int64_t kLargestPreviewPixels = std::int64_t{1} << 26;
 
+// The grid a free-size file was written with: its grid-size bytes keep it only modulo 256, so a caller that
+// wrote the file says which grid it is.
+struct CellGrid {
+    int columns = 0;
+    int rows = 0;
+};
+
+// Throws the error RenderScreen gives for a picture over the limit, before anything is drawn or written.
+void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale);
+
 // The screen the codes make, columns × shownRows cells of 6 dots by mode.linesPerRow lines, each dot scale ×
 // scale pixels. Code k (row-major) fills cell (k % columns, k / columns); cells beyond the codes are dark.
 // The sixteen block codes light their quarters (3 dots by 4 lines) in white; any other code is a one-dot grey
@@ -39,6 +50,7 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
 // What the Mikrosha shows for a tape image: free-size files as their grid in the normal mode; standard-screen
 // and plain autostart files as 78 × 30 rows of 10 lines; compressed autostart files as 78 × 38 rows of 8
 // lines. Throws Error with the inspection's reason for a file in no layout, or when there is nothing to show.
-MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale = 2);
+// A free-size file is drawn with writtenGrid when given and it holds the file's cells.
+MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale = 2, std::optional<CellGrid> writtenGrid = {});
 
 }  // namespace mikropic
