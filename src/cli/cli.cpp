@@ -1,6 +1,12 @@
 #include "cli/cli.h"
 
 #include <QFile>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <exception>
 #include <memory>
 
@@ -90,6 +96,40 @@ void convertLoaded(QImage image, const CommandLine& command, const std::string& 
     }
 }
 
+// libpng reports its errors straight on standard error, past Qt's message handler. While a picture is
+// decoded, the process's standard error goes nowhere; the failure reaches the user as the command's one line.
+class SilencedStandardError {
+  public:
+    SilencedStandardError() {
+#ifndef _WIN32
+        m_saved = ::dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+            ::close(nowhere);
+        }
+#endif
+    }
+    SilencedStandardError(const SilencedStandardError&) = delete;
+    SilencedStandardError& operator=(const SilencedStandardError&) = delete;
+    ~SilencedStandardError() {
+#ifndef _WIN32
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+#endif
+    }
+
+  private:
+    int m_saved = -1;
+};
+
+QImage loadPicture(const std::string& path) {
+    const SilencedStandardError silenced;
+    return LoadAnyPictureFile(path);
+}
+
 // A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
 void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
@@ -106,7 +146,7 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     if (mapped) {
         runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out, err);
     } else {
-        convertLoaded(LoadAnyPictureFile(command.picturePath), command, outputPath, out, err);
+        convertLoaded(loadPicture(command.picturePath), command, outputPath, out, err);
     }
 }
 
