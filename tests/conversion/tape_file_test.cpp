@@ -102,6 +102,20 @@ TEST(WriteTapeImage, ReplacesWhatASymbolicLinkPointsToAndKeepsTheLink) {
     EXPECT_EQ(1u, static_cast<std::size_t>(std::distance(fs::directory_iterator(folder.path() / "real"), {})));
 }
 
+// A name as long as the file system allows (255 bytes) is saved, new or replaced: the temporary name is never longer.
+TEST(WriteTapeImage, SavesUnderTheLongestName) {
+    TemporaryFolder folder;
+    const std::string path = folder.file(std::string(251, 'n') + ".rkm");
+    for (FailingFileSystem::Call call : {FailingFileSystem::Call::None, FailingFileSystem::Call::CreateUnnamed}) {
+        FailingFileSystem fileSystem(call, NotSupportedError());
+        WriteTapeImage(path, kImage, fileSystem);
+        WriteTapeImage(path, kImage + kImage, fileSystem);
+        EXPECT_TRUE(SameBytes(kImage + kImage, ReadFile(path)));
+        EXPECT_EQ(1u, folder.entryCount());
+        fs::remove(path);
+    }
+}
+
 struct stat StatusOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(0, ::stat(path.c_str(), &info)) << path;
@@ -365,19 +379,6 @@ TEST(WriteTapeImage, ReportsAFolderThatCannotBeFlushed) {
     EXPECT_EQ(1u, folder.entryCount());
 }
 
-// A name as long as the file system allows is saved, new or replaced: the temporary name is never longer.
-TEST(WriteTapeImage, SavesUnderTheLongestName) {
-    TemporaryFolder folder;
-    const std::string path = folder.file(std::string(251, 'n') + ".rkm");
-    for (FailingFileSystem::Call call : {FailingFileSystem::Call::None, FailingFileSystem::Call::CreateUnnamed}) {
-        FailingFileSystem fileSystem(call, NotSupportedError());
-        WriteTapeImage(path, kImage, fileSystem);
-        WriteTapeImage(path, kImage + kImage, fileSystem);
-        EXPECT_TRUE(SameBytes(kImage + kImage, ReadFile(path)));
-        EXPECT_EQ(1u, folder.entryCount());
-        fs::remove(path);
-    }
-}
 
 }  // namespace
 }  // namespace mikropic
