@@ -10,18 +10,18 @@
 #include <exception>
 #include <memory>
 
+#include "bmp/mapped_bitmap.h"
 #include "cli/command_line.h"
 #include "cli/tool_files.h"
 #include "conversion/conversion_job.h"
-#include "conversion/error.h"
 #include "conversion/output_path.h"
 #include "conversion/tape_file.h"
-#include "picture/mapped_bitmap.h"
+#include "core/error.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
-#include "tools/screen_preview.h"
-#include "tools/tape_audio.h"
-#include "tools/tape_inspect.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 
@@ -192,12 +192,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     } catch (const UsageError& error) {
         err << "mikropic-cli: " << error.what() << "\n\n" << UsageText();
         return kExitUsage;
-    } catch (const Error& error) {
-        err << WithFullStop(error.what()) << '\n';
-    } catch (const std::bad_alloc&) {
-        err << WithFullStop(kOutOfMemoryText) << '\n';
-    } catch (const std::exception& error) {
-        err << WithFullStop(error.what()) << '\n';
+    } catch (...) {
+        err << WithFullStop(FailureText(std::current_exception())) << '\n';
     }
     return kExitFailure;
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "conversion/error.h"
 #include "conversion/file_system.h"
 #include "conversion/tape_file.h"
+#include "core/error.h"
 
 namespace {
 

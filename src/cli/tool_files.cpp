@@ -1,22 +1,15 @@
 #include "cli/tool_files.h"
 
-#include <QBuffer>
-#include <QByteArray>
-
 #include <filesystem>
 #include <system_error>
 
-#include "conversion/error.h"
-#include "picture/bmp_decoder.h"
+#include "core/error.h"
 #include "picture/picture_loader.h"
-#include "picture/qimage_picture.h"
-#include "tools/tape_audio.h"
+#include "tape/tape_audio.h"
 
 namespace mikropic {
 
 namespace {
-
-constexpr QRgb kOpaque = 0xFF000000;
 
 std::filesystem::path resolved(const std::string& path) {
     std::error_code ignored;
@@ -40,41 +33,6 @@ Bytes ReadTapeImageFile(const std::string& path) {
 
 Bytes ReadTapeImageForSound(const std::string& path) {
     return ReadWholeFile(path, kLongestTapeFile, TapeFileTooLongText);
-}
-
-MemoryPicture MemoryPictureFrom(const QImage& image) {
-    const QImage colours = ConvertedToRgb32(image);
-    if (colours.isNull() && !image.isNull()) {
-        throw Error(kOutOfMemoryText);
-    }
-    MemoryPicture picture(colours.width(), colours.height());
-    for (int y = 0; y < colours.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
-        for (int x = 0; x < colours.width(); ++x) {
-            picture.setPixel(x, y, line[x] & kWhite);
-        }
-    }
-    return picture;
-}
-
-Bytes PngBytes(const MemoryPicture& picture) {
-    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
-    if (image.isNull()) {
-        throw Error(kOutOfMemoryText);
-    }
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            line[x] = kOpaque | picture.pixel(x, y);
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        throw Error(kOutOfMemoryText);
-    }
-    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace mikropic

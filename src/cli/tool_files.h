@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/bytes.h"
-#include "conversion/memory_picture.h"
+#include "core/bytes.h"
 
 namespace mikropic {
 
@@ -25,11 +24,5 @@ Bytes ReadTapeImageForSound(const std::string& path);
 // spelling of its path, through links too): the write would destroy the user's file. Throws
 // Error("Cannot write over the file being read (<path>)").
 void RequireDifferentFiles(const std::string& readPath, const std::string& writePath);
-
-// The picture's colours, alpha dropped.
-MemoryPicture MemoryPictureFrom(const QImage& image);
-
-// The picture as a PNG file's bytes. Throws Error("Out of memory") when the image cannot be made.
-Bytes PngBytes(const MemoryPicture& picture);
 
 }  // namespace mikropic

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/bytes.h"
 #include "conversion/conversion_host.h"
-#include "conversion/display_programs.h"
 #include "conversion/file_system.h"
-#include "conversion/picture.h"
 #include "conversion/save_options.h"
+#include "core/bytes.h"
+#include "core/picture.h"
+#include "tape/display_programs.h"
 
 namespace mikropic {
 
@@ -27,6 +27,10 @@ std::string_view TrimBlanks(std::string_view text);
 
 // "Файл сохранен (<path>)", the job's closing report.
 std::string SavedMessage(const std::string& path);
+
+// The compressed image when standard screen, picture program, autostart and compress lines are all set; the
+// plain one when the first three are; an empty sequence otherwise.
+Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs);
 
 // Everything Ok does but the saving: hides the panel, fits the picture to the standard screen when asked
 // (changing the picture and the working size in place), encodes it and settles the address field; returns the

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/bytes.h"
+#include "core/bytes.h"
 
 namespace mikropic {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <random>
 
-#include "conversion/error.h"
+#include "core/error.h"
 
 #ifndef _WIN32
 #include <unistd.h>

@@ -10,9 +10,9 @@
 #include <new>
 #include <span>
 
-#include "conversion/error.h"
+#include "bmp/bmp_decoder.h"
 #include "conversion/file_system.h"
-#include "picture/bmp_decoder.h"
+#include "core/error.h"
 #include "picture/qimage_picture.h"
 
 namespace mikropic {
@@ -23,20 +23,8 @@ namespace {
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
 constexpr int kQtReaderAllocationLimitMiB = 256;
 
-constexpr std::uint32_t kOpaque = 0xFF000000;
-
 [[noreturn]] void ThrowUnknownExtension(const QString& extension) {
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension).toStdString());
-}
-
-[[noreturn]] void ThrowCannotOpen(const std::string& nativePath) {
-    const QString fullPath =
-        QDir::toNativeSeparators(QFileInfo(QFile::decodeName(nativePath.c_str())).absoluteFilePath());
-    throw Error(QStringLiteral("Cannot open file %1").arg(fullPath).toStdString());
-}
-
-std::string PictureFileTooLarge(std::uint64_t) {
-    return kBitmapNotValidText;
 }
 
 // The text after the last dot of the file's own name (a dot in a folder's name does not count); empty when none.
@@ -62,6 +50,10 @@ QByteArray QtFormatFor(const QString& extension) {
     return {};
 }
 
+std::string PictureFileTooLarge(std::uint64_t) {
+    return kBitmapNotValidText;
+}
+
 QImage DecodeBmp(const Bytes& bytes) {
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const BitmapLayout layout = ReadBitmapLayout(file);
@@ -74,13 +66,6 @@ QImage DecodeBmp(const Bytes& bytes) {
                               static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t), kOpaque};
     DecodeBitmapPixels(file, layout, target);
     return image;
-}
-
-bool IsWithinBitmapBounds(QSize size) {
-    const std::int64_t width = size.width();
-    const std::int64_t height = size.height();
-    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
-           width * height <= kMaxBitmapPixels;
 }
 
 bool IsJpeg(const QByteArray& format) {
@@ -108,11 +93,11 @@ QImage DecodeWithQt(const Bytes& bytes, const QByteArray& format) {
     reader.setAllocationLimit(kQtReaderAllocationLimitMiB);
     // The size is known from the header for most kinds: refuse an oversized picture before Qt allocates it.
     const QSize claimedSize = reader.size();
-    if (claimedSize.isValid() && !IsWithinBitmapBounds(claimedSize)) {
+    if (claimedSize.isValid() && !IsWithinPictureBounds(claimedSize.width(), claimedSize.height())) {
         throw Error(kBitmapNotValidText);
     }
     const QImage image = reader.read();
-    if (image.isNull() || !IsWithinBitmapBounds(image.size())) {
+    if (image.isNull() || !IsWithinPictureBounds(image.width(), image.height())) {
         throw Error(kBitmapNotValidText);
     }
     QImage converted = ConvertedToRgb32(image);
@@ -123,27 +108,6 @@ QImage DecodeWithQt(const Bytes& bytes, const QByteArray& format) {
 }
 
 }  // namespace
-
-Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {
-    Bytes bytes;
-    FileReading reading;
-    try {
-        reading = ReadRegularFile(nativePath, largest, bytes);
-    } catch (const std::bad_alloc&) {
-        throw Error(kOutOfMemoryText);
-    }
-    switch (reading.outcome) {
-        case FileReading::Outcome::Read:
-            return bytes;
-        case FileReading::Outcome::CannotOpen:
-            ThrowCannotOpen(nativePath);
-        case FileReading::Outcome::TooLarge:
-            throw Error(tooLargeText(reading.size));
-        case FileReading::Outcome::ReadFailed:
-            break;
-    }
-    throw Error(kStreamReadErrorText);
-}
 
 bool IsBitmapPath(const QString& path) {
     return IsBitmapExtension(ExtensionOf(path));
@@ -171,6 +135,31 @@ QImage LoadAnyPictureFile(const std::string& nativePath) {
         ThrowUnknownExtension(extension);
     }
     return DecodeWithQt(ReadWholeFile(nativePath, kLargestPictureFile, PictureFileTooLarge), format);
+}
+
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {
+    Bytes bytes;
+    FileReading reading;
+    try {
+        reading = ReadRegularFile(nativePath, largest, bytes);
+    } catch (const std::bad_alloc&) {
+        throw Error(kOutOfMemoryText);
+    }
+    switch (reading.outcome) {
+        case FileReading::Outcome::Read:
+            return bytes;
+        case FileReading::Outcome::CannotOpen:
+            throw CannotOpenFile(QFile::decodeName(nativePath.c_str()));
+        case FileReading::Outcome::TooLarge:
+            throw Error(tooLargeText(reading.size));
+        case FileReading::Outcome::ReadFailed:
+            break;
+    }
+    throw Error(kStreamReadErrorText);
+}
+
+Error CannotOpenFile(const QString& path) {
+    return Error(CannotOpenFileText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString()));
 }
 
 }  // namespace mikropic

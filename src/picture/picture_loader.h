@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/bytes.h"
+#include "core/bytes.h"
+
+#include "core/error.h"
 
 namespace mikropic {
 
@@ -30,5 +32,8 @@ QImage LoadAnyPictureFile(const std::string& nativePath);
 // unreadable or not a regular file (a folder, a device, a pipe); tooLargeText(its size) for a file over largest
 // bytes, before it is read; "Stream read error"; "Out of memory".
 Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t));
+
+// The failure to open a file, naming it by its full path in the system's own spelling.
+Error CannotOpenFile(const QString& path);
 
 }  // namespace mikropic

@@ -17,11 +17,11 @@
 #include <new>
 #include <stdexcept>
 
-#include "conversion/error.h"
+#include "core/error.h"
 #include "window_fixture.h"
 
 using namespace mikropic;
-using namespace mikropic::testing;
+using namespace mikropic::test_support;
 
 class WindowTest : public QObject {
     Q_OBJECT

@@ -26,31 +26,30 @@
 
 #include "cli/cli.h"
 #include "cli/cli_runner.h"
-#include "picture/bmp_writer.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 
 namespace mikropic {
 namespace {
 
-using testing::Outcome;
-using testing::ReadFile;
-using testing::RunCli;
-using testing::SameBytes;
-using testing::TemporaryFolder;
-using testing::WriteFile;
+using test_support::Outcome;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::SameBytes;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
 namespace fs = std::filesystem;
 
 // Longer than any run of the program here takes: a run that outlasts it has hung.
 constexpr std::chrono::seconds kHangBound{60};
 
-void WriteBitmap(const std::string& path, int width, int height) {
+// A black and white bitmap with no two rows alike.
+void WritePatternBitmap(const std::string& path, int width, int height) {
     std::vector<std::uint32_t> colours;
     for (int k = 0; k < width * height; ++k) {
         colours.push_back((k * 7 + k / width) % 3 == 0 ? 0x000000 : 0xFFFFFF);
     }
-    const std::vector<std::uint8_t> file = test::WriteRgb24Bmp(width, height, colours);
-    WriteFile(path, std::string(file.begin(), file.end()));
+    test_support::WriteBitmap(path, width, height, colours);
 }
 
 std::string Encoded(const QImage& image, const char* format) {
@@ -186,7 +185,7 @@ Child& Finished(Child& child) {
 class CommandLineFaults : public ::testing::Test {
   protected:
     void SetUp() override {
-        WriteBitmap(picture, 40, 20);
+        WritePatternBitmap(picture, 40, 20);
         ASSERT_EQ(kExitSuccess, RunCli({"convert", picture, "--output", tape}).exitCode);
     }
 
@@ -294,7 +293,7 @@ TEST_F(CommandLineFaults, RefusesToWriteOverThePicture) {
 // A kill at any moment of a save leaves the old file or the new one, complete, and nothing else.
 TEST_F(CommandLineFaults, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
     const std::string big = folder.file("big.bmp");
-    WriteBitmap(big, 2048, 2048);
+    WritePatternBitmap(big, 2048, 2048);
     const std::string target = folder.file("big.rkm");
     ASSERT_EQ(kExitSuccess, RunCli({"convert", big, "--output", target}).exitCode);
     const std::string fresh = ReadFile(target);
@@ -485,7 +484,7 @@ TEST_F(CommandLineFaults, RefusesAPictureFileOverTheBound) {
 // The preview shows the grid convert wrote, which the file's grid-size bytes keep only modulo 256.
 TEST_F(CommandLineFaults, PreviewsTheGridThatWasWritten) {
     const std::string wide = folder.file("wide.bmp");
-    WriteBitmap(wide, 1024, 512);
+    WritePatternBitmap(wide, 1024, 512);
     const Outcome outcome =
         RunCli({"convert", wide, "--output", folder.file("wide.rkm"), "--preview", folder.file("wide.png")});
     ASSERT_EQ(kExitSuccess, outcome.exitCode) << outcome.err;
@@ -497,7 +496,7 @@ TEST_F(CommandLineFaults, PreviewsTheGridThatWasWritten) {
 // A preview too large for the scale is refused before the tape image is written, not after its success.
 TEST_F(CommandLineFaults, RefusesATooLargePreviewBeforeWriting) {
     const std::string large = folder.file("large.bmp");
-    WriteBitmap(large, 1200, 1200);
+    WritePatternBitmap(large, 1200, 1200);
     const Outcome outcome =
         RunCli({"convert", large, "--output", folder.file("large.rkm"), "--preview", folder.file("large.png")});
     EXPECT_EQ(kExitFailure, outcome.exitCode);

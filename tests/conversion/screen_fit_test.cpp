@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "conversion/cell_encoder.h"
-#include "conversion/memory_picture.h"
+#include "core/cell_encoder.h"
+#include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
 
 namespace mikropic {
 namespace {
 
-using testing::ByteAt;
+using test_support::ByteAt;
 
 constexpr int kPictureOffset = 234 + 8;  // first picture cell in the block (77C2)
 constexpr int kBlockLength = 2340;

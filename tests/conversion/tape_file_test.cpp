@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "conversion/error.h"
+#include "core/error.h"
 #include "support/bytes_matchers.h"
 #include "support/failing_file_system.h"
 #include "support/temporary_folder.h"
@@ -30,11 +30,11 @@
 namespace mikropic {
 namespace {
 
-using testing::FailingFileSystem;
-using testing::ReadFile;
-using testing::SameBytes;
-using testing::TemporaryFolder;
-using testing::WriteFile;
+using test_support::FailingFileSystem;
+using test_support::ReadFile;
+using test_support::SameBytes;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
 namespace fs = std::filesystem;
 
 const std::string kImage("\x76\xD0\x00\x0A\x0D\x1A\x0D\x0A\x00\x00\xFF\x00\x00", 13);
@@ -378,7 +378,6 @@ TEST(WriteTapeImage, ReportsAFolderThatCannotBeFlushed) {
     EXPECT_TRUE(SameBytes(kImage, ReadFile(path)));
     EXPECT_EQ(1u, folder.entryCount());
 }
-
 
 }  // namespace
 }  // namespace mikropic

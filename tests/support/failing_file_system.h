@@ -4,7 +4,7 @@
 
 #include "conversion/file_system.h"
 
-namespace mikropic::testing {
+namespace mikropic::test_support {
 
 // The system's own file calls, except that one chosen step fails with a chosen error number.
 class FailingFileSystem : public FileSystem {
@@ -77,4 +77,4 @@ class FailingFileSystem : public FileSystem {
     int m_error;
 };
 
-}  // namespace mikropic::testing
+}  // namespace mikropic::test_support

@@ -1,0 +1,305 @@
+#include "cli/cli.h"
+#include "cli/cli_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bmp/bmp_writer.h"
+#include "cli/command_line.h"
+#include "conversion/conversion_job.h"
+#include "core/memory_picture.h"
+#include "support/bytes_matchers.h"
+#include "support/temporary_folder.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_image.h"
+
+namespace mikropic {
+namespace {
+
+using test_support::ByteString;
+using test_support::ImageOf;
+using test_support::Outcome;
+using test_support::ProgramExitCode;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::SameBytes;
+using test_support::Saved;
+using test_support::TemporaryFolder;
+using test_support::WriteBitmap;
+using test_support::WriteFile;
+
+// A picture with some of everything: pure black, near-black, white and colour, at odd size.
+std::vector<std::uint32_t> MixedColours(int width, int height) {
+    std::vector<std::uint32_t> colours;
+    for (int k = 0; k < width * height; ++k) {
+        const std::uint32_t palette[] = {0x000000, 0x000001, 0xFFFFFF, 0x000000, 0x336699};
+        colours.push_back(palette[(k * 7 + k / width) % 5]);
+    }
+    return colours;
+}
+
+class CommandLineConvert : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+    std::string picture = folder.file("картинка.bmp");
+};
+
+TEST_F(CommandLineConvert, WritesBesideThePictureAndReportsThePath) {
+    WriteBitmap(picture, 3, 2, std::vector<std::uint32_t>(6, 0x000000));
+    const Outcome outcome = RunCli({"convert", picture, "--address", "4000"});
+    const std::string tape = folder.file("картинка.rkm");
+    EXPECT_EQ(kExitSuccess, outcome.exitCode);
+    EXPECT_EQ("Файл сохранен (" + tape + ")\n", outcome.out);
+    EXPECT_EQ("", outcome.err);
+    EXPECT_TRUE(SameBytes(ByteString({0x40, 0x00, 0x40, 0x01, 0x00, 0x06, 0x02, 0x01, 0x00, 0x00}), ReadFile(tape)));
+}
+
+TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
+    const int width = 131;
+    const int height = 53;
+    const std::vector<std::uint32_t> colours = MixedColours(width, height);
+    WriteBitmap(picture, width, height, colours);
+    struct Case {
+        std::vector<std::string> options;
+        SaveOptions saveOptions;
+    };
+    SaveOptions standardWhite;
+    standardWhite.StandardScreen = standardWhite.PictureProgram = true;
+    standardWhite.Border = BorderChoice::White;
+    SaveOptions autostart = standardWhite;
+    autostart.Autostart = autostart.CompressLines = true;
+    SaveOptions free;
+    free.AddressText = " 1a2b ";
+    const Case cases[] = {
+        {{"--address", " 1a2b "}, free},
+        {{"--standard-screen", "--border", "white"}, standardWhite},
+        {{"--standard-screen", "--border=white", "--autostart", "--compress-lines"}, autostart},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"convert", picture, "--output", folder.file("cli.rkm")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(kExitSuccess, RunCli(arguments).exitCode);
+
+        MemoryPicture memory(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                memory.setPixel(x, y, colours[static_cast<std::size_t>(y * width + x)]);
+            }
+        }
+        WorkingSize size = WorkingSizeFor(width, height);
+        class Quiet final : public ConversionHost {
+            void HideOptionsPanel() override {}
+            void ShowPictureSize(int, int) override {}
+            void SetAddressText(const std::string&) override {}
+            void ShowMessage(const std::string&) override {}
+        } host;
+        RunConversionJob(memory, size, c.saveOptions, folder.file("job.rkm"), BuildDisplayPrograms(), host);
+        EXPECT_TRUE(SameBytes(ReadFile(folder.file("job.rkm")), ReadFile(folder.file("cli.rkm")))) << c.options[0];
+    }
+}
+
+TEST_F(CommandLineConvert, FailuresGoToStandardErrorWithTheFullStopRule) {
+    WriteBitmap(picture, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF));
+    WriteFile(folder.file("photo.tif"), "not really");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"convert", picture, "--address", "12G4"}, "'$12G4' is not a valid integer value.\n"},
+        {{"convert", picture, "--output", folder.file("gone/x.rkm")}, "Invalid filename.\n"},
+        {{"convert", picture, "--output", folder.path().string()}, "File access denied.\n"},
+        {{"convert", folder.file("photo.tif")}, "Unknown picture file extension (.tif)\n"},
+        {{"convert", folder.file("missing.bmp")}, "Cannot open file " + folder.file("missing.bmp") + ".\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(kExitFailure, outcome.exitCode) << c.err;
+        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("картинка.rkm")));
+}
+
+// Reference tape images kept in tests/data/golden: the unprepared conversion writes them byte for byte.
+TEST_F(CommandLineConvert, WritesTheGoldenTapeImagesByteForByte) {
+    const std::string golden = MIKROPIC_GOLDEN_DIR;
+    const struct {
+        const char* picture;
+        std::vector<std::string> options;
+        const char* tapeImage;
+    } cases[] = {
+        {"sample.bmp", {"--address", "4000"}, "sample-free-4000.rkm"},
+        {"sample.bmp", {"--standard-screen"}, "sample-standard-black.rkm"},
+        {"sample.bmp", {"--standard-screen", "--border", "white", "--autostart"}, "sample-autostart-white.rkm"},
+        {"sample.bmp", {"--standard-screen", "--autostart", "--compress-lines"}, "sample-autostart-compressed.rkm"},
+        {"mixed-131x53.bmp", {}, "mixed-free.rkm"},
+        {"mixed-131x53.bmp", {"--standard-screen"}, "mixed-standard.rkm"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"convert", golden + "/" + c.picture, "--output", folder.file("out.rkm")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(0, RunCli(arguments).exitCode) << c.tapeImage;
+        EXPECT_TRUE(SameBytes(ReadFile(golden + "/" + c.tapeImage), ReadFile(folder.file("out.rkm")))) << c.tapeImage;
+    }
+}
+
+// Pure black and white in a lossless format converts as the same pixels in a bitmap do.
+TEST_F(CommandLineConvert, ReadsOtherPictureFormats) {
+    const std::vector<QRgb> colours = {0x000000, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF};
+    WriteBitmap(folder.file("pic.bmp"), 3, 2, colours);
+    ASSERT_TRUE(ImageOf(3, 2, colours).save(QString::fromStdString(folder.file("pic.png")), "PNG"));
+    ASSERT_TRUE(ImageOf(3, 2, colours).save(QString::fromStdString(folder.file("pic.ppm")), "PPM"));
+    WriteFile(folder.file("pic.pnm"), "P1\n3 2\n1 0 1\n1 0 0\n");
+    // Qt writes no GIF; these are the same pixels as a two-colour GIF that ImageMagick made.
+    WriteFile(folder.file("pic.gif"),
+              ByteString({0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x03, 0x00, 0x02, 0x00, 0xF0, 0x01, 0x00, 0x00, 0x00,
+                          0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xFF, 0x0B,
+                          0x49, 0x6D, 0x61, 0x67, 0x65, 0x4D, 0x61, 0x67, 0x69, 0x63, 0x6B, 0x0E, 0x67, 0x61, 0x6D,
+                          0x6D, 0x61, 0x3D, 0x30, 0x2E, 0x34, 0x35, 0x34, 0x35, 0x34, 0x35, 0x00, 0x2C, 0x00, 0x00,
+                          0x00, 0x00, 0x03, 0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x44, 0x60, 0x51, 0x00, 0x3B}));
+    ASSERT_EQ(0, RunCli({"convert", folder.file("pic.bmp"), "--output", folder.file("bmp.rkm")}).exitCode);
+    const std::string expected = ReadFile(folder.file("bmp.rkm"));
+    ASSERT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x01, 0x06, 0x16, 0x02, 0x01, 0x00, 0x00}), expected));
+    for (const char* name : {"pic.png", "pic.ppm", "pic.pnm", "pic.gif"}) {
+        const Outcome outcome = RunCli({"convert", folder.file(name), "--output", folder.file("other.rkm")});
+        EXPECT_EQ(0, outcome.exitCode) << name << ": " << outcome.err;
+        EXPECT_TRUE(SameBytes(expected, ReadFile(folder.file("other.rkm")))) << name;
+    }
+}
+
+TEST_F(CommandLineConvert, RefusesWhatNoReaderTakes) {
+    WriteFile(folder.file("photo.png"), "not really");
+    WriteFile(folder.file("photo.tif"), "II*\0");
+    const struct {
+        const char* name;
+        const char* err;
+    } cases[] = {
+        {"photo.png", "Bitmap image is not valid.\n"},
+        {"photo.tif", "Unknown picture file extension (.tif)\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli({"convert", folder.file(c.name)});
+        EXPECT_EQ(1, outcome.exitCode);
+        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+}
+
+// 4 × 4 pictures: left half black and right half white, or all mid grey (luminance 128).
+TEST_F(CommandLineConvert, PreparesThePictureWhenAsked) {
+    std::vector<QRgb> halves;
+    for (int k = 0; k < 16; ++k) {
+        halves.push_back(k % 4 < 2 ? 0x000000 : 0xFFFFFF);
+    }
+    WriteBitmap(folder.file("halves.bmp"), 4, 4, halves);
+    // A JPEG smears the edge into greys; the threshold makes it pure black and white again.
+    ASSERT_TRUE(ImageOf(4, 4, halves).save(QString::fromStdString(folder.file("halves.jpg")), "JPEG", 100));
+    std::vector<QRgb> greys(16, 0x808080);
+    WriteBitmap(folder.file("grey.bmp"), 4, 4, greys);
+    const std::string tape = folder.file("out.rkm");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string bytes;
+    } cases[] = {
+        // Each new pixel is the mean of a 2 × 2 area of one colour: black left, white right, so 0x02 + 0x04.
+        {{"convert", folder.file("halves.bmp"), "--resize", "2x2"},
+         ByteString({0x00, 0x00, 0x00, 0x00, 0x06, 0x01, 0x01, 0x00, 0x00})},
+        {{"convert", folder.file("halves.jpg"), "--resize", "2x2", "--threshold", "128"},
+         ByteString({0x00, 0x00, 0x00, 0x00, 0x06, 0x01, 0x01, 0x00, 0x00})},
+        {{"convert", folder.file("halves.bmp"), "--resize", "2x2", "--invert"},
+         ByteString({0x00, 0x00, 0x00, 0x00, 0x11, 0x01, 0x01, 0x00, 0x00})},
+        // Grey 128 is lit as it is; below a threshold of 129 it is black.
+        {{"convert", folder.file("grey.bmp")},
+         ByteString({0x00, 0x00, 0x00, 0x03, 0x17, 0x17, 0x17, 0x17, 0x02, 0x02, 0x00, 0x00})},
+        {{"convert", folder.file("grey.bmp"), "--threshold", "129"},
+         ByteString({0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x02, 0x02, 0x00, 0x00})},
+        {{"convert", folder.file("grey.bmp"), "--dither", "ordered"},
+         ByteString({0x00, 0x00, 0x00, 0x03, 0x05, 0x05, 0x05, 0x05, 0x02, 0x02, 0x00, 0x00})},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--output", tape});
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
+        EXPECT_EQ(Saved(tape), outcome.out);
+        EXPECT_TRUE(SameBytes(c.bytes, ReadFile(tape))) << arguments.back();
+    }
+}
+
+// A 2 × 2 black picture becomes 2 × 1 block pixels in the middle of the white-bordered area: pixels 63 and 64
+// of row 24, which fall in cells 31 and 32 of cell row 12, at 234 + 12 × 78 + 8 + 31 = 1209 in the screen.
+TEST_F(CommandLineConvert, FitsToTheStandardScreen) {
+    WriteBitmap(folder.file("dot.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
+    const std::string tape = folder.file("dot.rkm");
+    const Outcome outcome = RunCli({"convert", folder.file("dot.bmp"), "--resize", "fit", "--standard-screen",
+                                    "--border", "white", "--output", tape});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    Bytes screen(kStandardScreenLength, '\x17');
+    screen[1209] = 0x15;  // top-right black
+    screen[1210] = 0x16;  // top-left black
+    EXPECT_TRUE(SameBytes(BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
+}
+
+TEST_F(CommandLineConvert, WritesTheInvertedTapeVariantOnlyWhenAsked) {
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
+    const std::vector<std::string> autostart = {"convert", folder.file("p.bmp"), "--standard-screen", "--autostart",
+                                                "--compress-lines"};
+    std::vector<std::string> standard = autostart;
+    standard.insert(standard.end(), {"--output", folder.file("standard.rkm")});
+    std::vector<std::string> inverted = autostart;
+    inverted.insert(inverted.end(), {"--inverted-tape", "--output", folder.file("inverted.rkm")});
+    ASSERT_EQ(0, RunCli(standard).exitCode);
+    ASSERT_EQ(0, RunCli(inverted).exitCode);
+    std::string expected = ReadFile(folder.file("standard.rkm"));
+    ASSERT_EQ(test_support::ByteAt(expected, 4 + kTapePolarityFlagOffset), 0xFF);
+    expected[4 + kTapePolarityFlagOffset] = '\0';
+    EXPECT_TRUE(SameBytes(expected, ReadFile(folder.file("inverted.rkm"))));
+}
+
+TEST_F(CommandLineConvert, WritesThePreviewOfTheFileItSaved) {
+    WriteBitmap(folder.file("p.bmp"), 4, 2, {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0, 0});
+    const std::string tape = folder.file("p.rkm");
+    const std::string preview = folder.file("p.png");
+    const Outcome outcome = RunCli({"convert", folder.file("p.bmp"), "--output", tape, "--preview", preview});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    EXPECT_EQ(Saved(tape) + Saved(preview), outcome.out);
+    const QImage image(QString::fromStdString(preview));
+    const MemoryPicture expected = RenderScreenPreview(ReadFile(tape));
+    ASSERT_EQ(image.width(), expected.width());
+    ASSERT_EQ(image.height(), expected.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y)) << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST(CommandLineUsage, HelpAndUsageErrors) {
+    const Outcome help = RunCli({"--help"});
+    EXPECT_EQ(kExitSuccess, help.exitCode);
+    EXPECT_EQ(UsageText(), help.out);
+    const Outcome wrong = RunCli({"convert"});
+    EXPECT_EQ(kExitUsage, wrong.exitCode);
+    EXPECT_EQ("mikropic-cli: convert needs a picture file\n\n" + UsageText(), wrong.err);
+    EXPECT_EQ("", wrong.out);
+}
+
+// The exit codes as a shell sees them from the installed program.
+TEST(CommandLineProgram, ExitCodesReachTheShell) {
+    TemporaryFolder folder;
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0));
+    EXPECT_EQ(0, ProgramExitCode("--help"));
+    EXPECT_EQ(0, ProgramExitCode("convert '" + folder.file("p.bmp") + "'"));
+    EXPECT_EQ(1, ProgramExitCode("convert '" + folder.file("p.bmp") + "' --address G"));
+    EXPECT_EQ(2, ProgramExitCode("convert"));
+    EXPECT_EQ(2, ProgramExitCode("frobnicate"));
+}
+
+}  // namespace
+}  // namespace mikropic
