@@ -63,7 +63,7 @@ void guard(const void* mapping, std::size_t length) {
 
 }  // namespace
 
-std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path) {
+std::unique_ptr<MappedFile> MappedFile::open(const std::string& path) {
     // Without O_NONBLOCK, opening a pipe that nobody writes would wait for ever.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
@@ -101,7 +101,7 @@ bool MappedFile::intact() const {
 
 #else
 
-std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path) {
+std::unique_ptr<MappedFile> MappedFile::open(const std::string& path) {
     std::ifstream in(std::filesystem::u8path(path), std::ios::binary | std::ios::ate);
     if (!in) {
         return nullptr;
@@ -128,8 +128,8 @@ bool MappedFile::intact() const {
 
 #endif
 
-std::unique_ptr<MappedBitmapPicture> MappedBitmapPicture::Open(const std::string& path) {
-    std::unique_ptr<MappedFile> file = MappedFile::Open(path);
+std::unique_ptr<MappedBitmapPicture> MappedBitmapPicture::open(const std::string& path) {
+    std::unique_ptr<MappedFile> file = MappedFile::open(path);
     if (!file) {
         return nullptr;
     }

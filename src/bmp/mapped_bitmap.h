@@ -17,7 +17,7 @@ namespace mikropic {
 class MappedFile {
   public:
     // The file's bytes, or nothing when it cannot be opened or mapped.
-    static std::unique_ptr<MappedFile> Open(const std::string& path);
+    static std::unique_ptr<MappedFile> open(const std::string& path);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
@@ -43,7 +43,7 @@ class MappedBitmapPicture final : public Picture {
     // The picture, or nothing when the file is not such a bitmap, not a valid one, larger than
     // kLargestPictureFile, not a regular file, or cannot be mapped; the caller then loads it the usual way,
     // which says what is wrong with it. Reading a file that shrinks meanwhile throws Error("Stream read error").
-    static std::unique_ptr<MappedBitmapPicture> Open(const std::string& path);
+    static std::unique_ptr<MappedBitmapPicture> open(const std::string& path);
 
     int width() const;
     int height() const;

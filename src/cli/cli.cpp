@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "bmp/mapped_bitmap.h"
 #include "cli/command_line.h"
@@ -19,6 +20,7 @@
 #include "core/error.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
+#include "preparation/glyph_matcher.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_inspect.h"
@@ -55,16 +57,24 @@ void requireDifferentFiles(const std::string& readPath, const std::string& write
     }
 }
 
-void writePreview(const std::string& tapeImagePath, int scale, const std::string& previewPath, std::ostream& out,
-                  std::ostream& err) {
+std::optional<MikroshaFont> fontOf(const CommandLine& command) {
+    if (!command.fontPath) {
+        return std::nullopt;
+    }
+    return ReadFontFile(*command.fontPath);
+}
+
+void writePreview(const std::string& tapeImagePath, int scale, const std::optional<MikroshaFont>& font,
+                  const std::string& previewPath, std::ostream& out, std::ostream& err) {
     requireDifferentFiles(tapeImagePath, previewPath);
-    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale)), out, err);
+    const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
+    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale, glyphs)), out, err);
 }
 
 // Converts and writes the tape image, then the preview of the very grid written. A preview too large for its
 // scale is refused before anything is written.
 void runJob(Picture& picture, int width, int height, const CommandLine& command, const std::string& outputPath,
-            std::ostream& out, std::ostream& err) {
+            const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
     WorkingSize size = WorkingSizeFor(width, height);
     if (command.previewPath && !command.options.StandardScreen) {
         RequirePreviewFits(size.width / 2, size.height / 2, kNormalScreenMode, kDefaultPreviewScale);
@@ -74,7 +84,8 @@ void runJob(Picture& picture, int width, int height, const CommandLine& command,
     writeFile(outputPath, image, out, err);
     if (command.previewPath) {
         const CellGrid grid{size.width / 2, size.height / 2};
-        writeFile(*command.previewPath, PngBytes(RenderScreenPreview(image, kDefaultPreviewScale, grid)), out, err);
+        writeFile(*command.previewPath, PngBytes(RenderScreenPreview(image, kDefaultPreviewScale, glyphs, grid)), out,
+                  err);
     }
 }
 
@@ -85,14 +96,31 @@ MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparatio
     return PreparePicture(loaded, preparation);
 }
 
-void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out,
-                   std::ostream& err) {
+// Every glyph of the font matched to the picture, prepared or as it is.
+void convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command, const std::string& outputPath,
+                     std::ostream& out, std::ostream& err) {
+    const MemoryPicture picture = RequestsPreparation(command.preparation)
+                                      ? preparedPicture(std::move(image), command.preparation)
+                                      : MemoryPictureFrom(image);
+    const CellCodes cells = MatchFontGlyphs(picture, command.options, font);
+    CommandLineHost host;
+    const Bytes tapeImage = ConvertCells(cells, command.options, DisplayProgramsFor(command.tapeSignal), host);
+    writeFile(outputPath, tapeImage, out, err);
+    if (command.previewPath) {
+        const CellGrid grid{cells.columns, cells.rows};
+        writeFile(*command.previewPath,
+                  PngBytes(RenderScreenPreview(tapeImage, kDefaultPreviewScale, &font.glyphs(), grid)), out, err);
+    }
+}
+
+void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, const FontGlyphs* glyphs,
+                   std::ostream& out, std::ostream& err) {
     if (RequestsPreparation(command.preparation)) {
         MemoryPicture picture = preparedPicture(std::move(image), command.preparation);
-        runJob(picture, picture.width(), picture.height(), command, outputPath, out, err);
+        runJob(picture, picture.width(), picture.height(), command, outputPath, glyphs, out, err);
     } else {
         QImagePicture picture(std::move(image));
-        runJob(picture, picture.width(), picture.height(), command, outputPath, out, err);
+        runJob(picture, picture.width(), picture.height(), command, outputPath, glyphs, out, err);
     }
 }
 
@@ -138,15 +166,19 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
         requireDifferentFiles(command.picturePath, *command.previewPath);
         requireDifferentFiles(outputPath, *command.previewPath);
     }
+    const std::optional<MikroshaFont> font = fontOf(command);
+    const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
     const QString picturePath = QFile::decodeName(command.picturePath.c_str());
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!RequestsPreparation(command.preparation) && IsBitmapPath(picturePath)) {
-        mapped = MappedBitmapPicture::Open(command.picturePath);
+    if (!RequestsPreparation(command.preparation) && !command.allGlyphs && IsBitmapPath(picturePath)) {
+        mapped = MappedBitmapPicture::open(command.picturePath);
     }
     if (mapped) {
-        runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out, err);
+        runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, glyphs, out, err);
+    } else if (command.allGlyphs) {
+        convertToGlyphs(loadPicture(command.picturePath), *font, command, outputPath, out, err);
     } else {
-        convertLoaded(loadPicture(command.picturePath), command, outputPath, out, err);
+        convertLoaded(loadPicture(command.picturePath), command, outputPath, glyphs, out, err);
     }
 }
 
@@ -172,7 +204,7 @@ void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
             convert(command, out, err);
             break;
         case CommandLine::Action::Preview:
-            writePreview(command.tapeImagePath, command.scale, *command.outputPath, out, err);
+            writePreview(command.tapeImagePath, command.scale, fontOf(command), *command.outputPath, out, err);
             break;
         case CommandLine::Action::Inspect:
             inspect(command, out);

@@ -32,6 +32,9 @@ struct CommandLine {
     PreparationOptions preparation;
     std::optional<std::string> previewPath;
     TapeSignal tapeSignal = TapeSignal::Standard;
+    bool allGlyphs = false;  // every glyph of the font rather than the 16 block characters
+    // convert and preview: the user's font file, for all glyphs and for drawing them in previews
+    std::optional<std::string> fontPath;
     // preview
     int scale = kDefaultPreviewScale;
     // tape

@@ -1,8 +1,14 @@
 #include "cli/tool_files.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <filesystem>
 #include <system_error>
 
+#include "bmp/bmp_decoder.h"
 #include "core/error.h"
 #include "picture/picture_loader.h"
 #include "tape/tape_audio.h"
@@ -15,6 +21,22 @@ std::filesystem::path resolved(const std::string& path) {
     std::error_code ignored;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ignored);
     return canonical.empty() ? std::filesystem::absolute(path, ignored) : canonical;
+}
+
+void openForReading(const std::string& path, QFile& file) {
+    const QString name = QFile::decodeName(path.c_str());
+    file.setFileName(name);
+    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly)) {
+        throw CannotOpenFile(name);
+    }
+}
+
+Bytes readAll(QFile& file) {
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw Error(kStreamReadErrorText);
+    }
+    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace
@@ -33,6 +55,13 @@ Bytes ReadTapeImageFile(const std::string& path) {
 
 Bytes ReadTapeImageForSound(const std::string& path) {
     return ReadWholeFile(path, kLongestTapeFile, TapeFileTooLongText);
+}
+
+MikroshaFont ReadFontFile(const std::string& path) {
+    QFile file;
+    openForReading(path, file);
+    RequireFontFileSize(file.size(), path);
+    return MikroshaFont::fromFile(readAll(file), path);
 }
 
 }  // namespace mikropic

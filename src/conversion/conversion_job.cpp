@@ -30,6 +30,34 @@ std::string settleAddressText(const SaveOptions& options, ConversionHost& host) 
     return std::string(TrimBlanks(field));
 }
 
+// The job's steps after the encoding: the address, the display program and the file's bytes.
+Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
+                 const DisplayPrograms& programs, ConversionHost& host) {
+    const std::int32_t address = ParseHexText(settleAddressText(options, host));
+    const Bytes displayProgram = SelectDisplayProgram(options, programs);
+    return BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, columns, rows);
+}
+
+void save(const Bytes& image, const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
+    WriteTapeImage(outputPath, image, fileSystem);
+    host.ShowMessage(SavedMessage(outputPath));
+}
+
+bool showsItself(const SaveOptions& options) {
+    return options.StandardScreen && options.PictureProgram && options.Autostart;
+}
+
+Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
+    Bytes block = framing.LeadRun;
+    for (int row = 0; row < cells.rows; ++row) {
+        block += framing.RowStartRun;
+        block.append(cells.codes, static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns),
+                     static_cast<std::size_t>(cells.columns));
+        block += framing.RowEndRun;
+    }
+    return block + framing.TailRun;
+}
+
 }  // namespace
 
 WorkingSize WorkingSizeFor(int pictureWidth, int pictureHeight) {
@@ -51,8 +79,12 @@ std::string SavedMessage(const std::string& path) {
     return "Файл сохранен (" + path + ")";
 }
 
+bool ShowsCompressedLines(const SaveOptions& options) {
+    return showsItself(options) && options.CompressLines;
+}
+
 Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs) {
-    if (!options.StandardScreen || !options.PictureProgram || !options.Autostart) {
+    if (!showsItself(options)) {
         return {};
     }
     return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
@@ -68,16 +100,24 @@ Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& opt
         host.ShowPictureSize(size.width, size.height);
     }
     const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
-    const std::int32_t address = ParseHexText(settleAddressText(options, host));
-    const Bytes displayProgram = SelectDisplayProgram(options, programs);
-    return BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, size.width / 2,
-                          size.height / 2);
+    return buildImage(screenBlock, size.width / 2, size.height / 2, options, programs, host);
+}
+
+Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
+                   ConversionHost& host) {
+    host.HideOptionsPanel();
+    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
+    return buildImage(framedCells(cells, framing), cells.columns, cells.rows, options, programs, host);
 }
 
 void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
-    WriteTapeImage(outputPath, ConvertPicture(picture, size, options, programs, host), fileSystem);
-    host.ShowMessage(SavedMessage(outputPath));
+    save(ConvertPicture(picture, size, options, programs, host), outputPath, host, fileSystem);
+}
+
+void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
+                      const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
+    save(ConvertCells(cells, options, programs, host), outputPath, host, fileSystem);
 }
 
 }  // namespace mikropic

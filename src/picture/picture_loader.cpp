@@ -23,21 +23,21 @@ namespace {
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
 constexpr int kQtReaderAllocationLimitMiB = 256;
 
-[[noreturn]] void ThrowUnknownExtension(const QString& extension) {
+[[noreturn]] void throwUnknownExtension(const QString& extension) {
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension).toStdString());
 }
 
 // The text after the last dot of the file's own name (a dot in a folder's name does not count); empty when none.
-QString ExtensionOf(const QString& path) {
+QString extensionOf(const QString& path) {
     return QFileInfo(path).suffix();
 }
 
-bool IsBitmapExtension(const QString& extension) {
+bool isBitmapExtension(const QString& extension) {
     return extension.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
 }
 
 // The Qt reader for an extension, or an empty name when Qt's readers are not used for it.
-QByteArray QtFormatFor(const QString& extension) {
+QByteArray qtFormatFor(const QString& extension) {
     const QString lower = extension.toLower();
     if (lower == QLatin1String("pnm")) {
         return "ppm";  // Qt's portable-anymap reader answers to "ppm" and reads every P1 to P6 kind
@@ -50,11 +50,11 @@ QByteArray QtFormatFor(const QString& extension) {
     return {};
 }
 
-std::string PictureFileTooLarge(std::uint64_t) {
+std::string pictureFileTooLarge(std::uint64_t) {
     return kBitmapNotValidText;
 }
 
-QImage DecodeBmp(const Bytes& bytes) {
+QImage decodeBmp(const Bytes& bytes) {
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const BitmapLayout layout = ReadBitmapLayout(file);
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
@@ -68,20 +68,20 @@ QImage DecodeBmp(const Bytes& bytes) {
     return image;
 }
 
-bool IsJpeg(const QByteArray& format) {
+bool isJpeg(const QByteArray& format) {
     return format == "jpg" || format == "jpeg";
 }
 
 // A JPEG file's scans end with the end-of-image marker; a scan's own bytes never hold it (a 0xFF there is
 // followed by 0x00), so a file without it after its first start-of-scan was cut short. Qt's reader only warns
 // and fills in the rest. A file cut before any scan is left to the reader, which refuses it.
-bool IsCutInsideJpegScan(const Bytes& bytes) {
+bool isCutInsideJpegScan(const Bytes& bytes) {
     const std::size_t scan = bytes.find("\xFF\xDA");
     return scan != Bytes::npos && bytes.find("\xFF\xD9", scan + 2) == Bytes::npos;
 }
 
-QImage DecodeWithQt(const Bytes& bytes, const QByteArray& format) {
-    if (IsJpeg(format) && IsCutInsideJpegScan(bytes)) {
+QImage decodeWithQt(const Bytes& bytes, const QByteArray& format) {
+    if (isJpeg(format) && isCutInsideJpegScan(bytes)) {
         throw Error(kStreamReadErrorText);
     }
     // The reader reads the bytes where they are.
@@ -110,15 +110,15 @@ QImage DecodeWithQt(const Bytes& bytes, const QByteArray& format) {
 }  // namespace
 
 bool IsBitmapPath(const QString& path) {
-    return IsBitmapExtension(ExtensionOf(path));
+    return isBitmapExtension(extensionOf(path));
 }
 
 QImage LoadPicture(const QString& path) {
-    const QString extension = ExtensionOf(path);
-    if (!IsBitmapExtension(extension)) {
-        ThrowUnknownExtension(extension);
+    const QString extension = extensionOf(path);
+    if (!isBitmapExtension(extension)) {
+        throwUnknownExtension(extension);
     }
-    return DecodeBmp(ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestPictureFile, PictureFileTooLarge));
+    return decodeBmp(ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestPictureFile, pictureFileTooLarge));
 }
 
 QImage LoadAnyPicture(const QString& path) {
@@ -126,15 +126,15 @@ QImage LoadAnyPicture(const QString& path) {
 }
 
 QImage LoadAnyPictureFile(const std::string& nativePath) {
-    const QString extension = ExtensionOf(QFile::decodeName(nativePath.c_str()));
-    if (IsBitmapExtension(extension)) {
-        return DecodeBmp(ReadWholeFile(nativePath, kLargestPictureFile, PictureFileTooLarge));
+    const QString extension = extensionOf(QFile::decodeName(nativePath.c_str()));
+    if (isBitmapExtension(extension)) {
+        return decodeBmp(ReadWholeFile(nativePath, kLargestPictureFile, pictureFileTooLarge));
     }
-    const QByteArray format = QtFormatFor(extension);
+    const QByteArray format = qtFormatFor(extension);
     if (format.isEmpty()) {
-        ThrowUnknownExtension(extension);
+        throwUnknownExtension(extension);
     }
-    return DecodeWithQt(ReadWholeFile(nativePath, kLargestPictureFile, PictureFileTooLarge), format);
+    return decodeWithQt(ReadWholeFile(nativePath, kLargestPictureFile, pictureFileTooLarge), format);
 }
 
 Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {

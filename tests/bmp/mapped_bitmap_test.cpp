@@ -72,7 +72,7 @@ class MappedBitmapTest : public ::testing::TestWithParam<Variant> {
 
 TEST_P(MappedBitmapTest, ReadsEveryPixelAsTheDecoderDoes) {
     const std::vector<std::uint8_t> file = File();
-    const auto mapped = MappedBitmapPicture::Open(Write(folder, "p.bmp", file));
+    const auto mapped = MappedBitmapPicture::open(Write(folder, "p.bmp", file));
     ASSERT_NE(nullptr, mapped);
     const MemoryPicture decoded = Decoded(file);
     ASSERT_EQ(decoded.width(), mapped->width());
@@ -89,7 +89,7 @@ TEST_P(MappedBitmapTest, ReadsEveryPixelAsTheDecoderDoes) {
 TEST_P(MappedBitmapTest, ChangesAsAPictureInMemoryWould) {
     const std::vector<std::uint8_t> file = File();
     for (const BorderChoice border : {BorderChoice::Black, BorderChoice::White}) {
-        auto mapped = MappedBitmapPicture::Open(Write(folder, "p.bmp", file));
+        auto mapped = MappedBitmapPicture::open(Write(folder, "p.bmp", file));
         ASSERT_NE(nullptr, mapped);
         MemoryPicture decoded = Decoded(file);
         const ScreenFraming framing = FitStandardScreen(decoded, 14, 10, border);
@@ -99,7 +99,7 @@ TEST_P(MappedBitmapTest, ChangesAsAPictureInMemoryWould) {
         EXPECT_TRUE(SameBytes(EncodeScreenBlock(static_cast<const Picture&>(decoded), 128, 50, framing),
                               EncodeScreenBlock(static_cast<const Picture&>(*mapped), 128, 50, framing)));
     }
-    auto cropped = MappedBitmapPicture::Open(Write(folder, "p.bmp", file));
+    auto cropped = MappedBitmapPicture::open(Write(folder, "p.bmp", file));
     MemoryPicture decoded = Decoded(file);
     for (Picture* picture : {static_cast<Picture*>(cropped.get()), static_cast<Picture*>(&decoded)}) {
         picture->setHeight(4);
@@ -138,10 +138,10 @@ TEST(MappedBitmapPicture, LeavesEveryOtherFileToTheLoader) {
         {"text.bmp", {'h', 'e', 'l', 'l', 'o'}},
     };
     for (const auto& [name, bytes] : others) {
-        EXPECT_EQ(nullptr, MappedBitmapPicture::Open(Write(folder, name, bytes))) << name;
+        EXPECT_EQ(nullptr, MappedBitmapPicture::open(Write(folder, name, bytes))) << name;
     }
-    EXPECT_EQ(nullptr, MappedBitmapPicture::Open(folder.file("missing.bmp")));
-    EXPECT_EQ(nullptr, MappedBitmapPicture::Open(folder.path().string()));
+    EXPECT_EQ(nullptr, MappedBitmapPicture::open(folder.file("missing.bmp")));
+    EXPECT_EQ(nullptr, MappedBitmapPicture::open(folder.path().string()));
 }
 
 #ifndef _WIN32
@@ -150,9 +150,9 @@ TEST(MappedBitmapPicture, LeavesAFileOverTheBoundToTheLoader) {
     TemporaryFolder folder;
     const std::string path = Write(folder, "sparse.bmp", test_support::WriteRgb24Bmp(4, 4, Colours(4, 4)));
     std::filesystem::resize_file(path, kLargestPictureFile + 1);
-    EXPECT_EQ(nullptr, MappedBitmapPicture::Open(path));
+    EXPECT_EQ(nullptr, MappedBitmapPicture::open(path));
     std::filesystem::resize_file(path, kLargestPictureFile);
-    EXPECT_NE(nullptr, MappedBitmapPicture::Open(path));
+    EXPECT_NE(nullptr, MappedBitmapPicture::open(path));
 }
 
 // A file cut short while it is read, as another program may do, is a read error and not a crash: whether the
@@ -163,7 +163,7 @@ TEST(MappedBitmapPicture, ReportsAFileThatShrinksWhileItIsRead) {
         TemporaryFolder folder;
         const std::string path =
             Write(folder, "shrinking.bmp", test_support::WriteRgb24Bmp(side, side, Colours(side, side)));
-        const std::unique_ptr<MappedBitmapPicture> picture = MappedBitmapPicture::Open(path);
+        const std::unique_ptr<MappedBitmapPicture> picture = MappedBitmapPicture::open(path);
         ASSERT_NE(nullptr, picture);
         std::filesystem::resize_file(path, 100);
         try {
