@@ -120,7 +120,7 @@ MemoryPicture MemoryPictureFrom(const QImage& image) {
     return picture;
 }
 
-Bytes PngBytes(const MemoryPicture& picture) {
+QImage ImageFrom(const MemoryPicture& picture) {
     QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
     if (image.isNull()) {
         throw Error(kOutOfMemoryText);
@@ -131,6 +131,11 @@ Bytes PngBytes(const MemoryPicture& picture) {
             line[x] = kOpaque | picture.pixel(x, y);
         }
     }
+    return image;
+}
+
+Bytes PngBytes(const MemoryPicture& picture) {
+    const QImage image = ImageFrom(picture);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
