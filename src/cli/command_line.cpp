@@ -363,8 +363,9 @@ PNG, GIF, JPEG and PNM pictures are read too. Every 2 x 2 pixels become one
 block character; only pure black pixels stay dark.
 
 Options of convert:
-  --output PATH          where to write the tape image; by default the picture's
-                         path with its last three characters replaced by "rkm"
+  --output PATH          where to write the tape image ("-": standard output); by
+                         default the picture's path with its last three
+                         characters replaced by "rkm"
   --address HEX          load address in hexadecimal, up to eight significant
                          digits, kept modulo 10000 (default 0000); ignored with
                          --standard-screen, which always loads at 76D0
@@ -422,7 +423,7 @@ order: resize, tone, sharpen, threshold or dither, invert):
   --quiet                do not tell the automatic choice
 
 Options of preview:
-  --output PATH          the PNG to write
+  --output PATH          the PNG to write ("-": standard output)
   --scale N              pixels per dot, 1 to 16 (default 2)
   --font FILE            draw every glyph as this font file draws it, instead
                          of letters as grey outlines
@@ -430,7 +431,8 @@ Options of preview:
 inspect prints the file's layout, its addresses, its grid and every fault.
 
 Options of tape:
-  --output PATH          the WAV file to write (16-bit mono PCM)
+  --output PATH          the WAV file to write (16-bit mono PCM; "-": standard
+                         output)
   --rate HZ              samples per second, 8000 to 192000 (default 44100)
   --invert               invert the signal, for a playback chain that inverts
                          it back (the other remedy is convert --inverted-tape)

@@ -16,6 +16,9 @@ namespace mikropic {
 inline constexpr int kDefaultPreviewScale = 2;
 inline constexpr int kLargestPreviewScale = 16;
 
+// The output path that means standard output.
+inline constexpr char kStandardOutputPath[] = "-";
+
 // What the command line asks for.
 struct CommandLine {
     enum class Action { Help, Convert, Preview, Inspect, Tape };

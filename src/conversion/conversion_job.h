@@ -43,6 +43,22 @@ bool ShowsCompressedLines(const SaveOptions& options);
 // plain one when the first three are; an empty sequence otherwise.
 Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs);
 
+// Everything Ok does but the saving: hides the panel, fits the picture to the standard screen when asked
+// (changing the picture and the working size in place), encodes it and settles the address field; returns the
+// tape image, whose grid is half the working size. Throws Error on a bad address.
+Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
+                     ConversionHost& host);
+
+// Everything Ok does but the saving: hides the panel, fits the picture to the standard screen when asked
+// (changing the picture and the working size in place), encodes it and settles the address field; returns the
+// tape image, whose grid is half the working size. Throws Error on a bad address.
+Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
+                     ConversionHost& host);
+
+// The same for cells already coded, as the RunConversionJob that takes them.
+Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
+                   ConversionHost& host);
+
 // Everything Ok does: hides the panel, fits the picture to the standard screen when asked (changing the
 // picture and the working size in place), encodes it, settles the address field, builds the tape image and
 // writes it to outputPath, then reports. Throws Error on a bad address (before any file is touched) or a

@@ -12,16 +12,13 @@
 #include <span>
 
 #include "bmp/bmp_decoder.h"
+#include "conversion/file_system.h"
 #include "core/error.h"
 #include "picture/qimage_picture.h"
 
 namespace mikropic {
 
 namespace {
-
-// The largest bitmap the decoder accepts holds 256 MiB of pixels; a file of more than twice that is refused before
-// it is read into memory.
-constexpr qint64 kMaxPictureFileBytes = qint64{1} << 29;
 
 // Qt's readers may allocate this much for one picture: the memory of the largest bitmap our decoder accepts
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
@@ -54,29 +51,12 @@ QByteArray qtFormatFor(const QString& extension) {
     return {};
 }
 
-QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw CannotOpenFile(path);
-    }
-    if (file.size() > kMaxPictureFileBytes) {
-        throw Error(kBitmapNotValidText);
-    }
-    QByteArray bytes;
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
-        throw Error(kOutOfMemoryText);
-    }
-    if (file.error() != QFileDevice::NoError) {
-        throw Error(kStreamReadErrorText);
-    }
-    return bytes;
+std::string pictureFileTooLarge(std::uint64_t) {
+    return kBitmapNotValidText;
 }
 
-QImage decodeBmp(const QByteArray& bytes) {
-    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                             static_cast<std::size_t>(bytes.size()));
+QImage decodeBmp(const Bytes& bytes) {
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const BitmapLayout layout = ReadBitmapLayout(file);
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) {
@@ -106,9 +86,21 @@ QSize reduceWhileDecoding(QImageReader& reader, QSize claimedSize, const Reading
     return reduced;
 }
 
-QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor) {
+// A JPEG file's scans end with the end-of-image marker; a scan's own bytes never hold it (a 0xFF there is
+// followed by 0x00), so a file without it after its first start-of-scan was cut short. Qt's reader only warns
+// and fills in the rest. A file cut before any scan is left to the reader, which refuses it.
+bool isCutInsideJpegScan(const Bytes& bytes) {
+    const std::size_t scan = bytes.find("\xFF\xDA");
+    return scan != Bytes::npos && bytes.find("\xFF\xD9", scan + 2) == Bytes::npos;
+}
+
+QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor) {
+    if (isJpeg(format) && isCutInsideJpegScan(bytes)) {
+        throw Error(kStreamReadErrorText);
+    }
+    // The reader reads the bytes where they are.
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
@@ -125,7 +117,7 @@ QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format, const Rea
     if (image.isNull() || !IsWithinPictureBounds(image.width(), image.height())) {
         throw Error(kBitmapNotValidText);
     }
-    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    QImage converted = ConvertedToRgb32(image);
     if (converted.isNull()) {
         throw Error(kOutOfMemoryText);
     }
@@ -143,19 +135,44 @@ QImage LoadPicture(const QString& path) {
     if (!isBitmapExtension(extension)) {
         throwUnknownExtension(extension);
     }
-    return decodeBmp(readWholeFile(path));
+    return decodeBmp(ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestPictureFile, pictureFileTooLarge));
 }
 
 QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor) {
-    const QString extension = extensionOf(path);
+    return LoadAnyPictureFile(QFile::encodeName(path).toStdString(), reductionFor);
+}
+
+QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor) {
+    const QString extension = extensionOf(QFile::decodeName(nativePath.c_str()));
     if (isBitmapExtension(extension)) {
-        return decodeBmp(readWholeFile(path));
+        return decodeBmp(ReadWholeFile(nativePath, kLargestPictureFile, pictureFileTooLarge));
     }
     const QByteArray format = qtFormatFor(extension);
     if (format.isEmpty()) {
         throwUnknownExtension(extension);
     }
-    return decodeWithQt(readWholeFile(path), format, reductionFor);
+    return decodeWithQt(ReadWholeFile(nativePath, kLargestPictureFile, pictureFileTooLarge), format, reductionFor);
+}
+
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {
+    Bytes bytes;
+    FileReading reading;
+    try {
+        reading = ReadRegularFile(nativePath, largest, bytes);
+    } catch (const std::bad_alloc&) {
+        throw Error(kOutOfMemoryText);
+    }
+    switch (reading.outcome) {
+        case FileReading::Outcome::Read:
+            return bytes;
+        case FileReading::Outcome::CannotOpen:
+            throw CannotOpenFile(QFile::decodeName(nativePath.c_str()));
+        case FileReading::Outcome::TooLarge:
+            throw Error(tooLargeText(reading.size));
+        case FileReading::Outcome::ReadFailed:
+            break;
+    }
+    throw Error(kStreamReadErrorText);
 }
 
 Error CannotOpenFile(const QString& path) {

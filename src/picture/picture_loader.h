@@ -2,7 +2,11 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <string>
+
+#include "core/bytes.h"
 
 #include "core/error.h"
 
@@ -26,6 +30,14 @@ bool IsBitmapPath(const QString& path);
 // it, never at full size, and the size bounds apply to the reduced picture.
 using ReadingReductionChooser = std::function<int(int width, int height)>;
 QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor = {});
+
+// LoadAnyPicture for a path in the system's own bytes, which need not be valid text in any encoding.
+QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor = {});
+
+// The whole regular file at nativePath. Throws Error: "Cannot open file <full path>" for a file that is missing,
+// unreadable or not a regular file (a folder, a device, a pipe); tooLargeText(its size) for a file over largest
+// bytes, before it is read; "Stream read error"; "Out of memory".
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t));
 
 // The failure to open a file, naming it by its full path in the system's own spelling.
 Error CannotOpenFile(const QString& path);
