@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSlider>
 #include <QUrl>
 #include <exception>
 #include <string>
@@ -234,20 +236,24 @@ void TForm1::restorePreparation() {
         const int value = settings.value(key).toInt(&number);
         return number && value >= lowest && value <= highest ? value : otherwise;
     };
-    const auto stepsOf = [](double value, int steps) { return static_cast<int>(value * steps); };
+    const auto storedIndex = [&stored](const QString& key, const QComboBox* box, int otherwise) {
+        return stored(key, 0, box->count() - 1, otherwise);
+    };
+    const auto storedValue = [&stored](const QString& key, const QSlider* slider, int otherwise) {
+        return stored(key, slider->minimum(), slider->maximum(), otherwise);
+    };
+    const PreparationPanel& panel = *Preparation;
     Preparation->setChoice(
-        {.size = static_cast<SizeChoice>(
-             stored(kSizeKey, 0, static_cast<int>(SizeChoice::FillScreen), static_cast<int>(untouched.size))),
-         .method = static_cast<MethodChoice>(
-             stored(kMethodKey, 0, static_cast<int>(MethodChoice::Search), static_cast<int>(untouched.method))),
-         .threshold = stored(kThresholdKey, 0, kLargestThreshold, untouched.threshold),
+        {.size = static_cast<SizeChoice>(storedIndex(kSizeKey, panel.SizeBox, static_cast<int>(untouched.size))),
+         .method =
+             static_cast<MethodChoice>(storedIndex(kMethodKey, panel.MethodBox, static_cast<int>(untouched.method))),
+         .threshold = storedValue(kThresholdKey, panel.ThresholdSlider, untouched.threshold),
          .invert = settings.value(kInvertKey, untouched.invert).toBool(),
          .autoLevels = settings.value(kLevelsKey, untouched.autoLevels).toBool(),
-         .brightness = stored(kBrightnessKey, -kToneRange, kToneRange, untouched.brightness),
-         .contrast = stored(kContrastKey, -kToneRange, kToneRange, untouched.contrast),
-         .gamma = stored(kGammaKey, stepsOf(kLowestGamma, kGammaSteps), stepsOf(kHighestGamma, kGammaSteps),
-                         untouched.gamma),
-         .sharpen = stored(kSharpenKey, 0, stepsOf(kLargestSharpen, kSharpenSteps), untouched.sharpen)});
+         .brightness = storedValue(kBrightnessKey, panel.BrightnessSlider, untouched.brightness),
+         .contrast = storedValue(kContrastKey, panel.ContrastSlider, untouched.contrast),
+         .gamma = storedValue(kGammaKey, panel.GammaSlider, untouched.gamma),
+         .sharpen = storedValue(kSharpenKey, panel.SharpenSlider, untouched.sharpen)});
 }
 
 void TForm1::choosePreparationAutomatically() {
