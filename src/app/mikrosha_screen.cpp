@@ -115,7 +115,7 @@ MemoryPicture MikroshaScreen(const MemoryPicture& picture, const PreparationOpti
     MemoryPicture shown =
         RequestsPreparation(preparation) ? PreparePicture(picture, preparation) : keptPart(picture, options);
     SaveOptions anyAddress = options;
-    anyAddress.AddressText = "0";
+    anyAddress.AddressText.assign(1, '0');  // not = "0": GCC 12 takes that copy for an overlapping one
     const Bytes image = TapeImageInMemory(shown, WorkingSizeFor(shown.width(), shown.height()), anyAddress, programs);
     return RenderScreenPreview(image, scale);
 }
