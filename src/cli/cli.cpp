@@ -1,18 +1,25 @@
 #include "cli/cli.h"
 
 #include <QFile>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/tool_files.h"
 #include "conversion/conversion_job.h"
 #include "conversion/error.h"
+#include "conversion/hex_text.h"
 #include "conversion/output_path.h"
+#include "conversion/screen_fit.h"
 #include "conversion/tape_file.h"
+#include "conversion/tape_image.h"
 #include "picture/mapped_bitmap.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
+#include "tools/picture_preparation.h"
 #include "tools/screen_preview.h"
 #include "tools/tape_audio.h"
 #include "tools/tape_inspect.h"
@@ -35,22 +42,97 @@ class CommandLineHost final : public ConversionHost {
     std::ostream& m_out;
 };
 
+// A failure about one file names it before the window's text: "FILE: text". Running out of memory is about
+// no file in particular.
+template <typename Step>
+decltype(auto) onFile(const std::string& path, Step&& step) {
+    try {
+        return step();
+    } catch (const Error& error) {
+        if (std::string_view(error.what()) == kOutOfMemoryText) {
+            throw;
+        }
+        throw Error(path + ": " + error.what());
+    }
+}
+
 // Writes a file the command made, as safely as a tape image, and reports it as the window reports a save.
 void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out) {
-    WriteTapeImage(path, bytes);
+    onFile(path, [&] { WriteTapeImage(path, bytes); });
     out << SavedMessage(path) << '\n';
 }
 
-void writePreview(const std::string& tapeImagePath, int scale, const std::string& previewPath, std::ostream& out) {
-    RequireDifferentFiles(tapeImagePath, previewPath);
-    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale)), out);
+Bytes readTapeImage(const std::string& path) {
+    return onFile(path, [&] {
+        Bytes bytes = ReadTapeImageFile(path);
+        InspectKnownTapeImage(bytes);
+        return bytes;
+    });
 }
 
-void runJob(Picture& picture, int width, int height, const CommandLine& command, const std::string& outputPath,
-            std::ostream& out) {
-    WorkingSize size = WorkingSizeFor(width, height);
+void requireDifferentFiles(const std::string& readPath, const std::string& writePath) {
+    onFile(writePath, [&] { RequireDifferentFiles(readPath, writePath); });
+}
+
+void writePreview(const std::string& tapeImagePath, int scale, const std::string& previewPath, std::ostream& out) {
+    requireDifferentFiles(tapeImagePath, previewPath);
+    const Bytes tapeImage = readTapeImage(tapeImagePath);
+    writeFile(previewPath, onFile(tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, scale)); }), out);
+}
+
+std::string percentOf(std::int64_t part, std::int64_t whole) {
+    return std::to_string((200 * part + whole) / (2 * whole)) + "%";
+}
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// What the user may not expect of the file about to be written, one line each (see UsageText).
+template <typename PictureType>
+std::vector<std::string> conversionWarnings(const PictureType& picture, int width, int height,
+                                            const CommandLine& command, const std::string& outputPath) {
+    std::vector<std::string> warnings;
+    const PreparationOptions& preparation = command.preparation;
+    if (!preparation.threshold && !preparation.dither && width > 0 && height > 0) {
+        const Tones tones = CountTones(picture, width, height);
+        if (!tones.onlyBlackAndWhite) {
+            warnings.push_back(command.picturePath +
+                               ": the picture is not black and white, and only pure black stays dark: " +
+                               percentOf(tones.lit, tones.pixels) +
+                               " of it will be lit; --dither atkinson or --threshold 128 make it black and white");
+        }
+    }
+    if (command.options.StandardScreen && (width > kStandardPictureWidth || height > kStandardPictureHeight)) {
+        warnings.push_back(command.picturePath + ": the standard screen keeps only the top-left " +
+                           sizeText(kStandardPictureWidth, kStandardPictureHeight) + " of the " +
+                           sizeText(width, height) + " picture; --resize fit scales it to fit");
+    }
+    if (!command.options.StandardScreen) {
+        const WorkingSize size = WorkingSizeFor(width, height);
+        const std::int64_t cells = std::int64_t{size.width / 2} * (size.height / 2);
+        const std::int32_t start = LoadAddressOf(command.options) & kLastAddress;
+        if (start + cells - 1 > kLastAddress) {
+            warnings.push_back(outputPath + ": its " + std::to_string(cells) + " cells from " + HexText(start) +
+                               " run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
+                               "smaller picture keeps them within it");
+        }
+    }
+    return warnings;
+}
+
+// Converts the picture as the window does, and returns the warnings about it.
+template <typename PictureType>
+std::vector<std::string> runJob(PictureType& picture, const CommandLine& command, const std::string& outputPath,
+                                std::ostream& out) {
+    std::vector<std::string> warnings =
+        conversionWarnings(picture, picture.width(), picture.height(), command, outputPath);
+    WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
     CommandLineHost host(out);
-    RunConversionJob(picture, size, command.options, outputPath, DisplayProgramsFor(command.tapeSignal), host);
+    onFile(outputPath, [&] {
+        RunConversionJob(picture, size, command.options, outputPath, DisplayProgramsFor(command.tapeSignal), host);
+    });
+    return warnings;
 }
 
 // The prepared picture replaces the loaded one, which is let go as soon as its colours are copied.
@@ -60,32 +142,44 @@ MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparatio
     return PreparePicture(loaded, preparation);
 }
 
-void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out) {
+std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
+                                       std::ostream& out) {
     if (RequestsPreparation(command.preparation)) {
-        MemoryPicture picture = preparedPicture(std::move(image), command.preparation);
-        runJob(picture, picture.width(), picture.height(), command, outputPath, out);
-    } else {
-        QImagePicture picture(std::move(image));
-        runJob(picture, picture.width(), picture.height(), command, outputPath, out);
+        MemoryPicture picture =
+            onFile(command.picturePath, [&] { return preparedPicture(std::move(image), command.preparation); });
+        return runJob(picture, command, outputPath, out);
     }
+    QImagePicture picture(std::move(image));
+    return runJob(picture, command, outputPath, out);
 }
 
 // A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
-void convert(const CommandLine& command, std::ostream& out) {
-    const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
-    if (command.previewPath) {
-        RequireDifferentFiles(command.picturePath, *command.previewPath);
-        RequireDifferentFiles(outputPath, *command.previewPath);
-    }
-    const QString picturePath = QFile::decodeName(command.picturePath.c_str());
+std::vector<std::string> convertPicture(const CommandLine& command, const std::string& outputPath, std::ostream& out) {
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!RequestsPreparation(command.preparation) && IsBitmapPath(picturePath)) {
+    if (!RequestsPreparation(command.preparation)) {
         mapped = MappedBitmapPicture::Open(command.picturePath);
     }
     if (mapped) {
-        runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);
-    } else {
-        convertLoaded(LoadAnyPicture(picturePath), command, outputPath, out);
+        return runJob(*mapped, command, outputPath, out);
+    }
+    const QString picturePath = QFile::decodeName(command.picturePath.c_str());
+    return convertLoaded(onFile(command.picturePath, [&] { return LoadAnyPicture(picturePath, command.background); }),
+                         command, outputPath, out);
+}
+
+void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
+    const std::string outputPath = command.outputPath.value_or(TapeImagePathForExtension(command.picturePath));
+    if (command.previewPath) {
+        requireDifferentFiles(command.picturePath, *command.previewPath);
+        requireDifferentFiles(outputPath, *command.previewPath);
+    }
+    // A bad address is refused before any picture is read; it is about no file.
+    LoadAddressOf(command.options);
+    const std::vector<std::string> warnings = convertPicture(command, outputPath, out);
+    if (!command.quiet) {
+        for (const std::string& warning : warnings) {
+            err << kProgramName << ": warning: " << warning << '\n';
+        }
     }
     if (command.previewPath) {
         writePreview(outputPath, kDefaultPreviewScale, *command.previewPath, out);
@@ -93,25 +187,26 @@ void convert(const CommandLine& command, std::ostream& out) {
 }
 
 void inspect(const CommandLine& command, std::ostream& out) {
-    const TapeInspection inspection = InspectTapeImage(ReadTapeImageFile(command.tapeImagePath));
-    if (inspection.layout == TapeLayout::None) {
-        throw Error(NoLayoutMessage(inspection));
-    }
-    out << InspectionReport(inspection);
+    out << InspectionReport(InspectTapeImage(readTapeImage(command.tapeImagePath)));
 }
 
 void tape(const CommandLine& command, std::ostream& out) {
-    RequireDifferentFiles(command.tapeImagePath, *command.outputPath);
-    writeFile(*command.outputPath, TapeAudioWav(ReadTapeImageFile(command.tapeImagePath), command.audio), out);
+    requireDifferentFiles(command.tapeImagePath, *command.outputPath);
+    const Bytes tapeImage = readTapeImage(command.tapeImagePath);
+    writeFile(*command.outputPath,
+              onFile(command.tapeImagePath, [&] { return TapeAudioWav(tapeImage, command.audio); }), out);
 }
 
-void run(const CommandLine& command, std::ostream& out) {
+void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
     switch (command.action) {
         case CommandLine::Action::Help:
             out << UsageText();
             break;
+        case CommandLine::Action::Version:
+            out << VersionText();
+            break;
         case CommandLine::Action::Convert:
-            convert(command, out);
+            convert(command, out, err);
             break;
         case CommandLine::Action::Preview:
             writePreview(command.tapeImagePath, command.scale, *command.outputPath, out);
@@ -129,17 +224,17 @@ void run(const CommandLine& command, std::ostream& out) {
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        run(ParseCommandLine(arguments), out);
+        run(ParseCommandLine(arguments), out, err);
         return kExitSuccess;
     } catch (const UsageError& error) {
-        err << "mikropic-cli: " << error.what() << "\n\n" << UsageText();
+        err << kProgramName << ": " << error.what() << "\nTry '" << kProgramName << " --help'.\n";
         return kExitUsage;
     } catch (const Error& error) {
-        err << WithFullStop(error.what()) << '\n';
+        err << kProgramName << ": " << WithFullStop(error.what()) << '\n';
     } catch (const std::bad_alloc&) {
-        err << WithFullStop(kOutOfMemoryText) << '\n';
+        err << kProgramName << ": " << WithFullStop(kOutOfMemoryText) << '\n';
     } catch (const std::exception& error) {
-        err << WithFullStop(error.what()) << '\n';
+        err << kProgramName << ": " << WithFullStop(error.what()) << '\n';
     }
     return kExitFailure;
 }

@@ -31,7 +31,21 @@ std::string settleAddressText(const SaveOptions& options, ConversionHost& host) 
     return std::string(TrimBlanks(field));
 }
 
+// A host for reading the address alone: nothing is shown.
+class SilentHost final : public ConversionHost {
+  public:
+    void HideOptionsPanel() override {}
+    void ShowPictureSize(int, int) override {}
+    void SetAddressText(const std::string&) override {}
+    void ShowMessage(const std::string&) override {}
+};
+
 }  // namespace
+
+std::int32_t LoadAddressOf(const SaveOptions& options) {
+    SilentHost host;
+    return ParseHexText(settleAddressText(options, host));
+}
 
 WorkingSize WorkingSizeFor(int pictureWidth, int pictureHeight) {
     const auto roundUpToEven = [](int length) { return length <= 0 ? 0 : length + (length % 2); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ std::string_view TrimBlanks(std::string_view text);
 
 // "Файл сохранен (<path>)", the job's closing report.
 std::string SavedMessage(const std::string& path);
+
+// The load address the job reads from the options, without telling any host: 76D0 for the standard screen,
+// 0000 for a blank field, else the field's hexadecimal. Throws Error as the job does for a field that is not
+// hexadecimal, so that a front end can refuse the address before any picture is read.
+std::int32_t LoadAddressOf(const SaveOptions& options);
 
 // Everything Ok does: hides the panel, fits the picture to the standard screen when asked (changing the
 // picture and the working size in place), encodes it, settles the address field, builds the tape image and

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <new>
 #include <span>
+#include <string_view>
 
 #include "conversion/error.h"
 #include "picture/bmp_decoder.h"
+#include "tools/picture_preparation.h"
 
 namespace mikropic {
 
@@ -59,6 +61,37 @@ QByteArray QtFormatFor(const QString& extension) {
     return {};
 }
 
+// The kinds a file's first bytes name, whatever the file is called.
+constexpr char kBitmapKind[] = "bmp";
+
+struct Signature {
+    std::string_view firstBytes;
+    const char* kind;
+};
+
+constexpr Signature kSignatures[] = {
+    {"BM", kBitmapKind}, {"\x89PNG\r\n\x1A\n", "png"}, {"GIF87a", "gif"}, {"GIF89a", "gif"}, {"\xFF\xD8\xFF", "jpeg"},
+};
+
+bool IsPortableAnymap(const QByteArray& bytes) {
+    return bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
+           QChar(QLatin1Char(bytes[2])).isSpace();
+}
+
+// The kind the content shows, or else the one the name's extension gives; empty when neither knows it.
+QByteArray KindOf(const QByteArray& bytes, const QString& extension) {
+    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    for (const Signature& signature : kSignatures) {
+        if (content.starts_with(signature.firstBytes)) {
+            return signature.kind;
+        }
+    }
+    if (IsPortableAnymap(bytes)) {
+        return "ppm";
+    }
+    return IsBitmapExtension(extension) ? QByteArray(kBitmapKind) : QtFormatFor(extension);
+}
+
 QByteArray ReadWholeFile(const QString& path) {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
@@ -101,7 +134,23 @@ bool IsWithinBitmapBounds(QSize size) {
            width * height <= kMaxBitmapPixels;
 }
 
-QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
+// Transparent and translucent pixels become the colour they show over the background, in place.
+QImage OverBackground(const QImage& image, Colour background) {
+    QImage composed = image.convertToFormat(QImage::Format_ARGB32);
+    if (composed.isNull()) {
+        throw Error(kOutOfMemoryText);
+    }
+    for (int y = 0; y < composed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(composed.scanLine(y));
+        for (int x = 0; x < composed.width(); ++x) {
+            line[x] = kOpaque | CompositeOver(line[x], background);
+        }
+    }
+    composed.reinterpretAsFormat(QImage::Format_RGB32);
+    return composed;
+}
+
+QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format, Colour background) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -117,7 +166,8 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
     if (image.isNull() || !IsWithinBitmapBounds(image.size())) {
         throw Error(kBitmapNotValidText);
     }
-    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    QImage converted =
+        image.hasAlphaChannel() ? OverBackground(image, background) : image.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull()) {
         throw Error(kOutOfMemoryText);
     }
@@ -125,10 +175,6 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format) {
 }
 
 }  // namespace
-
-bool IsBitmapPath(const QString& path) {
-    return IsBitmapExtension(ExtensionOf(path));
-}
 
 QImage LoadPicture(const QString& path) {
     const QString extension = ExtensionOf(path);
@@ -138,16 +184,13 @@ QImage LoadPicture(const QString& path) {
     return DecodeBmp(ReadWholeFile(path));
 }
 
-QImage LoadAnyPicture(const QString& path) {
-    const QString extension = ExtensionOf(path);
-    if (IsBitmapExtension(extension)) {
-        return DecodeBmp(ReadWholeFile(path));
+QImage LoadAnyPicture(const QString& path, Colour background) {
+    const QByteArray bytes = ReadWholeFile(path);
+    const QByteArray kind = KindOf(bytes, ExtensionOf(path));
+    if (kind.isEmpty()) {
+        ThrowUnknownExtension(ExtensionOf(path));
     }
-    const QByteArray format = QtFormatFor(extension);
-    if (format.isEmpty()) {
-        ThrowUnknownExtension(extension);
-    }
-    return DecodeWithQt(ReadWholeFile(path), format);
+    return kind == kBitmapKind ? DecodeBmp(bytes) : DecodeWithQt(bytes, kind, background);
 }
 
 }  // namespace mikropic

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include "conversion/picture.h"
+
 namespace mikropic {
 
 // Loads a picture file for conversion. The reader is chosen by the name's extension, compared without regard
@@ -11,12 +13,14 @@ namespace mikropic {
 // "Stream read error". The result is in QImage::Format_RGB32 and never has uninitialised pixels.
 QImage LoadPicture(const QString& path);
 
-// Whether the loaders read the path as a Windows bitmap: its extension is "bmp" in any letter case.
-bool IsBitmapPath(const QString& path);
-
-// As LoadPicture, and also reads "png", "gif", "jpg", "jpeg", "pbm", "pgm", "ppm" and "pnm" through Qt's
-// readers; a file of those kinds that Qt cannot decode, or that exceeds the bitmap decoder's size bounds, gives
-// "Bitmap image is not valid". Alpha is dropped.
-QImage LoadAnyPicture(const QString& path);
+// Loads a picture file for the command line. The kind is chosen by the file's first bytes: a Windows bitmap
+// ("BM") goes to our own decoder, PNG, GIF, JPEG and portable anymaps (P1 to P6) to Qt's readers, whatever
+// the file is called. Content of no known kind is read as its extension says ("bmp"; "png", "gif", "jpg",
+// "jpeg", "pbm", "pgm", "ppm", "pnm"), else refused with "Unknown picture file extension (.<ext>)". A file
+// that cannot be opened, a folder included, gives "Cannot open file <full path>" before anything else. A
+// picture that Qt cannot decode, or that exceeds the bitmap decoder's size bounds, gives "Bitmap image is not
+// valid". Transparent and translucent pixels of Qt's kinds are composited over the background; a bitmap keeps
+// its colours as read.
+QImage LoadAnyPicture(const QString& path, Colour background = kWhite);
 
 }  // namespace mikropic

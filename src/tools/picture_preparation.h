@@ -26,6 +26,34 @@ inline constexpr int kCompressedBlockPixelLines = 4;
 // Where error diffusion and the ordered pattern split dark from light.
 inline constexpr int kMiddleLuminance = 128;
 
+// The colour a pixel shows over the background: argb is 0xAARRGGBB with alpha 0 (transparent) to 255
+// (opaque), and each channel becomes (alpha × colour + (255 − alpha) × background) / 255, rounded half up.
+// Pictures with transparency are composited so before anything else, since the colour under a transparent
+// pixel is hidden and often arbitrary.
+Colour CompositeOver(std::uint32_t argb, Colour background);
+
+// How much of a picture is lit as it is and whether it is black and white already; only pure black is dark.
+struct Tones {
+    std::int64_t pixels = 0;
+    std::int64_t lit = 0;           // not pure black
+    bool onlyBlackAndWhite = true;  // every pixel pure black or pure white
+};
+
+// The picture's tones; a template so that a final picture type's pixel reads are inlined.
+template <typename PictureType>
+Tones CountTones(const PictureType& picture, int width, int height) {
+    Tones tones;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Colour colour = picture.pixel(x, y);
+            tones.lit += colour != kBlack;
+            tones.onlyBlackAndWhite = tones.onlyBlackAndWhite && (colour == kBlack || colour == kWhite);
+        }
+    }
+    tones.pixels = std::int64_t{width} * height;
+    return tones;
+}
+
 // The brightness of a colour, 0..255: (299 R + 587 G + 114 B + 500) / 1000, rounded half up.
 int Luminance(Colour colour);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "conversion/display_programs.h"
+#include "conversion/error.h"
 #include "conversion/screen_fit.h"
 #include "conversion/tape_image.h"
 #include "tools/tape_polarity.h"
@@ -321,6 +322,14 @@ TapeInspection InspectTapeImage(const Bytes& image) {
 
 std::string NoLayoutMessage(const TapeInspection& inspection) {
     return "Not a Mikrosha tape image: " + inspection.reason;
+}
+
+TapeInspection InspectKnownTapeImage(const Bytes& image) {
+    TapeInspection inspection = InspectTapeImage(image);
+    if (inspection.layout == TapeLayout::None) {
+        throw Error(NoLayoutMessage(inspection));
+    }
+    return inspection;
 }
 
 std::string InspectionReport(const TapeInspection& inspection) {
