@@ -103,19 +103,26 @@ TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
     }
 }
 
-TEST_F(CommandLineConvert, FailuresGoToStandardErrorWithTheFullStopRule) {
+// One line: the program, the file the failure is about, and the window's own text with its full stop rule.
+TEST_F(CommandLineConvert, FailuresNameTheirFileBeforeTheWindowsText) {
     WriteBitmap(picture, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF));
     testing::WriteFile(folder.file("photo.tif"), "not really");
+    const std::string missing = folder.file("missing.bmp");
+    const std::string gone = folder.file("gone/x.rkm");
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
     };
     const Case cases[] = {
-        {{"convert", picture, "--address", "12G4"}, "'$12G4' is not a valid integer value.\n"},
-        {{"convert", picture, "--output", folder.file("gone/x.rkm")}, "Invalid filename.\n"},
-        {{"convert", picture, "--output", folder.path().string()}, "File access denied.\n"},
-        {{"convert", folder.file("photo.tif")}, "Unknown picture file extension (.tif)\n"},
-        {{"convert", folder.file("missing.bmp")}, "Cannot open file " + folder.file("missing.bmp") + ".\n"},
+        // The address is about no file, and is refused before the picture is looked for.
+        {{"convert", picture, "--address", "12G4"}, "mikropic-cli: '$12G4' is not a valid integer value.\n"},
+        {{"convert", missing, "--address", "12G4"}, "mikropic-cli: '$12G4' is not a valid integer value.\n"},
+        {{"convert", picture, "--output", gone}, "mikropic-cli: " + gone + ": Invalid filename.\n"},
+        {{"convert", picture, "--output", folder.path().string()},
+         "mikropic-cli: " + folder.path().string() + ": File access denied.\n"},
+        {{"convert", folder.file("photo.tif")},
+         "mikropic-cli: " + folder.file("photo.tif") + ": Unknown picture file extension (.tif)\n"},
+        {{"convert", missing}, "mikropic-cli: " + missing + ": Cannot open file " + missing + ".\n"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = RunCli(c.arguments);
@@ -126,14 +133,49 @@ TEST_F(CommandLineConvert, FailuresGoToStandardErrorWithTheFullStopRule) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("картинка.rkm")));
 }
 
-TEST(CommandLineUsage, HelpAndUsageErrors) {
+// Without --output the picture's extension, whatever its length, gives way to "rkm".
+TEST_F(CommandLineConvert, DefaultOutputReplacesTheWholeExtension) {
+    const struct {
+        const char* picture;
+        const char* tapeImage;
+    } cases[] = {
+        {"photo.jpeg", "photo.rkm"},
+        {"photo", "photo.rkm"},
+        {"photo.bmp", "photo.rkm"},
+        {"my.photos.b", "my.photos.rkm"},
+    };
+    for (const auto& c : cases) {
+        WriteBitmap(folder.file(c.picture), 2, 2, std::vector<std::uint32_t>(4, 0));
+        const Outcome outcome = RunCli({"convert", folder.file(c.picture)});
+        EXPECT_EQ("Файл сохранен (" + folder.file(c.tapeImage) + ")\n", outcome.out) << c.picture;
+        EXPECT_TRUE(std::filesystem::exists(folder.file(c.tapeImage))) << c.picture;
+        std::filesystem::remove(folder.file(c.tapeImage));
+    }
+}
+
+TEST(CommandLineUsage, HelpVersionAndUsageErrors) {
     const Outcome help = RunCli({"--help"});
     EXPECT_EQ(kExitSuccess, help.exitCode);
     EXPECT_EQ(UsageText(), help.out);
-    const Outcome wrong = RunCli({"convert"});
-    EXPECT_EQ(kExitUsage, wrong.exitCode);
-    EXPECT_EQ("mikropic-cli: convert needs a picture file\n\n" + UsageText(), wrong.err);
-    EXPECT_EQ("", wrong.out);
+    const Outcome version = RunCli({"--version"});
+    EXPECT_EQ(kExitSuccess, version.exitCode);
+    EXPECT_EQ(VersionText(), version.out);
+    EXPECT_EQ("", version.err);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* err;
+    } cases[] = {
+        {{"convert"}, "mikropic-cli: convert needs a picture file\nTry 'mikropic-cli --help'.\n"},
+        {{"convert", "p.bmp", "--frobnicate"},
+         "mikropic-cli: unknown option '--frobnicate'\nTry 'mikropic-cli --help'.\n"},
+        {{"frobnicate"}, "mikropic-cli: unknown command 'frobnicate'\nTry 'mikropic-cli --help'.\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome wrong = RunCli(c.arguments);
+        EXPECT_EQ(kExitUsage, wrong.exitCode);
+        EXPECT_EQ(c.err, wrong.err);
+        EXPECT_EQ("", wrong.out);
+    }
 }
 
 // The exit codes as a shell sees them from the installed program.
@@ -146,10 +188,12 @@ TEST(CommandLineProgram, ExitCodesReachTheShell) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     EXPECT_EQ(0, exitCode("--help"));
+    EXPECT_EQ(0, exitCode("--version"));
     EXPECT_EQ(0, exitCode("convert '" + folder.file("p.bmp") + "'"));
     EXPECT_EQ(1, exitCode("convert '" + folder.file("p.bmp") + "' --address G"));
     EXPECT_EQ(2, exitCode("convert"));
     EXPECT_EQ(2, exitCode("frobnicate"));
+    EXPECT_EQ(2, exitCode("convert '" + folder.file("p.bmp") + "' --autostart"));
 }
 
 }  // namespace

@@ -115,18 +115,129 @@ TEST_F(ToolCommands, ConvertReadsOtherPictureFormats) {
 TEST_F(ToolCommands, ConvertRefusesWhatNoReaderTakes) {
     WriteFile(folder.file("photo.png"), "not really");
     WriteFile(folder.file("photo.tif"), "II*\0");
+    std::filesystem::create_directory(folder.file("album.png"));
     const struct {
         const char* name;
-        const char* err;
+        std::string err;
     } cases[] = {
-        {"photo.png", "Bitmap image is not valid.\n"},
-        {"photo.tif", "Unknown picture file extension (.tif)\n"},
+        {"photo.png", "Bitmap image is not valid."},
+        {"photo.tif", "Unknown picture file extension (.tif)"},
+        {"album.png", "Cannot open file " + folder.file("album.png") + "."},
     };
     for (const auto& c : cases) {
         const Outcome outcome = RunCli({"convert", folder.file(c.name)});
         EXPECT_EQ(1, outcome.exitCode);
-        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("mikropic-cli: " + folder.file(c.name) + ": " + c.err + "\n", outcome.err);
         EXPECT_EQ("", outcome.out);
+    }
+}
+
+// The first bytes say what a picture is: a PNG or JPEG under any name, a bitmap named as something else.
+TEST_F(ToolCommands, ConvertKnowsPicturesByTheirContent) {
+    std::vector<QRgb> halves;
+    for (int k = 0; k < 16; ++k) {
+        halves.push_back(k % 4 < 2 ? 0x000000 : 0xFFFFFF);
+    }
+    WriteBitmap(folder.file("halves.bmp"), 4, 4, halves);
+    WriteBitmap(folder.file("bitmap.png"), 4, 4, halves);
+    ASSERT_TRUE(ImageOf(4, 4, halves).save(QString::fromStdString(folder.file("png-without-extension")), "PNG"));
+    ASSERT_TRUE(ImageOf(4, 4, halves).save(QString::fromStdString(folder.file("png.bmp")), "PNG"));
+    ASSERT_TRUE(ImageOf(4, 4, halves).save(QString::fromStdString(folder.file("jpeg.png")), "JPEG", 100));
+    WriteFile(folder.file("anymap.txt"), "P1\n4 4\n1 1 0 0\n1 1 0 0\n1 1 0 0\n1 1 0 0\n");
+    const std::string expected = folder.file("expected.rkm");
+    ASSERT_EQ(0, RunCli({"convert", folder.file("halves.bmp"), "--output", expected}).exitCode);
+    for (const char* name : {"bitmap.png", "png-without-extension", "png.bmp", "jpeg.png", "anymap.txt"}) {
+        const std::string tape = folder.file("out.rkm");
+        // The JPEG smears the edge into greys; the threshold makes it pure black and white again.
+        const Outcome outcome = RunCli({"convert", folder.file(name), "--output", tape, "--threshold", "128"});
+        EXPECT_EQ(0, outcome.exitCode) << name << ": " << outcome.err;
+        EXPECT_TRUE(SameBytes(ReadFile(expected), ReadFile(tape))) << name;
+    }
+}
+
+// A transparent pixel hides a colour, here black: it is composited over the background (white unless asked),
+// and half-transparent black over white is grey 0x7F7F7F (luminance 127). A bitmap keeps its colours as read.
+TEST_F(ToolCommands, ConvertPutsTransparentPixelsOnTheBackground) {
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixel(0, 0, 0xFF000000);  // opaque black: top-left dark
+    image.setPixel(1, 0, 0x00000000);  // transparent black
+    image.setPixel(0, 1, 0x80000000);  // half-transparent black
+    image.setPixel(1, 1, 0x00FFFFFF);  // transparent white
+    ASSERT_TRUE(image.save(QString::fromStdString(folder.file("logo.png")), "PNG"));
+    const std::string tape = folder.file("logo.rkm");
+    const struct {
+        std::vector<std::string> options;
+        std::uint8_t code;
+    } cases[] = {
+        {{}, 0x16},
+        {{"--background", "white"}, 0x16},
+        {{"--background", "black"}, 0x00},
+        {{"--background", "#808080"}, 0x16},
+        {{"--threshold", "128"}, 0x06},
+        {{"--threshold", "127"}, 0x16},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"convert", folder.file("logo.png"), "--quiet", "--output", tape};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(0, RunCli(arguments).exitCode);
+        EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x00, c.code, 0x01, 0x01, 0x00, 0x00}), ReadFile(tape)))
+            << (c.options.empty() ? "no options" : c.options.back());
+    }
+    test::BmpSpec spec;
+    spec.width = spec.height = 2;
+    spec.bitsPerPixel = 32;  // the fourth byte, alpha 0 here but for the white pixel, is not read
+    const std::vector<std::uint8_t> bitmap =
+        test::WriteBmp(spec, test::PackPixels(2, 2, 32, std::vector<std::uint32_t>{0, 0, 0, 0xFFFFFFFF}));
+    WriteFile(folder.file("alpha.bmp"), std::string(bitmap.begin(), bitmap.end()));
+    ASSERT_EQ(0, RunCli({"convert", folder.file("alpha.bmp"), "--output", tape, "--background", "white"}).exitCode);
+    EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x00, 0x04, 0x01, 0x01, 0x00, 0x00}), ReadFile(tape)));
+}
+
+// Warnings go to standard error after the file is written, and --quiet leaves them out.
+TEST_F(ToolCommands, ConvertWarnsOfWhatTheUserMayNotExpect) {
+    const std::string grey = folder.file("grey.bmp");
+    std::vector<std::uint32_t> greys(16, 0x808080);
+    greys[0] = greys[1] = greys[2] = 0x000000;
+    WriteBitmap(grey, 4, 4, greys);
+    const std::string wide = folder.file("wide.bmp");
+    WriteBitmap(wide, 130, 50, std::vector<std::uint32_t>(130 * 50, 0x000000));
+    const std::string tall = folder.file("tall.bmp");
+    WriteBitmap(tall, 2, 64, std::vector<std::uint32_t>(2 * 64, 0xFFFFFF));
+    const std::string tape = folder.file("out.rkm");
+    const std::string notBlackAndWhite =
+        "mikropic-cli: warning: " + grey +
+        ": the picture is not black and white, and only pure black stays dark: 81% of it will be lit; --dither "
+        "atkinson or --threshold 128 make it black and white\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"convert", grey}, notBlackAndWhite},
+        {{"convert", grey, "--standard-screen"}, notBlackAndWhite},
+        {{"convert", grey, "--quiet"}, ""},
+        {{"convert", grey, "--threshold", "128"}, ""},
+        {{"convert", grey, "--dither", "ordered"}, ""},
+        {{"convert", wide}, ""},
+        {{"convert", wide, "--standard-screen"},
+         "mikropic-cli: warning: " + wide +
+             ": the standard screen keeps only the top-left 128 x 50 of the 130 x 50 picture; --resize fit scales "
+             "it to fit\n"},
+        {{"convert", wide, "--standard-screen", "--resize", "fit"}, ""},
+        {{"convert", wide, "--standard-screen", "--quiet"}, ""},
+        // 1 × 32 cells: from FFE0 they end at FFFF, from FFE1 they run past it.
+        {{"convert", tall, "--address", "FFE0"}, ""},
+        {{"convert", tall, "--address", "1FFE1"},
+         "mikropic-cli: warning: " + tape +
+             ": its 32 cells from FFE1 run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
+             "smaller picture keeps them within it\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--output", tape});
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
+        EXPECT_EQ(Saved(tape), outcome.out);
+        EXPECT_EQ(c.err, outcome.err);
     }
 }
 
@@ -253,30 +364,37 @@ TEST_F(ToolCommands, FailuresOfTheToolCommandsGoToStandardError) {
     WriteFile(folder.file("huge.rkm"), "");
     std::filesystem::resize_file(folder.file("huge.rkm"), (std::uintmax_t{256} << 20) + 1);  // sparse, costs nothing
     const std::string missing = folder.file("missing.rkm");
+    const std::string noLayout =
+        "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
+        "standard screen 2346, an autostart file 2564.";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
-        {{"inspect", folder.file("cut.rkm")},
-         "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
-         "standard screen 2346, an autostart file 2564.\n"},
+        {{"inspect", folder.file("cut.rkm")}, folder.file("cut.rkm") + ": " + noLayout},
         {{"preview", folder.file("cut.rkm"), "--output", folder.file("cut.png")},
-         "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
-         "standard screen 2346, an autostart file 2564.\n"},
-        {{"inspect", missing}, "Cannot open file " + missing + ".\n"},
-        {{"inspect", folder.file("huge.rkm")}, "The file is larger than 256 MiB, too large for a tape image.\n"},
-        {{"tape", missing, "--output", folder.file("m.wav")}, "Cannot open file " + missing + ".\n"},
-        {{"inspect", folder.path().string()}, "Cannot open file " + folder.path().string() + ".\n"},
-        {{"tape", folder.file("s.rkm"), "--output", folder.file("no/s.wav")}, "Invalid filename.\n"},
-        {{"preview", folder.file("s.rkm"), "--output", folder.path().string()}, "File access denied.\n"},
+         folder.file("cut.rkm") + ": " + noLayout},
+        {{"tape", folder.file("cut.rkm"), "--output", folder.file("cut.wav")},
+         folder.file("cut.rkm") + ": " + noLayout},
+        {{"inspect", missing}, missing + ": Cannot open file " + missing + "."},
+        {{"inspect", folder.file("huge.rkm")},
+         folder.file("huge.rkm") + ": The file is larger than 256 MiB, too large for a tape image."},
+        {{"tape", missing, "--output", folder.file("m.wav")}, missing + ": Cannot open file " + missing + "."},
+        {{"inspect", folder.path().string()},
+         folder.path().string() + ": Cannot open file " + folder.path().string() + "."},
+        {{"tape", folder.file("s.rkm"), "--output", folder.file("no/s.wav")},
+         folder.file("no/s.wav") + ": Invalid filename."},
+        {{"preview", folder.file("s.rkm"), "--output", folder.path().string()},
+         folder.path().string() + ": File access denied."},
     };
     for (const auto& c : cases) {
         const Outcome outcome = RunCli(c.arguments);
         EXPECT_EQ(1, outcome.exitCode) << c.arguments[0];
-        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("mikropic-cli: " + c.err + "\n", outcome.err);
         EXPECT_EQ("", outcome.out);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("cut.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("cut.wav")));
 }
 
 // Writing the preview or the sound over the file being read would destroy the user's file.
@@ -299,7 +417,8 @@ TEST_F(ToolCommands, NeverWritesOverTheFileBeingRead) {
     for (const auto& c : cases) {
         const Outcome outcome = RunCli(c.arguments);
         EXPECT_EQ(1, outcome.exitCode);
-        EXPECT_EQ("Cannot write over the file being read (" + c.path + ")\n", outcome.err);
+        EXPECT_EQ("mikropic-cli: " + c.path + ": Cannot write over the file being read (" + c.path + ")\n",
+                  outcome.err);
         EXPECT_EQ("", outcome.out);
     }
     EXPECT_TRUE(SameBytes(StandardTapeImage(), ReadFile(tape)));

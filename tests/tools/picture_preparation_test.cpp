@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -262,6 +263,44 @@ TEST(CentreOnCanvasTest, PlacesThePictureInTheMiddleOfTheBorder) {
 
 namespace mikropic {
 namespace {
+
+TEST(CompositeOverTest, MixesEachChannelByTheOpacityAndRoundsHalfUp) {
+    const struct {
+        std::uint32_t argb;
+        Colour background;
+        Colour shown;
+    } cases[] = {
+        {0xFF123456, kWhite, 0x123456},  // opaque: the pixel's own colour
+        {0x00123456, kWhite, kWhite},    // transparent: the background, whatever colour is hidden
+        {0x00000000, 0x336699, 0x336699}, {0x80000000, kWhite, 0x7F7F7F},  // 127 × 255 / 255 = 127
+        {0x80FFFFFF, kBlack, 0x808080},                                    // 128 × 255 / 255 = 128
+        {0x01FF0000, kBlack, 0x010000},                                    // 255 / 255 = 1
+        {0x7F0000FF, 0x0000FE, 0x0000FE},  // (127 × 255 + 128 × 254) / 255 = 254.498, rounded to 254
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.shown, CompositeOver(c.argb, c.background)) << std::hex << c.argb << " over " << c.background;
+    }
+}
+
+TEST(CountTonesTest, CountsLitPixelsAndSeesAnyColourButBlackAndWhite) {
+    const struct {
+        std::vector<std::vector<Colour>> rows;
+        std::int64_t lit;
+        bool onlyBlackAndWhite;
+    } cases[] = {
+        {{{kBlack, kWhite}, {kWhite, kWhite}}, 3, true},
+        {{{kBlack, kBlack}}, 0, true},
+        {{{kBlack, 0x000001}, {kWhite, 0x808080}}, 3, false},
+        {{{0xFEFEFE}}, 1, false},
+    };
+    for (const auto& c : cases) {
+        const MemoryPicture picture = pictureOf(c.rows);
+        const Tones tones = CountTones(picture, picture.width(), picture.height());
+        EXPECT_EQ(picture.width() * picture.height(), tones.pixels);
+        EXPECT_EQ(c.lit, tones.lit);
+        EXPECT_EQ(c.onlyBlackAndWhite, tones.onlyBlackAndWhite);
+    }
+}
 
 TEST(PreparePictureTest, NothingAskedLeavesThePictureAlone) {
     const MemoryPicture picture = pictureOf({{0x123456, 0x000000}});
