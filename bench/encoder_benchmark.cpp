@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "conversion/cell_encoder.h"
-#include "conversion/memory_picture.h"
+#include "core/cell_encoder.h"
+#include "core/memory_picture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "conversion/error.h"
-#include "picture/bmp_decoder.h"
+#include "core/error.h"
+#include "bmp/bmp_decoder.h"
 #include "picture/picture_loader.h"
 
 namespace {

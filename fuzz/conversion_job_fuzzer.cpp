@@ -10,8 +10,8 @@
 #include <string>
 
 #include "conversion/conversion_job.h"
-#include "conversion/error.h"
-#include "conversion/memory_picture.h"
+#include "core/error.h"
+#include "core/memory_picture.h"
 
 namespace {
 

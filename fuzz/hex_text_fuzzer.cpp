@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "conversion/error.h"
-#include "conversion/hex_text.h"
+#include "core/error.h"
+#include "core/hex_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

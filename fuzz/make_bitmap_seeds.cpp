@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/bmp_writer.h"
+#include "bmp/bmp_writer.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "conversion/error.h"
-#include "tools/screen_preview.h"
-#include "tools/tape_audio.h"
-#include "tools/tape_inspect.h"
+#include "core/error.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_inspect.h"
 
 namespace {
 

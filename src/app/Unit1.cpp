@@ -24,7 +24,7 @@
 
 #include "app/error_display.h"
 #include "app/help_text.h"
-#include "conversion/error.h"
+#include "core/error.h"
 #include "conversion/output_path.h"
 #include "picture/picture_loader.h"
 

@@ -7,7 +7,7 @@
 
 #include "conversion/conversion_host.h"
 #include "conversion/conversion_job.h"
-#include "conversion/display_programs.h"
+#include "tape/display_programs.h"
 #include "conversion/save_options.h"
 #include "picture/qimage_picture.h"
 

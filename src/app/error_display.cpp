@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <string>
 
-#include "conversion/error.h"
+#include "core/error.h"
 
 namespace mikropic {
 

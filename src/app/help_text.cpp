@@ -3,7 +3,7 @@
 #include <QFile>
 #include <array>
 
-#include "conversion/error.h"
+#include "core/error.h"
 
 namespace mikropic {
 

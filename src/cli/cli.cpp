@@ -7,22 +7,22 @@
 #include <string_view>
 #include <vector>
 
+#include "bmp/mapped_bitmap.h"
 #include "cli/command_line.h"
 #include "cli/tool_files.h"
 #include "conversion/conversion_job.h"
-#include "conversion/error.h"
-#include "conversion/hex_text.h"
 #include "conversion/output_path.h"
 #include "conversion/screen_fit.h"
 #include "conversion/tape_file.h"
-#include "conversion/tape_image.h"
-#include "picture/mapped_bitmap.h"
+#include "core/error.h"
+#include "core/hex_text.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
-#include "tools/picture_preparation.h"
-#include "tools/screen_preview.h"
-#include "tools/tape_audio.h"
-#include "tools/tape_inspect.h"
+#include "preparation/picture_preparation.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_image.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 

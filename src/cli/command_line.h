@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "conversion/save_options.h"
-#include "tools/picture_preparation.h"
-#include "tools/tape_audio.h"
-#include "tools/tape_polarity.h"
+#include "preparation/picture_preparation.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_polarity.h"
 
 namespace mikropic {
 

@@ -3,8 +3,8 @@
 #include <QImage>
 #include <string>
 
-#include "conversion/bytes.h"
-#include "conversion/memory_picture.h"
+#include "core/bytes.h"
+#include "core/memory_picture.h"
 
 namespace mikropic {
 

@@ -1,10 +1,10 @@
 #include "conversion/conversion_job.h"
 
-#include "conversion/cell_encoder.h"
-#include "conversion/hex_text.h"
+#include "core/cell_encoder.h"
+#include "core/hex_text.h"
 #include "conversion/screen_fit.h"
 #include "conversion/tape_file.h"
-#include "conversion/tape_image.h"
+#include "tape/tape_image.h"
 
 namespace mikropic {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "conversion/conversion_host.h"
-#include "conversion/display_programs.h"
+#include "tape/display_programs.h"
 #include "conversion/file_system.h"
-#include "conversion/picture.h"
+#include "core/picture.h"
 #include "conversion/save_options.h"
 
 namespace mikropic {

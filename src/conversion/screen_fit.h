@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "conversion/bytes.h"
-#include "conversion/cell_encoder.h"
-#include "conversion/picture.h"
+#include "core/bytes.h"
+#include "core/cell_encoder.h"
+#include "core/picture.h"
 #include "conversion/save_options.h"
 
 namespace mikropic {

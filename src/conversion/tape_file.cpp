@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "conversion/error.h"
+#include "core/error.h"
 
 namespace mikropic {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conversion/bytes.h"
+#include "core/bytes.h"
 #include "conversion/file_system.h"
 
 namespace mikropic {

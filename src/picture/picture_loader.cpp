@@ -11,9 +11,9 @@
 #include <span>
 #include <string_view>
 
-#include "conversion/error.h"
-#include "picture/bmp_decoder.h"
-#include "tools/picture_preparation.h"
+#include "bmp/bmp_decoder.h"
+#include "core/error.h"
+#include "preparation/picture_preparation.h"
 
 namespace mikropic {
 

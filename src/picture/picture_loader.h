@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include "conversion/picture.h"
+#include "core/picture.h"
 
 namespace mikropic {
 

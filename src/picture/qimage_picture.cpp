@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "conversion/cell_encoder.h"
-#include "conversion/error.h"
-#include "picture/bmp_decoder.h"
+#include "core/cell_encoder.h"
+#include "core/error.h"
+#include "bmp/bmp_decoder.h"
 
 namespace mikropic {
 

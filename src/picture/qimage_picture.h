@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "conversion/picture.h"
+#include "core/picture.h"
 
 namespace mikropic {
 

@@ -17,7 +17,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "conversion/error.h"
+#include "core/error.h"
 #include "window_fixture.h"
 
 using namespace mikropic;

@@ -13,8 +13,8 @@
 
 #include "cli/command_line.h"
 #include "conversion/conversion_job.h"
-#include "conversion/memory_picture.h"
-#include "picture/bmp_writer.h"
+#include "core/memory_picture.h"
+#include "bmp/bmp_writer.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 

@@ -11,15 +11,15 @@
 
 #include "cli/cli.h"
 #include "cli/cli_runner.h"
-#include "conversion/display_programs.h"
+#include "tape/display_programs.h"
 #include "conversion/screen_fit.h"
-#include "conversion/tape_image.h"
-#include "picture/bmp_writer.h"
+#include "tape/tape_image.h"
+#include "bmp/bmp_writer.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
-#include "tools/screen_preview.h"
-#include "tools/tape_audio.h"
-#include "tools/tape_inspect.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 namespace {

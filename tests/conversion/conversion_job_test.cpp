@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/error.h"
-#include "conversion/memory_picture.h"
+#include "core/error.h"
+#include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 

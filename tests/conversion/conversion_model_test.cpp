@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "conversion/conversion_job.h"
-#include "conversion/error.h"
-#include "conversion/memory_picture.h"
+#include "core/error.h"
+#include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "conversion/cell_encoder.h"
-#include "conversion/memory_picture.h"
+#include "core/cell_encoder.h"
+#include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
 
 namespace mikropic {

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "conversion/error.h"
+#include "core/error.h"
 #include "support/bytes_matchers.h"
 #include "support/failing_file_system.h"
 #include "support/temporary_folder.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "conversion/error.h"
+#include "core/error.h"
 #include "conversion/file_system.h"
 #include "conversion/tape_file.h"
 #include "support/bytes_matchers.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/error.h"
-#include "picture/bmp_writer.h"
+#include "core/error.h"
+#include "bmp/bmp_writer.h"
 
 namespace mikropic {
 namespace {

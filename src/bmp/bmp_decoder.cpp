@@ -1,0 +1,533 @@
+#include "bmp/bmp_decoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+#include "core/error.h"
+
+namespace mikropic {
+
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::size_t kPixelOffsetField = 10;
+constexpr std::size_t kHeaderSizeFieldBytes = 4;
+constexpr std::uint32_t kWindowsInfoHeaderBytes = 40;
+
+// The info header's compression values. OS/2 2.x headers give 3 and 4 other meanings (Huffman 1D, RLE24).
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
+constexpr std::uint32_t kBiBitFields = 3;
+constexpr std::uint32_t kBiAlphaBitFields = 6;
+
+[[noreturn]] void ThrowNotValid() {
+    throw Error(kBitmapNotValidText);
+}
+[[noreturn]] void ThrowStreamReadError() {
+    throw Error(kStreamReadErrorText);
+}
+
+std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::int32_t ReadI32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::int32_t>(ReadU32(bytes, at));
+}
+
+// The three families of info header: their fields differ in width, palette entries and compression codes.
+enum class HeaderKind { Os2Core, Os2, Windows };
+
+HeaderKind KindOfHeader(std::uint32_t headerBytes) {
+    switch (headerBytes) {
+        case 12:
+            return HeaderKind::Os2Core;
+        case 16:
+        case 64:
+            return HeaderKind::Os2;
+        case 40:
+        case 52:
+        case 56:
+        case 108:
+        case 124:
+            return HeaderKind::Windows;
+        default:
+            ThrowNotValid();
+    }
+}
+
+struct InfoHeader {
+    HeaderKind kind = HeaderKind::Windows;
+    std::uint32_t bytes = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint16_t planes = 0;
+    std::uint16_t bitsPerPixel = 0;
+    std::uint32_t compression = kBiRgb;
+    std::uint32_t coloursUsed = 0;
+};
+
+InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file) {
+    if (file.size() < kFileHeaderBytes + kHeaderSizeFieldBytes) {
+        ThrowStreamReadError();
+    }
+    InfoHeader header;
+    header.bytes = ReadU32(file, kFileHeaderBytes);
+    header.kind = KindOfHeader(header.bytes);
+    if (file.size() - kFileHeaderBytes < header.bytes) {
+        ThrowStreamReadError();
+    }
+    const auto info = file.subspan(kFileHeaderBytes, header.bytes);
+    if (header.kind == HeaderKind::Os2Core) {
+        header.width = ReadU16(info, 4);
+        header.height = ReadU16(info, 6);
+        header.planes = ReadU16(info, 8);
+        header.bitsPerPixel = ReadU16(info, 10);
+        return header;
+    }
+    header.width = ReadI32(info, 4);
+    header.height = ReadI32(info, 8);
+    header.planes = ReadU16(info, 12);
+    header.bitsPerPixel = ReadU16(info, 14);
+    // A 16-byte OS/2 2.x header stops before these fields; absent, they read as zero.
+    if (header.bytes >= 20) {
+        header.compression = ReadU32(info, 16);
+    }
+    if (header.bytes >= 36) {
+        header.coloursUsed = ReadU32(info, 32);
+    }
+    return header;
+}
+
+BitmapEncoding EncodingOf(const InfoHeader& header) {
+    switch (header.compression) {
+        case kBiRgb:
+            return BitmapEncoding::Rgb;
+        case kBiRle8:
+            return BitmapEncoding::Rle8;
+        case kBiRle4:
+            return BitmapEncoding::Rle4;
+        case kBiBitFields:
+        case kBiAlphaBitFields:
+            if (header.kind == HeaderKind::Windows) {
+                return BitmapEncoding::BitFields;
+            }
+            break;
+        default:
+            break;
+    }
+    ThrowNotValid();
+}
+
+bool IsSupportedDepth(BitmapEncoding encoding, int bits, HeaderKind kind) {
+    switch (encoding) {
+        case BitmapEncoding::Rgb:
+            return bits == 1 || bits == 4 || bits == 8 || bits == 24 ||
+                   ((bits == 16 || bits == 32) && kind != HeaderKind::Os2Core);
+        case BitmapEncoding::Rle8:
+            return bits == 8;
+        case BitmapEncoding::Rle4:
+            return bits == 4;
+        case BitmapEncoding::BitFields:
+            return bits == 16 || bits == 32;
+    }
+    return false;
+}
+
+bool IsWithinBounds(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
+           width * height <= kMaxBitmapPixels;
+}
+
+ColourChannel MakeChannel(std::uint32_t mask, int bitsPerPixel) {
+    ColourChannel channel;
+    channel.mask = mask;
+    if (mask == 0) {
+        return channel;  // reads as 0 in every pixel
+    }
+    if (bitsPerPixel < 32 && (mask >> bitsPerPixel) != 0) {
+        ThrowNotValid();
+    }
+    channel.shift = std::countr_zero(mask);
+    const std::uint32_t run = mask >> channel.shift;
+    if ((run & (run + 1)) != 0) {
+        ThrowNotValid();  // the mask's bits are not contiguous
+    }
+    channel.bits = std::popcount(run);
+    if (channel.bits <= 8) {
+        for (std::uint32_t value = 0; value <= run; ++value) {
+            channel.widened[value] = static_cast<std::uint8_t>((value * 255 + run / 2) / run);
+        }
+    }
+    return channel;
+}
+
+// Red, green and blue masks; BI_RGB pictures of 16 and 32 bits have fixed ones (5-5-5 and 8-8-8).
+std::array<std::uint32_t, 3> ChannelMasks(std::span<const std::uint8_t> file, const InfoHeader& header,
+                                          BitmapEncoding encoding) {
+    if (encoding != BitmapEncoding::BitFields) {
+        if (header.bitsPerPixel == 16) {
+            return {0x7C00, 0x03E0, 0x001F};
+        }
+        return {0xFF0000, 0x00FF00, 0x0000FF};
+    }
+    // After a 40-byte header the masks follow it; larger Windows headers hold them at the same place.
+    const std::size_t at = kFileHeaderBytes + kWindowsInfoHeaderBytes;
+    return {ReadU32(file, at), ReadU32(file, at + 4), ReadU32(file, at + 8)};
+}
+
+std::size_t MaskBytesAfterHeader(const InfoHeader& header, BitmapEncoding encoding) {
+    if (encoding != BitmapEncoding::BitFields || header.bytes != kWindowsInfoHeaderBytes) {
+        return 0;
+    }
+    return header.compression == kBiAlphaBitFields ? 16 : 12;
+}
+
+// The colour table as 2^bits entries; a table the file gives shorter leaves the rest black.
+std::vector<std::uint32_t> ReadPalette(std::span<const std::uint8_t> file, const InfoHeader& header,
+                                       std::size_t tableStart) {
+    const std::uint32_t capacity = std::uint32_t{1} << header.bitsPerPixel;
+    const std::uint32_t count = header.coloursUsed == 0 ? capacity : std::min(header.coloursUsed, capacity);
+    const std::size_t entryBytes = header.kind == HeaderKind::Os2Core ? 3 : 4;
+    if (file.size() - tableStart < count * entryBytes) {
+        ThrowStreamReadError();
+    }
+    std::vector<std::uint32_t> palette(capacity, 0x000000);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::size_t at = tableStart + index * entryBytes;
+        palette[index] =
+            static_cast<std::uint32_t>(file[at + 2]) << 16 | static_cast<std::uint32_t>(file[at + 1]) << 8 | file[at];
+    }
+    return palette;
+}
+
+std::uint64_t RowDataBytes(const BitmapLayout& layout) {
+    return (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.bitsPerPixel) + 7) / 8;
+}
+
+// The bytes an uncompressed picture occupies; the last row's padding may be missing.
+std::uint64_t UncompressedBytes(const BitmapLayout& layout) {
+    return layout.rowBytes * static_cast<std::uint64_t>(layout.height - 1) + RowDataBytes(layout);
+}
+
+bool IsCompressed(const BitmapLayout& layout) {
+    return layout.encoding == BitmapEncoding::Rle8 || layout.encoding == BitmapEncoding::Rle4;
+}
+
+std::uint32_t* TargetRow(const BitmapTarget& target, int row) {
+    return target.pixels + static_cast<std::size_t>(row) * target.rowStride;
+}
+
+std::array<std::uint32_t, 256> PaletteWithExtraBits(const BitmapLayout& layout, std::uint32_t extraBits) {
+    std::array<std::uint32_t, 256> colours{};
+    for (std::size_t index = 0; index < layout.palette.size(); ++index) {
+        colours[index] = layout.palette[index] | extraBits;
+    }
+    return colours;
+}
+
+std::uint32_t Widen(const ColourChannel& channel, std::uint32_t pixel) {
+    const std::uint32_t value = (pixel & channel.mask) >> channel.shift;
+    return channel.bits <= 8 ? channel.widened[value] : value >> (channel.bits - 8);
+}
+
+bool HasEightBitChannels(const BitmapLayout& layout) {
+    return layout.channels[0].mask == 0xFF0000 && layout.channels[1].mask == 0x00FF00 &&
+           layout.channels[2].mask == 0x0000FF;
+}
+
+// Calls decodeRow(source, destination) for each stored row, in file order, with its place in the target.
+template <typename DecodeRow>
+void ForEachRow(std::span<const std::uint8_t> file, const BitmapLayout& layout, const BitmapTarget& target,
+                DecodeRow decodeRow) {
+    const std::uint8_t* pixelData = file.data() + layout.pixelOffset;
+    for (int stored = 0; stored < layout.height; ++stored) {
+        const int row = layout.topDown ? stored : layout.height - 1 - stored;
+        decodeRow(pixelData + static_cast<std::size_t>(stored) * layout.rowBytes, TargetRow(target, row));
+    }
+}
+
+void DecodeUncompressed(std::span<const std::uint8_t> file, const BitmapLayout& layout, const BitmapTarget& target) {
+    if (layout.pixelOffset > file.size() || file.size() - layout.pixelOffset < UncompressedBytes(layout)) {
+        ThrowStreamReadError();
+    }
+    const int width = layout.width;
+    const std::uint32_t extra = target.extraBits;
+    const auto palette = PaletteWithExtraBits(layout, extra);
+    const auto& channels = layout.channels;
+    switch (layout.bitsPerPixel) {
+        case 1:
+            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+                for (int x = 0; x < width; ++x) {
+                    row[x] = palette[(source[x >> 3] >> (7 - (x & 7))) & 1];
+                }
+            });
+            break;
+        case 4:
+            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+                for (int x = 0; x < width; ++x) {
+                    row[x] = palette[(source[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0x0F];
+                }
+            });
+            break;
+        case 8:
+            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+                for (int x = 0; x < width; ++x) {
+                    row[x] = palette[source[x]];
+                }
+            });
+            break;
+        case 16:
+            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+                for (int x = 0; x < width; ++x, source += 2) {
+                    const std::uint32_t pixel = static_cast<std::uint32_t>(source[0] | source[1] << 8);
+                    row[x] = extra | Widen(channels[0], pixel) << 16 | Widen(channels[1], pixel) << 8 |
+                             Widen(channels[2], pixel);
+                }
+            });
+            break;
+        case 24:
+            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+                for (int x = 0; x < width; ++x, source += 3) {
+                    row[x] = extra | static_cast<std::uint32_t>(source[2]) << 16 |
+                             static_cast<std::uint32_t>(source[1]) << 8 | source[0];
+                }
+            });
+            break;
+        case 32:
+            if (HasEightBitChannels(layout)) {
+                ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+                    for (int x = 0; x < width; ++x, source += 4) {
+                        row[x] = extra | static_cast<std::uint32_t>(source[2]) << 16 |
+                                 static_cast<std::uint32_t>(source[1]) << 8 | source[0];
+                    }
+                });
+                break;
+            }
+            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+                for (int x = 0; x < width; ++x, source += 4) {
+                    const std::uint32_t pixel =
+                        static_cast<std::uint32_t>(source[0]) | static_cast<std::uint32_t>(source[1]) << 8 |
+                        static_cast<std::uint32_t>(source[2]) << 16 | static_cast<std::uint32_t>(source[3]) << 24;
+                    row[x] = extra | Widen(channels[0], pixel) << 16 | Widen(channels[1], pixel) << 8 |
+                             Widen(channels[2], pixel);
+                }
+            });
+            break;
+        default:
+            ThrowNotValid();
+    }
+}
+
+// Plays an RLE8 or RLE4 stream. Rows are stored bottom-up; runs past the right edge are cut there (a row never
+// wraps into the next), and whatever comes after the last row is ignored.
+class RleDecoder {
+  public:
+    RleDecoder(std::span<const std::uint8_t> file, const BitmapLayout& layout, const BitmapTarget& target)
+        : m_file(file),
+          m_position(layout.pixelOffset),
+          m_width(layout.width),
+          m_height(layout.height),
+          m_fourBits(layout.encoding == BitmapEncoding::Rle4),
+          m_target(target),
+          m_palette(PaletteWithExtraBits(layout, target.extraBits)) {}
+
+    void run() {
+        fillUnsetPixels();
+        moveToRow(0);
+        while (m_row < m_height) {
+            if (m_position == m_file.size()) {
+                if (m_row == m_height - 1 && m_x == m_width) {
+                    return;  // the data stops right after the last pixel, without an end-of-bitmap escape
+                }
+                ThrowStreamReadError();
+            }
+            const std::uint8_t count = nextByte();
+            const std::uint8_t value = nextByte();
+            if (count > 0) {
+                drawEncodedRun(count, value);
+            } else if (!playEscape(value)) {
+                return;
+            }
+        }
+    }
+
+  private:
+    static constexpr std::uint8_t kEndOfLine = 0;
+    static constexpr std::uint8_t kEndOfBitmap = 1;
+    static constexpr std::uint8_t kDelta = 2;
+
+    // False at the end-of-bitmap escape.
+    bool playEscape(std::uint8_t escape) {
+        switch (escape) {
+            case kEndOfLine:
+                m_x = 0;
+                moveToRow(m_row + 1);
+                return true;
+            case kEndOfBitmap:
+                return false;
+            case kDelta: {
+                const std::uint8_t right = nextByte();
+                const std::uint8_t up = nextByte();
+                m_x = std::min(m_x + right, m_width);
+                moveToRow(m_row + up);
+                return true;
+            }
+            default:
+                drawAbsoluteRun(escape);
+                return true;
+        }
+    }
+
+    void drawEncodedRun(int count, std::uint8_t value) {
+        if (!m_fourBits) {
+            put(m_palette[value], count);
+            return;
+        }
+        const std::uint32_t colours[2] = {m_palette[value >> 4], m_palette[value & 0x0F]};
+        for (int index = 0; index < count; ++index) {
+            put(colours[index & 1], 1);
+        }
+    }
+
+    // An absolute run of count pixels, padded to a whole number of 16-bit words.
+    void drawAbsoluteRun(int count) {
+        const std::size_t pixels = static_cast<std::size_t>(count);
+        const std::size_t bytes = m_fourBits ? (pixels + 1) / 2 : pixels;
+        if (m_file.size() - m_position < bytes) {
+            ThrowStreamReadError();
+        }
+        const std::uint8_t* data = m_file.data() + m_position;
+        for (int index = 0; index < count; ++index) {
+            const std::uint8_t colourIndex =
+                m_fourBits ? (data[index >> 1] >> ((index & 1) != 0 ? 0 : 4)) & 0x0F : data[index];
+            put(m_palette[colourIndex], 1);
+        }
+        // The padding byte may be missing at the very end of the file.
+        m_position = std::min(m_position + bytes + (bytes & 1), m_file.size());
+    }
+
+    void put(std::uint32_t colour, int count) {
+        const int drawn = std::min(count, m_width - m_x);
+        std::fill_n(m_rowPixels + m_x, drawn, colour);
+        m_x += drawn;
+    }
+
+    std::uint8_t nextByte() {
+        if (m_position >= m_file.size()) {
+            ThrowStreamReadError();
+        }
+        return m_file[m_position++];
+    }
+
+    void moveToRow(int row) {
+        m_row = row;
+        if (m_row < m_height) {
+            m_rowPixels = TargetRow(m_target, m_height - 1 - m_row);
+        }
+    }
+
+    void fillUnsetPixels() {
+        for (int row = 0; row < m_height; ++row) {
+            std::fill_n(TargetRow(m_target, row), m_width, m_palette[0]);
+        }
+    }
+
+    std::span<const std::uint8_t> m_file;
+    std::size_t m_position;
+    int m_width;
+    int m_height;
+    bool m_fourBits;
+    BitmapTarget m_target;
+    std::array<std::uint32_t, 256> m_palette;
+    int m_x = 0;
+    int m_row = 0;  // counted from the bottom, as the rows are stored
+    std::uint32_t* m_rowPixels = nullptr;
+};
+
+}  // namespace
+
+BitmapLayout ReadBitmapLayout(std::span<const std::uint8_t> file) {
+    if (file.size() < kFileHeaderBytes) {
+        ThrowStreamReadError();
+    }
+    if (file[0] != 'B' || file[1] != 'M') {
+        ThrowNotValid();
+    }
+    const InfoHeader header = ReadInfoHeader(file);
+    const BitmapEncoding encoding = EncodingOf(header);
+    const std::int64_t height = header.height < 0 ? -header.height : header.height;
+    const bool topDown = header.height < 0;
+    if (header.planes != 1 || !IsSupportedDepth(encoding, header.bitsPerPixel, header.kind) ||
+        !IsWithinBounds(header.width, height)) {
+        ThrowNotValid();
+    }
+    BitmapLayout layout;
+    layout.width = static_cast<int>(header.width);
+    layout.height = static_cast<int>(height);
+    layout.topDown = topDown;
+    layout.bitsPerPixel = header.bitsPerPixel;
+    layout.encoding = encoding;
+    if (IsCompressed(layout) && topDown) {
+        ThrowNotValid();  // compressed bitmaps are always stored bottom-up
+    }
+
+    const std::size_t maskBytes = MaskBytesAfterHeader(header, encoding);
+    const std::size_t headersEnd = kFileHeaderBytes + header.bytes + maskBytes;
+    if (file.size() < headersEnd) {
+        ThrowStreamReadError();
+    }
+    if (layout.bitsPerPixel <= 8) {
+        layout.palette = ReadPalette(file, header, headersEnd);
+    } else {
+        const auto masks = ChannelMasks(file, header, encoding);
+        for (std::size_t channel = 0; channel < masks.size(); ++channel) {
+            layout.channels[channel] = MakeChannel(masks[channel], layout.bitsPerPixel);
+        }
+    }
+
+    layout.pixelOffset = ReadU32(file, kPixelOffsetField);
+    if (layout.pixelOffset < headersEnd || layout.pixelOffset > file.size()) {
+        ThrowNotValid();
+    }
+    if (!IsCompressed(layout)) {
+        const std::uint64_t bitsPerRow =
+            static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.bitsPerPixel);
+        layout.rowBytes = static_cast<std::size_t>((bitsPerRow + 31) / 32 * 4);
+        if (file.size() - layout.pixelOffset < UncompressedBytes(layout)) {
+            ThrowStreamReadError();
+        }
+    }
+    return layout;
+}
+
+void DecodeBitmapPixels(std::span<const std::uint8_t> file, const BitmapLayout& layout, BitmapTarget target) {
+    if (IsCompressed(layout)) {
+        RleDecoder(file, layout, target).run();
+    } else {
+        DecodeUncompressed(file, layout, target);
+    }
+}
+
+DecodedBitmap DecodeBitmap(std::span<const std::uint8_t> file) {
+    const BitmapLayout layout = ReadBitmapLayout(file);
+    DecodedBitmap bitmap;
+    bitmap.width = layout.width;
+    bitmap.height = layout.height;
+    try {
+        bitmap.colours.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height));
+    } catch (const std::bad_alloc&) {
+        throw Error(kOutOfMemoryText);
+    }
+    DecodeBitmapPixels(file, layout, {bitmap.colours.data(), static_cast<std::size_t>(layout.width), 0});
+    return bitmap;
+}
+
+}  // namespace mikropic

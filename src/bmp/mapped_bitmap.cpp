@@ -1,0 +1,143 @@
+#include "bmp/mapped_bitmap.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/cell_encoder.h"
+#include "core/error.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace mikropic {
+
+#ifndef _WIN32
+
+std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    void* mapping = MAP_FAILED;
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        mapping = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+    }
+    ::close(descriptor);
+    if (mapping == MAP_FAILED) {
+        return nullptr;
+    }
+    std::unique_ptr<MappedFile> file(new MappedFile);
+    file->m_mapping = mapping;
+    file->m_bytes = {static_cast<const std::uint8_t*>(mapping), static_cast<std::size_t>(info.st_size)};
+    return file;
+}
+
+MappedFile::~MappedFile() {
+    if (m_mapping != nullptr) {
+        ::munmap(m_mapping, m_bytes.size());
+    }
+}
+
+#else
+
+std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path) {
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary | std::ios::ate);
+    if (!in) {
+        return nullptr;
+    }
+    const auto size = static_cast<std::size_t>(in.tellg());
+    std::unique_ptr<MappedFile> file(new MappedFile);
+    file->m_copy = std::make_unique<std::uint8_t[]>(size);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file->m_copy.get()), static_cast<std::streamsize>(size))) {
+        return nullptr;
+    }
+    file->m_bytes = {file->m_copy.get(), size};
+    return file;
+}
+
+MappedFile::~MappedFile() = default;
+
+#endif
+
+std::unique_ptr<MappedBitmapPicture> MappedBitmapPicture::Open(const std::string& path) {
+    std::unique_ptr<MappedFile> file = MappedFile::Open(path);
+    if (!file) {
+        return nullptr;
+    }
+    BitmapLayout layout;
+    try {
+        layout = ReadBitmapLayout(file->bytes());
+    } catch (const Error&) {
+        return nullptr;
+    }
+    if (layout.encoding != BitmapEncoding::Rgb || (layout.bitsPerPixel != 24 && layout.bitsPerPixel != 32)) {
+        return nullptr;
+    }
+    // ReadBitmapLayout has checked that every row lies within the file (the last one's padding aside).
+    const auto rowBytes = static_cast<std::ptrdiff_t>(layout.rowBytes);
+    const std::uint8_t* firstStored = file->bytes().data() + layout.pixelOffset;
+    Rows rows;
+    rows.first = layout.topDown ? firstStored : firstStored + (layout.height - 1) * rowBytes;
+    rows.rowStep = layout.topDown ? rowBytes : -rowBytes;
+    rows.bytesPerPixel = layout.bitsPerPixel / 8;
+    rows.width = layout.width;
+    rows.height = layout.height;
+    return std::unique_ptr<MappedBitmapPicture>(new MappedBitmapPicture(std::move(file), rows));
+}
+
+MappedBitmapPicture::MappedBitmapPicture(std::unique_ptr<MappedFile> file, Rows rows)
+    : m_file(std::move(file)), m_rows(rows) {}
+
+int MappedBitmapPicture::width() const {
+    return m_memory ? m_memory->width() : m_rows.width;
+}
+
+int MappedBitmapPicture::height() const {
+    return m_memory ? m_memory->height() : m_rows.height;
+}
+
+Colour MappedBitmapPicture::pixel(int x, int y) const {
+    return m_memory ? m_memory->pixel(x, y) : m_rows.pixel(x, y);
+}
+
+MemoryPicture& MappedBitmapPicture::inMemory(int keptWidth, int keptHeight) {
+    if (!m_memory) {
+        const int width = std::clamp(keptWidth, 0, m_rows.width);
+        const int height = std::clamp(keptHeight, 0, m_rows.height);
+        MemoryPicture copy(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                copy.setPixel(x, y, m_rows.pixel(x, y));
+            }
+        }
+        m_memory = std::move(copy);
+        m_file.reset();
+    }
+    return *m_memory;
+}
+
+void MappedBitmapPicture::setWidth(int width) {
+    inMemory(width, m_rows.height).setWidth(width);
+}
+
+void MappedBitmapPicture::setHeight(int height) {
+    inMemory(m_rows.width, height).setHeight(height);
+}
+
+void MappedBitmapPicture::setPixel(int x, int y, Colour colour) {
+    inMemory(m_rows.width, m_rows.height).setPixel(x, y, colour);
+}
+
+Bytes MappedBitmapPicture::encodeScreenBlock(int width, int height, const ScreenFraming& framing) const {
+    return m_memory ? m_memory->encodeScreenBlock(width, height, framing)
+                    : EncodeScreenBlock(m_rows, width, height, framing);
+}
+
+}  // namespace mikropic

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/memory_picture.h"
+#include "core/picture.h"
+
+namespace mikropic {
+
+// Steps that turn any picture into one the conversion reads well: only pure black is dark to it, and its
+// block pixels are not square. Each step returns a new picture and leaves its input unchanged.
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+
+// The standard screen's picture area counts block pixels of 3 dots by 5 lines in the normal mode and 3 by 4
+// with compressed lines; dots and lines are square.
+inline constexpr int kBlockPixelDots = 3;
+inline constexpr int kBlockPixelLines = 5;
+inline constexpr int kCompressedBlockPixelLines = 4;
+
+// Where error diffusion and the ordered pattern split dark from light.
+inline constexpr int kMiddleLuminance = 128;
+
+// The colour a pixel shows over the background: argb is 0xAARRGGBB with alpha 0 (transparent) to 255
+// (opaque), and each channel becomes (alpha × colour + (255 − alpha) × background) / 255, rounded half up.
+// Pictures with transparency are composited so before anything else, since the colour under a transparent
+// pixel is hidden and often arbitrary.
+Colour CompositeOver(std::uint32_t argb, Colour background);
+
+// How much of a picture is lit as it is and whether it is black and white already; only pure black is dark.
+struct Tones {
+    std::int64_t pixels = 0;
+    std::int64_t lit = 0;           // not pure black
+    bool onlyBlackAndWhite = true;  // every pixel pure black or pure white
+};
+
+// The picture's tones; a template so that a final picture type's pixel reads are inlined.
+template <typename PictureType>
+Tones CountTones(const PictureType& picture, int width, int height) {
+    Tones tones;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Colour colour = picture.pixel(x, y);
+            tones.lit += colour != kBlack;
+            tones.onlyBlackAndWhite = tones.onlyBlackAndWhite && (colour == kBlack || colour == kWhite);
+        }
+    }
+    tones.pixels = std::int64_t{width} * height;
+    return tones;
+}
+
+// The brightness of a colour, 0..255: (299 R + 587 G + 114 B + 500) / 1000, rounded half up.
+int Luminance(Colour colour);
+
+// Pure black where the luminance is below threshold (0..255), white elsewhere. Throws Error for a threshold
+// outside 0..255.
+MemoryPicture ApplyThreshold(const MemoryPicture& picture, int threshold);
+
+enum class DitherMethod { FloydSteinberg, Atkinson, Ordered };
+
+// Pure black and white that keep the picture's shades as patterns, all on luminance, rows top to bottom and
+// each left to right. Error diffusion makes a pixel white when its value with the errors received is at least
+// 128 and hands its error (value − 0 or value − 255) to neighbours not yet visited, each share the error times
+// its weight divided by the total and rounded toward zero; shares that fall outside the picture are dropped.
+// Floyd–Steinberg: 7/16 right, 3/16 below left, 5/16 below, 1/16 below right. Atkinson: 1/8 to right, two
+// right, below left, below, below right and two below (a quarter of the error is dropped on purpose).
+// Ordered: white when luminance ≥ 16 × m + 8, m the 4 × 4 Bayer matrix entry at (x mod 4, y mod 4).
+MemoryPicture Dither(const MemoryPicture& picture, DitherMethod method);
+
+// Every colour replaced by its complement: pure black and white swap.
+MemoryPicture Invert(const MemoryPicture& picture);
+
+// The largest size that keeps the picture's aspect within bounds, each side rounded half up from the exact
+// scale and never below 1. Without upscale the picture never grows; an empty picture stays empty.
+PictureSize FitInside(PictureSize picture, PictureSize bounds, bool upscale);
+
+// The size in block pixels at which the picture, drawn with the target's block pixels, keeps its own aspect
+// and fits the standard screen's 128 × 50 area; sides rounded half up, never below 1. Without upscale neither
+// side grows.
+PictureSize StandardScreenFitSize(PictureSize picture, bool compressLines, bool upscale);
+
+// The picture scaled to the size by area averaging: each new pixel is the mean of the source area it covers,
+// weighted by the covered fraction of each source pixel, per channel, rounded half up. An empty source or
+// size gives an empty picture.
+MemoryPicture Resize(const MemoryPicture& picture, PictureSize size);
+
+// A canvas of the given size in one colour with the picture at its centre, offsets rounded down (an odd
+// spare pixel goes right and below); parts beyond the canvas are cut off.
+MemoryPicture CentreOnCanvas(const MemoryPicture& picture, PictureSize canvas, Colour colour);
+
+enum class ResizeMode {
+    None,
+    FitInside,       // within PreparationOptions::bounds, keeping the aspect
+    StandardScreen,  // to the standard screen's 128 × 50 area, corrected for the block pixels, on the border
+};
+
+// Everything asked of the preparation; nothing asked leaves the picture as it is.
+struct PreparationOptions {
+    ResizeMode resize = ResizeMode::None;
+    PictureSize bounds;            // FitInside
+    bool upscale = false;          // FitInside and StandardScreen: let the picture grow
+    bool compressedLines = false;  // StandardScreen: block pixels of 3 × 4 rather than 3 × 5
+    Colour border = kBlack;        // StandardScreen: the colour around the picture
+    std::optional<int> threshold;  // 0..255
+    std::optional<DitherMethod> dither;
+    bool invert = false;
+};
+
+// The largest picture a resize makes (8192 x 8192), the bound the picture loader puts on pictures.
+inline constexpr std::int64_t kLargestPreparedPixels = std::int64_t{1} << 26;
+
+bool RequestsPreparation(const PreparationOptions& options);
+
+// The steps in this order: resize, threshold or dither, invert, and for StandardScreen centring on a 128 × 50
+// canvas of the border colour (last, so that the border keeps its colour). Throws Error for a threshold out
+// of range or a resize to more than kLargestPreparedPixels.
+MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options);
+
+}  // namespace mikropic

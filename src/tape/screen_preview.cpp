@@ -1,0 +1,110 @@
+#include "tape/screen_preview.h"
+
+#include <vector>
+
+#include "core/cell_encoder.h"
+#include "core/error.h"
+#include "conversion/screen_fit.h"
+#include "tape/tape_inspect.h"
+
+namespace mikropic {
+
+namespace {
+
+constexpr int kGlyphLines = 8;
+constexpr int kQuarterDots = kCellDots / 2;
+constexpr int kQuarterLines = kGlyphLines / 2;
+constexpr std::uint8_t kBlockCodeBits = kTopLeftWeight | kTopRightWeight | kBottomRightWeight | kBottomLeftWeight;
+
+bool isBlockCode(std::uint8_t code) {
+    return (code & ~kBlockCodeBits) == 0;
+}
+
+std::uint8_t quarterWeight(bool right, bool bottom) {
+    if (bottom) {
+        return right ? kBottomRightWeight : kBottomLeftWeight;
+    }
+    return right ? kTopRightWeight : kTopLeftWeight;
+}
+
+// The colour of one dot of a cell: dot 0..5 across, line 0..linesPerRow-1 down.
+Colour dotColour(std::uint8_t code, int dot, int line, ScreenMode mode) {
+    const int glyphLine = line - mode.firstGlyphLine;
+    if (glyphLine < 0 || glyphLine >= kGlyphLines) {
+        return kPreviewDarkColour;
+    }
+    if (isBlockCode(code)) {
+        const bool lit = (code & quarterWeight(dot >= kQuarterDots, glyphLine >= kQuarterLines)) != 0;
+        return lit ? kPreviewLitColour : kPreviewDarkColour;
+    }
+    const bool onOutline = dot == 0 || dot == kCellDots - 1 || glyphLine == 0 || glyphLine == kGlyphLines - 1;
+    return onOutline ? kPreviewOutlineColour : kPreviewDarkColour;
+}
+
+// One line of dots across the screen for the cells of one row; cells past the codes stay dark.
+std::vector<Colour> dotLine(std::string_view codes, std::size_t rowStart, int columns, int line, ScreenMode mode) {
+    std::vector<Colour> dots(static_cast<std::size_t>(columns) * kCellDots, kPreviewDarkColour);
+    for (int column = 0; column < columns; ++column) {
+        const std::size_t index = rowStart + static_cast<std::size_t>(column);
+        if (index >= codes.size()) {
+            break;
+        }
+        const auto code = static_cast<std::uint8_t>(codes[index]);
+        for (int dot = 0; dot < kCellDots; ++dot) {
+            dots[static_cast<std::size_t>(column * kCellDots + dot)] = dotColour(code, dot, line, mode);
+        }
+    }
+    return dots;
+}
+
+void paintScaledLine(MemoryPicture& picture, const std::vector<Colour>& dots, int top, int scale) {
+    for (int y = top; y < top + scale; ++y) {
+        for (std::size_t dot = 0; dot < dots.size(); ++dot) {
+            const int left = static_cast<int>(dot) * scale;
+            for (int x = left; x < left + scale; ++x) {
+                picture.setPixel(x, y, dots[dot]);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale) {
+    if (scale < 1) {
+        throw Error("The scale must be 1 or more");
+    }
+    const std::int64_t width = std::int64_t{columns} * kCellDots * scale;
+    const std::int64_t height = std::int64_t{shownRows} * mode.linesPerRow * scale;
+    if (width * height > kLargestPreviewPixels) {
+        throw Error("The preview would be " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels, more than " + std::to_string(kLargestPreviewPixels) + "; choose a smaller scale");
+    }
+    MemoryPicture picture(static_cast<int>(width), static_cast<int>(height), kPreviewDarkColour);
+    for (int row = 0; row < shownRows; ++row) {
+        const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+        for (int line = 0; line < mode.linesPerRow; ++line) {
+            paintScaledLine(picture, dotLine(codes, rowStart, columns, line, mode),
+                            (row * mode.linesPerRow + line) * scale, scale);
+        }
+    }
+    return picture;
+}
+
+MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale) {
+    const TapeInspection inspection = InspectKnownTapeImage(tapeImage);
+    if (inspection.columns == 0 || inspection.rows == 0) {
+        throw Error("The file holds no cells to show");
+    }
+    const std::string_view screen(
+        tapeImage.data() + inspection.screenOffset,
+        static_cast<std::size_t>(inspection.columns) * static_cast<std::size_t>(inspection.rows));
+    if (inspection.layout == TapeLayout::AutostartCompressed) {
+        // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
+        // the screen itself is known, so they are drawn dark.
+        return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, kCompressedScreenMode, scale);
+    }
+    return RenderScreen(screen, inspection.columns, inspection.rows, kNormalScreenMode, scale);
+}
+
+}  // namespace mikropic

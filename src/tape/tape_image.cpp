@@ -1,0 +1,45 @@
+#include "tape/tape_image.h"
+
+#include "core/hex_text.h"
+
+namespace mikropic {
+
+namespace {
+
+// Sums with the address are 32-bit and wrap; only their low 16 bits reach the header.
+std::int32_t offsetAddress(std::int32_t address, std::size_t offset) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(address) + static_cast<std::uint32_t>(offset));
+}
+
+// An autostart file's end address must name the last byte it really carries: the monitor's tape loader reads
+// exactly up to the end address, and an address past the data (the old 80C3) leaves it waiting for bytes that
+// never come, so the program never starts.
+std::int32_t autostartEndAddress(std::size_t loadedLength) {
+    return offsetAddress(kDisplayProgramAddress, loadedLength - 1);
+}
+
+}  // namespace
+
+Bytes BuildTapeImage(std::int32_t address, const Bytes& screenBlock, const Bytes& displayProgram, bool standardScreen,
+                     int columns, int rows) {
+    Bytes image;
+    Bytes screen = screenBlock;
+    if (displayProgram.empty()) {
+        image += AddressBytes(address);
+        image += AddressBytes(offsetAddress(address, screenBlock.size() - 1));
+    } else {
+        screen.append(kAutostartSpaceCount, ' ');
+        image += AddressBytes(kDisplayProgramAddress);
+        image += AddressBytes(autostartEndAddress(displayProgram.size() + screen.size()));
+    }
+    image += displayProgram;
+    image += screen;
+    if (!standardScreen) {
+        image += static_cast<char>(columns & 0xFF);
+        image += static_cast<char>(rows & 0xFF);
+    }
+    image.append(2, '\0');
+    return image;
+}
+
+}  // namespace mikropic

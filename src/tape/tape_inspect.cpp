@@ -1,0 +1,355 @@
+#include "tape/tape_inspect.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string_view>
+
+#include "conversion/screen_fit.h"
+#include "core/error.h"
+#include "tape/display_programs.h"
+#include "tape/tape_image.h"
+#include "tape/tape_polarity.h"
+
+namespace mikropic {
+
+namespace {
+
+constexpr std::size_t kHeaderLength = 4;
+constexpr std::size_t kGridSizeLength = 2;
+constexpr std::size_t kClosingLength = 2;
+constexpr std::size_t kShortestImageLength = kHeaderLength + kGridSizeLength + kClosingLength;
+
+constexpr std::size_t kStandardImageLength = kHeaderLength + kStandardScreenLength + kClosingLength;
+constexpr std::size_t kAutostartDataLength = kDisplayProgramLength + kStandardScreenLength + kAutostartSpaceCount;
+constexpr std::size_t kAutostartImageLength = kHeaderLength + kAutostartDataLength + kClosingLength;
+constexpr std::size_t kAutostartScreenOffset = kHeaderLength + kDisplayProgramLength;
+constexpr std::size_t kAutostartSpacesOffset = kAutostartScreenOffset + kStandardScreenLength;
+
+constexpr std::uint16_t kStandardScreenEnd = kStandardScreenAddress + kStandardScreenLength - 1;
+constexpr std::uint16_t kAutostartEnd = kDisplayProgramAddress + kAutostartDataLength - 1;
+constexpr std::size_t kAddressSpace = 0x10000;
+
+std::uint8_t byteAt(const Bytes& image, std::size_t offset) {
+    return static_cast<std::uint8_t>(image[offset]);
+}
+
+std::uint16_t addressAt(const Bytes& image, std::size_t offset) {
+    return static_cast<std::uint16_t>(byteAt(image, offset) << 8 | byteAt(image, offset + 1));
+}
+
+std::string addressText(std::size_t address) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(address & 0xFFFF));
+    return text;
+}
+
+std::string byteText(std::uint8_t value) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
+    return text;
+}
+
+// The number of bytes from start to end inclusive, 1..65536, as the loader counts them.
+std::size_t rangeLength(std::uint16_t start, std::uint16_t end) {
+    return static_cast<std::size_t>(static_cast<std::uint16_t>(end - start)) + 1;
+}
+
+TapeInspection headerOf(const Bytes& image) {
+    TapeInspection inspection;
+    inspection.fileLength = image.size();
+    if (image.size() >= kHeaderLength) {
+        inspection.startAddress = addressAt(image, 0);
+        inspection.endAddress = addressAt(image, 2);
+    }
+    return inspection;
+}
+
+void checkClosingBytes(const Bytes& image, TapeInspection& inspection) {
+    const std::uint8_t first = byteAt(image, image.size() - 2);
+    const std::uint8_t second = byteAt(image, image.size() - 1);
+    if (first != 0 || second != 0) {
+        inspection.warnings.push_back("the closing bytes are " + byteText(first) + " " + byteText(second) +
+                                      ", not 00 00");
+    }
+}
+
+// Where the program differs from a known image, the polarity flag aside; npos when it does not.
+std::size_t firstDifference(std::string_view program, std::string_view known) {
+    for (std::size_t offset = 0; offset < known.size(); ++offset) {
+        if (offset != static_cast<std::size_t>(kTapePolarityFlagOffset) && program[offset] != known[offset]) {
+            return offset;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string polarityText(std::uint8_t flag) {
+    const std::string value = "0x" + byteText(flag);
+    if (flag == kStandardTapePolarity) {
+        return value + " (standard tape signal)";
+    }
+    if (flag == kInvertedTapePolarity) {
+        return value + " (inverted tape signal)";
+    }
+    return value + " (neither signal)";
+}
+
+void checkAutostartEnd(TapeInspection& inspection) {
+    const std::size_t named = rangeLength(inspection.startAddress, inspection.endAddress);
+    if (named > kAutostartDataLength) {
+        inspection.warnings.push_back("the end address " + addressText(inspection.endAddress) +
+                                      " lies past the data, which ends at " + addressText(kAutostartEnd) +
+                                      ": the loader waits for " + std::to_string(named - kAutostartDataLength) +
+                                      " bytes that never come, so the program never starts");
+    } else if (named < kAutostartDataLength) {
+        inspection.warnings.push_back("the end address " + addressText(inspection.endAddress) +
+                                      " stops short of the data, which ends at " + addressText(kAutostartEnd) +
+                                      ": the last " + std::to_string(kAutostartDataLength - named) +
+                                      " bytes are not loaded");
+    }
+}
+
+void checkPolarityFlag(TapeInspection& inspection) {
+    const std::uint8_t flag = *inspection.polarityFlag;
+    if (flag != kStandardTapePolarity && flag != kInvertedTapePolarity) {
+        inspection.warnings.push_back("the tape-polarity flag at 762E is 0x" + byteText(flag) +
+                                      ", neither 0xFF (standard tape) nor 0x00 (inverted tape): the loader garbles "
+                                      "every byte after it, so the program never starts");
+    }
+}
+
+void checkSpaces(const Bytes& image, TapeInspection& inspection) {
+    for (std::size_t offset = kAutostartSpacesOffset; offset < kAutostartSpacesOffset + kAutostartSpaceCount;
+         ++offset) {
+        if (image[offset] != ' ') {
+            inspection.warnings.push_back("the ten bytes after the screen (7FF4..7FFD) are not all spaces");
+            return;
+        }
+    }
+}
+
+std::optional<TapeInspection> asAutostart(const Bytes& image, std::string& reason) {
+    if (image.size() != kAutostartImageLength || addressAt(image, 0) != kDisplayProgramAddress) {
+        return std::nullopt;
+    }
+    static const DisplayPrograms known = BuildDisplayPrograms();
+    const std::string_view program(image.data() + kHeaderLength, kDisplayProgramLength);
+    const std::size_t fromCompressed = firstDifference(program, known.CompressedDisplayProgram);
+    const std::size_t fromPlain = firstDifference(program, known.PlainDisplayProgram);
+    if (fromCompressed != std::string_view::npos && fromPlain != std::string_view::npos) {
+        const std::size_t furthest = std::max(fromCompressed, fromPlain);
+        reason =
+            "unknown display program: 7600..76CF matches neither the plain nor the compressed image (they part at " +
+            addressText(kDisplayProgramAddress + furthest) + ")";
+        return std::nullopt;
+    }
+    TapeInspection inspection = headerOf(image);
+    inspection.layout =
+        fromCompressed == std::string_view::npos ? TapeLayout::AutostartCompressed : TapeLayout::AutostartPlain;
+    inspection.dataLength = kAutostartDataLength;
+    inspection.screenOffset = kAutostartScreenOffset;
+    inspection.columns = kScreenColumns;
+    inspection.rows = kScreenRows;
+    inspection.polarityFlag = byteAt(image, kHeaderLength + kTapePolarityFlagOffset);
+    checkAutostartEnd(inspection);
+    checkPolarityFlag(inspection);
+    checkSpaces(image, inspection);
+    checkClosingBytes(image, inspection);
+    return inspection;
+}
+
+std::optional<TapeInspection> asStandardScreen(const Bytes& image) {
+    if (image.size() != kStandardImageLength || addressAt(image, 0) != kStandardScreenAddress) {
+        return std::nullopt;
+    }
+    TapeInspection inspection = headerOf(image);
+    inspection.layout = TapeLayout::StandardScreen;
+    inspection.dataLength = kStandardScreenLength;
+    inspection.screenOffset = kHeaderLength;
+    inspection.columns = kScreenColumns;
+    inspection.rows = kScreenRows;
+    if (inspection.endAddress != kStandardScreenEnd) {
+        inspection.warnings.push_back("the end address " + addressText(inspection.endAddress) +
+                                      " does not close the screen at " + addressText(kStandardScreenEnd));
+    }
+    checkClosingBytes(image, inspection);
+    return inspection;
+}
+
+struct Grid {
+    std::size_t columns = 0;
+    std::size_t rows = 0;
+};
+
+// The grids of the given number of cells whose sides leave the stored bytes modulo 256, narrowest first; at
+// most two, which is enough to tell one from several.
+std::vector<Grid> gridsFor(std::size_t cells, std::uint8_t columnsByte, std::uint8_t rowsByte) {
+    if (cells == 0) {
+        if (columnsByte == 0 || rowsByte == 0) {
+            return {{columnsByte, rowsByte}};
+        }
+        return {};
+    }
+    std::vector<Grid> grids;
+    for (std::size_t columns = columnsByte == 0 ? 256 : columnsByte; columns <= cells && grids.size() < 2;
+         columns += 256) {
+        if (cells % columns == 0 && (cells / columns) % 256 == rowsByte) {
+            grids.push_back({columns, cells / columns});
+        }
+    }
+    return grids;
+}
+
+std::optional<TapeInspection> asFreeSize(const Bytes& image, std::string& reason) {
+    const std::size_t cells = image.size() - kShortestImageLength;
+    TapeInspection inspection = headerOf(image);
+    if (cells % kAddressSpace != rangeLength(inspection.startAddress, inspection.endAddress) % kAddressSpace ||
+        cells > INT_MAX) {
+        return std::nullopt;
+    }
+    inspection.columnsByte = byteAt(image, kHeaderLength + cells);
+    inspection.rowsByte = byteAt(image, kHeaderLength + cells + 1);
+    const std::vector<Grid> grids = gridsFor(cells, inspection.columnsByte, inspection.rowsByte);
+    if (grids.empty()) {
+        reason = "the grid-size bytes " + byteText(inspection.columnsByte) + " " + byteText(inspection.rowsByte) +
+                 " fit no grid of the " + std::to_string(cells) + " cell codes";
+        return std::nullopt;
+    }
+    inspection.layout = TapeLayout::FreeSize;
+    inspection.dataLength = cells;
+    inspection.screenOffset = kHeaderLength;
+    inspection.columns = static_cast<int>(grids.front().columns);
+    inspection.rows = static_cast<int>(grids.front().rows);
+    if (grids.size() > 1) {
+        inspection.warnings.push_back("the grid-size bytes fit more than one grid; taking the narrowest, " +
+                                      std::to_string(inspection.columns) + " x " + std::to_string(inspection.rows));
+    }
+    if (cells > kAddressSpace) {
+        inspection.warnings.push_back("the " + std::to_string(cells) +
+                                      " cell codes do not fit the 64 KiB address space: the header's range wraps");
+    }
+    checkClosingBytes(image, inspection);
+    return inspection;
+}
+
+std::string lengthReason(const Bytes& image) {
+    const std::uint16_t start = addressAt(image, 0);
+    const std::uint16_t end = addressAt(image, 2);
+    return "length " + std::to_string(image.size()) + " fits no layout: free size from " + addressText(start) + " to " +
+           addressText(end) + " needs " + std::to_string(rangeLength(start, end) + kShortestImageLength) +
+           " bytes, a standard screen " + std::to_string(kStandardImageLength) + ", an autostart file " +
+           std::to_string(kAutostartImageLength);
+}
+
+TapeInspection noLayout(const Bytes& image, std::string reason) {
+    TapeInspection inspection = headerOf(image);
+    inspection.reason = std::move(reason);
+    return inspection;
+}
+
+std::string layoutName(TapeLayout layout) {
+    switch (layout) {
+        case TapeLayout::FreeSize:
+            return "free size";
+        case TapeLayout::StandardScreen:
+            return "standard screen";
+        case TapeLayout::AutostartPlain:
+            return "autostart with the plain display program";
+        case TapeLayout::AutostartCompressed:
+            return "autostart with the compressed display program";
+        case TapeLayout::None:
+            break;
+    }
+    return "none";
+}
+
+bool isAutostart(TapeLayout layout) {
+    return layout == TapeLayout::AutostartPlain || layout == TapeLayout::AutostartCompressed;
+}
+
+std::string dataLine(const TapeInspection& inspection) {
+    std::string line = "data bytes: " + std::to_string(inspection.dataLength);
+    if (isAutostart(inspection.layout)) {
+        line += " (display program " + std::to_string(kDisplayProgramLength) + ", screen " +
+                std::to_string(kStandardScreenLength) + ", spaces " + std::to_string(kAutostartSpaceCount) + ")";
+    }
+    return line;
+}
+
+std::string gridLine(const TapeInspection& inspection) {
+    std::string line =
+        "grid: " + std::to_string(inspection.columns) + " x " + std::to_string(inspection.rows) + " cells";
+    if (inspection.layout == TapeLayout::FreeSize) {
+        line += " (grid-size bytes " + byteText(inspection.columnsByte) + " " + byteText(inspection.rowsByte) + ")";
+    } else if (inspection.layout == TapeLayout::AutostartCompressed) {
+        line += ", shown as 38 rows of 8 lines";
+    }
+    return line;
+}
+
+}  // namespace
+
+TapeInspection InspectTapeImage(const Bytes& image) {
+    if (image.size() < kShortestImageLength) {
+        return noLayout(image, "too short: " + std::to_string(image.size()) + " bytes, a tape image has at least " +
+                                   std::to_string(kShortestImageLength));
+    }
+    std::string programReason;
+    std::string gridReason;
+    std::vector<TapeInspection> fits;
+    for (auto candidate : {asAutostart(image, programReason), asStandardScreen(image), asFreeSize(image, gridReason)}) {
+        if (candidate) {
+            fits.push_back(std::move(*candidate));
+        }
+    }
+    if (fits.empty()) {
+        if (!programReason.empty()) {
+            return noLayout(image, programReason);
+        }
+        return noLayout(image, gridReason.empty() ? lengthReason(image) : gridReason);
+    }
+    // A file can meet the outer marks of two layouts (a free-size picture loaded at 76D0 with 2338 cells is
+    // 2346 bytes long); the one it matches more closely is the one it was written in.
+    const TapeInspection* best = &fits.front();
+    for (const TapeInspection& fit : fits) {
+        if (fit.warnings.size() < best->warnings.size()) {
+            best = &fit;
+        }
+    }
+    return *best;
+}
+
+std::string NoLayoutMessage(const TapeInspection& inspection) {
+    return "Not a Mikrosha tape image: " + inspection.reason;
+}
+
+TapeInspection InspectKnownTapeImage(const Bytes& image) {
+    TapeInspection inspection = InspectTapeImage(image);
+    if (inspection.layout == TapeLayout::None) {
+        throw Error(NoLayoutMessage(inspection));
+    }
+    return inspection;
+}
+
+std::string InspectionReport(const TapeInspection& inspection) {
+    if (inspection.layout == TapeLayout::None) {
+        return NoLayoutMessage(inspection) + "\n";
+    }
+    std::string report;
+    report += "layout: " + layoutName(inspection.layout) + "\n";
+    report += "start address: " + addressText(inspection.startAddress) + "\n";
+    report += "end address: " + addressText(inspection.endAddress) + "\n";
+    report += dataLine(inspection) + "\n";
+    report += gridLine(inspection) + "\n";
+    if (inspection.polarityFlag) {
+        report += "tape-polarity flag: " + polarityText(*inspection.polarityFlag) + "\n";
+    }
+    for (const std::string& warning : inspection.warnings) {
+        report += "warning: " + warning + "\n";
+    }
+    report += inspection.warnings.empty() ? "consistent: yes\n" : "consistent: no\n";
+    return report;
+}
+
+}  // namespace mikropic

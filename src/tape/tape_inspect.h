@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/bytes.h"
+
+namespace mikropic {
+
+// The file layouts the converter writes.
+enum class TapeLayout {
+    None,                 // the bytes fit no layout; TapeInspection::reason says why
+    FreeSize,             // header, C × R cell codes, grid-size bytes, closing bytes
+    StandardScreen,       // 76D0..7FF3: the 78 × 30 screen
+    AutostartPlain,       // 7600..: the plain display program, the screen, ten spaces
+    AutostartCompressed,  // the same with the display program that compresses the screen's lines
+};
+
+// What a tape image holds, read back from its bytes alone.
+struct TapeInspection {
+    TapeLayout layout = TapeLayout::None;
+    // Why the bytes fit no layout, one line; empty when they fit one.
+    std::string reason;
+
+    std::size_t fileLength = 0;
+    // The header's addresses; meaningful once the file has its four header bytes.
+    std::uint16_t startAddress = 0;
+    std::uint16_t endAddress = 0;
+    // The bytes the layout loads behind the header: display program, screen and spaces, or the cell codes.
+    std::size_t dataLength = 0;
+    // Where the screen's codes begin in the file, and their grid.
+    std::size_t screenOffset = 0;
+    int columns = 0;
+    int rows = 0;
+    // Free size only: the grid-size bytes as stored (the grid modulo 256).
+    std::uint8_t columnsByte = 0;
+    std::uint8_t rowsByte = 0;
+    // Autostart only: the byte at 762E.
+    std::optional<std::uint8_t> polarityFlag;
+    // Everything that is not as the converter writes it, or that keeps the file from loading or starting;
+    // one line each.
+    std::vector<std::string> warnings;
+};
+
+// Finds the layout of any bytes and checks them against it. Never throws on any input and reads no byte
+// outside the sequence.
+TapeInspection InspectTapeImage(const Bytes& image);
+
+// "Not a Mikrosha tape image: <reason>", what the tools say about bytes in no layout.
+std::string NoLayoutMessage(const TapeInspection& inspection);
+
+// The inspection of bytes that the tools take as a tape image: preview, inspect and tape all refuse the same
+// files. Throws Error(NoLayoutMessage) for bytes in no layout.
+TapeInspection InspectKnownTapeImage(const Bytes& image);
+
+// The inspection as text for a person, one fact per line and a closing "consistent: yes" or "consistent: no";
+// for bytes in no layout the single line of NoLayoutMessage.
+std::string InspectionReport(const TapeInspection& inspection);
+
+}  // namespace mikropic

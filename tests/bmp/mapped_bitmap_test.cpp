@@ -1,0 +1,143 @@
+#include "bmp/mapped_bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/cell_encoder.h"
+#include "core/memory_picture.h"
+#include "conversion/screen_fit.h"
+#include "bmp/bmp_decoder.h"
+#include "bmp/bmp_writer.h"
+#include "support/bytes_matchers.h"
+#include "support/temporary_folder.h"
+
+namespace mikropic {
+namespace {
+
+using testing::SameBytes;
+using testing::TemporaryFolder;
+
+std::vector<std::uint32_t> Colours(int width, int height) {
+    std::vector<std::uint32_t> colours;
+    for (int k = 0; k < width * height; ++k) {
+        const std::uint32_t palette[] = {0x000000, 0x000001, 0xFFFFFF, 0x000000, 0x123456, 0x010000};
+        colours.push_back(palette[(k * 5 + k / width) % 6]);
+    }
+    return colours;
+}
+
+std::string Write(const TemporaryFolder& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = folder.file(name);
+    testing::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+    return path;
+}
+
+MemoryPicture Decoded(const std::vector<std::uint8_t>& file) {
+    const DecodedBitmap bitmap = DecodeBitmap(file);
+    MemoryPicture picture(bitmap.width, bitmap.height);
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            picture.setPixel(x, y, bitmap.colours[static_cast<std::size_t>(y * bitmap.width + x)]);
+        }
+    }
+    return picture;
+}
+
+struct Variant {
+    const char* name;
+    int bits;
+    bool topDown;
+};
+
+class MappedBitmapTest : public ::testing::TestWithParam<Variant> {
+  protected:
+    // 13 × 9 pixels: odd, so rows are padded and the grid has an added column and row.
+    std::vector<std::uint8_t> File() const {
+        const Variant& variant = GetParam();
+        test::BmpSpec layout;
+        layout.width = 13;
+        layout.height = variant.topDown ? -9 : 9;
+        layout.bitsPerPixel = static_cast<std::uint16_t>(variant.bits);
+        return test::WriteBmp(layout, test::PackPixels(13, 9, variant.bits, Colours(13, 9), variant.topDown));
+    }
+    TemporaryFolder folder;
+};
+
+TEST_P(MappedBitmapTest, ReadsEveryPixelAsTheDecoderDoes) {
+    const std::vector<std::uint8_t> file = File();
+    const auto mapped = MappedBitmapPicture::Open(Write(folder, "p.bmp", file));
+    ASSERT_NE(nullptr, mapped);
+    const MemoryPicture decoded = Decoded(file);
+    ASSERT_EQ(decoded.width(), mapped->width());
+    ASSERT_EQ(decoded.height(), mapped->height());
+    for (int y = -1; y <= decoded.height(); ++y) {
+        for (int x = -1; x <= decoded.width(); ++x) {
+            ASSERT_EQ(decoded.pixel(x, y), mapped->pixel(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(SameBytes(EncodeScreenBlock(static_cast<const Picture&>(decoded), 14, 10, {}),
+                          EncodeScreenBlock(static_cast<const Picture&>(*mapped), 14, 10, {})));
+}
+
+TEST_P(MappedBitmapTest, ChangesAsAPictureInMemoryWould) {
+    const std::vector<std::uint8_t> file = File();
+    for (const BorderChoice border : {BorderChoice::Black, BorderChoice::White}) {
+        auto mapped = MappedBitmapPicture::Open(Write(folder, "p.bmp", file));
+        ASSERT_NE(nullptr, mapped);
+        MemoryPicture decoded = Decoded(file);
+        const ScreenFraming framing = FitStandardScreen(decoded, 14, 10, border);
+        FitStandardScreen(*mapped, 14, 10, border);
+        EXPECT_EQ(128, mapped->width());
+        EXPECT_EQ(50, mapped->height());
+        EXPECT_TRUE(SameBytes(EncodeScreenBlock(static_cast<const Picture&>(decoded), 128, 50, framing),
+                              EncodeScreenBlock(static_cast<const Picture&>(*mapped), 128, 50, framing)));
+    }
+    auto cropped = MappedBitmapPicture::Open(Write(folder, "p.bmp", file));
+    MemoryPicture decoded = Decoded(file);
+    for (Picture* picture : {static_cast<Picture*>(cropped.get()), static_cast<Picture*>(&decoded)}) {
+        picture->setHeight(4);
+        picture->setWidth(20);
+        picture->setPixel(2, 3, 0xABCDEF);
+    }
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 21; ++x) {
+            ASSERT_EQ(decoded.pixel(x, y), cropped->pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, MappedBitmapTest,
+                         ::testing::Values(Variant{"Rgb24BottomUp", 24, false}, Variant{"Rgb24TopDown", 24, true},
+                                           Variant{"Rgb32BottomUp", 32, false}, Variant{"Rgb32TopDown", 32, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MappedBitmapPicture, LeavesEveryOtherFileToTheLoader) {
+    TemporaryFolder folder;
+    const std::vector<std::uint32_t> palette = {0x000000, 0xFFFFFF};
+    const std::vector<std::uint8_t> indices = {0, 1, 1, 0};
+    std::vector<std::uint8_t> cut = test::WriteRgb24Bmp(4, 4, Colours(4, 4));
+    cut.resize(cut.size() - 20);
+    test::BmpSpec bitFields;
+    bitFields.bitsPerPixel = 32;
+    bitFields.compression = test::kBiBitFields;
+    bitFields.masks = {0xFF0000, 0xFF00, 0xFF, 0};
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> others = {
+        {"indexed.bmp", test::WriteIndexedBmp(2, 2, 1, palette, indices)},
+        {"indexed8.bmp", test::WriteIndexedBmp(2, 2, 8, palette, indices)},
+        {"bitfields.bmp", test::WriteBmp(bitFields, test::PackPixels(1, 1, 32, std::vector<std::uint32_t>{1}))},
+        {"cut.bmp", cut},
+        {"empty.bmp", {}},
+        {"text.bmp", {'h', 'e', 'l', 'l', 'o'}},
+    };
+    for (const auto& [name, bytes] : others) {
+        EXPECT_EQ(nullptr, MappedBitmapPicture::Open(Write(folder, name, bytes))) << name;
+    }
+    EXPECT_EQ(nullptr, MappedBitmapPicture::Open(folder.file("missing.bmp")));
+    EXPECT_EQ(nullptr, MappedBitmapPicture::Open(folder.path().string()));
+}
+
+}  // namespace
+}  // namespace mikropic

@@ -1,0 +1,215 @@
+#include "tape/screen_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "tape/display_programs.h"
+#include "core/error.h"
+#include "conversion/screen_fit.h"
+#include "tape/tape_image.h"
+
+namespace mikropic {
+namespace {
+
+struct PlacedCode {
+    int column;
+    int row;
+    std::uint8_t code;
+};
+
+// Codes that show every kind of cell: block glyphs, the empty and the full block, a letter and 0x08, which
+// has no bit of the block weights outside bit 3 and still is not a block glyph.
+const std::vector<PlacedCode> kSampleCodes = {
+    {0, 0, 0x05}, {1, 0, 0x12}, {77, 0, 0x17}, {5, 3, 0x00}, {10, 29, 0x41}, {11, 29, 0x08},
+};
+
+Bytes screenWith(const std::vector<PlacedCode>& codes, int columns = kScreenColumns, int rows = kScreenRows) {
+    Bytes screen(static_cast<std::size_t>(columns * rows), '\0');
+    for (const PlacedCode& placed : codes) {
+        screen[static_cast<std::size_t>(placed.row * columns + placed.column)] = static_cast<char>(placed.code);
+    }
+    return screen;
+}
+
+Bytes standardFile() {
+    return BuildTapeImage(kStandardScreenAddress, screenWith(kSampleCodes), {}, true, 0, 0);
+}
+
+Bytes plainAutostartFile() {
+    return BuildTapeImage(kStandardScreenAddress, screenWith(kSampleCodes), BuildDisplayPrograms().PlainDisplayProgram,
+                          true, 0, 0);
+}
+
+Bytes compressedAutostartFile() {
+    return BuildTapeImage(kStandardScreenAddress, screenWith(kSampleCodes),
+                          BuildDisplayPrograms().CompressedDisplayProgram, true, 0, 0);
+}
+
+Bytes freeSizeFile() {
+    return BuildTapeImage(0x4000, screenWith({{0, 0, 0x05}, {2, 1, 0x41}, {1, 1, 0x17}}, 3, 2), {}, false, 3, 2);
+}
+
+char dotSymbol(Colour colour) {
+    switch (colour) {
+        case kPreviewLitColour:
+            return '#';
+        case kPreviewDarkColour:
+            return '.';
+        case kPreviewOutlineColour:
+            return 'o';
+        default:
+            return '?';
+    }
+}
+
+// The dots of one cell at scale 1 as text, one line per scan line: '#' lit, '.' dark, 'o' outline.
+std::vector<std::string> cellArt(const MemoryPicture& preview, int column, int row, int linesPerRow) {
+    std::vector<std::string> art;
+    for (int line = 0; line < linesPerRow; ++line) {
+        std::string text;
+        for (int dot = 0; dot < kCellDots; ++dot) {
+            text += dotSymbol(preview.pixel(column * kCellDots + dot, row * linesPerRow + line));
+        }
+        art.push_back(text);
+    }
+    return art;
+}
+
+const std::vector<std::string> kNormalTopLeftBottomRight = {
+    "......", "###...", "###...", "###...", "###...", "...###", "...###", "...###", "...###", "......",
+};
+const std::vector<std::string> kNormalTopRightBottomLeft = {
+    "......", "...###", "...###", "...###", "...###", "###...", "###...", "###...", "###...", "......",
+};
+const std::vector<std::string> kNormalFull = {
+    "......", "######", "######", "######", "######", "######", "######", "######", "######", "......",
+};
+const std::vector<std::string> kNormalDark(10, "......");
+const std::vector<std::string> kNormalOutline = {
+    "......", "oooooo", "o....o", "o....o", "o....o", "o....o", "o....o", "o....o", "oooooo", "......",
+};
+const std::vector<std::string> kCompressedTopLeftBottomRight = {
+    "###...", "###...", "###...", "###...", "...###", "...###", "...###", "...###",
+};
+const std::vector<std::string> kCompressedFull(8, "######");
+const std::vector<std::string> kCompressedDark(8, "......");
+const std::vector<std::string> kCompressedOutline = {
+    "oooooo", "o....o", "o....o", "o....o", "o....o", "o....o", "o....o", "oooooo",
+};
+
+struct CellCase {
+    const char* name;
+    std::function<Bytes()> file;
+    int column;
+    int row;
+    int linesPerRow;
+    const std::vector<std::string>* art;
+};
+
+class PreviewCellTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(PreviewCellTest, DrawsTheCellAsTheMachineShowsIt) {
+    const CellCase& cell = GetParam();
+    const MemoryPicture preview = RenderScreenPreview(cell.file(), 1);
+    EXPECT_EQ(cellArt(preview, cell.column, cell.row, cell.linesPerRow), *cell.art);
+}
+
+const CellCase kCellCases[] = {
+    {"StandardTopLeftBottomRight", standardFile, 0, 0, 10, &kNormalTopLeftBottomRight},
+    {"StandardTopRightBottomLeft", standardFile, 1, 0, 10, &kNormalTopRightBottomLeft},
+    {"StandardFullAtTheRightEdge", standardFile, 77, 0, 10, &kNormalFull},
+    {"StandardEmpty", standardFile, 5, 3, 10, &kNormalDark},
+    {"StandardLetter", standardFile, 10, 29, 10, &kNormalOutline},
+    {"StandardCodeWithBit3", standardFile, 11, 29, 10, &kNormalOutline},
+    {"PlainAutostartLikeTheStandardScreen", plainAutostartFile, 1, 0, 10, &kNormalTopRightBottomLeft},
+    {"PlainAutostartLetter", plainAutostartFile, 10, 29, 10, &kNormalOutline},
+    {"CompressedTopLeftBottomRight", compressedAutostartFile, 0, 0, 8, &kCompressedTopLeftBottomRight},
+    {"CompressedFull", compressedAutostartFile, 77, 0, 8, &kCompressedFull},
+    {"CompressedLetter", compressedAutostartFile, 10, 29, 8, &kCompressedOutline},
+    // Row 31 holds the ten spaces, which are letters of the font; they and the rows below are drawn dark.
+    {"CompressedSpacesBelowTheScreen", compressedAutostartFile, 0, 30, 8, &kCompressedDark},
+    {"CompressedLastRow", compressedAutostartFile, 77, 37, 8, &kCompressedDark},
+    {"FreeSizeFirstCell", freeSizeFile, 0, 0, 10, &kNormalTopLeftBottomRight},
+    {"FreeSizeSecondRow", freeSizeFile, 1, 1, 10, &kNormalFull},
+    {"FreeSizeLastCell", freeSizeFile, 2, 1, 10, &kNormalOutline},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cells, PreviewCellTest, ::testing::ValuesIn(kCellCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SizeCase {
+    const char* name;
+    std::function<Bytes()> file;
+    int scale;
+    int width;
+    int height;
+};
+
+class PreviewSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PreviewSizeTest, CoversTheWholeScreenAtTheScale) {
+    const MemoryPicture preview = RenderScreenPreview(GetParam().file(), GetParam().scale);
+    EXPECT_EQ(preview.width(), GetParam().width);
+    EXPECT_EQ(preview.height(), GetParam().height);
+}
+
+const SizeCase kSizeCases[] = {
+    {"Standard", standardFile, 1, 468, 300},
+    {"StandardAtTheDefaultScale", standardFile, 2, 936, 600},
+    {"PlainAutostart", plainAutostartFile, 1, 468, 300},
+    {"Compressed", compressedAutostartFile, 1, 468, 304},
+    {"CompressedTimesThree", compressedAutostartFile, 3, 1404, 912},
+    {"FreeSize", freeSizeFile, 1, 18, 20},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PreviewSizeTest, ::testing::ValuesIn(kSizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenderScreenPreviewTest, DefaultScaleMakesEveryDotTwoByTwoPixels) {
+    for (const Bytes& file : {standardFile(), compressedAutostartFile()}) {
+        const MemoryPicture single = RenderScreenPreview(file, 1);
+        const MemoryPicture doubled = RenderScreenPreview(file);
+        ASSERT_EQ(doubled.width(), 2 * single.width());
+        ASSERT_EQ(doubled.height(), 2 * single.height());
+        for (int y = 0; y < doubled.height(); ++y) {
+            for (int x = 0; x < doubled.width(); ++x) {
+                ASSERT_EQ(doubled.pixel(x, y), single.pixel(x / 2, y / 2)) << "pixel (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<MemoryPicture()> render;
+    const char* text;
+};
+
+class PreviewFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PreviewFailureTest, RefusesWithTheReason) {
+    try {
+        GetParam().render();
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), GetParam().text);
+    }
+}
+
+const FailureCase kFailureCases[] = {
+    {"NoLayout", [] { return RenderScreenPreview(Bytes("\x40\x00\x40", 3)); },
+     "Not a Mikrosha tape image: too short: 3 bytes, a tape image has at least 8"},
+    {"ScaleZero", [] { return RenderScreenPreview(standardFile(), 0); }, "The scale must be 1 or more"},
+    {"EmptyGrid", [] { return RenderScreenPreview(BuildTapeImage(0x4000, {}, {}, false, 0, 5)); },
+     "The file holds no cells to show"},
+    {"TooLarge", [] { return RenderScreen({}, 2000, 1200, kNormalScreenMode, 1); },
+     "The preview would be 12000 x 12000 pixels, more than 67108864; choose a smaller scale"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, PreviewFailureTest, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mikropic
