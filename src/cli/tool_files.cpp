@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/error.h"
 #include "bmp/bmp_decoder.h"
+#include "core/error.h"
 
 namespace mikropic {
 

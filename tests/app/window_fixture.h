@@ -15,6 +15,10 @@
 
 namespace mikropic::testing {
 
+// How long a test waits for a window to be exposed, at most: generous, since the wait ends as soon as the
+// window is, and a loaded machine may take seconds.
+inline constexpr int kWindowWaitMilliseconds = 60000;
+
 // A 24-bit bottom-up Windows bitmap, built here so the tests know every byte the loader is given.
 inline QByteArray Bmp24(int width, int height, const std::function<QRgb(int x, int y)>& colourAt) {
     const int rowBytes = (width * 3 + 3) / 4 * 4;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "bmp/bmp_writer.h"
 #include "cli/command_line.h"
 #include "conversion/conversion_job.h"
 #include "core/memory_picture.h"
-#include "bmp/bmp_writer.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "bmp/bmp_writer.h"
 #include "cli/cli.h"
 #include "cli/cli_runner.h"
-#include "tape/display_programs.h"
 #include "conversion/screen_fit.h"
-#include "tape/tape_image.h"
-#include "bmp/bmp_writer.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
+#include "tape/display_programs.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
+#include "tape/tape_image.h"
 #include "tape/tape_inspect.h"
 
 namespace mikropic {

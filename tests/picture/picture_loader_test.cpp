@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
 #include "bmp/bmp_writer.h"
+#include "core/error.h"
 
 namespace mikropic {
 namespace {
