@@ -8,7 +8,7 @@
 
 namespace mikropic {
 
-// Reads hexadecimal text the way the program always has: "$" is put in front and the whole must be one or
+// Reads hexadecimal text as the address field takes it: "$" is put in front and the whole must be one or
 // more hex digits (either case) with at most eight significant ones. 80000000..FFFFFFFF come back as the
 // negative numbers they stand for in 32 bits. Throws Error("'$<text>' is not a valid integer value").
 std::int32_t ParseHexText(std::string_view text);
