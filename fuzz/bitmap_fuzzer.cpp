@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "core/error.h"
 #include "bmp/bmp_decoder.h"
+#include "core/error.h"
 #include "picture/picture_loader.h"
 
 namespace {
@@ -28,9 +28,9 @@ const std::string& PicturePath() {
 }
 
 void CheckPicture(const QImage& image) {
-    if (image.format() != QImage::Format_RGB32 || image.width() > mikropic::kMaxBitmapSide ||
-        image.height() > mikropic::kMaxBitmapSide ||
-        static_cast<std::int64_t>(image.width()) * image.height() > mikropic::kMaxBitmapPixels) {
+    if (image.format() != QImage::Format_RGB32 || image.width() > mikropic::kLargestPictureSide ||
+        image.height() > mikropic::kLargestPictureSide ||
+        static_cast<std::int64_t>(image.width()) * image.height() > mikropic::kLargestPicturePixels) {
         std::abort();
     }
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using mikropic::test::BmpSpec;
+using mikropic::test_support::BmpSpec;
 
 constexpr int kWidth = 7;
 constexpr int kHeight = 5;
@@ -44,11 +44,12 @@ std::vector<std::uint8_t> Rle(bool fourBit) {
     layout.width = kWidth;
     layout.height = kHeight;
     layout.bitsPerPixel = fourBit ? 4 : 8;
-    layout.compression = fourBit ? mikropic::test::kBiRle4 : mikropic::test::kBiRle8;
+    layout.compression = fourBit ? mikropic::test_support::kBiRle4 : mikropic::test_support::kBiRle8;
     layout.palette = Palette(16);
     const std::vector<std::uint8_t> indices = Indices(16);
-    return mikropic::test::WriteBmp(layout, fourBit ? mikropic::test::EncodeRle4(kWidth, kHeight, indices)
-                                                    : mikropic::test::EncodeRle8(kWidth, kHeight, indices));
+    return mikropic::test_support::WriteBmp(layout, fourBit
+                                                        ? mikropic::test_support::EncodeRle4(kWidth, kHeight, indices)
+                                                        : mikropic::test_support::EncodeRle8(kWidth, kHeight, indices));
 }
 
 std::vector<std::uint8_t> BitFields(int bits, std::array<std::uint32_t, 4> masks, std::uint32_t headerSize,
@@ -60,8 +61,8 @@ std::vector<std::uint8_t> BitFields(int bits, std::array<std::uint32_t, 4> masks
     layout.bitsPerPixel = static_cast<std::uint16_t>(bits);
     layout.compression = compression;
     layout.masks = masks;
-    return mikropic::test::WriteBmp(
-        layout, mikropic::test::PackPixels(kWidth, kHeight, bits, RawPixels(bits == 16 ? 0x0421 : 0x030507)));
+    return mikropic::test_support::WriteBmp(
+        layout, mikropic::test_support::PackPixels(kWidth, kHeight, bits, RawPixels(bits == 16 ? 0x0421 : 0x030507)));
 }
 
 std::vector<std::uint8_t> Raw(int bits, bool topDown) {
@@ -69,8 +70,9 @@ std::vector<std::uint8_t> Raw(int bits, bool topDown) {
     layout.width = kWidth;
     layout.height = topDown ? -kHeight : kHeight;
     layout.bitsPerPixel = static_cast<std::uint16_t>(bits);
-    return mikropic::test::WriteBmp(
-        layout, mikropic::test::PackPixels(kWidth, kHeight, bits, RawPixels(bits == 16 ? 0x0421 : 0x030507), topDown));
+    return mikropic::test_support::WriteBmp(
+        layout,
+        mikropic::test_support::PackPixels(kWidth, kHeight, bits, RawPixels(bits == 16 ? 0x0421 : 0x030507), topDown));
 }
 
 }  // namespace
@@ -85,9 +87,9 @@ int main(int argc, char* argv[]) {
     for (const int bits : {1, 4, 8}) {
         for (const std::uint32_t header : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u}) {
             const int colours = 1 << bits;
-            seeds.emplace_back(
-                "indexed" + std::to_string(bits) + "_header" + std::to_string(header),
-                mikropic::test::WriteIndexedBmp(kWidth, kHeight, bits, Palette(colours), Indices(colours), header));
+            seeds.emplace_back("indexed" + std::to_string(bits) + "_header" + std::to_string(header),
+                               mikropic::test_support::WriteIndexedBmp(kWidth, kHeight, bits, Palette(colours),
+                                                                       Indices(colours), header));
         }
     }
     seeds.emplace_back("rle8", Rle(false));
@@ -96,11 +98,12 @@ int main(int argc, char* argv[]) {
     seeds.emplace_back("rgb24", Raw(24, false));
     seeds.emplace_back("rgb24_top_down", Raw(24, true));
     seeds.emplace_back("rgb32", Raw(32, false));
-    seeds.emplace_back("bitfields565", BitFields(16, {0xF800, 0x07E0, 0x001F, 0}, 40, mikropic::test::kBiBitFields));
+    seeds.emplace_back("bitfields565",
+                       BitFields(16, {0xF800, 0x07E0, 0x001F, 0}, 40, mikropic::test_support::kBiBitFields));
     seeds.emplace_back("bitfields32_v5",
-                       BitFields(32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 124, mikropic::test::kBiBitFields));
-    seeds.emplace_back("alphabitfields32",
-                       BitFields(32, {0xFF00, 0xFF0000, 0xFF000000, 0xFF}, 40, mikropic::test::kBiAlphaBitFields));
+                       BitFields(32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 124, mikropic::test_support::kBiBitFields));
+    seeds.emplace_back("alphabitfields32", BitFields(32, {0xFF00, 0xFF0000, 0xFF000000, 0xFF}, 40,
+                                                     mikropic::test_support::kBiAlphaBitFields));
     for (const auto& [name, bytes] : seeds) {
         std::ofstream out(folder + "/" + name + ".bmp", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -24,8 +24,8 @@
 
 #include "app/error_display.h"
 #include "app/help_text.h"
-#include "core/error.h"
 #include "conversion/output_path.h"
+#include "core/error.h"
 #include "picture/picture_loader.h"
 
 namespace mikropic {
@@ -43,7 +43,6 @@ constexpr QSize kEmptyImageSize(65, 65);
 
 // Ok before any picture would save the blank picture area; a file of nothing is of no use to anyone.
 constexpr const char* kNoPictureText = "Нет картинки для сохранения: сначала откройте bmp-файл";
-constexpr const char* kUnknownFailureText = "Unknown error";
 
 template <typename Control>
 Control* place(Control* control, const char* name, int left, int top, int width, int height) {
@@ -247,14 +246,8 @@ void TForm1::setMessageBox(MessageBox box) {
 void TForm1::runHandler(const std::function<void()>& work) {
     try {
         work();
-    } catch (const Error& error) {
-        ShowError(this, error.what());
-    } catch (const std::bad_alloc&) {
-        ShowError(this, kOutOfMemoryText);
-    } catch (const std::exception& error) {
-        ShowError(this, error.what());
     } catch (...) {
-        ShowError(this, kUnknownFailureText);
+        ShowError(this, FailureText(std::current_exception()));
     }
 }
 

@@ -56,7 +56,7 @@ QString DecodeHelpText(const QByteArray& windows1251) {
 QString ReadHelpFile(const QString& name) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Error("Cannot open file " + name.toStdString());
+        throw Error(CannotOpenFileText(name.toStdString()));
     }
     return DecodeHelpText(file.readAll());
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/error.h"
+#include "core/picture.h"
 
 namespace mikropic {
 
@@ -139,11 +140,6 @@ bool IsSupportedDepth(BitmapEncoding encoding, int bits, HeaderKind kind) {
             return bits == 16 || bits == 32;
     }
     return false;
-}
-
-bool IsWithinBounds(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
-           width * height <= kMaxBitmapPixels;
 }
 
 ColourChannel MakeChannel(std::uint32_t mask, int bitsPerPixel) {
@@ -466,7 +462,7 @@ BitmapLayout ReadBitmapLayout(std::span<const std::uint8_t> file) {
     const std::int64_t height = header.height < 0 ? -header.height : header.height;
     const bool topDown = header.height < 0;
     if (header.planes != 1 || !IsSupportedDepth(encoding, header.bitsPerPixel, header.kind) ||
-        !IsWithinBounds(header.width, height)) {
+        !IsWithinPictureBounds(header.width, height)) {
         ThrowNotValid();
     }
     BitmapLayout layout;

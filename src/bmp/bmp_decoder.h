@@ -16,13 +16,6 @@ namespace mikropic {
 inline constexpr char kBitmapNotValidText[] = "Bitmap image is not valid";
 inline constexpr char kStreamReadErrorText[] = "Stream read error";
 
-// Bounds on the decoded picture. An RLE stream of a few bytes may claim any size, so the size itself is bounded:
-// 32768 pixels on a side and 2^26 pixels in all (8192 x 8192, 256 MiB as 32-bit colours) are far beyond any
-// picture worth turning into a 64 x 25 cell screen, yet a picture of that size still loads. A larger bound lets a
-// 200-byte file make every reader of it allocate and fill a gigabyte.
-inline constexpr std::int64_t kMaxBitmapSide = 32768;
-inline constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;
-
 enum class BitmapEncoding { Rgb, Rle8, Rle4, BitFields };
 
 // Where one colour channel sits in a 16- or 32-bit pixel, and how its values widen to 8 bits.

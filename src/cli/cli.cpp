@@ -12,7 +12,6 @@
 #include "cli/tool_files.h"
 #include "conversion/conversion_job.h"
 #include "conversion/output_path.h"
-#include "conversion/screen_fit.h"
 #include "conversion/tape_file.h"
 #include "core/error.h"
 #include "core/hex_text.h"
@@ -21,8 +20,8 @@
 #include "preparation/picture_preparation.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
-#include "tape/tape_image.h"
 #include "tape/tape_inspect.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 
@@ -111,8 +110,10 @@ std::vector<std::string> conversionWarnings(const PictureType& picture, int widt
     if (!command.options.StandardScreen) {
         const WorkingSize size = WorkingSizeFor(width, height);
         const std::int64_t cells = std::int64_t{size.width / 2} * (size.height / 2);
-        const std::int32_t start = LoadAddressOf(command.options) & kLastAddress;
-        if (start + cells - 1 > kLastAddress) {
+        // The header keeps the address modulo the address space; 80000000 and above come back negative.
+        const auto start =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadAddressOf(command.options)) % kAddressSpace);
+        if (start + cells > static_cast<std::int64_t>(kAddressSpace)) {
             warnings.push_back(outputPath + ": its " + std::to_string(cells) + " cells from " + HexText(start) +
                                " run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
                                "smaller picture keeps them within it");
@@ -229,12 +230,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     } catch (const UsageError& error) {
         err << kProgramName << ": " << error.what() << "\nTry '" << kProgramName << " --help'.\n";
         return kExitUsage;
-    } catch (const Error& error) {
-        err << kProgramName << ": " << WithFullStop(error.what()) << '\n';
-    } catch (const std::bad_alloc&) {
-        err << kProgramName << ": " << WithFullStop(kOutOfMemoryText) << '\n';
-    } catch (const std::exception& error) {
-        err << kProgramName << ": " << WithFullStop(error.what()) << '\n';
+    } catch (...) {
+        err << kProgramName << ": " << WithFullStop(FailureText(std::current_exception())) << '\n';
     }
     return kExitFailure;
 }

@@ -7,8 +7,8 @@
 
 #include "conversion/save_options.h"
 #include "preparation/picture_preparation.h"
+#include "tape/display_programs.h"
 #include "tape/tape_audio.h"
-#include "tape/tape_polarity.h"
 
 namespace mikropic {
 

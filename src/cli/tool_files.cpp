@@ -1,6 +1,5 @@
 #include "cli/tool_files.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,12 +10,11 @@
 
 #include "bmp/bmp_decoder.h"
 #include "core/error.h"
+#include "picture/picture_loader.h"
 
 namespace mikropic {
 
 namespace {
-
-constexpr QRgb kOpaque = 0xFF000000;
 
 std::filesystem::path resolved(const std::string& path) {
     std::error_code ignored;
@@ -36,7 +34,7 @@ Bytes ReadTapeImageFile(const std::string& path) {
     const QString name = QFile::decodeName(path.c_str());
     QFile file(name);
     if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw Error("Cannot open file " + QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()).toStdString());
+        throw CannotOpenFile(name);
     }
     if (file.size() > kLargestTapeImageFile) {
         throw Error("The file is larger than 256 MiB, too large for a tape image");
@@ -44,38 +42,6 @@ Bytes ReadTapeImageFile(const std::string& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         throw Error(kStreamReadErrorText);
-    }
-    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-MemoryPicture MemoryPictureFrom(const QImage& image) {
-    const QImage colours = image.convertToFormat(QImage::Format_RGB32);
-    MemoryPicture picture(colours.width(), colours.height());
-    for (int y = 0; y < colours.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
-        for (int x = 0; x < colours.width(); ++x) {
-            picture.setPixel(x, y, line[x] & kWhite);
-        }
-    }
-    return picture;
-}
-
-Bytes PngBytes(const MemoryPicture& picture) {
-    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
-    if (image.isNull()) {
-        throw Error(kOutOfMemoryText);
-    }
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            line[x] = kOpaque | picture.pixel(x, y);
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        throw Error(kOutOfMemoryText);
     }
     return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/bytes.h"
-#include "core/memory_picture.h"
 
 namespace mikropic {
 
@@ -19,11 +18,5 @@ Bytes ReadTapeImageFile(const std::string& path);
 // spelling of its path, through links too): the write would destroy the user's file. Throws
 // Error("Cannot write over the file being read (<path>)").
 void RequireDifferentFiles(const std::string& readPath, const std::string& writePath);
-
-// The picture's colours, alpha dropped.
-MemoryPicture MemoryPictureFrom(const QImage& image);
-
-// The picture as a PNG file's bytes. Throws Error("Out of memory") when the image cannot be made.
-Bytes PngBytes(const MemoryPicture& picture);
 
 }  // namespace mikropic

@@ -1,9 +1,9 @@
 #include "conversion/conversion_job.h"
 
-#include "core/cell_encoder.h"
-#include "core/hex_text.h"
 #include "conversion/screen_fit.h"
 #include "conversion/tape_file.h"
+#include "core/cell_encoder.h"
+#include "core/hex_text.h"
 #include "tape/tape_image.h"
 
 namespace mikropic {
@@ -11,7 +11,6 @@ namespace mikropic {
 namespace {
 
 constexpr std::string_view kBlankAddressText = "0000";
-constexpr std::string_view kStandardScreenAddressText = "76D0";
 
 bool isBlankOrControl(char character) {
     return static_cast<unsigned char>(character) <= 0x20;
@@ -25,7 +24,7 @@ std::string settleAddressText(const SaveOptions& options, ConversionHost& host) 
         host.SetAddressText(field);
     }
     if (options.StandardScreen) {
-        field = kStandardScreenAddressText;
+        field = HexText(kStandardScreenAddress);
         host.SetAddressText(field);
     }
     return std::string(TrimBlanks(field));
@@ -64,6 +63,13 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::string SavedMessage(const std::string& path) {
     return "Файл сохранен (" + path + ")";
+}
+
+Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs) {
+    if (!options.StandardScreen || !options.PictureProgram || !options.Autostart) {
+        return {};
+    }
+    return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
 }
 
 void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,

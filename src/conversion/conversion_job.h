@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "conversion/conversion_host.h"
-#include "tape/display_programs.h"
 #include "conversion/file_system.h"
-#include "core/picture.h"
 #include "conversion/save_options.h"
+#include "core/picture.h"
+#include "tape/display_programs.h"
 
 namespace mikropic {
 
@@ -27,6 +27,10 @@ std::string_view TrimBlanks(std::string_view text);
 
 // "Файл сохранен (<path>)", the job's closing report.
 std::string SavedMessage(const std::string& path);
+
+// The compressed image when standard screen, picture program, autostart and compress lines are all set; the
+// plain one when the first three are; an empty sequence otherwise.
+Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs);
 
 // The load address the job reads from the options, without telling any host: 76D0 for the standard screen,
 // 0000 for a blank field, else the field's hexadecimal. Throws Error as the job does for a field that is not

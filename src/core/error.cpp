@@ -1,5 +1,7 @@
 #include "core/error.h"
 
+#include <new>
+
 namespace mikropic {
 
 std::string WithFullStop(std::string_view text) {
@@ -8,6 +10,22 @@ std::string WithFullStop(std::string_view text) {
         shown += '.';
     }
     return shown;
+}
+
+std::string CannotOpenFileText(std::string_view name) {
+    return "Cannot open file " + std::string(name);
+}
+
+std::string FailureText(const std::exception_ptr& failure) noexcept {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemoryText;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return kUnknownFailureText;
+    }
 }
 
 }  // namespace mikropic

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +16,16 @@ class Error : public std::runtime_error {
 
 // The text of a failure to get memory, whichever part of the program it stops.
 inline constexpr char kOutOfMemoryText[] = "Out of memory";
+
+// "Cannot open file <name>": a file that is missing, unreadable or not a file at all.
+std::string CannotOpenFileText(std::string_view name);
+
+// The text of a failure that carries no text of its own.
+inline constexpr char kUnknownFailureText[] = "Unknown error";
+
+// The user's text for any exception a front end catches: an Error's own text, kOutOfMemoryText for a failed
+// allocation, what() of any other standard exception, kUnknownFailureText for the rest. Never throws.
+std::string FailureText(const std::exception_ptr& failure) noexcept;
 
 // The front ends' display rule: a full stop is added when the text's last character sorts after ".".
 // Comparing the last byte is enough for UTF-8: every continuation byte of a multi-byte letter is above 0x7F.

@@ -15,6 +15,19 @@ inline constexpr Colour kWhite = 0xFFFFFF;
 // What a read outside the picture gives: not black, so such a pixel is lit.
 inline constexpr Colour kInvalidColour = 0xFFFFFFFF;
 
+// Bounds on every picture that is read, made or drawn. A compressed file of a few bytes may claim any size, so
+// the size itself is bounded: 32768 pixels on a side and 2^26 pixels in all (8192 x 8192, 256 MiB as 32-bit
+// colours) are far beyond any picture worth turning into a 64 x 25 cell screen, yet a picture of that size still
+// loads. A larger bound lets a 200-byte file make every reader of it allocate and fill a gigabyte.
+inline constexpr std::int64_t kLargestPictureSide = 32768;
+inline constexpr std::int64_t kLargestPicturePixels = std::int64_t{1} << 26;
+
+// Whether a width x height picture has pixels and lies within those bounds.
+constexpr bool IsWithinPictureBounds(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kLargestPictureSide && height <= kLargestPictureSide &&
+           width * height <= kLargestPicturePixels;
+}
+
 // The picture the conversion reads and, for the standard screen, resizes and paints.
 // Coordinates are column x from the left, row y from the top, never negative.
 class Picture {

@@ -13,6 +13,7 @@
 
 #include "bmp/bmp_decoder.h"
 #include "core/error.h"
+#include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"
 
 namespace mikropic {
@@ -27,15 +28,8 @@ constexpr qint64 kMaxPictureFileBytes = qint64{1} << 29;
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
 constexpr int kQtReaderAllocationLimitMiB = 256;
 
-constexpr std::uint32_t kOpaque = 0xFF000000;
-
 [[noreturn]] void ThrowUnknownExtension(const QString& extension) {
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension).toStdString());
-}
-
-[[noreturn]] void ThrowCannotOpen(const QString& path) {
-    const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    throw Error(QStringLiteral("Cannot open file %1").arg(fullPath).toStdString());
 }
 
 // The text after the last dot of the file's own name (a dot in a folder's name does not count); empty when none.
@@ -95,7 +89,7 @@ QByteArray KindOf(const QByteArray& bytes, const QString& extension) {
 QByteArray ReadWholeFile(const QString& path) {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        ThrowCannotOpen(path);
+        throw CannotOpenFile(path);
     }
     if (file.size() > kMaxPictureFileBytes) {
         throw Error(kBitmapNotValidText);
@@ -127,13 +121,6 @@ QImage DecodeBmp(const QByteArray& bytes) {
     return image;
 }
 
-bool IsWithinBitmapBounds(QSize size) {
-    const std::int64_t width = size.width();
-    const std::int64_t height = size.height();
-    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
-           width * height <= kMaxBitmapPixels;
-}
-
 // Transparent and translucent pixels become the colour they show over the background, in place.
 QImage OverBackground(const QImage& image, Colour background) {
     QImage composed = image.convertToFormat(QImage::Format_ARGB32);
@@ -159,11 +146,11 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format, Colour ba
     reader.setAllocationLimit(kQtReaderAllocationLimitMiB);
     // The size is known from the header for most kinds: refuse an oversized picture before Qt allocates it.
     const QSize claimedSize = reader.size();
-    if (claimedSize.isValid() && !IsWithinBitmapBounds(claimedSize)) {
+    if (claimedSize.isValid() && !IsWithinPictureBounds(claimedSize.width(), claimedSize.height())) {
         throw Error(kBitmapNotValidText);
     }
     const QImage image = reader.read();
-    if (image.isNull() || !IsWithinBitmapBounds(image.size())) {
+    if (image.isNull() || !IsWithinPictureBounds(image.width(), image.height())) {
         throw Error(kBitmapNotValidText);
     }
     QImage converted =
@@ -191,6 +178,10 @@ QImage LoadAnyPicture(const QString& path, Colour background) {
         ThrowUnknownExtension(ExtensionOf(path));
     }
     return kind == kBitmapKind ? DecodeBmp(bytes) : DecodeWithQt(bytes, kind, background);
+}
+
+Error CannotOpenFile(const QString& path) {
+    return Error(CannotOpenFileText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString()));
 }
 
 }  // namespace mikropic

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include "core/error.h"
 #include "core/picture.h"
 
 namespace mikropic {
@@ -22,5 +23,8 @@ QImage LoadPicture(const QString& path);
 // valid". Transparent and translucent pixels of Qt's kinds are composited over the background; a bitmap keeps
 // its colours as read.
 QImage LoadAnyPicture(const QString& path, Colour background = kWhite);
+
+// The failure to open a file, naming it by its full path in the system's own spelling.
+Error CannotOpenFile(const QString& path);
 
 }  // namespace mikropic

@@ -1,20 +1,19 @@
 #include "picture/qimage_picture.h"
 
+#include <QBuffer>
+#include <QByteArray>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "bmp/bmp_decoder.h"
 #include "core/cell_encoder.h"
 #include "core/error.h"
-#include "bmp/bmp_decoder.h"
 
 namespace mikropic {
 
-namespace {
-
-constexpr std::uint32_t kOpaque = 0xFF000000;
-
-}  // namespace
+namespace {}  // namespace
 
 QImagePicture::QImagePicture(QImage image) {
     if (image.format() != QImage::Format_RGB32) {
@@ -73,6 +72,38 @@ void QImagePicture::takeImage(QImage image, int width, int height) {
 
 std::string QImagePicture::encodeScreenBlock(int width, int height, const ScreenFraming& framing) const {
     return EncodeScreenBlock(*this, width, height, framing);
+}
+
+MemoryPicture MemoryPictureFrom(const QImage& image) {
+    const QImage colours = image.convertToFormat(QImage::Format_RGB32);
+    MemoryPicture picture(colours.width(), colours.height());
+    for (int y = 0; y < colours.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = 0; x < colours.width(); ++x) {
+            picture.setPixel(x, y, line[x] & kWhite);
+        }
+    }
+    return picture;
+}
+
+Bytes PngBytes(const MemoryPicture& picture) {
+    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
+    if (image.isNull()) {
+        throw Error(kOutOfMemoryText);
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            line[x] = kOpaque | picture.pixel(x, y);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        throw Error(kOutOfMemoryText);
+    }
+    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace mikropic

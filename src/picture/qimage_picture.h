@@ -4,9 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/bytes.h"
+#include "core/memory_picture.h"
 #include "core/picture.h"
 
 namespace mikropic {
+
+// The alpha of a fully opaque pixel in QImage's 32-bit formats.
+inline constexpr QRgb kOpaque = 0xFF000000;
 
 // The conversion's picture over a QImage in Format_RGB32: colours are the pixels' 24 RGB bits, alpha ignored.
 class QImagePicture final : public Picture {
@@ -43,5 +48,11 @@ class QImagePicture final : public Picture {
     const std::uint32_t* m_rows = nullptr;
     std::size_t m_rowStride = 0;
 };
+
+// The picture's colours, alpha dropped.
+MemoryPicture MemoryPictureFrom(const QImage& image);
+
+// The picture as a PNG file's bytes. Throws Error("Out of memory") when the image cannot be made.
+Bytes PngBytes(const MemoryPicture& picture);
 
 }  // namespace mikropic

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
 #include "conversion/screen_fit.h"
+#include "core/error.h"
 
 namespace mikropic {
 
@@ -170,9 +170,9 @@ MemoryPicture resized(const MemoryPicture& picture, const PreparationOptions& op
     if (size == PictureSize{picture.width(), picture.height()}) {
         return picture;
     }
-    if (std::int64_t{size.width} * size.height > kLargestPreparedPixels) {
+    if (std::int64_t{size.width} * size.height > kLargestPicturePixels) {
         throw Error("The resized picture would be " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                    " pixels, more than " + std::to_string(kLargestPreparedPixels));
+                    " pixels, more than " + std::to_string(kLargestPicturePixels));
     }
     return Resize(picture, size);
 }

@@ -111,14 +111,11 @@ struct PreparationOptions {
     bool invert = false;
 };
 
-// The largest picture a resize makes (8192 x 8192), the bound the picture loader puts on pictures.
-inline constexpr std::int64_t kLargestPreparedPixels = std::int64_t{1} << 26;
-
 bool RequestsPreparation(const PreparationOptions& options);
 
 // The steps in this order: resize, threshold or dither, invert, and for StandardScreen centring on a 128 × 50
 // canvas of the border colour (last, so that the border keeps its colour). Throws Error for a threshold out
-// of range or a resize to more than kLargestPreparedPixels.
+// of range or a resize to more than kLargestPicturePixels.
 MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options);
 
 }  // namespace mikropic

@@ -61,11 +61,16 @@ DisplayPrograms BuildDisplayPrograms() {
     return {buildImage(kCompressedTailText), buildImage(kPlainTailText)};
 }
 
-Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs) {
-    if (!options.StandardScreen || !options.PictureProgram || !options.Autostart) {
-        return {};
-    }
-    return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
+std::uint8_t TapePolarityFlag(TapeSignal signal) {
+    return signal == TapeSignal::Inverted ? kInvertedTapePolarity : kStandardTapePolarity;
+}
+
+DisplayPrograms DisplayProgramsFor(TapeSignal signal) {
+    DisplayPrograms programs = BuildDisplayPrograms();
+    const char flag = static_cast<char>(TapePolarityFlag(signal));
+    programs.CompressedDisplayProgram[kTapePolarityFlagOffset] = flag;
+    programs.PlainDisplayProgram[kTapePolarityFlagOffset] = flag;
+    return programs;
 }
 
 }  // namespace mikropic

@@ -3,19 +3,22 @@
 #include <cstdint>
 
 #include "core/bytes.h"
-#include "conversion/save_options.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 
-// Length of each display program image, loaded at 7600..76CF.
-inline constexpr int kDisplayProgramLength = 0xD0;
+// The tape signal an autostart file is meant to be loaded from. A chain that inverts the signal (some
+// recorders, some sound cards) makes the monitor meet the sync byte inverted; it then holds 0x00 as its
+// polarity flag instead of 0xFF, and the byte the display program lays over the flag must follow it.
+enum class TapeSignal { Standard, Inverted };
 
-// Offset (target 762E) of the byte that lands on the monitor's tape-polarity flag during loading.
-inline constexpr int kTapePolarityFlagOffset = 0x2E;
-// The flag's value for the standard tape signal. The monitor sets this flag when it meets the sync byte and
-// XORs it into every byte read after it, so the image must carry the very value the monitor already holds;
-// any other value garbles the rest of the load.
+// The polarity flag's value for each signal. The monitor sets this flag when it meets the sync byte and XORs it
+// into every byte read after it, so the image must carry the very value the monitor already holds; any other
+// value garbles the rest of the load.
 inline constexpr std::uint8_t kStandardTapePolarity = 0xFF;
+inline constexpr std::uint8_t kInvertedTapePolarity = 0x00;
+
+std::uint8_t TapePolarityFlag(TapeSignal signal);
 
 // The two fixed 208-byte images; empty until BuildDisplayPrograms has filled them.
 struct DisplayPrograms {
@@ -23,11 +26,10 @@ struct DisplayPrograms {
     Bytes PlainDisplayProgram;
 };
 
-// Both images, decoded from their hex digit pairs.
+// Both images for the standard signal, decoded from their hex digit pairs.
 DisplayPrograms BuildDisplayPrograms();
 
-// The compressed image when standard screen, picture program, autostart and compress lines are all set; the
-// plain one when the first three are; an empty sequence otherwise.
-Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs);
+// Both images carrying the polarity flag for the given signal; for Standard exactly BuildDisplayPrograms().
+DisplayPrograms DisplayProgramsFor(TapeSignal signal);
 
 }  // namespace mikropic

@@ -4,8 +4,8 @@
 
 #include "core/cell_encoder.h"
 #include "core/error.h"
-#include "conversion/screen_fit.h"
 #include "tape/tape_inspect.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 
@@ -76,9 +76,9 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
     }
     const std::int64_t width = std::int64_t{columns} * kCellDots * scale;
     const std::int64_t height = std::int64_t{shownRows} * mode.linesPerRow * scale;
-    if (width * height > kLargestPreviewPixels) {
+    if (width * height > kLargestPicturePixels) {
         throw Error("The preview would be " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels, more than " + std::to_string(kLargestPreviewPixels) + "; choose a smaller scale");
+                    " pixels, more than " + std::to_string(kLargestPicturePixels) + "; choose a smaller scale");
     }
     MemoryPicture picture(static_cast<int>(width), static_cast<int>(height), kPreviewDarkColour);
     for (int row = 0; row < shownRows; ++row) {

@@ -27,8 +27,6 @@ inline constexpr Colour kPreviewLitColour = 0xFFFFFF;
 inline constexpr Colour kPreviewDarkColour = 0x000000;
 // Codes that are not block glyphs are letters and symbols of the target's font, drawn as an outline.
 inline constexpr Colour kPreviewOutlineColour = 0x808080;
-// The largest preview made, in pixels, so that a huge free-size file cannot exhaust memory.
-inline constexpr std::int64_t kLargestPreviewPixels = std::int64_t{1} << 26;
 
 // The screen the codes make, columns × shownRows cells of 6 dots by mode.linesPerRow lines, each dot scale ×
 // scale pixels. Code k (row-major) fills cell (k % columns, k / columns); cells beyond the codes are dark.

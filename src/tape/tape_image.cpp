@@ -12,7 +12,7 @@ std::int32_t offsetAddress(std::int32_t address, std::size_t offset) {
 }
 
 // An autostart file's end address must name the last byte it really carries: the monitor's tape loader reads
-// exactly up to the end address, and an address past the data (the old 80C3) leaves it waiting for bytes that
+// exactly up to the end address, and an address past the data (such as 80C3) leaves it waiting for bytes that
 // never come, so the program never starts.
 std::int32_t autostartEndAddress(std::size_t loadedLength) {
     return offsetAddress(kDisplayProgramAddress, loadedLength - 1);
@@ -38,7 +38,7 @@ Bytes BuildTapeImage(std::int32_t address, const Bytes& screenBlock, const Bytes
         image += static_cast<char>(columns & 0xFF);
         image += static_cast<char>(rows & 0xFF);
     }
-    image.append(2, '\0');
+    image.append(kClosingLength, '\0');
     return image;
 }
 

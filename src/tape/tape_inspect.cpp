@@ -5,30 +5,14 @@
 #include <cstdio>
 #include <string_view>
 
-#include "conversion/screen_fit.h"
 #include "core/error.h"
 #include "tape/display_programs.h"
 #include "tape/tape_image.h"
-#include "tape/tape_polarity.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 
 namespace {
-
-constexpr std::size_t kHeaderLength = 4;
-constexpr std::size_t kGridSizeLength = 2;
-constexpr std::size_t kClosingLength = 2;
-constexpr std::size_t kShortestImageLength = kHeaderLength + kGridSizeLength + kClosingLength;
-
-constexpr std::size_t kStandardImageLength = kHeaderLength + kStandardScreenLength + kClosingLength;
-constexpr std::size_t kAutostartDataLength = kDisplayProgramLength + kStandardScreenLength + kAutostartSpaceCount;
-constexpr std::size_t kAutostartImageLength = kHeaderLength + kAutostartDataLength + kClosingLength;
-constexpr std::size_t kAutostartScreenOffset = kHeaderLength + kDisplayProgramLength;
-constexpr std::size_t kAutostartSpacesOffset = kAutostartScreenOffset + kStandardScreenLength;
-
-constexpr std::uint16_t kStandardScreenEnd = kStandardScreenAddress + kStandardScreenLength - 1;
-constexpr std::uint16_t kAutostartEnd = kDisplayProgramAddress + kAutostartDataLength - 1;
-constexpr std::size_t kAddressSpace = 0x10000;
 
 std::uint8_t byteAt(const Bytes& image, std::size_t offset) {
     return static_cast<std::uint8_t>(image[offset]);

@@ -12,7 +12,7 @@
 #include "window_fixture.h"
 
 using namespace mikropic;
-using namespace mikropic::testing;
+using namespace mikropic::test_support;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/Unit1.h"
 #include "app/error_display.h"
 
-namespace mikropic::testing {
+namespace mikropic::test_support {
 
 // How long a test waits for a window to be exposed, at most: generous, since the wait ends as soon as the
 // window is, and a loaded machine may take seconds.
@@ -158,4 +158,4 @@ class TemporaryCurrentDirectory {
     QTemporaryDir m_directory;
 };
 
-}  // namespace mikropic::testing
+}  // namespace mikropic::test_support

@@ -21,7 +21,7 @@
 #include "window_fixture.h"
 
 using namespace mikropic;
-using namespace mikropic::testing;
+using namespace mikropic::test_support;
 
 class WindowTest : public QObject {
     Q_OBJECT

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
 #include "bmp/bmp_writer.h"
+#include "core/error.h"
 
 // The largest single allocation made by this test program, to show that a bitmap claiming a huge size is refused
 // before any buffer of that size is asked for.
@@ -42,13 +42,13 @@ void operator delete(void* memory, std::size_t) noexcept {
 namespace mikropic {
 namespace {
 
-using test::BmpSpec;
-using test::kBiAlphaBitFields;
-using test::kBiBitFields;
-using test::kBiRle4;
-using test::kBiRle8;
-using test::PackPixels;
-using test::WriteBmp;
+using test_support::BmpSpec;
+using test_support::kBiAlphaBitFields;
+using test_support::kBiBitFields;
+using test_support::kBiRle4;
+using test_support::kBiRle8;
+using test_support::PackPixels;
+using test_support::WriteBmp;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr char kNotValid[] = "Bitmap image is not valid";
@@ -429,8 +429,8 @@ TEST_P(RleEncoderRoundTripTest, DecodesWhatWasEncoded) {
             expected.push_back(kRlePalette[static_cast<std::size_t>(index)]);
         }
     }
-    const Bytes stream = param.bits == 8 ? test::EncodeRle8(param.width, param.height, indices)
-                                         : test::EncodeRle4(param.width, param.height, indices);
+    const Bytes stream = param.bits == 8 ? test_support::EncodeRle8(param.width, param.height, indices)
+                                         : test_support::EncodeRle4(param.width, param.height, indices);
     EXPECT_TRUE(HasColours(DecodeBitmap(RleFile(param.bits, param.width, param.height, stream)), param.width,
                            param.height, expected));
 }
@@ -697,7 +697,7 @@ Bytes IndexedWithoutRowPadding(int bits, int width) {
     for (std::size_t index = 0; index < indices.size(); ++index) {
         indices[index] = static_cast<std::uint8_t>(index % (1u << bits));
     }
-    return test::WriteIndexedBmp(width, 3, bits, MakePalette(1u << bits), indices);
+    return test_support::WriteIndexedBmp(width, 3, bits, MakePalette(1u << bits), indices);
 }
 
 Bytes DirectWithoutRowPadding(const BmpSpec& layout) {
@@ -713,7 +713,7 @@ const TruncationCase kTruncationCases[] = {
     {"CoreEightBit",
      [] {
          std::vector<std::uint8_t> indices(12, 7);
-         return test::WriteIndexedBmp(4, 3, 8, MakePalette(256), indices, 12);
+         return test_support::WriteIndexedBmp(4, 3, 8, MakePalette(256), indices, 12);
      }},
     {"SixteenBitFields",
      [] {
@@ -739,7 +739,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, TruncationTest, ::testing::ValuesIn(kTruncati
 TEST(RleTruncationTest, OnlyTheMissingEndOfBitmapIsForgiven) {
     std::vector<std::uint8_t> indices = {1, 1, 1, 2, 0, 1, 2, 2, 2, 2, 0, 0};
     for (const int bits : {4, 8}) {
-        const Bytes stream = bits == 8 ? test::EncodeRle8(4, 3, indices) : test::EncodeRle4(4, 3, indices);
+        const Bytes stream =
+            bits == 8 ? test_support::EncodeRle8(4, 3, indices) : test_support::EncodeRle4(4, 3, indices);
         const Bytes file = RleFile(bits, 4, 3, stream);
         ASSERT_EQ(DecodeOutcome(file), "decoded");
         for (std::size_t size = 0; size < file.size(); ++size) {
@@ -752,7 +753,7 @@ TEST(RleTruncationTest, OnlyTheMissingEndOfBitmapIsForgiven) {
 
 TEST(BitmapRowTest, LastRowMayLackItsPadding) {
     const std::vector<std::uint32_t> colours = {0x010203, 0x040506, 0x070809, 0x0A0B0C};
-    const Bytes file = test::WriteRgb24Bmp(1, 4, colours);
+    const Bytes file = test_support::WriteRgb24Bmp(1, 4, colours);
     EXPECT_TRUE(HasColours(DecodeBitmap(FirstBytes(file, file.size() - 1)), 1, 4, colours));
     EXPECT_EQ(DecodeOutcome(FirstBytes(file, file.size() - 2)), kStreamRead);
 }
@@ -789,7 +790,7 @@ TEST(BitmapBoundsTest, HugeClaimsAreRefusedBeforeAllocating) {
 
 TEST(BitmapTargetTest, WritesRowsAtTheStrideWithExtraBits) {
     const std::vector<std::uint32_t> colours = {0x102030, 0x405060, 0x708090, 0xA0B0C0};
-    const Bytes file = test::WriteRgb24Bmp(2, 2, colours);
+    const Bytes file = test_support::WriteRgb24Bmp(2, 2, colours);
     std::vector<std::uint32_t> buffer(2 * 3, 0x12345678);
     DecodeBitmapPixels(file, ReadBitmapLayout(file), {buffer.data(), 3, 0xFF000000});
     EXPECT_EQ(buffer[0], 0xFF102030u);

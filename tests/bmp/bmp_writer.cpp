@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace mikropic::test {
+namespace mikropic::test_support {
 
 namespace {
 
@@ -207,4 +207,4 @@ std::vector<std::uint8_t> WriteRgb24Bmp(int width, int height, std::span<const s
     return WriteBmp(layout, PackPixels(width, height, 24, colours, topDown));
 }
 
-}  // namespace mikropic::test
+}  // namespace mikropic::test_support

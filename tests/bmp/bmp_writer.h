@@ -8,7 +8,7 @@
 
 // Writes Windows bitmap files of every variant the decoder reads, and faulty ones, for tests and fuzz seeds.
 // Nothing here checks what it is asked to write: a test that wants planes 0 or a header size of 41 gets it.
-namespace mikropic::test {
+namespace mikropic::test_support {
 
 // The info header's compression values.
 inline constexpr std::uint32_t kBiRgb = 0;
@@ -59,4 +59,4 @@ std::vector<std::uint8_t> WriteIndexedBmp(int width, int height, int bitsPerPixe
 std::vector<std::uint8_t> WriteRgb24Bmp(int width, int height, std::span<const std::uint32_t> colours,
                                         bool topDown = false);
 
-}  // namespace mikropic::test
+}  // namespace mikropic::test_support

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_encoder.h"
-#include "core/memory_picture.h"
-#include "conversion/screen_fit.h"
 #include "bmp/bmp_decoder.h"
 #include "bmp/bmp_writer.h"
+#include "conversion/screen_fit.h"
+#include "core/cell_encoder.h"
+#include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 
 namespace mikropic {
 namespace {
 
-using testing::SameBytes;
-using testing::TemporaryFolder;
+using test_support::SameBytes;
+using test_support::TemporaryFolder;
 
 std::vector<std::uint32_t> Colours(int width, int height) {
     std::vector<std::uint32_t> colours;
@@ -31,7 +31,7 @@ std::vector<std::uint32_t> Colours(int width, int height) {
 
 std::string Write(const TemporaryFolder& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::string path = folder.file(name);
-    testing::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+    test_support::WriteFile(path, std::string(bytes.begin(), bytes.end()));
     return path;
 }
 
@@ -57,11 +57,12 @@ class MappedBitmapTest : public ::testing::TestWithParam<Variant> {
     // 13 × 9 pixels: odd, so rows are padded and the grid has an added column and row.
     std::vector<std::uint8_t> File() const {
         const Variant& variant = GetParam();
-        test::BmpSpec layout;
+        test_support::BmpSpec layout;
         layout.width = 13;
         layout.height = variant.topDown ? -9 : 9;
         layout.bitsPerPixel = static_cast<std::uint16_t>(variant.bits);
-        return test::WriteBmp(layout, test::PackPixels(13, 9, variant.bits, Colours(13, 9), variant.topDown));
+        return test_support::WriteBmp(layout,
+                                      test_support::PackPixels(13, 9, variant.bits, Colours(13, 9), variant.topDown));
     }
     TemporaryFolder folder;
 };
@@ -118,16 +119,17 @@ TEST(MappedBitmapPicture, LeavesEveryOtherFileToTheLoader) {
     TemporaryFolder folder;
     const std::vector<std::uint32_t> palette = {0x000000, 0xFFFFFF};
     const std::vector<std::uint8_t> indices = {0, 1, 1, 0};
-    std::vector<std::uint8_t> cut = test::WriteRgb24Bmp(4, 4, Colours(4, 4));
+    std::vector<std::uint8_t> cut = test_support::WriteRgb24Bmp(4, 4, Colours(4, 4));
     cut.resize(cut.size() - 20);
-    test::BmpSpec bitFields;
+    test_support::BmpSpec bitFields;
     bitFields.bitsPerPixel = 32;
-    bitFields.compression = test::kBiBitFields;
+    bitFields.compression = test_support::kBiBitFields;
     bitFields.masks = {0xFF0000, 0xFF00, 0xFF, 0};
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> others = {
-        {"indexed.bmp", test::WriteIndexedBmp(2, 2, 1, palette, indices)},
-        {"indexed8.bmp", test::WriteIndexedBmp(2, 2, 8, palette, indices)},
-        {"bitfields.bmp", test::WriteBmp(bitFields, test::PackPixels(1, 1, 32, std::vector<std::uint32_t>{1}))},
+        {"indexed.bmp", test_support::WriteIndexedBmp(2, 2, 1, palette, indices)},
+        {"indexed8.bmp", test_support::WriteIndexedBmp(2, 2, 8, palette, indices)},
+        {"bitfields.bmp",
+         test_support::WriteBmp(bitFields, test_support::PackPixels(1, 1, 32, std::vector<std::uint32_t>{1}))},
         {"cut.bmp", cut},
         {"empty.bmp", {}},
         {"text.bmp", {'h', 'e', 'l', 'l', 'o'}},

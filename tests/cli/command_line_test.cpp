@@ -163,7 +163,7 @@ TEST(ParseCommandLine, PreviewInspectAndTapeTakeATapeImage) {
     EXPECT_EQ(44100, ParseCommandLine({"tape", "a.rkm", "--output", "a.wav"}).audio.sampleRate);
 }
 
-TEST(ParseCommandLine, RefusesNewOptionsItCannotUse) {
+TEST(ParseCommandLine, RefusesPreparationAndToolOptionsItCannotUse) {
     struct Case {
         Arguments arguments;
         const char* reason;

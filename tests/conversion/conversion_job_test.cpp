@@ -13,10 +13,10 @@
 namespace mikropic {
 namespace {
 
-using testing::ByteString;
-using testing::ReadFile;
-using testing::SameBytes;
-using testing::TemporaryFolder;
+using test_support::ByteString;
+using test_support::ReadFile;
+using test_support::SameBytes;
+using test_support::TemporaryFolder;
 
 // Keeps the host calls in order, as text, and the address field as the window would.
 class RecordingHost final : public ConversionHost {
@@ -178,9 +178,9 @@ TEST_F(ConversionJobTest, AFreeSizeSaveAfterAStandardOneKeepsTheFittedPicture) {
     const std::string file = Written();
     ASSERT_EQ(1608u, file.size());
     EXPECT_TRUE(SameBytes(ByteString({0x40, 0x19, 0x00, 0x00}), file.substr(1604)));
-    EXPECT_EQ(0x00, testing::ByteAt(file, 4 + 49));       // cell (49, 0): picture
-    EXPECT_EQ(0x17, testing::ByteAt(file, 4 + 50));       // cell (50, 0): white border painted by the fit
-    EXPECT_EQ(0x17, testing::ByteAt(file, 4 + 64 * 20));  // cell (0, 20)
+    EXPECT_EQ(0x00, test_support::ByteAt(file, 4 + 49));       // cell (49, 0): picture
+    EXPECT_EQ(0x17, test_support::ByteAt(file, 4 + 50));       // cell (50, 0): white border painted by the fit
+    EXPECT_EQ(0x17, test_support::ByteAt(file, 4 + 64 * 20));  // cell (0, 20)
 }
 
 TEST_F(ConversionJobTest, AFailedWriteComesAfterTheFitAndTheFieldButBeforeAnyMessage) {
@@ -209,6 +209,40 @@ TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEndsOnly) {
     EXPECT_EQ("1a 2b", TrimBlanks("\t\r\n 1a 2b \x01"));
     EXPECT_EQ("", TrimBlanks(" \x1F\x20 "));
     EXPECT_EQ("Ж", TrimBlanks(" Ж "));
+}
+
+TEST(SelectDisplayProgram, ChoosesByAllFourOptions) {
+    const DisplayPrograms programs = BuildDisplayPrograms();
+    struct Case {
+        bool standardScreen, pictureProgram, autostart, compressLines;
+        const Bytes* expected;
+    };
+    const Bytes none;
+    const Case cases[] = {
+        {true, true, true, true, &programs.CompressedDisplayProgram},
+        {true, true, true, false, &programs.PlainDisplayProgram},
+        {true, true, false, true, &none},
+        {true, false, true, true, &none},
+        {false, true, true, true, &none},
+        {false, false, true, false, &none},
+        {false, false, false, true, &none},
+        {false, false, false, false, &none},
+    };
+    for (const Case& c : cases) {
+        SaveOptions options;
+        options.StandardScreen = c.standardScreen;
+        options.PictureProgram = c.pictureProgram;
+        options.Autostart = c.autostart;
+        options.CompressLines = c.compressLines;
+        EXPECT_EQ(*c.expected, SelectDisplayProgram(options, programs))
+            << c.standardScreen << c.pictureProgram << c.autostart << c.compressLines;
+    }
+}
+
+TEST(SelectDisplayProgram, GivesNothingBeforeTheImagesAreBuilt) {
+    SaveOptions options;
+    options.StandardScreen = options.PictureProgram = options.Autostart = true;
+    EXPECT_EQ("", SelectDisplayProgram(options, DisplayPrograms{}));
 }
 
 }  // namespace

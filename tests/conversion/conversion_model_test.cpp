@@ -18,7 +18,7 @@
 namespace mikropic {
 namespace {
 
-using testing::SameBytes;
+using test_support::SameBytes;
 
 struct Grid {
     int width = 0;
@@ -216,7 +216,7 @@ class RandomCases {
 
 TEST(ConversionModel, RandomPicturesOptionsAndAddressesMatchTheModel) {
     const DisplayPrograms programs = BuildDisplayPrograms();
-    testing::TemporaryFolder folder;
+    test_support::TemporaryFolder folder;
     const std::string path = folder.file("model.rkm");
     RandomCases random(20261215);
     for (int round = 0; round < 1500; ++round) {
@@ -252,7 +252,7 @@ TEST(ConversionModel, RandomPicturesOptionsAndAddressesMatchTheModel) {
                 ASSERT_FALSE(std::filesystem::exists(path)) << context;
                 ASSERT_EQ(0, host.messages) << context;
             } else {
-                ASSERT_TRUE(SameBytes(expected.file, testing::ReadFile(path))) << context;
+                ASSERT_TRUE(SameBytes(expected.file, test_support::ReadFile(path))) << context;
                 ASSERT_EQ(1, host.messages) << context;
             }
         }

@@ -11,7 +11,7 @@
 namespace mikropic {
 namespace {
 
-using testing::ByteAt;
+using test_support::ByteAt;
 
 constexpr int kPictureOffset = 234 + 8;  // first picture cell in the block (77C2)
 constexpr int kBlockLength = 2340;

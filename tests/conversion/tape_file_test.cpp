@@ -23,11 +23,11 @@
 namespace mikropic {
 namespace {
 
-using testing::FailingFileSystem;
-using testing::ReadFile;
-using testing::SameBytes;
-using testing::TemporaryFolder;
-using testing::WriteFile;
+using test_support::FailingFileSystem;
+using test_support::ReadFile;
+using test_support::SameBytes;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
 namespace fs = std::filesystem;
 
 const std::string kImage("\x76\xD0\x00\x0A\x0D\x1A\x0D\x0A\x00\x00\xFF\x00\x00", 13);

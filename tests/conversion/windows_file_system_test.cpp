@@ -9,19 +9,19 @@
 
 #include <string>
 
-#include "core/error.h"
 #include "conversion/file_system.h"
 #include "conversion/tape_file.h"
+#include "core/error.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 
 namespace mikropic {
 namespace {
 
-using testing::ReadFile;
-using testing::SameBytes;
-using testing::TemporaryFolder;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::SameBytes;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
 
 const std::string kImage("\x76\xD0\x00\x0A\x0D\x1A\x0D\x0A\x00\x00\xFF\x00\x00", 13);
 const std::string kPrevious = "the user's previous tape image, longer than the new one";
@@ -36,7 +36,7 @@ std::string FailureText(const std::string& path, const Bytes& image) {
 }
 
 std::wstring Wide(const std::string& utf8) {
-    return testing::Utf8Path(utf8).wstring();
+    return test_support::Utf8Path(utf8).wstring();
 }
 
 // A handle that another program could hold; closed at the end of the scope.

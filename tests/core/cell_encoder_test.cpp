@@ -11,8 +11,8 @@
 namespace mikropic {
 namespace {
 
-using testing::ByteString;
-using testing::SameBytes;
+using test_support::ByteString;
+using test_support::SameBytes;
 
 // A picture drawn as text: 'X' is pure black (unlit), anything else white (lit).
 MemoryPicture Drawn(const std::vector<std::string>& rows) {

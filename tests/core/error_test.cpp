@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 namespace mikropic {
 namespace {
 
@@ -16,6 +19,19 @@ TEST(WithFullStop, AddsAStopOnlyAfterACharacterThatSortsAfterIt) {
                           Case{"Нет файла", "Нет файла."}, Case{"Done.", "Done."}, Case{"a-", "a-"},
                           Case{"path/", "path/."}, Case{"", ""}}) {
         EXPECT_EQ(c.shown, WithFullStop(c.text)) << c.text;
+    }
+}
+
+TEST(FailureText, NamesEveryKindOfFailureTheFrontEndsCatch) {
+    struct Case {
+        std::exception_ptr failure;
+        const char* text;
+    };
+    for (const Case& c : {Case{std::make_exception_ptr(Error("Stream read error")), "Stream read error"},
+                          Case{std::make_exception_ptr(std::bad_alloc()), kOutOfMemoryText},
+                          Case{std::make_exception_ptr(std::length_error("vector too long")), "vector too long"},
+                          Case{std::make_exception_ptr(42), kUnknownFailureText}}) {
+        EXPECT_EQ(c.text, FailureText(c.failure));
     }
 }
 

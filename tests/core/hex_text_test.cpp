@@ -11,8 +11,8 @@
 namespace mikropic {
 namespace {
 
-using testing::ByteString;
-using testing::SameBytes;
+using test_support::ByteString;
+using test_support::SameBytes;
 
 struct ValidText {
     const char* text;

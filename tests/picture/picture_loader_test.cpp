@@ -64,7 +64,7 @@ const std::vector<std::uint8_t> kIndices = {0, 1, 2,  //
                                             2, 0, 1};
 
 QByteArray SmallBitmap() {
-    return AsByteArray(test::WriteIndexedBmp(3, 2, 8, kPalette, kIndices));
+    return AsByteArray(test_support::WriteIndexedBmp(3, 2, 8, kPalette, kIndices));
 }
 
 ::testing::AssertionResult IsSmallBitmap(const QImage& image) {
@@ -290,10 +290,10 @@ TEST(BadFileContentTest, RunsPastTheEdgesAreCutOff) {
 
 TEST_F(LoaderTest, Loads8192By8192TwentyFourBitPicture) {
     constexpr int kSide = 8192;
-    test::BmpSpec layout;
+    test_support::BmpSpec layout;
     layout.width = kSide;
     layout.height = kSide;
-    const Bytes header = test::WriteBmp(layout, {});
+    const Bytes header = test_support::WriteBmp(layout, {});
     QFile file(path("large.bmp"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(header.data()), static_cast<qint64>(header.size()));

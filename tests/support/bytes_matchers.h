@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace mikropic::testing {
+namespace mikropic::test_support {
 
 // Bytes from a list of numbers, for expected values written the way a hex dump reads.
 inline std::string ByteString(std::initializer_list<int> values) {
@@ -44,4 +44,4 @@ inline int ByteAt(const std::string& bytes, std::size_t offset) {
     return static_cast<unsigned char>(bytes.at(offset));
 }
 
-}  // namespace mikropic::testing
+}  // namespace mikropic::test_support

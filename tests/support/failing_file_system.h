@@ -4,7 +4,7 @@
 
 #include "conversion/file_system.h"
 
-namespace mikropic::testing {
+namespace mikropic::test_support {
 
 // The system's own file calls, except that one chosen call fails with a chosen error number.
 class FailingFileSystem final : public FileSystem {
@@ -51,4 +51,4 @@ class FailingFileSystem final : public FileSystem {
     int m_error;
 };
 
-}  // namespace mikropic::testing
+}  // namespace mikropic::test_support

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-namespace mikropic::testing {
+namespace mikropic::test_support {
 
 // The library takes paths as UTF-8. A path made from a plain string would be read in the system's code page
 // on Windows, so names with letters beyond ASCII go through these.
@@ -63,4 +63,4 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-}  // namespace mikropic::testing
+}  // namespace mikropic::test_support

@@ -7,9 +7,9 @@
 namespace mikropic {
 namespace {
 
-using testing::ByteAt;
-using testing::ByteString;
-using testing::SameBytes;
+using test_support::ByteAt;
+using test_support::ByteString;
+using test_support::SameBytes;
 
 constexpr int kFirstDifferentOffset = 0x70;  // 7670
 constexpr int kLastDifferentOffset = 0xA1;   // 76A1
@@ -59,37 +59,22 @@ TEST_F(DisplayProgramsTest, CarryTheDisplayCodeAndTheEntryVectors) {
     }
 }
 
-TEST_F(DisplayProgramsTest, AreChosenByAllFourOptions) {
-    struct Case {
-        bool standardScreen, pictureProgram, autostart, compressLines;
-        const Bytes* expected;
-    };
-    const Bytes none;
-    const Case cases[] = {
-        {true, true, true, true, &programs.CompressedDisplayProgram},
-        {true, true, true, false, &programs.PlainDisplayProgram},
-        {true, true, false, true, &none},
-        {true, false, true, true, &none},
-        {false, true, true, true, &none},
-        {false, false, true, false, &none},
-        {false, false, false, true, &none},
-        {false, false, false, false, &none},
-    };
-    for (const Case& c : cases) {
-        SaveOptions options;
-        options.StandardScreen = c.standardScreen;
-        options.PictureProgram = c.pictureProgram;
-        options.Autostart = c.autostart;
-        options.CompressLines = c.compressLines;
-        EXPECT_EQ(*c.expected, SelectDisplayProgram(options, programs))
-            << c.standardScreen << c.pictureProgram << c.autostart << c.compressLines;
-    }
+TEST(DisplayProgramsForTest, StandardSignalGivesTheImagesTheConverterWrites) {
+    const DisplayPrograms standard = DisplayProgramsFor(TapeSignal::Standard);
+    const DisplayPrograms built = BuildDisplayPrograms();
+    EXPECT_TRUE(SameBytes(built.PlainDisplayProgram, standard.PlainDisplayProgram));
+    EXPECT_TRUE(SameBytes(built.CompressedDisplayProgram, standard.CompressedDisplayProgram));
 }
 
-TEST(SelectDisplayProgram, GivesNothingBeforeTheImagesAreBuilt) {
-    SaveOptions options;
-    options.StandardScreen = options.PictureProgram = options.Autostart = true;
-    EXPECT_EQ("", SelectDisplayProgram(options, DisplayPrograms{}));
+TEST(DisplayProgramsForTest, InvertedSignalChangesOnlyThePolarityFlagTo00) {
+    const DisplayPrograms inverted = DisplayProgramsFor(TapeSignal::Inverted);
+    for (auto [built, changed] :
+         {std::pair{BuildDisplayPrograms().PlainDisplayProgram, inverted.PlainDisplayProgram},
+          std::pair{BuildDisplayPrograms().CompressedDisplayProgram, inverted.CompressedDisplayProgram}}) {
+        ASSERT_EQ(ByteAt(built, kTapePolarityFlagOffset), kStandardTapePolarity);
+        built[kTapePolarityFlagOffset] = static_cast<char>(kInvertedTapePolarity);
+        EXPECT_TRUE(SameBytes(built, changed));
+    }
 }
 
 }  // namespace

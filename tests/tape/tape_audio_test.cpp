@@ -11,7 +11,7 @@
 namespace mikropic {
 namespace {
 
-using testing::SameBytes;
+using test_support::SameBytes;
 
 std::uint32_t littleEndian(const Bytes& bytes, std::size_t offset, int count) {
     std::uint32_t value = 0;

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "tape/display_programs.h"
 #include "support/bytes_matchers.h"
+#include "tape/display_programs.h"
 
 namespace mikropic {
 namespace {
 
-using testing::ByteAt;
-using testing::ByteString;
-using testing::SameBytes;
+using test_support::ByteAt;
+using test_support::ByteString;
+using test_support::SameBytes;
 
 // A screen block whose bytes say where they are, so misplaced data shows.
 Bytes Numbered(std::size_t length) {

@@ -5,10 +5,9 @@
 #include <functional>
 #include <random>
 
-#include "tape/display_programs.h"
 #include "conversion/screen_fit.h"
+#include "tape/display_programs.h"
 #include "tape/tape_image.h"
-#include "tape/tape_polarity.h"
 
 namespace mikropic {
 namespace {

@@ -1,72 +1,160 @@
+#include "cli/cli.h"
+#include "cli/cli_runner.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <QImage>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bmp/bmp_writer.h"
-#include "cli/cli.h"
-#include "cli/cli_runner.h"
-#include "conversion/screen_fit.h"
+#include "cli/command_line.h"
+#include "conversion/conversion_job.h"
+#include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
-#include "tape/display_programs.h"
 #include "tape/screen_preview.h"
-#include "tape/tape_audio.h"
 #include "tape/tape_image.h"
-#include "tape/tape_inspect.h"
 
 namespace mikropic {
 namespace {
 
-using testing::ByteString;
-using testing::Outcome;
-using testing::ReadFile;
-using testing::RunCli;
-using testing::SameBytes;
-using testing::TemporaryFolder;
-using testing::WriteFile;
+using test_support::ByteString;
+using test_support::ImageOf;
+using test_support::Outcome;
+using test_support::ProgramExitCode;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::SameBytes;
+using test_support::Saved;
+using test_support::TemporaryFolder;
+using test_support::WriteBitmap;
+using test_support::WriteFile;
 
-std::string Saved(const std::string& path) {
-    return "Файл сохранен (" + path + ")\n";
-}
-
-QImage ImageOf(int width, int height, const std::vector<QRgb>& colours) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, colours[static_cast<std::size_t>(y * width + x)] | 0xFF000000);
-        }
+// A picture with some of everything: pure black, near-black, white and colour, at odd size.
+std::vector<std::uint32_t> MixedColours(int width, int height) {
+    std::vector<std::uint32_t> colours;
+    for (int k = 0; k < width * height; ++k) {
+        const std::uint32_t palette[] = {0x000000, 0x000001, 0xFFFFFF, 0x000000, 0x336699};
+        colours.push_back(palette[(k * 7 + k / width) % 5]);
     }
-    return image;
+    return colours;
 }
 
-void WriteBitmap(const std::string& path, int width, int height, const std::vector<std::uint32_t>& colours) {
-    const std::vector<std::uint8_t> file = test::WriteRgb24Bmp(width, height, colours);
-    WriteFile(path, std::string(file.begin(), file.end()));
-}
-
-// A standard-screen tape image with every code of the screen 0x17 but two.
-Bytes StandardTapeImage() {
-    Bytes screen(kStandardScreenLength, '\x17');
-    screen[0] = 0x05;
-    screen[1] = 0x41;
-    return BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0);
-}
-
-class ToolCommands : public ::testing::Test {
+class CommandLineConvert : public ::testing::Test {
   protected:
     TemporaryFolder folder;
+    std::string picture = folder.file("картинка.bmp");
 };
 
-// Tape images that convert wrote before it had any of the new options, kept in tests/data/golden: without
-// those options it still writes them byte for byte.
-TEST_F(ToolCommands, ConvertWithoutTheNewOptionsWritesWhatItWroteBefore) {
+TEST_F(CommandLineConvert, WritesBesideThePictureAndReportsThePath) {
+    WriteBitmap(picture, 3, 2, std::vector<std::uint32_t>(6, 0x000000));
+    const Outcome outcome = RunCli({"convert", picture, "--address", "4000"});
+    const std::string tape = folder.file("картинка.rkm");
+    EXPECT_EQ(kExitSuccess, outcome.exitCode);
+    EXPECT_EQ("Файл сохранен (" + tape + ")\n", outcome.out);
+    EXPECT_EQ("", outcome.err);
+    EXPECT_TRUE(SameBytes(ByteString({0x40, 0x00, 0x40, 0x01, 0x00, 0x06, 0x02, 0x01, 0x00, 0x00}), ReadFile(tape)));
+}
+
+TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
+    const int width = 131;
+    const int height = 53;
+    const std::vector<std::uint32_t> colours = MixedColours(width, height);
+    WriteBitmap(picture, width, height, colours);
+    struct Case {
+        std::vector<std::string> options;
+        SaveOptions saveOptions;
+    };
+    SaveOptions standardWhite;
+    standardWhite.StandardScreen = standardWhite.PictureProgram = true;
+    standardWhite.Border = BorderChoice::White;
+    SaveOptions autostart = standardWhite;
+    autostart.Autostart = autostart.CompressLines = true;
+    SaveOptions free;
+    free.AddressText = " 1a2b ";
+    const Case cases[] = {
+        {{"--address", " 1a2b "}, free},
+        {{"--standard-screen", "--border", "white"}, standardWhite},
+        {{"--standard-screen", "--border=white", "--autostart", "--compress-lines"}, autostart},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"convert", picture, "--output", folder.file("cli.rkm")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(kExitSuccess, RunCli(arguments).exitCode);
+
+        MemoryPicture memory(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                memory.setPixel(x, y, colours[static_cast<std::size_t>(y * width + x)]);
+            }
+        }
+        WorkingSize size = WorkingSizeFor(width, height);
+        class Quiet final : public ConversionHost {
+            void HideOptionsPanel() override {}
+            void ShowPictureSize(int, int) override {}
+            void SetAddressText(const std::string&) override {}
+            void ShowMessage(const std::string&) override {}
+        } host;
+        RunConversionJob(memory, size, c.saveOptions, folder.file("job.rkm"), BuildDisplayPrograms(), host);
+        EXPECT_TRUE(SameBytes(ReadFile(folder.file("job.rkm")), ReadFile(folder.file("cli.rkm")))) << c.options[0];
+    }
+}
+
+// One line: the program, the file the failure is about, and the window's own text with its full stop rule.
+TEST_F(CommandLineConvert, FailuresNameTheirFileBeforeTheWindowsText) {
+    WriteBitmap(picture, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF));
+    WriteFile(folder.file("photo.tif"), "not really");
+    const std::string missing = folder.file("missing.bmp");
+    const std::string gone = folder.file("gone/x.rkm");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        // The address is about no file, and is refused before the picture is looked for.
+        {{"convert", picture, "--address", "12G4"}, "mikropic-cli: '$12G4' is not a valid integer value.\n"},
+        {{"convert", missing, "--address", "12G4"}, "mikropic-cli: '$12G4' is not a valid integer value.\n"},
+        {{"convert", picture, "--output", gone}, "mikropic-cli: " + gone + ": Invalid filename.\n"},
+        {{"convert", picture, "--output", folder.path().string()},
+         "mikropic-cli: " + folder.path().string() + ": File access denied.\n"},
+        {{"convert", folder.file("photo.tif")},
+         "mikropic-cli: " + folder.file("photo.tif") + ": Unknown picture file extension (.tif)\n"},
+        {{"convert", missing}, "mikropic-cli: " + missing + ": Cannot open file " + missing + ".\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(kExitFailure, outcome.exitCode) << c.err;
+        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("картинка.rkm")));
+}
+
+// Without --output the picture's extension, whatever its length, gives way to "rkm".
+TEST_F(CommandLineConvert, DefaultOutputReplacesTheWholeExtension) {
+    const struct {
+        const char* picture;
+        const char* tapeImage;
+    } cases[] = {
+        {"photo.jpeg", "photo.rkm"},
+        {"photo", "photo.rkm"},
+        {"photo.bmp", "photo.rkm"},
+        {"my.photos.b", "my.photos.rkm"},
+    };
+    for (const auto& c : cases) {
+        WriteBitmap(folder.file(c.picture), 2, 2, std::vector<std::uint32_t>(4, 0));
+        const Outcome outcome = RunCli({"convert", folder.file(c.picture)});
+        EXPECT_EQ("Файл сохранен (" + folder.file(c.tapeImage) + ")\n", outcome.out) << c.picture;
+        EXPECT_TRUE(std::filesystem::exists(folder.file(c.tapeImage))) << c.picture;
+        std::filesystem::remove(folder.file(c.tapeImage));
+    }
+}
+
+// Reference tape images kept in tests/data/golden: the unprepared conversion writes them byte for byte.
+TEST_F(CommandLineConvert, WritesTheGoldenTapeImagesByteForByte) {
     const std::string golden = MIKROPIC_GOLDEN_DIR;
     const struct {
         const char* picture;
@@ -89,7 +177,7 @@ TEST_F(ToolCommands, ConvertWithoutTheNewOptionsWritesWhatItWroteBefore) {
 }
 
 // Pure black and white in a lossless format converts as the same pixels in a bitmap do.
-TEST_F(ToolCommands, ConvertReadsOtherPictureFormats) {
+TEST_F(CommandLineConvert, ReadsOtherPictureFormats) {
     const std::vector<QRgb> colours = {0x000000, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF};
     WriteBitmap(folder.file("pic.bmp"), 3, 2, colours);
     ASSERT_TRUE(ImageOf(3, 2, colours).save(QString::fromStdString(folder.file("pic.png")), "PNG"));
@@ -112,7 +200,7 @@ TEST_F(ToolCommands, ConvertReadsOtherPictureFormats) {
     }
 }
 
-TEST_F(ToolCommands, ConvertRefusesWhatNoReaderTakes) {
+TEST_F(CommandLineConvert, RefusesWhatNoReaderTakes) {
     WriteFile(folder.file("photo.png"), "not really");
     WriteFile(folder.file("photo.tif"), "II*\0");
     std::filesystem::create_directory(folder.file("album.png"));
@@ -133,7 +221,7 @@ TEST_F(ToolCommands, ConvertRefusesWhatNoReaderTakes) {
 }
 
 // The first bytes say what a picture is: a PNG or JPEG under any name, a bitmap named as something else.
-TEST_F(ToolCommands, ConvertKnowsPicturesByTheirContent) {
+TEST_F(CommandLineConvert, KnowsPicturesByTheirContent) {
     std::vector<QRgb> halves;
     for (int k = 0; k < 16; ++k) {
         halves.push_back(k % 4 < 2 ? 0x000000 : 0xFFFFFF);
@@ -157,7 +245,7 @@ TEST_F(ToolCommands, ConvertKnowsPicturesByTheirContent) {
 
 // A transparent pixel hides a colour, here black: it is composited over the background (white unless asked),
 // and half-transparent black over white is grey 0x7F7F7F (luminance 127). A bitmap keeps its colours as read.
-TEST_F(ToolCommands, ConvertPutsTransparentPixelsOnTheBackground) {
+TEST_F(CommandLineConvert, PutsTransparentPixelsOnTheBackground) {
     QImage image(2, 2, QImage::Format_ARGB32);
     image.setPixel(0, 0, 0xFF000000);  // opaque black: top-left dark
     image.setPixel(1, 0, 0x00000000);  // transparent black
@@ -183,18 +271,18 @@ TEST_F(ToolCommands, ConvertPutsTransparentPixelsOnTheBackground) {
         EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x00, c.code, 0x01, 0x01, 0x00, 0x00}), ReadFile(tape)))
             << (c.options.empty() ? "no options" : c.options.back());
     }
-    test::BmpSpec spec;
+    test_support::BmpSpec spec;
     spec.width = spec.height = 2;
     spec.bitsPerPixel = 32;  // the fourth byte, alpha 0 here but for the white pixel, is not read
-    const std::vector<std::uint8_t> bitmap =
-        test::WriteBmp(spec, test::PackPixels(2, 2, 32, std::vector<std::uint32_t>{0, 0, 0, 0xFFFFFFFF}));
+    const std::vector<std::uint8_t> bitmap = test_support::WriteBmp(
+        spec, test_support::PackPixels(2, 2, 32, std::vector<std::uint32_t>{0, 0, 0, 0xFFFFFFFF}));
     WriteFile(folder.file("alpha.bmp"), std::string(bitmap.begin(), bitmap.end()));
     ASSERT_EQ(0, RunCli({"convert", folder.file("alpha.bmp"), "--output", tape, "--background", "white"}).exitCode);
     EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x00, 0x04, 0x01, 0x01, 0x00, 0x00}), ReadFile(tape)));
 }
 
 // Warnings go to standard error after the file is written, and --quiet leaves them out.
-TEST_F(ToolCommands, ConvertWarnsOfWhatTheUserMayNotExpect) {
+TEST_F(CommandLineConvert, WarnsOfWhatTheUserMayNotExpect) {
     const std::string grey = folder.file("grey.bmp");
     std::vector<std::uint32_t> greys(16, 0x808080);
     greys[0] = greys[1] = greys[2] = 0x000000;
@@ -242,7 +330,7 @@ TEST_F(ToolCommands, ConvertWarnsOfWhatTheUserMayNotExpect) {
 }
 
 // 4 × 4 pictures: left half black and right half white, or all mid grey (luminance 128).
-TEST_F(ToolCommands, ConvertPreparesThePictureWhenAsked) {
+TEST_F(CommandLineConvert, PreparesThePictureWhenAsked) {
     std::vector<QRgb> halves;
     for (int k = 0; k < 16; ++k) {
         halves.push_back(k % 4 < 2 ? 0x000000 : 0xFFFFFF);
@@ -284,7 +372,7 @@ TEST_F(ToolCommands, ConvertPreparesThePictureWhenAsked) {
 
 // A 2 × 2 black picture becomes 2 × 1 block pixels in the middle of the white-bordered area: pixels 63 and 64
 // of row 24, which fall in cells 31 and 32 of cell row 12, at 234 + 12 × 78 + 8 + 31 = 1209 in the screen.
-TEST_F(ToolCommands, ConvertFitsToTheStandardScreen) {
+TEST_F(CommandLineConvert, FitsToTheStandardScreen) {
     WriteBitmap(folder.file("dot.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
     const std::string tape = folder.file("dot.rkm");
     const Outcome outcome = RunCli({"convert", folder.file("dot.bmp"), "--resize", "fit", "--standard-screen",
@@ -296,7 +384,7 @@ TEST_F(ToolCommands, ConvertFitsToTheStandardScreen) {
     EXPECT_TRUE(SameBytes(BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
 }
 
-TEST_F(ToolCommands, ConvertWritesTheInvertedTapeVariantOnlyWhenAsked) {
+TEST_F(CommandLineConvert, WritesTheInvertedTapeVariantOnlyWhenAsked) {
     WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
     const std::vector<std::string> autostart = {"convert", folder.file("p.bmp"), "--standard-screen", "--autostart",
                                                 "--compress-lines"};
@@ -307,12 +395,12 @@ TEST_F(ToolCommands, ConvertWritesTheInvertedTapeVariantOnlyWhenAsked) {
     ASSERT_EQ(0, RunCli(standard).exitCode);
     ASSERT_EQ(0, RunCli(inverted).exitCode);
     std::string expected = ReadFile(folder.file("standard.rkm"));
-    ASSERT_EQ(testing::ByteAt(expected, 4 + kTapePolarityFlagOffset), 0xFF);
+    ASSERT_EQ(test_support::ByteAt(expected, 4 + kTapePolarityFlagOffset), 0xFF);
     expected[4 + kTapePolarityFlagOffset] = '\0';
     EXPECT_TRUE(SameBytes(expected, ReadFile(folder.file("inverted.rkm"))));
 }
 
-TEST_F(ToolCommands, ConvertWritesThePreviewOfTheFileItSaved) {
+TEST_F(CommandLineConvert, WritesThePreviewOfTheFileItSaved) {
     WriteBitmap(folder.file("p.bmp"), 4, 2, {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0, 0});
     const std::string tape = folder.file("p.rkm");
     const std::string preview = folder.file("p.png");
@@ -330,131 +418,42 @@ TEST_F(ToolCommands, ConvertWritesThePreviewOfTheFileItSaved) {
     }
 }
 
-TEST_F(ToolCommands, PreviewDrawsTheScreenAtTheScale) {
-    WriteFile(folder.file("s.rkm"), StandardTapeImage());
-    const std::string png = folder.file("s.png");
-    const Outcome outcome = RunCli({"preview", folder.file("s.rkm"), "--output", png, "--scale", "3"});
-    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
-    EXPECT_EQ(Saved(png), outcome.out);
-    const QImage image(QString::fromStdString(png));
-    EXPECT_EQ(image.size(), QSize(1404, 900));
-    // Cell 0 is 0x05: its top-left quarter starts on line 1 (pixels from 3), its top-right is dark; cell 1 is
-    // a letter's grey outline.
-    EXPECT_EQ(image.pixel(0, 2) & 0xFFFFFF, kPreviewDarkColour);
-    EXPECT_EQ(image.pixel(0, 3) & 0xFFFFFF, kPreviewLitColour);
-    EXPECT_EQ(image.pixel(9, 3) & 0xFFFFFF, kPreviewDarkColour);
-    EXPECT_EQ(image.pixel(18, 3) & 0xFFFFFF, kPreviewOutlineColour);
-}
-
-TEST_F(ToolCommands, InspectPrintsTheReport) {
-    WriteFile(folder.file("s.rkm"), StandardTapeImage());
-    const Outcome outcome = RunCli({"inspect", folder.file("s.rkm")});
-    EXPECT_EQ(0, outcome.exitCode);
-    EXPECT_EQ(InspectionReport(InspectTapeImage(StandardTapeImage())), outcome.out);
-    EXPECT_EQ(
-        "layout: standard screen\nstart address: 76D0\nend address: 7FF3\ndata bytes: 2340\ngrid: 78 x 30 cells\n"
-        "consistent: yes\n",
-        outcome.out);
-    EXPECT_EQ("", outcome.err);
-}
-
-TEST_F(ToolCommands, FailuresOfTheToolCommandsGoToStandardError) {
-    WriteFile(folder.file("cut.rkm"), StandardTapeImage().substr(0, 100));
-    WriteFile(folder.file("s.rkm"), StandardTapeImage());
-    WriteFile(folder.file("huge.rkm"), "");
-    std::filesystem::resize_file(folder.file("huge.rkm"), (std::uintmax_t{256} << 20) + 1);  // sparse, costs nothing
-    const std::string missing = folder.file("missing.rkm");
-    const std::string noLayout =
-        "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
-        "standard screen 2346, an autostart file 2564.";
+TEST(CommandLineUsage, HelpVersionAndUsageErrors) {
+    const Outcome help = RunCli({"--help"});
+    EXPECT_EQ(kExitSuccess, help.exitCode);
+    EXPECT_EQ(UsageText(), help.out);
+    const Outcome version = RunCli({"--version"});
+    EXPECT_EQ(kExitSuccess, version.exitCode);
+    EXPECT_EQ(VersionText(), version.out);
+    EXPECT_EQ("", version.err);
     const struct {
         std::vector<std::string> arguments;
-        std::string err;
+        const char* err;
     } cases[] = {
-        {{"inspect", folder.file("cut.rkm")}, folder.file("cut.rkm") + ": " + noLayout},
-        {{"preview", folder.file("cut.rkm"), "--output", folder.file("cut.png")},
-         folder.file("cut.rkm") + ": " + noLayout},
-        {{"tape", folder.file("cut.rkm"), "--output", folder.file("cut.wav")},
-         folder.file("cut.rkm") + ": " + noLayout},
-        {{"inspect", missing}, missing + ": Cannot open file " + missing + "."},
-        {{"inspect", folder.file("huge.rkm")},
-         folder.file("huge.rkm") + ": The file is larger than 256 MiB, too large for a tape image."},
-        {{"tape", missing, "--output", folder.file("m.wav")}, missing + ": Cannot open file " + missing + "."},
-        {{"inspect", folder.path().string()},
-         folder.path().string() + ": Cannot open file " + folder.path().string() + "."},
-        {{"tape", folder.file("s.rkm"), "--output", folder.file("no/s.wav")},
-         folder.file("no/s.wav") + ": Invalid filename."},
-        {{"preview", folder.file("s.rkm"), "--output", folder.path().string()},
-         folder.path().string() + ": File access denied."},
+        {{"convert"}, "mikropic-cli: convert needs a picture file\nTry 'mikropic-cli --help'.\n"},
+        {{"convert", "p.bmp", "--frobnicate"},
+         "mikropic-cli: unknown option '--frobnicate'\nTry 'mikropic-cli --help'.\n"},
+        {{"frobnicate"}, "mikropic-cli: unknown command 'frobnicate'\nTry 'mikropic-cli --help'.\n"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = RunCli(c.arguments);
-        EXPECT_EQ(1, outcome.exitCode) << c.arguments[0];
-        EXPECT_EQ("mikropic-cli: " + c.err + "\n", outcome.err);
-        EXPECT_EQ("", outcome.out);
+        const Outcome wrong = RunCli(c.arguments);
+        EXPECT_EQ(kExitUsage, wrong.exitCode);
+        EXPECT_EQ(c.err, wrong.err);
+        EXPECT_EQ("", wrong.out);
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.file("cut.png")));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("cut.wav")));
 }
 
-// Writing the preview or the sound over the file being read would destroy the user's file.
-TEST_F(ToolCommands, NeverWritesOverTheFileBeingRead) {
-    const std::string tape = folder.file("s.rkm");
-    WriteFile(tape, StandardTapeImage());
-    std::filesystem::create_symlink(tape, folder.file("link.rkm"));
-    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
-    const struct {
-        std::vector<std::string> arguments;
-        std::string path;
-    } cases[] = {
-        {{"preview", tape, "--output", tape}, tape},
-        {{"tape", tape, "--output", folder.file("./s.rkm")}, folder.file("./s.rkm")},
-        {{"tape", tape, "--output", folder.file("link.rkm")}, folder.file("link.rkm")},
-        {{"convert", folder.file("p.bmp"), "--output", folder.file("p.rkm"), "--preview", folder.file("p.rkm")},
-         folder.file("p.rkm")},
-        {{"convert", folder.file("p.bmp"), "--preview", folder.file("p.bmp")}, folder.file("p.bmp")},
-    };
-    for (const auto& c : cases) {
-        const Outcome outcome = RunCli(c.arguments);
-        EXPECT_EQ(1, outcome.exitCode);
-        EXPECT_EQ("mikropic-cli: " + c.path + ": Cannot write over the file being read (" + c.path + ")\n",
-                  outcome.err);
-        EXPECT_EQ("", outcome.out);
-    }
-    EXPECT_TRUE(SameBytes(StandardTapeImage(), ReadFile(tape)));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("p.rkm")));
-}
-
-TEST_F(ToolCommands, TapeWritesTheAudioOfTheWholeFile) {
-    WriteFile(folder.file("s.rkm"), StandardTapeImage());
-    const std::string wav = folder.file("s.wav");
-    const Outcome outcome = RunCli({"tape", folder.file("s.rkm"), "--output", wav, "--rate", "48000"});
-    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
-    EXPECT_EQ(Saved(wav), outcome.out);
-    // 256 + 1 + 2346 bytes of 8 bits, 48 samples a bit, behind and before half a second of silence.
-    EXPECT_EQ(ReadFile(wav).size(), 44u + 2 * (24000 + (256 + 1 + 2346) * 8 * 48 + 24000));
-    EXPECT_TRUE(SameBytes(TapeAudioWav(StandardTapeImage(), {48000, false}), ReadFile(wav)));
-    ASSERT_EQ(0, RunCli({"tape", folder.file("s.rkm"), "--output", wav, "--invert"}).exitCode);
-    EXPECT_TRUE(SameBytes(TapeAudioWav(StandardTapeImage(), {44100, true}), ReadFile(wav)));
-}
-
-// The exit codes of the new commands as a shell sees them.
-TEST(ToolCommandsProgram, ExitCodesReachTheShell) {
+// The exit codes as a shell sees them from the installed program.
+TEST(CommandLineProgram, ExitCodesReachTheShell) {
     TemporaryFolder folder;
-    WriteFile(folder.file("s.rkm"), StandardTapeImage());
-    WriteFile(folder.file("bad.rkm"), "\x76\xD0");
-    const std::string program = MIKROPIC_CLI_PATH;
-    const auto exitCode = [&](const std::string& arguments) {
-        const int status = std::system((program + " " + arguments + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
-    const std::string tape = "'" + folder.file("s.rkm") + "'";
-    EXPECT_EQ(0, exitCode("inspect " + tape));
-    EXPECT_EQ(1, exitCode("inspect '" + folder.file("bad.rkm") + "'"));
-    EXPECT_EQ(0, exitCode("preview " + tape + " --output '" + folder.file("s.png") + "'"));
-    EXPECT_EQ(2, exitCode("preview " + tape));
-    EXPECT_EQ(0, exitCode("tape " + tape + " --output '" + folder.file("s.wav") + "'"));
-    EXPECT_EQ(2, exitCode("tape " + tape + " --output x.wav --rate 100"));
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0));
+    EXPECT_EQ(0, ProgramExitCode("--help"));
+    EXPECT_EQ(0, ProgramExitCode("--version"));
+    EXPECT_EQ(0, ProgramExitCode("convert '" + folder.file("p.bmp") + "'"));
+    EXPECT_EQ(1, ProgramExitCode("convert '" + folder.file("p.bmp") + "' --address G"));
+    EXPECT_EQ(2, ProgramExitCode("convert"));
+    EXPECT_EQ(2, ProgramExitCode("frobnicate"));
+    EXPECT_EQ(2, ProgramExitCode("convert '" + folder.file("p.bmp") + "' --autostart"));
 }
 
 }  // namespace

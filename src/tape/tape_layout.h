@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace mikropic {
+
+// The layout of a tape image and of the screen it fills: every length, offset and address that the writer
+// and the reader of tape images both rely on.
+
+// A file is a big-endian start and end address, the loaded bytes, and the closing 00 00; a free-size file
+// carries its grid size (columns, rows modulo 256) between the loaded bytes and the closing.
+inline constexpr std::size_t kHeaderLength = 4;
+inline constexpr std::size_t kGridSizeLength = 2;
+inline constexpr std::size_t kClosingLength = 2;
+// The 8080's address space: every address of the header is taken modulo this.
+inline constexpr std::size_t kAddressSpace = 0x10000;
+
+// The standard screen: 30 rows of 78 codes at 76D0..7FF3.
+inline constexpr std::int32_t kStandardScreenAddress = 0x76D0;
+inline constexpr int kScreenColumns = 78;
+inline constexpr int kScreenRows = 30;
+inline constexpr int kStandardScreenLength = kScreenColumns * kScreenRows;
+
+// Where the 64 × 25 picture cells sit on the screen. The window is deliberately off-centre (8 codes left,
+// 6 right, 3 rows above, 2 below): that is where the target's monitor leaves its visible area.
+inline constexpr int kRowsAbovePicture = 3;
+inline constexpr int kRowsBelowPicture = 2;
+inline constexpr int kColumnsLeftOfPicture = 8;
+inline constexpr int kColumnsRightOfPicture = 6;
+
+// The picture area of the standard screen in block pixels (two a cell each way).
+inline constexpr int kStandardPictureWidth = 2 * (kScreenColumns - kColumnsLeftOfPicture - kColumnsRightOfPicture);
+inline constexpr int kStandardPictureHeight = 2 * (kScreenRows - kRowsAbovePicture - kRowsBelowPicture);
+
+// An autostart file loads its display program at 7600..76CF, directly in front of the standard screen, and
+// ten spaces after the screen that the compressed display shows below it.
+inline constexpr std::int32_t kDisplayProgramAddress = 0x7600;
+inline constexpr int kDisplayProgramLength = 0xD0;
+inline constexpr int kAutostartSpaceCount = 10;
+// Offset in the display program (target 762E) of the byte that lands on the monitor's tape-polarity flag.
+inline constexpr int kTapePolarityFlagOffset = 0x2E;
+
+// The whole files of the fixed layouts, and where their parts begin and end.
+inline constexpr std::size_t kShortestImageLength = kHeaderLength + kGridSizeLength + kClosingLength;
+inline constexpr std::size_t kStandardImageLength = kHeaderLength + kStandardScreenLength + kClosingLength;
+inline constexpr std::size_t kAutostartDataLength =
+    kDisplayProgramLength + kStandardScreenLength + kAutostartSpaceCount;
+inline constexpr std::size_t kAutostartImageLength = kHeaderLength + kAutostartDataLength + kClosingLength;
+inline constexpr std::size_t kAutostartScreenOffset = kHeaderLength + kDisplayProgramLength;
+inline constexpr std::size_t kAutostartSpacesOffset = kAutostartScreenOffset + kStandardScreenLength;
+inline constexpr std::uint16_t kStandardScreenEnd = kStandardScreenAddress + kStandardScreenLength - 1;
+inline constexpr std::uint16_t kAutostartEnd = kDisplayProgramAddress + kAutostartDataLength - 1;
+
+static_assert(kStandardPictureWidth == 128 && kStandardPictureHeight == 50);
+static_assert(kStandardScreenEnd == 0x7FF3);
+
+}  // namespace mikropic

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bmp/bmp_writer.h"
+#include "cli/cli.h"
+#include "cli/cli_runner.h"
+#include "conversion/screen_fit.h"
+#include "support/bytes_matchers.h"
+#include "support/temporary_folder.h"
+#include "tape/display_programs.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_image.h"
+#include "tape/tape_inspect.h"
+
+namespace mikropic {
+namespace {
+
+using test_support::ByteString;
+using test_support::Outcome;
+using test_support::ProgramExitCode;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::SameBytes;
+using test_support::Saved;
+using test_support::TemporaryFolder;
+using test_support::WriteBitmap;
+using test_support::WriteFile;
+
+// A standard-screen tape image with every code of the screen 0x17 but two.
+Bytes StandardTapeImage() {
+    Bytes screen(kStandardScreenLength, '\x17');
+    screen[0] = 0x05;
+    screen[1] = 0x41;
+    return BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0);
+}
+
+class TapeCommands : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+};
+
+TEST_F(TapeCommands, PreviewDrawsTheScreenAtTheScale) {
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    const std::string png = folder.file("s.png");
+    const Outcome outcome = RunCli({"preview", folder.file("s.rkm"), "--output", png, "--scale", "3"});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    EXPECT_EQ(Saved(png), outcome.out);
+    const QImage image(QString::fromStdString(png));
+    EXPECT_EQ(image.size(), QSize(1404, 900));
+    // Cell 0 is 0x05: its top-left quarter starts on line 1 (pixels from 3), its top-right is dark; cell 1 is
+    // a letter's grey outline.
+    EXPECT_EQ(image.pixel(0, 2) & 0xFFFFFF, kPreviewDarkColour);
+    EXPECT_EQ(image.pixel(0, 3) & 0xFFFFFF, kPreviewLitColour);
+    EXPECT_EQ(image.pixel(9, 3) & 0xFFFFFF, kPreviewDarkColour);
+    EXPECT_EQ(image.pixel(18, 3) & 0xFFFFFF, kPreviewOutlineColour);
+}
+
+TEST_F(TapeCommands, InspectPrintsTheReport) {
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    const Outcome outcome = RunCli({"inspect", folder.file("s.rkm")});
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ(InspectionReport(InspectTapeImage(StandardTapeImage())), outcome.out);
+    EXPECT_EQ(
+        "layout: standard screen\nstart address: 76D0\nend address: 7FF3\ndata bytes: 2340\ngrid: 78 x 30 cells\n"
+        "consistent: yes\n",
+        outcome.out);
+    EXPECT_EQ("", outcome.err);
+}
+
+TEST_F(TapeCommands, FailuresOfTheToolCommandsGoToStandardError) {
+    WriteFile(folder.file("cut.rkm"), StandardTapeImage().substr(0, 100));
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    WriteFile(folder.file("huge.rkm"), "");
+    std::filesystem::resize_file(folder.file("huge.rkm"), (std::uintmax_t{256} << 20) + 1);  // sparse, costs nothing
+    const std::string missing = folder.file("missing.rkm");
+    const std::string noLayout =
+        "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
+        "standard screen 2346, an autostart file 2564.";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"inspect", folder.file("cut.rkm")}, folder.file("cut.rkm") + ": " + noLayout},
+        {{"preview", folder.file("cut.rkm"), "--output", folder.file("cut.png")},
+         folder.file("cut.rkm") + ": " + noLayout},
+        {{"tape", folder.file("cut.rkm"), "--output", folder.file("cut.wav")},
+         folder.file("cut.rkm") + ": " + noLayout},
+        {{"inspect", missing}, missing + ": Cannot open file " + missing + "."},
+        {{"inspect", folder.file("huge.rkm")},
+         folder.file("huge.rkm") + ": The file is larger than 256 MiB, too large for a tape image."},
+        {{"tape", missing, "--output", folder.file("m.wav")}, missing + ": Cannot open file " + missing + "."},
+        {{"inspect", folder.path().string()},
+         folder.path().string() + ": Cannot open file " + folder.path().string() + "."},
+        {{"tape", folder.file("s.rkm"), "--output", folder.file("no/s.wav")},
+         folder.file("no/s.wav") + ": Invalid filename."},
+        {{"preview", folder.file("s.rkm"), "--output", folder.path().string()},
+         folder.path().string() + ": File access denied."},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(1, outcome.exitCode) << c.arguments[0];
+        EXPECT_EQ("mikropic-cli: " + c.err + "\n", outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("cut.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("cut.wav")));
+}
+
+// Writing the preview or the sound over the file being read would destroy the user's file.
+TEST_F(TapeCommands, NeverWritesOverTheFileBeingRead) {
+    const std::string tape = folder.file("s.rkm");
+    WriteFile(tape, StandardTapeImage());
+    std::filesystem::create_symlink(tape, folder.file("link.rkm"));
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string path;
+    } cases[] = {
+        {{"preview", tape, "--output", tape}, tape},
+        {{"tape", tape, "--output", folder.file("./s.rkm")}, folder.file("./s.rkm")},
+        {{"tape", tape, "--output", folder.file("link.rkm")}, folder.file("link.rkm")},
+        {{"convert", folder.file("p.bmp"), "--output", folder.file("p.rkm"), "--preview", folder.file("p.rkm")},
+         folder.file("p.rkm")},
+        {{"convert", folder.file("p.bmp"), "--preview", folder.file("p.bmp")}, folder.file("p.bmp")},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(1, outcome.exitCode);
+        EXPECT_EQ("mikropic-cli: " + c.path + ": Cannot write over the file being read (" + c.path + ")\n",
+                  outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_TRUE(SameBytes(StandardTapeImage(), ReadFile(tape)));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("p.rkm")));
+}
+
+TEST_F(TapeCommands, TapeWritesTheAudioOfTheWholeFile) {
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    const std::string wav = folder.file("s.wav");
+    const Outcome outcome = RunCli({"tape", folder.file("s.rkm"), "--output", wav, "--rate", "48000"});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    EXPECT_EQ(Saved(wav), outcome.out);
+    // 256 + 1 + 2346 bytes of 8 bits, 48 samples a bit, behind and before half a second of silence.
+    EXPECT_EQ(ReadFile(wav).size(), 44u + 2 * (24000 + (256 + 1 + 2346) * 8 * 48 + 24000));
+    EXPECT_TRUE(SameBytes(TapeAudioWav(StandardTapeImage(), {48000, false}), ReadFile(wav)));
+    ASSERT_EQ(0, RunCli({"tape", folder.file("s.rkm"), "--output", wav, "--invert"}).exitCode);
+    EXPECT_TRUE(SameBytes(TapeAudioWav(StandardTapeImage(), {44100, true}), ReadFile(wav)));
+}
+
+// The exit codes of preview, inspect and tape as a shell sees them.
+TEST(TapeCommandsProgram, ExitCodesReachTheShell) {
+    TemporaryFolder folder;
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    WriteFile(folder.file("bad.rkm"), "\x76\xD0");
+    const std::string tape = "'" + folder.file("s.rkm") + "'";
+    EXPECT_EQ(0, ProgramExitCode("inspect " + tape));
+    EXPECT_EQ(1, ProgramExitCode("inspect '" + folder.file("bad.rkm") + "'"));
+    EXPECT_EQ(0, ProgramExitCode("preview " + tape + " --output '" + folder.file("s.png") + "'"));
+    EXPECT_EQ(2, ProgramExitCode("preview " + tape));
+    EXPECT_EQ(0, ProgramExitCode("tape " + tape + " --output '" + folder.file("s.wav") + "'"));
+    EXPECT_EQ(2, ProgramExitCode("tape " + tape + " --output x.wav --rate 100"));
+}
+
+}  // namespace
+}  // namespace mikropic
