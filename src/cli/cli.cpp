@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "conversion/conversion_job.h"
 #include "conversion/output_path.h"
 #include "conversion/tape_file.h"
+#include "core/cell_encoder.h"
 #include "core/error.h"
 #include "core/hex_text.h"
 #include "picture/picture_loader.h"
@@ -79,29 +81,44 @@ void writePreview(const std::string& tapeImagePath, int scale, const std::string
     writeFile(previewPath, onFile(tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, scale)); }), out);
 }
 
-std::string percentOf(std::int64_t part, std::int64_t whole) {
-    return std::to_string((200 * part + whole) / (2 * whole)) + "%";
-}
-
 std::string sizeText(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// What the user may not expect of the file about to be written, one line each (see UsageText).
-template <typename PictureType>
-std::vector<std::string> conversionWarnings(const PictureType& picture, int width, int height,
-                                            const CommandLine& command, const std::string& outputPath) {
-    std::vector<std::string> warnings;
-    const PreparationOptions& preparation = command.preparation;
-    if (!preparation.threshold && !preparation.dither && width > 0 && height > 0) {
-        const Tones tones = CountTones(picture, width, height);
-        if (!tones.onlyBlackAndWhite) {
-            warnings.push_back(command.picturePath +
-                               ": the picture is not black and white, and only pure black stays dark: " +
-                               percentOf(tones.lit, tones.pixels) +
-                               " of it will be lit; --dither atkinson or --threshold 128 make it black and white");
+// The share of the picture's quarters that the written file lights, in per cent: the cells the picture covers
+// (on the standard screen, those of its area that it reaches), each code the sum of its lit quarters' weights.
+std::string litShare(const std::string& tapeImagePath, int width, int height, bool standardScreen) {
+    const Bytes image = onFile(tapeImagePath, [&] { return ReadTapeImageFile(tapeImagePath); });
+    const TapeInspection inspection = InspectTapeImage(image);
+    const WorkingSize size = WorkingSizeFor(width, height);
+    int columns = size.width / 2;
+    int rows = size.height / 2;
+    // A free-size file's rows are as long as the picture is wide (its grid bytes keep only modulo 256).
+    const auto stride = static_cast<std::size_t>(standardScreen ? kScreenColumns : columns);
+    std::size_t first = inspection.screenOffset;
+    if (standardScreen) {
+        columns = std::min(columns, kStandardPictureWidth / 2);
+        rows = std::min(rows, kStandardPictureHeight / 2);
+        first += static_cast<std::size_t>(kRowsAbovePicture * kScreenColumns + kColumnsLeftOfPicture);
+    }
+    std::int64_t lit = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const auto code = static_cast<std::uint8_t>(
+                image[first + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column)]);
+            for (const std::uint8_t weight : {kTopLeftWeight, kTopRightWeight, kBottomRightWeight, kBottomLeftWeight}) {
+                lit += (code & weight) != 0;
+            }
         }
     }
+    const std::int64_t quarters = std::int64_t{4} * columns * rows;
+    return std::to_string((200 * lit + quarters) / (2 * quarters)) + "%";
+}
+
+// What the user may not expect of the file about to be written that its size tells, one line each.
+std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& command,
+                                      const std::string& outputPath) {
+    std::vector<std::string> warnings;
     if (command.options.StandardScreen && (width > kStandardPictureWidth || height > kStandardPictureHeight)) {
         warnings.push_back(command.picturePath + ": the standard screen keeps only the top-left " +
                            sizeText(kStandardPictureWidth, kStandardPictureHeight) + " of the " +
@@ -122,17 +139,29 @@ std::vector<std::string> conversionWarnings(const PictureType& picture, int widt
     return warnings;
 }
 
-// Converts the picture as the window does, and returns the warnings about it.
+// Converts the picture as the window does, and returns what the user may not expect of the file (see
+// UsageText). Whether the picture is black and white is seen before the job, which may change the picture;
+// how much of it is lit, from the file written. A photo shows a colour at once, so only a picture that is black
+// and white already is read through.
 template <typename PictureType>
 std::vector<std::string> runJob(PictureType& picture, const CommandLine& command, const std::string& outputPath,
                                 std::ostream& out) {
-    std::vector<std::string> warnings =
-        conversionWarnings(picture, picture.width(), picture.height(), command, outputPath);
-    WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
+    const int width = picture.width();
+    const int height = picture.height();
+    const bool unprepared = !command.preparation.threshold && !command.preparation.dither && width > 0 && height > 0;
+    const bool notBlackAndWhite = unprepared && !IsBlackAndWhite(picture, width, height);
+    std::vector<std::string> warnings = sizeWarnings(width, height, command, outputPath);
+    WorkingSize size = WorkingSizeFor(width, height);
     CommandLineHost host(out);
     onFile(outputPath, [&] {
         RunConversionJob(picture, size, command.options, outputPath, DisplayProgramsFor(command.tapeSignal), host);
     });
+    if (notBlackAndWhite) {
+        warnings.insert(warnings.begin(),
+                        command.picturePath + ": the picture is not black and white, and only pure black stays dark: " +
+                            litShare(outputPath, width, height, command.options.StandardScreen) +
+                            " of it will be lit; --dither atkinson or --threshold 128 make it black and white");
+    }
     return warnings;
 }
 

@@ -32,26 +32,19 @@ inline constexpr int kMiddleLuminance = 128;
 // pixel is hidden and often arbitrary.
 Colour CompositeOver(std::uint32_t argb, Colour background);
 
-// How much of a picture is lit as it is and whether it is black and white already; only pure black is dark.
-struct Tones {
-    std::int64_t pixels = 0;
-    std::int64_t lit = 0;           // not pure black
-    bool onlyBlackAndWhite = true;  // every pixel pure black or pure white
-};
-
-// The picture's tones; a template so that a final picture type's pixel reads are inlined.
+// Whether every pixel is pure black or pure white already, the only colours the conversion keeps as they are;
+// stops at the first that is not. A template so that a final picture type's pixel reads are inlined.
 template <typename PictureType>
-Tones CountTones(const PictureType& picture, int width, int height) {
-    Tones tones;
+bool IsBlackAndWhite(const PictureType& picture, int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Colour colour = picture.pixel(x, y);
-            tones.lit += colour != kBlack;
-            tones.onlyBlackAndWhite = tones.onlyBlackAndWhite && (colour == kBlack || colour == kWhite);
+            if (colour != kBlack && colour != kWhite) {
+                return false;
+            }
         }
     }
-    tones.pixels = std::int64_t{width} * height;
-    return tones;
+    return true;
 }
 
 // The brightness of a colour, 0..255: (299 R + 587 G + 114 B + 500) / 1000, rounded half up.

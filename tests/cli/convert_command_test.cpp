@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -291,6 +292,11 @@ TEST_F(CommandLineConvert, WarnsOfWhatTheUserMayNotExpect) {
     WriteBitmap(wide, 130, 50, std::vector<std::uint32_t>(130 * 50, 0x000000));
     const std::string tall = folder.file("tall.bmp");
     WriteBitmap(tall, 2, 64, std::vector<std::uint32_t>(2 * 64, 0xFFFFFF));
+    // Grey above black: the standard screen keeps 26 grey rows of its 50, 13 lit cell rows of 25 (52%).
+    const std::string large = folder.file("large.bmp");
+    std::vector<std::uint32_t> greyOverBlack(132 * 52, 0x000000);
+    std::fill(greyOverBlack.begin(), greyOverBlack.begin() + 132 * 26, 0x808080);
+    WriteBitmap(large, 132, 52, greyOverBlack);
     const std::string tape = folder.file("out.rkm");
     const std::string notBlackAndWhite =
         "mikropic-cli: warning: " + grey +
@@ -312,6 +318,13 @@ TEST_F(CommandLineConvert, WarnsOfWhatTheUserMayNotExpect) {
              "it to fit\n"},
         {{"convert", wide, "--standard-screen", "--resize", "fit"}, ""},
         {{"convert", wide, "--standard-screen", "--quiet"}, ""},
+        {{"convert", large, "--standard-screen"},
+         "mikropic-cli: warning: " + large +
+             ": the picture is not black and white, and only pure black stays dark: 52% of it will be lit; --dither "
+             "atkinson or --threshold 128 make it black and white\nmikropic-cli: warning: " +
+             large +
+             ": the standard screen keeps only the top-left 128 x 50 of the 132 x 52 picture; --resize fit "
+             "scales it to fit\n"},
         // 1 × 32 cells: from FFE0 they end at FFFF, from FFE1 they run past it.
         {{"convert", tall, "--address", "FFE0"}, ""},
         {{"convert", tall, "--address", "1FFE1"},

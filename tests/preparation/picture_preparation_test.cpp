@@ -282,23 +282,19 @@ TEST(CompositeOverTest, MixesEachChannelByTheOpacityAndRoundsHalfUp) {
     }
 }
 
-TEST(CountTonesTest, CountsLitPixelsAndSeesAnyColourButBlackAndWhite) {
+TEST(IsBlackAndWhiteTest, SeesAnyColourButPureBlackAndWhite) {
     const struct {
         std::vector<std::vector<Colour>> rows;
-        std::int64_t lit;
-        bool onlyBlackAndWhite;
+        bool blackAndWhite;
     } cases[] = {
-        {{{kBlack, kWhite}, {kWhite, kWhite}}, 3, true},
-        {{{kBlack, kBlack}}, 0, true},
-        {{{kBlack, 0x000001}, {kWhite, 0x808080}}, 3, false},
-        {{{0xFEFEFE}}, 1, false},
+        {{{kBlack, kWhite}, {kWhite, kWhite}}, true},
+        {{{kBlack, kBlack}}, true},
+        {{{kBlack, kWhite}, {kWhite, 0x000001}}, false},  // the very last pixel
+        {{{0xFEFEFE}}, false},
     };
     for (const auto& c : cases) {
         const MemoryPicture picture = pictureOf(c.rows);
-        const Tones tones = CountTones(picture, picture.width(), picture.height());
-        EXPECT_EQ(picture.width() * picture.height(), tones.pixels);
-        EXPECT_EQ(c.lit, tones.lit);
-        EXPECT_EQ(c.onlyBlackAndWhite, tones.onlyBlackAndWhite);
+        EXPECT_EQ(c.blackAndWhite, IsBlackAndWhite(picture, picture.width(), picture.height()));
     }
 }
 
