@@ -87,16 +87,20 @@ std::string sizeText(int width, int height) {
 
 // The share of the picture's quarters that the written file lights, in per cent: the cells the picture covers
 // (on the standard screen, those of its area that it reaches), each code the sum of its lit quarters' weights.
-std::string litShare(const std::string& tapeImagePath, int width, int height, bool standardScreen) {
-    const Bytes image = onFile(tapeImagePath, [&] { return ReadTapeImageFile(tapeImagePath); });
-    const TapeInspection inspection = InspectTapeImage(image);
+std::string litShare(const std::string& tapeImagePath, int width, int height, const SaveOptions& options) {
+    // Mapped rather than copied: a free-size file may hold millions of cells.
+    const std::unique_ptr<MappedFile> mapped = MappedFile::Open(tapeImagePath);
+    const Bytes copy = mapped ? Bytes() : onFile(tapeImagePath, [&] { return ReadTapeImageFile(tapeImagePath); });
+    const std::string_view image =
+        mapped ? std::string_view(reinterpret_cast<const char*>(mapped->bytes().data()), mapped->bytes().size())
+               : std::string_view(copy);
     const WorkingSize size = WorkingSizeFor(width, height);
     int columns = size.width / 2;
     int rows = size.height / 2;
-    // A free-size file's rows are as long as the picture is wide (its grid bytes keep only modulo 256).
-    const auto stride = static_cast<std::size_t>(standardScreen ? kScreenColumns : columns);
-    std::size_t first = inspection.screenOffset;
-    if (standardScreen) {
+    // A free-size file's rows are as long as the picture is wide; the screen's codes follow the display program.
+    const auto stride = static_cast<std::size_t>(options.StandardScreen ? kScreenColumns : columns);
+    std::size_t first = kHeaderLength + (options.StandardScreen && options.Autostart ? kDisplayProgramLength : 0);
+    if (options.StandardScreen) {
         columns = std::min(columns, kStandardPictureWidth / 2);
         rows = std::min(rows, kStandardPictureHeight / 2);
         first += static_cast<std::size_t>(kRowsAbovePicture * kScreenColumns + kColumnsLeftOfPicture);
@@ -159,7 +163,7 @@ std::vector<std::string> runJob(PictureType& picture, const CommandLine& command
     if (notBlackAndWhite) {
         warnings.insert(warnings.begin(),
                         command.picturePath + ": the picture is not black and white, and only pure black stays dark: " +
-                            litShare(outputPath, width, height, command.options.StandardScreen) +
+                            litShare(outputPath, width, height, command.options) +
                             " of it will be lit; --dither atkinson or --threshold 128 make it black and white");
     }
     return warnings;
