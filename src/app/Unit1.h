@@ -7,9 +7,9 @@
 
 #include "conversion/conversion_host.h"
 #include "conversion/conversion_job.h"
-#include "tape/display_programs.h"
 #include "conversion/save_options.h"
 #include "picture/qimage_picture.h"
+#include "tape/display_programs.h"
 
 class QButtonGroup;
 class QCheckBox;

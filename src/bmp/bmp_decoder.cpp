@@ -23,30 +23,30 @@ constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitFields = 3;
 constexpr std::uint32_t kBiAlphaBitFields = 6;
 
-[[noreturn]] void ThrowNotValid() {
+[[noreturn]] void throwNotValid() {
     throw Error(kBitmapNotValidText);
 }
-[[noreturn]] void ThrowStreamReadError() {
+[[noreturn]] void throwStreamReadError() {
     throw Error(kStreamReadErrorText);
 }
 
-std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at) {
+std::uint16_t readU16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
-std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at) {
+std::uint32_t readU32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
            static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-std::int32_t ReadI32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::int32_t>(ReadU32(bytes, at));
+std::int32_t readI32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::int32_t>(readU32(bytes, at));
 }
 
 // The three families of info header: their fields differ in width, palette entries and compression codes.
 enum class HeaderKind { Os2Core, Os2, Windows };
 
-HeaderKind KindOfHeader(std::uint32_t headerBytes) {
+HeaderKind kindOfHeader(std::uint32_t headerBytes) {
     switch (headerBytes) {
         case 12:
             return HeaderKind::Os2Core;
@@ -60,7 +60,7 @@ HeaderKind KindOfHeader(std::uint32_t headerBytes) {
         case 124:
             return HeaderKind::Windows;
         default:
-            ThrowNotValid();
+            throwNotValid();
     }
 }
 
@@ -75,39 +75,39 @@ struct InfoHeader {
     std::uint32_t coloursUsed = 0;
 };
 
-InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file) {
+InfoHeader readInfoHeader(std::span<const std::uint8_t> file) {
     if (file.size() < kFileHeaderBytes + kHeaderSizeFieldBytes) {
-        ThrowStreamReadError();
+        throwStreamReadError();
     }
     InfoHeader header;
-    header.bytes = ReadU32(file, kFileHeaderBytes);
-    header.kind = KindOfHeader(header.bytes);
+    header.bytes = readU32(file, kFileHeaderBytes);
+    header.kind = kindOfHeader(header.bytes);
     if (file.size() - kFileHeaderBytes < header.bytes) {
-        ThrowStreamReadError();
+        throwStreamReadError();
     }
     const auto info = file.subspan(kFileHeaderBytes, header.bytes);
     if (header.kind == HeaderKind::Os2Core) {
-        header.width = ReadU16(info, 4);
-        header.height = ReadU16(info, 6);
-        header.planes = ReadU16(info, 8);
-        header.bitsPerPixel = ReadU16(info, 10);
+        header.width = readU16(info, 4);
+        header.height = readU16(info, 6);
+        header.planes = readU16(info, 8);
+        header.bitsPerPixel = readU16(info, 10);
         return header;
     }
-    header.width = ReadI32(info, 4);
-    header.height = ReadI32(info, 8);
-    header.planes = ReadU16(info, 12);
-    header.bitsPerPixel = ReadU16(info, 14);
+    header.width = readI32(info, 4);
+    header.height = readI32(info, 8);
+    header.planes = readU16(info, 12);
+    header.bitsPerPixel = readU16(info, 14);
     // A 16-byte OS/2 2.x header stops before these fields; absent, they read as zero.
     if (header.bytes >= 20) {
-        header.compression = ReadU32(info, 16);
+        header.compression = readU32(info, 16);
     }
     if (header.bytes >= 36) {
-        header.coloursUsed = ReadU32(info, 32);
+        header.coloursUsed = readU32(info, 32);
     }
     return header;
 }
 
-BitmapEncoding EncodingOf(const InfoHeader& header) {
+BitmapEncoding encodingOf(const InfoHeader& header) {
     switch (header.compression) {
         case kBiRgb:
             return BitmapEncoding::Rgb;
@@ -124,10 +124,10 @@ BitmapEncoding EncodingOf(const InfoHeader& header) {
         default:
             break;
     }
-    ThrowNotValid();
+    throwNotValid();
 }
 
-bool IsSupportedDepth(BitmapEncoding encoding, int bits, HeaderKind kind) {
+bool isSupportedDepth(BitmapEncoding encoding, int bits, HeaderKind kind) {
     switch (encoding) {
         case BitmapEncoding::Rgb:
             return bits == 1 || bits == 4 || bits == 8 || bits == 24 ||
@@ -142,19 +142,19 @@ bool IsSupportedDepth(BitmapEncoding encoding, int bits, HeaderKind kind) {
     return false;
 }
 
-ColourChannel MakeChannel(std::uint32_t mask, int bitsPerPixel) {
+ColourChannel makeChannel(std::uint32_t mask, int bitsPerPixel) {
     ColourChannel channel;
     channel.mask = mask;
     if (mask == 0) {
         return channel;  // reads as 0 in every pixel
     }
     if (bitsPerPixel < 32 && (mask >> bitsPerPixel) != 0) {
-        ThrowNotValid();
+        throwNotValid();
     }
     channel.shift = std::countr_zero(mask);
     const std::uint32_t run = mask >> channel.shift;
     if ((run & (run + 1)) != 0) {
-        ThrowNotValid();  // the mask's bits are not contiguous
+        throwNotValid();  // the mask's bits are not contiguous
     }
     channel.bits = std::popcount(run);
     if (channel.bits <= 8) {
@@ -166,7 +166,7 @@ ColourChannel MakeChannel(std::uint32_t mask, int bitsPerPixel) {
 }
 
 // Red, green and blue masks; BI_RGB pictures of 16 and 32 bits have fixed ones (5-5-5 and 8-8-8).
-std::array<std::uint32_t, 3> ChannelMasks(std::span<const std::uint8_t> file, const InfoHeader& header,
+std::array<std::uint32_t, 3> channelMasks(std::span<const std::uint8_t> file, const InfoHeader& header,
                                           BitmapEncoding encoding) {
     if (encoding != BitmapEncoding::BitFields) {
         if (header.bitsPerPixel == 16) {
@@ -176,10 +176,10 @@ std::array<std::uint32_t, 3> ChannelMasks(std::span<const std::uint8_t> file, co
     }
     // After a 40-byte header the masks follow it; larger Windows headers hold them at the same place.
     const std::size_t at = kFileHeaderBytes + kWindowsInfoHeaderBytes;
-    return {ReadU32(file, at), ReadU32(file, at + 4), ReadU32(file, at + 8)};
+    return {readU32(file, at), readU32(file, at + 4), readU32(file, at + 8)};
 }
 
-std::size_t MaskBytesAfterHeader(const InfoHeader& header, BitmapEncoding encoding) {
+std::size_t maskBytesAfterHeader(const InfoHeader& header, BitmapEncoding encoding) {
     if (encoding != BitmapEncoding::BitFields || header.bytes != kWindowsInfoHeaderBytes) {
         return 0;
     }
@@ -187,13 +187,13 @@ std::size_t MaskBytesAfterHeader(const InfoHeader& header, BitmapEncoding encodi
 }
 
 // The colour table as 2^bits entries; a table the file gives shorter leaves the rest black.
-std::vector<std::uint32_t> ReadPalette(std::span<const std::uint8_t> file, const InfoHeader& header,
+std::vector<std::uint32_t> readPalette(std::span<const std::uint8_t> file, const InfoHeader& header,
                                        std::size_t tableStart) {
     const std::uint32_t capacity = std::uint32_t{1} << header.bitsPerPixel;
     const std::uint32_t count = header.coloursUsed == 0 ? capacity : std::min(header.coloursUsed, capacity);
     const std::size_t entryBytes = header.kind == HeaderKind::Os2Core ? 3 : 4;
     if (file.size() - tableStart < count * entryBytes) {
-        ThrowStreamReadError();
+        throwStreamReadError();
     }
     std::vector<std::uint32_t> palette(capacity, 0x000000);
     for (std::uint32_t index = 0; index < count; ++index) {
@@ -204,24 +204,24 @@ std::vector<std::uint32_t> ReadPalette(std::span<const std::uint8_t> file, const
     return palette;
 }
 
-std::uint64_t RowDataBytes(const BitmapLayout& layout) {
+std::uint64_t rowDataBytes(const BitmapLayout& layout) {
     return (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.bitsPerPixel) + 7) / 8;
 }
 
 // The bytes an uncompressed picture occupies; the last row's padding may be missing.
-std::uint64_t UncompressedBytes(const BitmapLayout& layout) {
-    return layout.rowBytes * static_cast<std::uint64_t>(layout.height - 1) + RowDataBytes(layout);
+std::uint64_t uncompressedBytes(const BitmapLayout& layout) {
+    return layout.rowBytes * static_cast<std::uint64_t>(layout.height - 1) + rowDataBytes(layout);
 }
 
-bool IsCompressed(const BitmapLayout& layout) {
+bool isCompressed(const BitmapLayout& layout) {
     return layout.encoding == BitmapEncoding::Rle8 || layout.encoding == BitmapEncoding::Rle4;
 }
 
-std::uint32_t* TargetRow(const BitmapTarget& target, int row) {
+std::uint32_t* targetRow(const BitmapTarget& target, int row) {
     return target.pixels + static_cast<std::size_t>(row) * target.rowStride;
 }
 
-std::array<std::uint32_t, 256> PaletteWithExtraBits(const BitmapLayout& layout, std::uint32_t extraBits) {
+std::array<std::uint32_t, 256> paletteWithExtraBits(const BitmapLayout& layout, std::uint32_t extraBits) {
     std::array<std::uint32_t, 256> colours{};
     for (std::size_t index = 0; index < layout.palette.size(); ++index) {
         colours[index] = layout.palette[index] | extraBits;
@@ -229,68 +229,68 @@ std::array<std::uint32_t, 256> PaletteWithExtraBits(const BitmapLayout& layout, 
     return colours;
 }
 
-std::uint32_t Widen(const ColourChannel& channel, std::uint32_t pixel) {
+std::uint32_t widen(const ColourChannel& channel, std::uint32_t pixel) {
     const std::uint32_t value = (pixel & channel.mask) >> channel.shift;
     return channel.bits <= 8 ? channel.widened[value] : value >> (channel.bits - 8);
 }
 
-bool HasEightBitChannels(const BitmapLayout& layout) {
+bool hasEightBitChannels(const BitmapLayout& layout) {
     return layout.channels[0].mask == 0xFF0000 && layout.channels[1].mask == 0x00FF00 &&
            layout.channels[2].mask == 0x0000FF;
 }
 
 // Calls decodeRow(source, destination) for each stored row, in file order, with its place in the target.
 template <typename DecodeRow>
-void ForEachRow(std::span<const std::uint8_t> file, const BitmapLayout& layout, const BitmapTarget& target,
+void forEachRow(std::span<const std::uint8_t> file, const BitmapLayout& layout, const BitmapTarget& target,
                 DecodeRow decodeRow) {
     const std::uint8_t* pixelData = file.data() + layout.pixelOffset;
     for (int stored = 0; stored < layout.height; ++stored) {
         const int row = layout.topDown ? stored : layout.height - 1 - stored;
-        decodeRow(pixelData + static_cast<std::size_t>(stored) * layout.rowBytes, TargetRow(target, row));
+        decodeRow(pixelData + static_cast<std::size_t>(stored) * layout.rowBytes, targetRow(target, row));
     }
 }
 
-void DecodeUncompressed(std::span<const std::uint8_t> file, const BitmapLayout& layout, const BitmapTarget& target) {
-    if (layout.pixelOffset > file.size() || file.size() - layout.pixelOffset < UncompressedBytes(layout)) {
-        ThrowStreamReadError();
+void decodeUncompressed(std::span<const std::uint8_t> file, const BitmapLayout& layout, const BitmapTarget& target) {
+    if (layout.pixelOffset > file.size() || file.size() - layout.pixelOffset < uncompressedBytes(layout)) {
+        throwStreamReadError();
     }
     const int width = layout.width;
     const std::uint32_t extra = target.extraBits;
-    const auto palette = PaletteWithExtraBits(layout, extra);
+    const auto palette = paletteWithExtraBits(layout, extra);
     const auto& channels = layout.channels;
     switch (layout.bitsPerPixel) {
         case 1:
-            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+            forEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
                 for (int x = 0; x < width; ++x) {
                     row[x] = palette[(source[x >> 3] >> (7 - (x & 7))) & 1];
                 }
             });
             break;
         case 4:
-            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+            forEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
                 for (int x = 0; x < width; ++x) {
                     row[x] = palette[(source[x >> 1] >> ((x & 1) != 0 ? 0 : 4)) & 0x0F];
                 }
             });
             break;
         case 8:
-            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+            forEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
                 for (int x = 0; x < width; ++x) {
                     row[x] = palette[source[x]];
                 }
             });
             break;
         case 16:
-            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+            forEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
                 for (int x = 0; x < width; ++x, source += 2) {
                     const std::uint32_t pixel = static_cast<std::uint32_t>(source[0] | source[1] << 8);
-                    row[x] = extra | Widen(channels[0], pixel) << 16 | Widen(channels[1], pixel) << 8 |
-                             Widen(channels[2], pixel);
+                    row[x] = extra | widen(channels[0], pixel) << 16 | widen(channels[1], pixel) << 8 |
+                             widen(channels[2], pixel);
                 }
             });
             break;
         case 24:
-            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+            forEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
                 for (int x = 0; x < width; ++x, source += 3) {
                     row[x] = extra | static_cast<std::uint32_t>(source[2]) << 16 |
                              static_cast<std::uint32_t>(source[1]) << 8 | source[0];
@@ -298,8 +298,8 @@ void DecodeUncompressed(std::span<const std::uint8_t> file, const BitmapLayout& 
             });
             break;
         case 32:
-            if (HasEightBitChannels(layout)) {
-                ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+            if (hasEightBitChannels(layout)) {
+                forEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
                     for (int x = 0; x < width; ++x, source += 4) {
                         row[x] = extra | static_cast<std::uint32_t>(source[2]) << 16 |
                                  static_cast<std::uint32_t>(source[1]) << 8 | source[0];
@@ -307,18 +307,18 @@ void DecodeUncompressed(std::span<const std::uint8_t> file, const BitmapLayout& 
                 });
                 break;
             }
-            ForEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
+            forEachRow(file, layout, target, [&](const std::uint8_t* source, std::uint32_t* row) {
                 for (int x = 0; x < width; ++x, source += 4) {
                     const std::uint32_t pixel =
                         static_cast<std::uint32_t>(source[0]) | static_cast<std::uint32_t>(source[1]) << 8 |
                         static_cast<std::uint32_t>(source[2]) << 16 | static_cast<std::uint32_t>(source[3]) << 24;
-                    row[x] = extra | Widen(channels[0], pixel) << 16 | Widen(channels[1], pixel) << 8 |
-                             Widen(channels[2], pixel);
+                    row[x] = extra | widen(channels[0], pixel) << 16 | widen(channels[1], pixel) << 8 |
+                             widen(channels[2], pixel);
                 }
             });
             break;
         default:
-            ThrowNotValid();
+            throwNotValid();
     }
 }
 
@@ -333,7 +333,7 @@ class RleDecoder {
           m_height(layout.height),
           m_fourBits(layout.encoding == BitmapEncoding::Rle4),
           m_target(target),
-          m_palette(PaletteWithExtraBits(layout, target.extraBits)) {}
+          m_palette(paletteWithExtraBits(layout, target.extraBits)) {}
 
     void run() {
         fillUnsetPixels();
@@ -343,7 +343,7 @@ class RleDecoder {
                 if (m_row == m_height - 1 && m_x == m_width) {
                     return;  // the data stops right after the last pixel, without an end-of-bitmap escape
                 }
-                ThrowStreamReadError();
+                throwStreamReadError();
             }
             const std::uint8_t count = nextByte();
             const std::uint8_t value = nextByte();
@@ -398,7 +398,7 @@ class RleDecoder {
         const std::size_t pixels = static_cast<std::size_t>(count);
         const std::size_t bytes = m_fourBits ? (pixels + 1) / 2 : pixels;
         if (m_file.size() - m_position < bytes) {
-            ThrowStreamReadError();
+            throwStreamReadError();
         }
         const std::uint8_t* data = m_file.data() + m_position;
         for (int index = 0; index < count; ++index) {
@@ -418,7 +418,7 @@ class RleDecoder {
 
     std::uint8_t nextByte() {
         if (m_position >= m_file.size()) {
-            ThrowStreamReadError();
+            throwStreamReadError();
         }
         return m_file[m_position++];
     }
@@ -426,13 +426,13 @@ class RleDecoder {
     void moveToRow(int row) {
         m_row = row;
         if (m_row < m_height) {
-            m_rowPixels = TargetRow(m_target, m_height - 1 - m_row);
+            m_rowPixels = targetRow(m_target, m_height - 1 - m_row);
         }
     }
 
     void fillUnsetPixels() {
         for (int row = 0; row < m_height; ++row) {
-            std::fill_n(TargetRow(m_target, row), m_width, m_palette[0]);
+            std::fill_n(targetRow(m_target, row), m_width, m_palette[0]);
         }
     }
 
@@ -452,18 +452,18 @@ class RleDecoder {
 
 BitmapLayout ReadBitmapLayout(std::span<const std::uint8_t> file) {
     if (file.size() < kFileHeaderBytes) {
-        ThrowStreamReadError();
+        throwStreamReadError();
     }
     if (file[0] != 'B' || file[1] != 'M') {
-        ThrowNotValid();
+        throwNotValid();
     }
-    const InfoHeader header = ReadInfoHeader(file);
-    const BitmapEncoding encoding = EncodingOf(header);
+    const InfoHeader header = readInfoHeader(file);
+    const BitmapEncoding encoding = encodingOf(header);
     const std::int64_t height = header.height < 0 ? -header.height : header.height;
     const bool topDown = header.height < 0;
-    if (header.planes != 1 || !IsSupportedDepth(encoding, header.bitsPerPixel, header.kind) ||
+    if (header.planes != 1 || !isSupportedDepth(encoding, header.bitsPerPixel, header.kind) ||
         !IsWithinPictureBounds(header.width, height)) {
-        ThrowNotValid();
+        throwNotValid();
     }
     BitmapLayout layout;
     layout.width = static_cast<int>(header.width);
@@ -471,44 +471,44 @@ BitmapLayout ReadBitmapLayout(std::span<const std::uint8_t> file) {
     layout.topDown = topDown;
     layout.bitsPerPixel = header.bitsPerPixel;
     layout.encoding = encoding;
-    if (IsCompressed(layout) && topDown) {
-        ThrowNotValid();  // compressed bitmaps are always stored bottom-up
+    if (isCompressed(layout) && topDown) {
+        throwNotValid();  // compressed bitmaps are always stored bottom-up
     }
 
-    const std::size_t maskBytes = MaskBytesAfterHeader(header, encoding);
+    const std::size_t maskBytes = maskBytesAfterHeader(header, encoding);
     const std::size_t headersEnd = kFileHeaderBytes + header.bytes + maskBytes;
     if (file.size() < headersEnd) {
-        ThrowStreamReadError();
+        throwStreamReadError();
     }
     if (layout.bitsPerPixel <= 8) {
-        layout.palette = ReadPalette(file, header, headersEnd);
+        layout.palette = readPalette(file, header, headersEnd);
     } else {
-        const auto masks = ChannelMasks(file, header, encoding);
+        const auto masks = channelMasks(file, header, encoding);
         for (std::size_t channel = 0; channel < masks.size(); ++channel) {
-            layout.channels[channel] = MakeChannel(masks[channel], layout.bitsPerPixel);
+            layout.channels[channel] = makeChannel(masks[channel], layout.bitsPerPixel);
         }
     }
 
-    layout.pixelOffset = ReadU32(file, kPixelOffsetField);
+    layout.pixelOffset = readU32(file, kPixelOffsetField);
     if (layout.pixelOffset < headersEnd || layout.pixelOffset > file.size()) {
-        ThrowNotValid();
+        throwNotValid();
     }
-    if (!IsCompressed(layout)) {
+    if (!isCompressed(layout)) {
         const std::uint64_t bitsPerRow =
             static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.bitsPerPixel);
         layout.rowBytes = static_cast<std::size_t>((bitsPerRow + 31) / 32 * 4);
-        if (file.size() - layout.pixelOffset < UncompressedBytes(layout)) {
-            ThrowStreamReadError();
+        if (file.size() - layout.pixelOffset < uncompressedBytes(layout)) {
+            throwStreamReadError();
         }
     }
     return layout;
 }
 
 void DecodeBitmapPixels(std::span<const std::uint8_t> file, const BitmapLayout& layout, BitmapTarget target) {
-    if (IsCompressed(layout)) {
+    if (isCompressed(layout)) {
         RleDecoder(file, layout, target).run();
     } else {
-        DecodeUncompressed(file, layout, target);
+        decodeUncompressed(file, layout, target);
     }
 }
 

@@ -18,7 +18,7 @@ namespace mikropic {
 
 #ifndef _WIN32
 
-std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path) {
+std::unique_ptr<MappedFile> MappedFile::open(const std::string& path) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         return nullptr;
@@ -46,7 +46,7 @@ MappedFile::~MappedFile() {
 
 #else
 
-std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path) {
+std::unique_ptr<MappedFile> MappedFile::open(const std::string& path) {
     std::ifstream in(std::filesystem::u8path(path), std::ios::binary | std::ios::ate);
     if (!in) {
         return nullptr;
@@ -66,8 +66,8 @@ MappedFile::~MappedFile() = default;
 
 #endif
 
-std::unique_ptr<MappedBitmapPicture> MappedBitmapPicture::Open(const std::string& path) {
-    std::unique_ptr<MappedFile> file = MappedFile::Open(path);
+std::unique_ptr<MappedBitmapPicture> MappedBitmapPicture::open(const std::string& path) {
+    std::unique_ptr<MappedFile> file = MappedFile::open(path);
     if (!file) {
         return nullptr;
     }

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
+#include "bmp/bmp_decoder.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
-#include "bmp/bmp_decoder.h"
 
 namespace mikropic {
 
@@ -17,7 +17,7 @@ namespace mikropic {
 class MappedFile {
   public:
     // The file's bytes, or nothing when it cannot be opened or mapped.
-    static std::unique_ptr<MappedFile> Open(const std::string& path);
+    static std::unique_ptr<MappedFile> open(const std::string& path);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
@@ -39,7 +39,7 @@ class MappedBitmapPicture final : public Picture {
   public:
     // The picture, or nothing when the file is not such a bitmap, not a valid one, or cannot be mapped; the
     // caller then loads it the usual way, which says what is wrong with it.
-    static std::unique_ptr<MappedBitmapPicture> Open(const std::string& path);
+    static std::unique_ptr<MappedBitmapPicture> open(const std::string& path);
 
     int width() const;
     int height() const;

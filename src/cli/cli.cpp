@@ -89,7 +89,7 @@ std::string sizeText(int width, int height) {
 // (on the standard screen, those of its area that it reaches), each code the sum of its lit quarters' weights.
 std::string litShare(const std::string& tapeImagePath, int width, int height, const SaveOptions& options) {
     // Mapped rather than copied: a free-size file may hold millions of cells.
-    const std::unique_ptr<MappedFile> mapped = MappedFile::Open(tapeImagePath);
+    const std::unique_ptr<MappedFile> mapped = MappedFile::open(tapeImagePath);
     const Bytes copy = mapped ? Bytes() : onFile(tapeImagePath, [&] { return ReadTapeImageFile(tapeImagePath); });
     const std::string_view image =
         mapped ? std::string_view(reinterpret_cast<const char*>(mapped->bytes().data()), mapped->bytes().size())
@@ -191,7 +191,7 @@ std::vector<std::string> convertLoaded(QImage image, const CommandLine& command,
 std::vector<std::string> convertPicture(const CommandLine& command, const std::string& outputPath, std::ostream& out) {
     std::unique_ptr<MappedBitmapPicture> mapped;
     if (!RequestsPreparation(command.preparation)) {
-        mapped = MappedBitmapPicture::Open(command.picturePath);
+        mapped = MappedBitmapPicture::open(command.picturePath);
     }
     if (mapped) {
         return runJob(*mapped, command, outputPath, out);

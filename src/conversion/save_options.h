@@ -7,7 +7,7 @@ namespace mikropic {
 // The border around the standard screen's picture area; the values are the radio group's item indices.
 enum class BorderChoice { Black = 0, White = 1 };
 
-// The save options as they stand when Ok is pressed.
+// The save options as they stand when Ok is pressed. The fields keep the names the window's design gives them.
 struct SaveOptions {
     std::string AddressText;
     bool StandardScreen = false;

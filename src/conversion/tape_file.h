@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/bytes.h"
 #include "conversion/file_system.h"
+#include "core/bytes.h"
 
 namespace mikropic {
 

@@ -28,21 +28,21 @@ constexpr qint64 kMaxPictureFileBytes = qint64{1} << 29;
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
 constexpr int kQtReaderAllocationLimitMiB = 256;
 
-[[noreturn]] void ThrowUnknownExtension(const QString& extension) {
+[[noreturn]] void throwUnknownExtension(const QString& extension) {
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension).toStdString());
 }
 
 // The text after the last dot of the file's own name (a dot in a folder's name does not count); empty when none.
-QString ExtensionOf(const QString& path) {
+QString extensionOf(const QString& path) {
     return QFileInfo(path).suffix();
 }
 
-bool IsBitmapExtension(const QString& extension) {
+bool isBitmapExtension(const QString& extension) {
     return extension.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
 }
 
 // The Qt reader for an extension, or an empty name when Qt's readers are not used for it.
-QByteArray QtFormatFor(const QString& extension) {
+QByteArray qtFormatFor(const QString& extension) {
     const QString lower = extension.toLower();
     if (lower == QLatin1String("pnm")) {
         return "ppm";  // Qt's portable-anymap reader answers to "ppm" and reads every P1 to P6 kind
@@ -67,26 +67,26 @@ constexpr Signature kSignatures[] = {
     {"BM", kBitmapKind}, {"\x89PNG\r\n\x1A\n", "png"}, {"GIF87a", "gif"}, {"GIF89a", "gif"}, {"\xFF\xD8\xFF", "jpeg"},
 };
 
-bool IsPortableAnymap(const QByteArray& bytes) {
+bool isPortableAnymap(const QByteArray& bytes) {
     return bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
            QChar(QLatin1Char(bytes[2])).isSpace();
 }
 
 // The kind the content shows, or else the one the name's extension gives; empty when neither knows it.
-QByteArray KindOf(const QByteArray& bytes, const QString& extension) {
+QByteArray kindOf(const QByteArray& bytes, const QString& extension) {
     const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     for (const Signature& signature : kSignatures) {
         if (content.starts_with(signature.firstBytes)) {
             return signature.kind;
         }
     }
-    if (IsPortableAnymap(bytes)) {
+    if (isPortableAnymap(bytes)) {
         return "ppm";
     }
-    return IsBitmapExtension(extension) ? QByteArray(kBitmapKind) : QtFormatFor(extension);
+    return isBitmapExtension(extension) ? QByteArray(kBitmapKind) : qtFormatFor(extension);
 }
 
-QByteArray ReadWholeFile(const QString& path) {
+QByteArray readWholeFile(const QString& path) {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         throw CannotOpenFile(path);
@@ -106,7 +106,7 @@ QByteArray ReadWholeFile(const QString& path) {
     return bytes;
 }
 
-QImage DecodeBmp(const QByteArray& bytes) {
+QImage decodeBmp(const QByteArray& bytes) {
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                              static_cast<std::size_t>(bytes.size()));
     const BitmapLayout layout = ReadBitmapLayout(file);
@@ -122,7 +122,7 @@ QImage DecodeBmp(const QByteArray& bytes) {
 }
 
 // Transparent and translucent pixels become the colour they show over the background, in place.
-QImage OverBackground(const QImage& image, Colour background) {
+QImage overBackground(const QImage& image, Colour background) {
     QImage composed = image.convertToFormat(QImage::Format_ARGB32);
     if (composed.isNull()) {
         throw Error(kOutOfMemoryText);
@@ -137,7 +137,7 @@ QImage OverBackground(const QImage& image, Colour background) {
     return composed;
 }
 
-QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format, Colour background) {
+QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format, Colour background) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -154,7 +154,7 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format, Colour ba
         throw Error(kBitmapNotValidText);
     }
     QImage converted =
-        image.hasAlphaChannel() ? OverBackground(image, background) : image.convertToFormat(QImage::Format_RGB32);
+        image.hasAlphaChannel() ? overBackground(image, background) : image.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull()) {
         throw Error(kOutOfMemoryText);
     }
@@ -164,20 +164,20 @@ QImage DecodeWithQt(const QByteArray& bytes, const QByteArray& format, Colour ba
 }  // namespace
 
 QImage LoadPicture(const QString& path) {
-    const QString extension = ExtensionOf(path);
-    if (!IsBitmapExtension(extension)) {
-        ThrowUnknownExtension(extension);
+    const QString extension = extensionOf(path);
+    if (!isBitmapExtension(extension)) {
+        throwUnknownExtension(extension);
     }
-    return DecodeBmp(ReadWholeFile(path));
+    return decodeBmp(readWholeFile(path));
 }
 
 QImage LoadAnyPicture(const QString& path, Colour background) {
-    const QByteArray bytes = ReadWholeFile(path);
-    const QByteArray kind = KindOf(bytes, ExtensionOf(path));
+    const QByteArray bytes = readWholeFile(path);
+    const QByteArray kind = kindOf(bytes, extensionOf(path));
     if (kind.isEmpty()) {
-        ThrowUnknownExtension(ExtensionOf(path));
+        throwUnknownExtension(extensionOf(path));
     }
-    return kind == kBitmapKind ? DecodeBmp(bytes) : DecodeWithQt(bytes, kind, background);
+    return kind == kBitmapKind ? decodeBmp(bytes) : decodeWithQt(bytes, kind, background);
 }
 
 Error CannotOpenFile(const QString& path) {

@@ -7,11 +7,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QtEndian>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "app/error_display.h"
+#include "bmp/bmp_writer.h"
+#include "support/byte_difference.h"
 
 namespace mikropic::test_support {
 
@@ -19,32 +22,16 @@ namespace mikropic::test_support {
 // window is, and a loaded machine may take seconds.
 inline constexpr int kWindowWaitMilliseconds = 60000;
 
-// A 24-bit bottom-up Windows bitmap, built here so the tests know every byte the loader is given.
+// A 24-bit bottom-up Windows bitmap of colourAt's colours, written by the tests' one bitmap writer.
 inline QByteArray Bmp24(int width, int height, const std::function<QRgb(int x, int y)>& colourAt) {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    const int pixelOffset = 14 + 40;
-    QByteArray bytes(pixelOffset + rowBytes * height, '\0');
-    auto put16 = [&](int offset, quint16 value) { qToLittleEndian(value, bytes.data() + offset); };
-    auto put32 = [&](int offset, quint32 value) { qToLittleEndian(value, bytes.data() + offset); };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, static_cast<quint32>(bytes.size()));
-    put32(10, pixelOffset);
-    put32(14, 40);
-    put32(18, static_cast<quint32>(width));
-    put32(22, static_cast<quint32>(height));
-    put16(26, 1);
-    put16(28, 24);
+    std::vector<std::uint32_t> colours;
     for (int y = 0; y < height; ++y) {
-        char* row = bytes.data() + pixelOffset + (height - 1 - y) * rowBytes;
         for (int x = 0; x < width; ++x) {
-            const QRgb colour = colourAt(x, y);
-            row[x * 3] = static_cast<char>(qBlue(colour));
-            row[x * 3 + 1] = static_cast<char>(qGreen(colour));
-            row[x * 3 + 2] = static_cast<char>(qRed(colour));
+            colours.push_back(colourAt(x, y) & 0xFFFFFF);
         }
     }
-    return bytes;
+    const std::vector<std::uint8_t> file = WriteRgb24Bmp(width, height, colours);
+    return QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
 }
 
 // A picture drawn as text: 'X' is black, '.' is white.
@@ -69,21 +56,9 @@ inline QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// "offset 5: expected 15, got 17" for the first difference, or an empty text when the bytes agree.
+// The first difference of two byte arrays as text, empty when they agree.
 inline QString FirstByteDifference(const QByteArray& expected, const QByteArray& actual) {
-    const qsizetype common = std::min(expected.size(), actual.size());
-    for (qsizetype offset = 0; offset < common; ++offset) {
-        if (expected[offset] != actual[offset]) {
-            return QStringLiteral("offset %1: expected %2, got %3")
-                .arg(offset)
-                .arg(static_cast<quint8>(expected[offset]), 2, 16, QLatin1Char('0'))
-                .arg(static_cast<quint8>(actual[offset]), 2, 16, QLatin1Char('0'));
-        }
-    }
-    if (expected.size() != actual.size()) {
-        return QStringLiteral("expected %1 bytes, got %2").arg(expected.size()).arg(actual.size());
-    }
-    return {};
+    return QString::fromStdString(FirstByteDifference(expected.toStdString(), actual.toStdString()));
 }
 
 // Reads what the error box would show instead of opening it, for as long as it lives.

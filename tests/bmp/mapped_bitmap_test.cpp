@@ -69,7 +69,7 @@ class MappedBitmapTest : public ::testing::TestWithParam<Variant> {
 
 TEST_P(MappedBitmapTest, ReadsEveryPixelAsTheDecoderDoes) {
     const std::vector<std::uint8_t> file = File();
-    const auto mapped = MappedBitmapPicture::Open(Write(folder, "p.bmp", file));
+    const auto mapped = MappedBitmapPicture::open(Write(folder, "p.bmp", file));
     ASSERT_NE(nullptr, mapped);
     const MemoryPicture decoded = Decoded(file);
     ASSERT_EQ(decoded.width(), mapped->width());
@@ -86,7 +86,7 @@ TEST_P(MappedBitmapTest, ReadsEveryPixelAsTheDecoderDoes) {
 TEST_P(MappedBitmapTest, ChangesAsAPictureInMemoryWould) {
     const std::vector<std::uint8_t> file = File();
     for (const BorderChoice border : {BorderChoice::Black, BorderChoice::White}) {
-        auto mapped = MappedBitmapPicture::Open(Write(folder, "p.bmp", file));
+        auto mapped = MappedBitmapPicture::open(Write(folder, "p.bmp", file));
         ASSERT_NE(nullptr, mapped);
         MemoryPicture decoded = Decoded(file);
         const ScreenFraming framing = FitStandardScreen(decoded, 14, 10, border);
@@ -96,7 +96,7 @@ TEST_P(MappedBitmapTest, ChangesAsAPictureInMemoryWould) {
         EXPECT_TRUE(SameBytes(EncodeScreenBlock(static_cast<const Picture&>(decoded), 128, 50, framing),
                               EncodeScreenBlock(static_cast<const Picture&>(*mapped), 128, 50, framing)));
     }
-    auto cropped = MappedBitmapPicture::Open(Write(folder, "p.bmp", file));
+    auto cropped = MappedBitmapPicture::open(Write(folder, "p.bmp", file));
     MemoryPicture decoded = Decoded(file);
     for (Picture* picture : {static_cast<Picture*>(cropped.get()), static_cast<Picture*>(&decoded)}) {
         picture->setHeight(4);
@@ -135,10 +135,10 @@ TEST(MappedBitmapPicture, LeavesEveryOtherFileToTheLoader) {
         {"text.bmp", {'h', 'e', 'l', 'l', 'o'}},
     };
     for (const auto& [name, bytes] : others) {
-        EXPECT_EQ(nullptr, MappedBitmapPicture::Open(Write(folder, name, bytes))) << name;
+        EXPECT_EQ(nullptr, MappedBitmapPicture::open(Write(folder, name, bytes))) << name;
     }
-    EXPECT_EQ(nullptr, MappedBitmapPicture::Open(folder.file("missing.bmp")));
-    EXPECT_EQ(nullptr, MappedBitmapPicture::Open(folder.path().string()));
+    EXPECT_EQ(nullptr, MappedBitmapPicture::open(folder.file("missing.bmp")));
+    EXPECT_EQ(nullptr, MappedBitmapPicture::open(folder.path().string()));
 }
 
 }  // namespace

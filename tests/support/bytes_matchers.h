@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <initializer_list>
-#include <iomanip>
-#include <sstream>
 #include <string>
+
+#include "support/byte_difference.h"
 
 namespace mikropic::test_support {
 
@@ -21,20 +20,9 @@ inline std::string ByteString(std::initializer_list<int> values) {
 
 // Equal byte sequences, or a message naming the first offset that differs with both bytes and both lengths.
 inline ::testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual) {
-    const std::size_t common = std::min(expected.size(), actual.size());
-    for (std::size_t offset = 0; offset < common; ++offset) {
-        if (expected[offset] != actual[offset]) {
-            std::ostringstream message;
-            message << std::hex << std::uppercase << std::setfill('0') << "first difference at offset 0x" << offset
-                    << " (" << std::dec << offset << "): expected 0x" << std::hex << std::setw(2)
-                    << (static_cast<unsigned>(static_cast<unsigned char>(expected[offset]))) << ", actual 0x"
-                    << std::setw(2) << (static_cast<unsigned>(static_cast<unsigned char>(actual[offset])));
-            return ::testing::AssertionFailure() << message.str();
-        }
-    }
-    if (expected.size() != actual.size()) {
-        return ::testing::AssertionFailure()
-               << "lengths differ: expected " << expected.size() << ", actual " << actual.size();
+    const std::string difference = FirstByteDifference(expected, actual);
+    if (!difference.empty()) {
+        return ::testing::AssertionFailure() << difference;
     }
     return ::testing::AssertionSuccess();
 }

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "tape/display_programs.h"
-#include "core/error.h"
 #include "conversion/screen_fit.h"
+#include "core/error.h"
+#include "tape/display_programs.h"
 #include "tape/tape_image.h"
 
 namespace mikropic {

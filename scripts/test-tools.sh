@@ -1,4 +1,5 @@
-# Sourced by the test scripts.
+#!/usr/bin/env bash
+# Sourced by the test scripts, not run on its own.
 #
 # have_tools TOOL...: true when every tool is on the path. Otherwise it says which are missing and returns
 # false, so that the caller skips what needs them; in CI (CI=true) it stops the script with a failure instead,
