@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/hex_text.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
+#include "preparation/glyph_matcher.h"
 #include "preparation/picture_preparation.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
@@ -75,10 +77,20 @@ void requireDifferentFiles(const std::string& readPath, const std::string& write
     onFile(writePath, [&] { RequireDifferentFiles(readPath, writePath); });
 }
 
-void writePreview(const std::string& tapeImagePath, int scale, const std::string& previewPath, std::ostream& out) {
+std::optional<MikroshaFont> fontOf(const CommandLine& command) {
+    if (!command.fontPath) {
+        return std::nullopt;
+    }
+    return onFile(*command.fontPath, [&] { return ReadFontFile(*command.fontPath); });
+}
+
+void writePreview(const std::string& tapeImagePath, int scale, const std::optional<MikroshaFont>& font,
+                  const std::string& previewPath, std::ostream& out) {
     requireDifferentFiles(tapeImagePath, previewPath);
     const Bytes tapeImage = readTapeImage(tapeImagePath);
-    writeFile(previewPath, onFile(tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, scale)); }), out);
+    const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
+    writeFile(previewPath,
+              onFile(tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, scale, glyphs)); }), out);
 }
 
 std::string sizeText(int width, int height) {
@@ -176,6 +188,22 @@ MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparatio
     return PreparePicture(loaded, preparation);
 }
 
+// Every glyph of the font matched to the picture, prepared or as it is. The warnings about black and white
+// and the picture's size are the block characters' and do not apply.
+std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command,
+                                         const std::string& outputPath, std::ostream& out) {
+    const MemoryPicture picture =
+        RequestsPreparation(command.preparation)
+            ? onFile(command.picturePath, [&] { return preparedPicture(std::move(image), command.preparation); })
+            : MemoryPictureFrom(image);
+    CommandLineHost host(out);
+    onFile(outputPath, [&] {
+        RunConversionJob(MatchFontGlyphs(picture, command.options, font), command.options, outputPath,
+                         DisplayProgramsFor(command.tapeSignal), host);
+    });
+    return {};
+}
+
 std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
                                        std::ostream& out) {
     if (RequestsPreparation(command.preparation)) {
@@ -188,17 +216,21 @@ std::vector<std::string> convertLoaded(QImage image, const CommandLine& command,
 }
 
 // A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
-std::vector<std::string> convertPicture(const CommandLine& command, const std::string& outputPath, std::ostream& out) {
+std::vector<std::string> convertPicture(const CommandLine& command, const std::optional<MikroshaFont>& font,
+                                        const std::string& outputPath, std::ostream& out) {
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!RequestsPreparation(command.preparation)) {
+    if (!RequestsPreparation(command.preparation) && !command.allGlyphs) {
         mapped = MappedBitmapPicture::open(command.picturePath);
     }
     if (mapped) {
         return runJob(*mapped, command, outputPath, out);
     }
     const QString picturePath = QFile::decodeName(command.picturePath.c_str());
-    return convertLoaded(onFile(command.picturePath, [&] { return LoadAnyPicture(picturePath, command.background); }),
-                         command, outputPath, out);
+    QImage image = onFile(command.picturePath, [&] { return LoadAnyPicture(picturePath, command.background); });
+    if (command.allGlyphs) {
+        return convertToGlyphs(std::move(image), *font, command, outputPath, out);
+    }
+    return convertLoaded(std::move(image), command, outputPath, out);
 }
 
 void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
@@ -209,14 +241,15 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     }
     // A bad address is refused before any picture is read; it is about no file.
     LoadAddressOf(command.options);
-    const std::vector<std::string> warnings = convertPicture(command, outputPath, out);
+    const std::optional<MikroshaFont> font = fontOf(command);
+    const std::vector<std::string> warnings = convertPicture(command, font, outputPath, out);
     if (!command.quiet) {
         for (const std::string& warning : warnings) {
             err << kProgramName << ": warning: " << warning << '\n';
         }
     }
     if (command.previewPath) {
-        writePreview(outputPath, kDefaultPreviewScale, *command.previewPath, out);
+        writePreview(outputPath, kDefaultPreviewScale, font, *command.previewPath, out);
     }
 }
 
@@ -243,7 +276,7 @@ void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
             convert(command, out, err);
             break;
         case CommandLine::Action::Preview:
-            writePreview(command.tapeImagePath, command.scale, *command.outputPath, out);
+            writePreview(command.tapeImagePath, command.scale, fontOf(command), *command.outputPath, out);
             break;
         case CommandLine::Action::Inspect:
             inspect(command, out);

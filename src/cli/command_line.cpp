@@ -5,7 +5,9 @@
 #include <set>
 #include <string_view>
 
+#include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
+#include "tape/display_programs.h"
 #include "version.h"
 
 namespace mikropic {
@@ -168,6 +170,16 @@ DitherMethod parseDither(const std::string& value) {
     throw UsageError("--dither takes floyd-steinberg, atkinson or ordered, not '" + value + "'");
 }
 
+bool parseGlyphs(const std::string& value) {
+    if (value == "all") {
+        return true;
+    }
+    if (value == "blocks") {
+        return false;
+    }
+    throw UsageError("--glyphs takes all or blocks, not '" + value + "'");
+}
+
 // The picture's preparation; false when the option is none of its own.
 bool readPreparationOption(const Argument& argument, ArgumentReader& reader, PreparationOptions& preparation) {
     if (argument.name == "--resize") {
@@ -216,6 +228,10 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
     } else if (argument.name == "--quiet") {
         requireNoValue(argument);
         command.quiet = true;
+    } else if (argument.name == "--glyphs") {
+        command.allGlyphs = parseGlyphs(reader.valueFor(argument));
+    } else if (argument.name == "--font") {
+        command.fontPath = reader.valueFor(argument);
     } else if (!readPreparationOption(argument, reader, command.preparation)) {
         refuseUnknownOption(argument);
     }
@@ -246,6 +262,8 @@ constexpr Requirement kRequirements[] = {
      "--address cannot be used with --standard-screen, which always loads at 76D0"},
     {"--upscale", [](const CommandLine&, const Given& given) { return given.contains("--resize"); },
      "--upscale needs --resize"},
+    {"--glyphs", [](const CommandLine& c, const Given&) { return !c.allGlyphs || c.fontPath.has_value(); },
+     "--glyphs all needs --font"},
     {"--dither", [](const CommandLine&, const Given& given) { return !given.contains("--threshold"); },
      "--threshold and --dither cannot be used together"},
 };
@@ -260,7 +278,8 @@ void finishConvert(CommandLine& command, const Given& given) {
     }
     PreparationOptions& preparation = command.preparation;
     const SaveOptions& options = command.options;
-    preparation.compressedLines = options.StandardScreen && options.Autostart && options.CompressLines;
+    preparation.compressedLines = ShowsCompressedLines(options);
+    preparation.fontGlyphs = command.allGlyphs;
     preparation.border = BorderColour(options.Border);
 }
 
@@ -269,6 +288,8 @@ void readPreviewOption(const Argument& argument, ArgumentReader& reader, Command
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--scale") {
         command.scale = parseNumber(argument, reader.valueFor(argument), 1, kLargestPreviewScale);
+    } else if (argument.name == "--font") {
+        command.fontPath = reader.valueFor(argument);
     } else {
         refuseUnknownOption(argument);
     }
@@ -377,7 +398,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
     return R"(Usage: mikropic-cli convert PICTURE [OPTION...]
-       mikropic-cli preview TAPE.rkm --output PICTURE.png [--scale N]
+       mikropic-cli preview TAPE.rkm --output PICTURE.png [--scale N] [--font FILE]
        mikropic-cli inspect TAPE.rkm
        mikropic-cli tape TAPE.rkm --output SOUND.wav [--rate HZ] [--invert]
        mikropic-cli --help | --version
@@ -409,13 +430,23 @@ Options of convert:
   --background COLOUR    black, white or #RRGGBB: what transparent pixels of a
                          PNG or GIF show (default white)
   --quiet                leave out the warnings
+  --glyphs all|blocks    blocks (default): the 16 block characters, 2 x 2
+                         pixels a cell; all: every glyph of the font given with
+                         --font, matched to the picture's dots (6 across and 10
+                         lines down a cell, 8 with the compressed display), for
+                         light line art and tones seen from a distance
+  --font FILE            the Mikrosha's character generator as emulators keep
+                         it (2048 bytes, mikrosha.fnt in MAME's ROM set); the
+                         preview then draws every glyph as the font does
 
 Preparing a picture that is not black and white yet (convert, opt-in):
   --resize WxH           scale to fit inside W x H pixels, keeping the aspect
   --resize fit           scale to the standard screen's 128 x 50 area so that
                          the Mikrosha shows the picture's own aspect (block
                          pixels of 3 x 5 dots, 3 x 4 with the compressed
-                         display), centred on the border colour
+                         display), centred on the border colour; with
+                         --glyphs all, to the area's 384 x 250 dots (384 x 200
+                         with the compressed display)
   --upscale              let --resize make the picture larger
   --threshold N          luminance below N (0 to 255) becomes pure black, the
                          rest white
@@ -426,6 +457,8 @@ Preparing a picture that is not black and white yet (convert, opt-in):
 Options of preview:
   --output PATH          the PNG to write
   --scale N              pixels per dot, 1 to 16 (default 2)
+  --font FILE            draw every glyph as this font file draws it, instead
+                         of letters as grey outlines
 
 inspect prints the file's layout, its addresses, its grid and every fault.
 

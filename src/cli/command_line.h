@@ -29,6 +29,9 @@ struct CommandLine {
     PreparationOptions preparation;
     std::optional<std::string> previewPath;
     TapeSignal tapeSignal = TapeSignal::Standard;
+    bool allGlyphs = false;  // every glyph of the font rather than the 16 block characters
+    // convert and preview: the user's font file, for all glyphs and for drawing them in previews
+    std::optional<std::string> fontPath;
     // convert: what transparent pixels lie on; whether warnings are left out.
     Colour background = kWhite;
     bool quiet = false;

@@ -22,6 +22,22 @@ std::filesystem::path resolved(const std::string& path) {
     return canonical.empty() ? std::filesystem::absolute(path, ignored) : canonical;
 }
 
+void openForReading(const std::string& path, QFile& file) {
+    const QString name = QFile::decodeName(path.c_str());
+    file.setFileName(name);
+    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly)) {
+        throw CannotOpenFile(name);
+    }
+}
+
+Bytes readAll(QFile& file) {
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw Error(kStreamReadErrorText);
+    }
+    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 }  // namespace
 
 void RequireDifferentFiles(const std::string& readPath, const std::string& writePath) {
@@ -31,19 +47,19 @@ void RequireDifferentFiles(const std::string& readPath, const std::string& write
 }
 
 Bytes ReadTapeImageFile(const std::string& path) {
-    const QString name = QFile::decodeName(path.c_str());
-    QFile file(name);
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw CannotOpenFile(name);
-    }
+    QFile file;
+    openForReading(path, file);
     if (file.size() > kLargestTapeImageFile) {
         throw Error("The file is larger than 256 MiB, too large for a tape image");
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw Error(kStreamReadErrorText);
-    }
-    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return readAll(file);
+}
+
+MikroshaFont ReadFontFile(const std::string& path) {
+    QFile file;
+    openForReading(path, file);
+    RequireFontFileSize(file.size(), path);
+    return MikroshaFont::fromFile(readAll(file), path);
 }
 
 }  // namespace mikropic

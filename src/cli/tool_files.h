@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/bytes.h"
+#include "core/memory_picture.h"
+#include "preparation/mikrosha_font.h"
 
 namespace mikropic {
 
@@ -13,6 +15,11 @@ inline constexpr qint64 kLargestTapeImageFile = qint64{256} << 20;
 // The whole file. Throws Error: "Cannot open file <full path>", "Stream read error", or, for a file over
 // kLargestTapeImageFile, "The file is larger than 256 MiB, too large for a tape image".
 Bytes ReadTapeImageFile(const std::string& path);
+
+// The font file a user gives, checked (MikroshaFont::fromFile); a file of the wrong size is refused before it
+// is read. Throws Error: "Cannot open file <full path>", "Stream read error", or "<path> is not a Mikrosha
+// font: <reason>".
+MikroshaFont ReadFontFile(const std::string& path);
 
 // Refuses, before anything is read or written, a file to write that is the very file being read (by any
 // spelling of its path, through links too): the write would destroy the user's file. Throws

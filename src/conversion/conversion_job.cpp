@@ -39,6 +39,32 @@ class SilentHost final : public ConversionHost {
     void ShowMessage(const std::string&) override {}
 };
 
+// The job's steps after the encoding: the address, the display program, the file and the report.
+void saveScreenBlock(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
+                     const std::string& outputPath, const DisplayPrograms& programs, ConversionHost& host,
+                     FileSystem& fileSystem) {
+    const std::int32_t address = ParseHexText(settleAddressText(options, host));
+    const Bytes displayProgram = SelectDisplayProgram(options, programs);
+    const Bytes image = BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, columns, rows);
+    WriteTapeImage(outputPath, image, fileSystem);
+    host.ShowMessage(SavedMessage(outputPath));
+}
+
+bool showsItself(const SaveOptions& options) {
+    return options.StandardScreen && options.PictureProgram && options.Autostart;
+}
+
+Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
+    Bytes block = framing.LeadRun;
+    for (int row = 0; row < cells.rows; ++row) {
+        block += framing.RowStartRun;
+        block.append(cells.codes, static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns),
+                     static_cast<std::size_t>(cells.columns));
+        block += framing.RowEndRun;
+    }
+    return block + framing.TailRun;
+}
+
 }  // namespace
 
 std::int32_t LoadAddressOf(const SaveOptions& options) {
@@ -65,8 +91,12 @@ std::string SavedMessage(const std::string& path) {
     return "Файл сохранен (" + path + ")";
 }
 
+bool ShowsCompressedLines(const SaveOptions& options) {
+    return showsItself(options) && options.CompressLines;
+}
+
 Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs) {
-    if (!options.StandardScreen || !options.PictureProgram || !options.Autostart) {
+    if (!showsItself(options)) {
         return {};
     }
     return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
@@ -82,12 +112,15 @@ void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& op
         host.ShowPictureSize(size.width, size.height);
     }
     const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
-    const std::int32_t address = ParseHexText(settleAddressText(options, host));
-    const Bytes displayProgram = SelectDisplayProgram(options, programs);
-    const Bytes image =
-        BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, size.width / 2, size.height / 2);
-    WriteTapeImage(outputPath, image, fileSystem);
-    host.ShowMessage(SavedMessage(outputPath));
+    saveScreenBlock(screenBlock, size.width / 2, size.height / 2, options, outputPath, programs, host, fileSystem);
+}
+
+void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
+                      const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
+    host.HideOptionsPanel();
+    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
+    saveScreenBlock(framedCells(cells, framing), cells.columns, cells.rows, options, outputPath, programs, host,
+                    fileSystem);
 }
 
 }  // namespace mikropic

@@ -7,6 +7,7 @@
 #include "conversion/conversion_host.h"
 #include "conversion/file_system.h"
 #include "conversion/save_options.h"
+#include "core/bytes.h"
 #include "core/picture.h"
 #include "tape/display_programs.h"
 
@@ -18,6 +19,13 @@ struct WorkingSize {
     int height = 0;
 };
 
+// A picture already turned into cell codes (by a font's glyphs): columns × rows, row by row.
+struct CellCodes {
+    int columns = 0;
+    int rows = 0;
+    Bytes codes;
+};
+
 // The working size for a picture of the given size: each odd dimension gains one column or row, which lies
 // outside the picture and so reads as lit.
 WorkingSize WorkingSizeFor(int pictureWidth, int pictureHeight);
@@ -27,6 +35,10 @@ std::string_view TrimBlanks(std::string_view text);
 
 // "Файл сохранен (<path>)", the job's closing report.
 std::string SavedMessage(const std::string& path);
+
+// Whether the file shows itself with the compressed display program (rows of 8 lines): standard screen,
+// picture program, autostart and compress lines all set.
+bool ShowsCompressedLines(const SaveOptions& options);
 
 // The compressed image when standard screen, picture program, autostart and compress lines are all set; the
 // plain one when the first three are; an empty sequence otherwise.
@@ -42,6 +54,12 @@ std::int32_t LoadAddressOf(const SaveOptions& options);
 // writes it to outputPath, then reports. Throws Error on a bad address (before any file is touched) or a
 // failed write; whatever the host was told before the failure stays told.
 void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
+                      const DisplayPrograms& programs, ConversionHost& host,
+                      FileSystem& fileSystem = SystemFileSystem());
+
+// The same for cells already coded: on the standard screen they must be its 64 × 25 picture cells, framed
+// by the border; otherwise they are the free-size grid. The picture's size is the caller's to show.
+void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host,
                       FileSystem& fileSystem = SystemFileSystem());
 

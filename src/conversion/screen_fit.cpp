@@ -31,14 +31,18 @@ Bytes FillRun(std::uint8_t fillCode, int count) {
     return Bytes(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(fillCode));
 }
 
-ScreenFraming FitStandardScreen(Picture& picture, int width, int height, BorderChoice border) {
+ScreenFraming StandardScreenFraming(BorderChoice border) {
     const std::uint8_t fill = FillCode(border);
-    ScreenFraming framing{
+    return {
         FillRun(fill, kRowsAbovePicture * kScreenColumns),
         FillRun(fill, kColumnsLeftOfPicture),
         FillRun(fill, kColumnsRightOfPicture),
         FillRun(fill, kRowsBelowPicture * kScreenColumns),
     };
+}
+
+ScreenFraming FitStandardScreen(Picture& picture, int width, int height, BorderChoice border) {
+    ScreenFraming framing = StandardScreenFraming(border);
     picture.setWidth(kStandardPictureWidth);
     picture.setHeight(kStandardPictureHeight);
     const Colour colour = BorderColour(border);

@@ -152,12 +152,27 @@ int floorHalf(int value) {
     return value >= 0 ? value / 2 : (value - 1) / 2;
 }
 
+ScreenMode screenMode(const PreparationOptions& options) {
+    return options.compressedLines ? kCompressedScreenMode : kNormalScreenMode;
+}
+
+// The canvas of the standard screen's picture area, in block pixels or in dots.
+PictureSize standardCanvas(const PreparationOptions& options) {
+    if (options.fontGlyphs) {
+        return StandardDotArea(screenMode(options));
+    }
+    return {kStandardPictureWidth, kStandardPictureHeight};
+}
+
 PictureSize preparedSize(const MemoryPicture& picture, const PreparationOptions& options) {
     const PictureSize size{picture.width(), picture.height()};
     switch (options.resize) {
         case ResizeMode::FitInside:
             return FitInside(size, options.bounds, options.upscale);
         case ResizeMode::StandardScreen:
+            if (options.fontGlyphs) {
+                return FitInside(size, standardCanvas(options), options.upscale);
+            }
             return StandardScreenFitSize(size, options.compressedLines, options.upscale);
         case ResizeMode::None:
             break;
@@ -201,6 +216,11 @@ Colour CompositeOver(std::uint32_t argb, Colour background) {
         result |= static_cast<Colour>(mixed) << shift;
     }
     return result;
+}
+
+PictureSize StandardDotArea(ScreenMode mode) {
+    // The picture cells: each cell holds 2 × 2 block pixels.
+    return {kStandardPictureWidth / 2 * kCellDots, kStandardPictureHeight / 2 * mode.linesPerRow};
 }
 
 int Luminance(Colour colour) {
@@ -310,7 +330,7 @@ MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOpti
         prepared = Invert(prepared);
     }
     if (options.resize == ResizeMode::StandardScreen) {
-        prepared = CentreOnCanvas(prepared, {kStandardPictureWidth, kStandardPictureHeight}, options.border);
+        prepared = CentreOnCanvas(prepared, standardCanvas(options), options.border);
     }
     return prepared;
 }

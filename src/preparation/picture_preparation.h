@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
 
@@ -22,6 +23,10 @@ struct PictureSize {
 inline constexpr int kBlockPixelDots = 3;
 inline constexpr int kBlockPixelLines = 5;
 inline constexpr int kCompressedBlockPixelLines = 4;
+
+// The standard screen's picture area in dots for the font's glyphs, 64 × 25 cells of 6 dots by the display's
+// row lines: 384 × 250 in the normal display, 384 × 200 in the compressed one.
+PictureSize StandardDotArea(ScreenMode mode);
 
 // Where error diffusion and the ordered pattern split dark from light.
 inline constexpr int kMiddleLuminance = 128;
@@ -89,7 +94,7 @@ MemoryPicture CentreOnCanvas(const MemoryPicture& picture, PictureSize canvas, C
 enum class ResizeMode {
     None,
     FitInside,       // within PreparationOptions::bounds, keeping the aspect
-    StandardScreen,  // to the standard screen's 128 × 50 area, corrected for the block pixels, on the border
+    StandardScreen,  // to the standard screen's area (block pixels or dots, see fontGlyphs), on the border
 };
 
 // Everything asked of the preparation; nothing asked leaves the picture as it is.
@@ -97,7 +102,8 @@ struct PreparationOptions {
     ResizeMode resize = ResizeMode::None;
     PictureSize bounds;            // FitInside
     bool upscale = false;          // FitInside and StandardScreen: let the picture grow
-    bool compressedLines = false;  // StandardScreen: block pixels of 3 × 4 rather than 3 × 5
+    bool compressedLines = false;  // StandardScreen: block pixels of 3 × 4 rather than 3 × 5, rows of 8 lines
+    bool fontGlyphs = false;       // StandardScreen: the area in dots (StandardDotArea) for the font's glyphs
     Colour border = kBlack;        // StandardScreen: the colour around the picture
     std::optional<int> threshold;  // 0..255
     std::optional<DitherMethod> dither;
@@ -106,9 +112,10 @@ struct PreparationOptions {
 
 bool RequestsPreparation(const PreparationOptions& options);
 
-// The steps in this order: resize, threshold or dither, invert, and for StandardScreen centring on a 128 × 50
-// canvas of the border colour (last, so that the border keeps its colour). Throws Error for a threshold out
-// of range or a resize to more than kLargestPicturePixels.
+// The steps in this order: resize, threshold or dither, invert, and for StandardScreen centring on a canvas of
+// the area (128 × 50 block pixels, or StandardDotArea for the font's glyphs) in the border colour (last, so
+// that the border keeps its colour). Throws Error for a threshold out of range or a resize to more than
+// kLargestPicturePixels.
 MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options);
 
 }  // namespace mikropic

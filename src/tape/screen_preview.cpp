@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/cell_encoder.h"
+#include "conversion/screen_fit.h"
 #include "core/error.h"
 #include "tape/tape_inspect.h"
 #include "tape/tape_layout.h"
@@ -11,47 +11,46 @@ namespace mikropic {
 
 namespace {
 
-constexpr int kGlyphLines = 8;
-constexpr int kQuarterDots = kCellDots / 2;
-constexpr int kQuarterLines = kGlyphLines / 2;
-constexpr std::uint8_t kBlockCodeBits = kTopLeftWeight | kTopRightWeight | kBottomRightWeight | kBottomLeftWeight;
-
-bool isBlockCode(std::uint8_t code) {
-    return (code & ~kBlockCodeBits) == 0;
-}
-
-std::uint8_t quarterWeight(bool right, bool bottom) {
-    if (bottom) {
-        return right ? kBottomRightWeight : kBottomLeftWeight;
+// The glyph lines a code draws, or nothing for a code drawn as an outline.
+const GlyphLines* glyphOf(std::uint8_t code, const FontGlyphs* font) {
+    static const FontGlyphs blockGlyphs = [] {
+        FontGlyphs glyphs{};
+        for (std::size_t index = 0; index < glyphs.size(); ++index) {
+            glyphs[index] = BlockGlyph(static_cast<std::uint8_t>(index));
+        }
+        return glyphs;
+    }();
+    if (font != nullptr) {
+        return code < kGlyphCodes ? &(*font)[code] : nullptr;
     }
-    return right ? kTopRightWeight : kTopLeftWeight;
+    return IsBlockCode(code) ? &blockGlyphs[code] : nullptr;
 }
 
 // The colour of one dot of a cell: dot 0..5 across, line 0..linesPerRow-1 down.
-Colour dotColour(std::uint8_t code, int dot, int line, ScreenMode mode) {
+Colour dotColour(const GlyphLines* glyph, int dot, int line, ScreenMode mode) {
     const int glyphLine = line - mode.firstGlyphLine;
     if (glyphLine < 0 || glyphLine >= kGlyphLines) {
         return kPreviewDarkColour;
     }
-    if (isBlockCode(code)) {
-        const bool lit = (code & quarterWeight(dot >= kQuarterDots, glyphLine >= kQuarterLines)) != 0;
-        return lit ? kPreviewLitColour : kPreviewDarkColour;
+    if (glyph != nullptr) {
+        return IsDotLit((*glyph)[static_cast<std::size_t>(glyphLine)], dot) ? kPreviewLitColour : kPreviewDarkColour;
     }
     const bool onOutline = dot == 0 || dot == kCellDots - 1 || glyphLine == 0 || glyphLine == kGlyphLines - 1;
     return onOutline ? kPreviewOutlineColour : kPreviewDarkColour;
 }
 
 // One line of dots across the screen for the cells of one row; cells past the codes stay dark.
-std::vector<Colour> dotLine(std::string_view codes, std::size_t rowStart, int columns, int line, ScreenMode mode) {
+std::vector<Colour> dotLine(std::string_view codes, std::size_t rowStart, int columns, int line, ScreenMode mode,
+                            const FontGlyphs* font) {
     std::vector<Colour> dots(static_cast<std::size_t>(columns) * kCellDots, kPreviewDarkColour);
     for (int column = 0; column < columns; ++column) {
         const std::size_t index = rowStart + static_cast<std::size_t>(column);
         if (index >= codes.size()) {
             break;
         }
-        const auto code = static_cast<std::uint8_t>(codes[index]);
+        const GlyphLines* glyph = glyphOf(static_cast<std::uint8_t>(codes[index]), font);
         for (int dot = 0; dot < kCellDots; ++dot) {
-            dots[static_cast<std::size_t>(column * kCellDots + dot)] = dotColour(code, dot, line, mode);
+            dots[static_cast<std::size_t>(column * kCellDots + dot)] = dotColour(glyph, dot, line, mode);
         }
     }
     return dots;
@@ -70,7 +69,8 @@ void paintScaledLine(MemoryPicture& picture, const std::vector<Colour>& dots, in
 
 }  // namespace
 
-MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale) {
+MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale,
+                           const FontGlyphs* font) {
     if (scale < 1) {
         throw Error("The scale must be 1 or more");
     }
@@ -84,14 +84,14 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
     for (int row = 0; row < shownRows; ++row) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
         for (int line = 0; line < mode.linesPerRow; ++line) {
-            paintScaledLine(picture, dotLine(codes, rowStart, columns, line, mode),
+            paintScaledLine(picture, dotLine(codes, rowStart, columns, line, mode, font),
                             (row * mode.linesPerRow + line) * scale, scale);
         }
     }
     return picture;
 }
 
-MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale) {
+MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font) {
     const TapeInspection inspection = InspectKnownTapeImage(tapeImage);
     if (inspection.columns == 0 || inspection.rows == 0) {
         throw Error("The file holds no cells to show");
@@ -102,9 +102,9 @@ MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale) {
     if (inspection.layout == TapeLayout::AutostartCompressed) {
         // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
         // the screen itself is known, so they are drawn dark.
-        return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, kCompressedScreenMode, scale);
+        return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, kCompressedScreenMode, scale, font);
     }
-    return RenderScreen(screen, inspection.columns, inspection.rows, kNormalScreenMode, scale);
+    return RenderScreen(screen, inspection.columns, inspection.rows, kNormalScreenMode, scale, font);
 }
 
 }  // namespace mikropic

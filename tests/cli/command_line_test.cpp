@@ -142,6 +142,26 @@ TEST(ParseCommandLine, FitFollowsTheDisplayProgramAndTheBorder) {
     }
 }
 
+// --glyphs all reads the picture in the font's dots; blocks is the default and leaves everything as it was.
+TEST(ParseCommandLine, GlyphsAndFont) {
+    const CommandLine blocks = ParseCommandLine({"convert", "a.png", "--resize", "fit", "--font", "m.fnt"});
+    EXPECT_FALSE(blocks.allGlyphs);
+    EXPECT_FALSE(blocks.preparation.fontGlyphs);
+    EXPECT_EQ("m.fnt", blocks.fontPath.value_or(""));
+    EXPECT_FALSE(ParseCommandLine({"convert", "a.png", "--glyphs=blocks"}).allGlyphs);
+
+    const CommandLine all = ParseCommandLine({"convert", "a.png", "--glyphs", "all", "--font=m.fnt", "--resize", "fit",
+                                              "--standard-screen", "--autostart", "--compress-lines"});
+    EXPECT_TRUE(all.allGlyphs);
+    EXPECT_TRUE(all.preparation.fontGlyphs);
+    EXPECT_TRUE(all.preparation.compressedLines);
+    EXPECT_EQ("m.fnt", all.fontPath.value_or(""));
+
+    const CommandLine preview = ParseCommandLine({"preview", "a.rkm", "--output", "a.png", "--font", "m.fnt"});
+    EXPECT_EQ("m.fnt", preview.fontPath.value_or(""));
+    EXPECT_FALSE(ParseCommandLine({"preview", "a.rkm", "--output", "a.png"}).fontPath.has_value());
+}
+
 TEST(ParseCommandLine, PreviewInspectAndTapeTakeATapeImage) {
     const CommandLine preview = ParseCommandLine({"preview", "a.rkm", "--output", "a.png", "--scale", "3"});
     EXPECT_EQ(CommandLine::Action::Preview, preview.action);
@@ -180,7 +200,11 @@ TEST(ParseCommandLine, RefusesPreparationAndToolOptionsItCannotUse) {
         {{"convert", "a.png", "--upscale"}, "--upscale needs --resize"},
         {{"convert", "a.png", "--threshold", "9", "--dither", "ordered"},
          "--threshold and --dither cannot be used together"},
-
+        {{"convert", "a.png", "--glyphs", "all"}, "--glyphs all needs --font"},
+        {{"convert", "a.png", "--glyphs", "letters", "--font", "f.fnt"}, "--glyphs takes all or blocks, not 'letters'"},
+        {{"convert", "a.png", "--font"}, "option --font needs a value"},
+        {{"inspect", "a.rkm", "--font", "f.fnt"}, "unknown option '--font'"},
+        {{"tape", "a.rkm", "--output", "a.wav", "--font", "f.fnt"}, "unknown option '--font'"},
         {{"convert", "a.png", "--invert=yes"}, "option --invert takes no value"},
         {{"convert", "a.png", "--preview"}, "option --preview needs a value"},
         {{"preview", "a.rkm"}, "preview needs --output"},
@@ -257,12 +281,33 @@ TEST(ParseCommandLine, TakesTheBackgroundOfTransparentPixels) {
 
 TEST(UsageText, NamesEveryOptionAndExitCode) {
     const std::string usage = UsageText();
-    for (const char* word :
-         {"--output",  "--address",        "--standard-screen", "--border",      "--autostart",  "--compress-lines",
-          "--help",    "--inverted-tape",  "--preview",         "--resize",      "--upscale",    "--threshold",
-          "--dither",  "--invert",         "--scale",           "--rate",        "--background", "--quiet",
-          "--version", "preview TAPE.rkm", "inspect TAPE.rkm",  "tape TAPE.rkm", "0  ",          "1  ",
-          "2  "}) {
+    for (const char* word : {"--output",
+                             "--address",
+                             "--standard-screen",
+                             "--border",
+                             "--autostart",
+                             "--compress-lines",
+                             "--help",
+                             "--inverted-tape",
+                             "--preview",
+                             "--resize",
+                             "--upscale",
+                             "--threshold",
+                             "--dither",
+                             "--invert",
+                             "--scale",
+                             "--rate",
+                             "--background",
+                             "--quiet",
+                             "--version",
+                             "--glyphs",
+                             "--font",
+                             "preview TAPE.rkm",
+                             "inspect TAPE.rkm",
+                             "tape TAPE.rkm",
+                             "0  ",
+                             "1  ",
+                             "2  "}) {
         EXPECT_NE(std::string::npos, usage.find(word)) << word;
     }
 }

@@ -13,8 +13,10 @@
 #include "bmp/bmp_writer.h"
 #include "cli/command_line.h"
 #include "conversion/conversion_job.h"
+#include "conversion/screen_fit.h"
 #include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
+#include "support/synthetic_font.h"
 #include "support/temporary_folder.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_image.h"
@@ -429,6 +431,143 @@ TEST_F(CommandLineConvert, WritesThePreviewOfTheFileItSaved) {
             ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y)) << "(" << x << ", " << y << ")";
         }
     }
+}
+
+// The synthetic font's glyphs for codes drawn white on black as the normal display shows them, 6 dots by 10
+// lines a cell, saved as a PNG.
+void WriteGlyphPicture(const std::string& path, const Bytes& codes, int columns) {
+    const FontGlyphs glyphs = test_support::SyntheticGlyphs();
+    const int rows = static_cast<int>(codes.size()) / columns;
+    QImage image(columns * kCellDots, rows * 10, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const GlyphLines& glyph = glyphs[static_cast<std::uint8_t>(codes[i])];
+        for (int line = 0; line < kGlyphLines; ++line) {
+            for (int dot = 0; dot < kCellDots; ++dot) {
+                if (IsDotLit(glyph[static_cast<std::size_t>(line)], dot)) {
+                    image.setPixel(static_cast<int>(i) % columns * kCellDots + dot,
+                                   static_cast<int>(i) / columns * 10 + 1 + line, 0xFFFFFFFF);
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+}
+
+class FontCommands : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+    void SetUp() override { WriteFile(font, test_support::SyntheticFontFile()); }
+    const std::string font = folder.file("synthetic.fnt");
+};
+
+// A picture drawn with the font's glyphs comes back as their codes, in a free-size file of 6 × 10-dot cells.
+TEST_F(FontCommands, ConvertWithAllGlyphsFindsTheGlyphsOfAPictureDrawnWithThem) {
+    const Bytes codes = ByteString({0x2F, 0x5C, 0x4F, 0x58, 0x28, 0x29, 0x17, 0x00});
+    WriteGlyphPicture(folder.file("drawn.png"), codes, 4);
+    const std::string tape = folder.file("drawn.rkm");
+    const Outcome outcome =
+        RunCli({"convert", folder.file("drawn.png"), "--glyphs", "all", "--font", font, "--address", "4000"});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    EXPECT_EQ(Saved(tape), outcome.out);
+    EXPECT_TRUE(SameBytes(BuildTapeImage(0x4000, codes, {}, false, 4, 2), ReadFile(tape)));
+}
+
+// --resize fit scales to the standard screen's 384 × 250 dots: a white 768 × 100 picture becomes 384 × 50 dots,
+// centred from line 100, which are exactly cell rows 10 to 14 of the picture area.
+TEST_F(FontCommands, ConvertWithAllGlyphsFitsThePictureToTheDots) {
+    ASSERT_TRUE(ImageOf(768, 100, std::vector<QRgb>(768 * 100, 0xFFFFFF))
+                    .save(QString::fromStdString(folder.file("wide.png")), "PNG"));
+    const std::string tape = folder.file("wide.rkm");
+    const Outcome outcome = RunCli({"convert", folder.file("wide.png"), "--glyphs", "all", "--font", font, "--resize",
+                                    "fit", "--standard-screen", "--output", tape});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    Bytes screen(kStandardScreenLength, '\x00');
+    for (int row = 10; row < 15; ++row) {
+        screen.replace(static_cast<std::size_t>((kRowsAbovePicture + row) * kScreenColumns + kColumnsLeftOfPicture), 64,
+                       64, '\x17');
+    }
+    EXPECT_TRUE(SameBytes(BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
+}
+
+// The preview of a file made with the font draws its glyphs, in the compressed display's rows of 8 lines too.
+TEST_F(FontCommands, PreviewsDrawTheFontsGlyphs) {
+    const Bytes codes = ByteString({0x2F, 0x4F});
+    WriteGlyphPicture(folder.file("drawn.png"), codes, 2);
+    const std::string tape = folder.file("drawn.rkm");
+    const std::string preview = folder.file("drawn.png.png");
+    const Outcome outcome =
+        RunCli({"convert", folder.file("drawn.png"), "--glyphs", "all", "--font", font, "--standard-screen",
+                "--autostart", "--compress-lines", "--output", tape, "--preview", preview});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    const QImage image(QString::fromStdString(preview));
+    // The picture's first cell, 8 cells in and 3 rows of 8 lines down, at scale 2: the slash, line by line.
+    std::string drawn;
+    for (int line = 0; line < kGlyphLines; ++line) {
+        for (int dot = 0; dot < kCellDots; ++dot) {
+            drawn += (image.pixel((8 * kCellDots + dot) * 2, (3 * 8 + line) * 2) & 0xFFFFFF) == kPreviewLitColour ? '#'
+                                                                                                                  : '.';
+        }
+        drawn += '\n';
+    }
+    EXPECT_EQ(drawn, ".....#\n....#.\n....#.\n...#..\n..#...\n.#....\n.#....\n#.....\n");
+
+    const std::string again = folder.file("again.png");
+    ASSERT_EQ(0, RunCli({"preview", tape, "--font", font, "--output", again}).exitCode);
+    const FontGlyphs glyphs = test_support::SyntheticGlyphs();
+    const MemoryPicture expected = RenderScreenPreview(ReadFile(tape), 2, &glyphs);
+    for (const std::string& path : {preview, again}) {
+        const QImage written(QString::fromStdString(path));
+        ASSERT_EQ(written.size(), QSize(expected.width(), expected.height()));
+        for (int y = 0; y < written.height(); ++y) {
+            for (int x = 0; x < written.width(); ++x) {
+                ASSERT_EQ(written.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y))
+                    << path << " (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
+TEST_F(FontCommands, RefuseAFileThatIsNotAFont) {
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
+    WriteFile(folder.file("s.rkm"),
+              BuildTapeImage(kStandardScreenAddress, Bytes(kStandardScreenLength, '\x17'), {}, true, 0, 0));
+    WriteFile(folder.file("short.fnt"), test_support::SyntheticFontFile().substr(0, 2000));
+    Bytes spoilt = test_support::SyntheticFontFile();
+    spoilt[0x11 * 8] = '\xFF';
+    WriteFile(folder.file("spoilt.fnt"), spoilt);
+    WriteFile(folder.file("huge.fnt"), "");
+    std::filesystem::resize_file(folder.file("huge.fnt"), std::uintmax_t{1} << 32);  // sparse, and never read
+    const std::string missing = folder.file("missing.fnt");
+    // The font's own text names the file too; the command line puts the file first, as for every failure.
+    const auto inFile = [&](const char* name) { return "mikropic-cli: " + folder.file(name) + ": "; };
+    const std::string convert = folder.file("p.rkm");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"convert", folder.file("p.bmp"), "--glyphs", "all", "--font", folder.file("short.fnt")},
+         inFile("short.fnt") + folder.file("short.fnt") + " is not a Mikrosha font: it holds 2000 bytes, not 2048.\n"},
+        {{"convert", folder.file("p.bmp"), "--font", folder.file("spoilt.fnt"), "--preview", folder.file("p.png")},
+         inFile("spoilt.fnt") + folder.file("spoilt.fnt") +
+             " is not a Mikrosha font: code 0x11 does not draw its block character on line 0.\n"},
+        {{"convert", folder.file("p.bmp"), "--glyphs", "all", "--font", folder.file("huge.fnt")},
+         inFile("huge.fnt") + folder.file("huge.fnt") +
+             " is not a Mikrosha font: it holds 4294967296 bytes, not 2048.\n"},
+        {{"convert", folder.file("p.bmp"), "--glyphs", "all", "--font", missing},
+         "mikropic-cli: " + missing + ": Cannot open file " + missing + ".\n"},
+        {{"preview", folder.file("s.rkm"), "--output", folder.file("s.png"), "--font", folder.path().string()},
+         "mikropic-cli: " + folder.path().string() + ": Cannot open file " + folder.path().string() + ".\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(1, outcome.exitCode);
+        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_FALSE(std::filesystem::exists(convert));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("p.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("s.png")));
 }
 
 TEST(CommandLineUsage, HelpVersionAndUsageErrors) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_encoder.h"
 #include "core/error.h"
 #include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
@@ -209,6 +210,36 @@ TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEndsOnly) {
     EXPECT_EQ("1a 2b", TrimBlanks("\t\r\n 1a 2b \x01"));
     EXPECT_EQ("", TrimBlanks(" \x1F\x20 "));
     EXPECT_EQ("Ж", TrimBlanks(" Ж "));
+}
+
+// Cells coded beforehand (by a font's glyphs) are framed and saved as the job frames and saves the block codes
+// of a picture: for the block codes of a picture, the very same file in every layout.
+TEST(ConversionJobOnCells, WritesWhatThePictureJobWritesForTheSameCodes) {
+    MemoryPicture picture(128, 50, kWhite);
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            if ((x * 7 + y * y) % 5 < 2) {
+                picture.setPixel(x, y, kBlack);
+            }
+        }
+    }
+    const CellCodes cells{64, 25, EncodeScreenBlock(picture, 128, 50, ScreenFraming{})};
+    SaveOptions whiteBorder = StandardScreen(true);
+    whiteBorder.Border = BorderChoice::White;
+    const DisplayPrograms programs = BuildDisplayPrograms();
+    TemporaryFolder folder;
+    for (const SaveOptions& options :
+         {WithAddress("4000"), StandardScreen(), whiteBorder, StandardScreen(true, true)}) {
+        MemoryPicture copy = picture;
+        WorkingSize size{128, 50};
+        RecordingHost pictureHost;
+        RunConversionJob(copy, size, options, folder.file("picture.rkm"), programs, pictureHost);
+        RecordingHost cellsHost;
+        RunConversionJob(cells, options, folder.file("cells.rkm"), programs, cellsHost);
+        EXPECT_TRUE(SameBytes(ReadFile(folder.file("picture.rkm")), ReadFile(folder.file("cells.rkm"))));
+        EXPECT_EQ(cellsHost.calls.front(), "HideOptionsPanel");
+        EXPECT_EQ(cellsHost.calls.back(), "ShowMessage Файл сохранен (" + folder.file("cells.rkm") + ")");
+    }
 }
 
 TEST(SelectDisplayProgram, ChoosesByAllFourOptions) {

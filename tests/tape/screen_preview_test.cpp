@@ -7,6 +7,7 @@
 
 #include "conversion/screen_fit.h"
 #include "core/error.h"
+#include "support/synthetic_font.h"
 #include "tape/display_programs.h"
 #include "tape/tape_image.h"
 
@@ -138,6 +139,39 @@ const CellCase kCellCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cells, PreviewCellTest, ::testing::ValuesIn(kCellCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With a font every code below 0x80 is drawn as the font draws it (the synthetic font's 0x41 is blank); from
+// 0x80 on, the display controller's commands, the outline stays.
+TEST(RenderScreenPreviewTest, DrawsTheFontsGlyphsInBothDisplays) {
+    const FontGlyphs font = test_support::SyntheticGlyphs();
+    const std::vector<PlacedCode> codes = {{0, 0, 0x2F}, {1, 0, 0x05}, {2, 0, 0x41}, {3, 0, 0x9B}};
+    const std::vector<std::string> slash = {".....#", "....#.", "....#.", "...#..",
+                                            "..#...", ".#....", ".#....", "#....."};
+    const Bytes screen = screenWith(codes);
+    const struct {
+        const char* name;
+        Bytes file;
+        int linesPerRow;
+        int firstGlyphLine;
+    } cases[] = {
+        {"standard", BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), 10, 1},
+        {"compressed",
+         BuildTapeImage(kStandardScreenAddress, screen, BuildDisplayPrograms().CompressedDisplayProgram, true, 0, 0), 8,
+         0},
+    };
+    for (const auto& c : cases) {
+        const MemoryPicture preview = RenderScreenPreview(c.file, 1, &font);
+        std::vector<std::string> expectedSlash(static_cast<std::size_t>(c.linesPerRow), "......");
+        std::copy(slash.begin(), slash.end(), expectedSlash.begin() + c.firstGlyphLine);
+        EXPECT_EQ(cellArt(preview, 0, 0, c.linesPerRow), expectedSlash) << c.name;
+        EXPECT_EQ(cellArt(preview, 1, 0, c.linesPerRow),
+                  c.linesPerRow == 10 ? kNormalTopLeftBottomRight : kCompressedTopLeftBottomRight)
+            << c.name;
+        EXPECT_EQ(cellArt(preview, 2, 0, c.linesPerRow), std::vector<std::string>(c.linesPerRow, "......")) << c.name;
+        EXPECT_EQ(cellArt(preview, 3, 0, c.linesPerRow), c.linesPerRow == 10 ? kNormalOutline : kCompressedOutline)
+            << c.name;
+    }
+}
 
 struct SizeCase {
     const char* name;

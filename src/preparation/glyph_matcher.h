@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "conversion/conversion_job.h"
+#include "conversion/save_options.h"
+#include "core/character_cell.h"
+#include "core/memory_picture.h"
+#include "preparation/mikrosha_font.h"
+#include "preparation/picture_preparation.h"
+
+namespace mikropic {
+
+// The display the file's screen is shown in: the compressed display program's 8-line rows, or the
+// monitor's 10-line rows.
+ScreenMode ScreenModeFor(const SaveOptions& options);
+
+// Chooses, for every cell of a picture given in dots, the glyph of the font that renders it best: the
+// picture and each glyph (with its row's dark lines) compared in linear light after a small blur, the mean
+// error of each cell diffused to the cells after it. Only the font's distinct glyphs take part, each by its
+// lowest code, so no code of 0x80 or above is ever chosen.
+class GlyphMatcher {
+  public:
+    GlyphMatcher(const MikroshaFont& font, ScreenMode mode);
+
+    // ceil(width / 6) × ceil(height / linesPerRow) cells, row by row; dots past the picture read as white.
+    CellCodes match(const MemoryPicture& dots) const;
+
+  private:
+    // The cell's dots as light, 0..1, into target (6 dots by the row's lines).
+    void readCell(const MemoryPicture& dots, int column, int row, float* target) const;
+    // The index of the candidate nearest the blurred target raised by the carried error; costs has room for
+    // one value a candidate.
+    std::size_t bestCandidate(const float* blurredTarget, float carried, std::vector<float>& costs) const;
+
+    ScreenMode m_mode;
+    int m_cellSize;
+    // The candidates, each distinct glyph by its lowest code: its code, the share of its dots that are lit, and
+    // of the glyph blurred, its squared norm, its sum and its dots (dot-major: a dot's values for every
+    // candidate side by side).
+    std::vector<std::uint8_t> m_codes;
+    std::vector<float> m_lightness;
+    std::vector<float> m_squaredNorms;
+    std::vector<float> m_sums;
+    std::vector<float> m_blurredGlyphs;
+};
+
+// What the conversion job writes for a prepared picture (in dots) with the font's glyphs: on the standard
+// screen the picture is cut or extended in the border colour to StandardDotArea and matched in the rows of
+// the display the file shows itself in; otherwise it is matched as it is in 10-line rows.
+CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font);
+
+}  // namespace mikropic

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/character_cell.h"
+
+namespace mikropic {
+
+// The size of a font file as the target's character generator holds it: 2 pages of 128 codes, 8 lines
+// each; byte = page × 0x400 + code × 8 + line.
+inline constexpr int kFontFileBytes = 2048;
+
+// Throws the Error that MikroshaFont::fromFile gives for a file of that many bytes, unless it is 2048; lets a
+// reader refuse a file by its size before reading it.
+void RequireFontFileSize(std::int64_t size, const std::string& name);
+
+// The page the monitor shows (page 0) of a font file the user gives: the target's font is not ours to ship.
+class MikroshaFont {
+  public:
+    // Checks the file and keeps page 0. Throws Error("<name> is not a Mikrosha font: <reason>") unless the
+    // file holds 2048 bytes, bits 7 and 6 are set in every byte, and the 16 block codes of page 0 draw
+    // exactly the block characters.
+    static MikroshaFont fromFile(const Bytes& file, const std::string& name);
+
+    // The lit dots of codes 0x00–0x7F on page 0.
+    const FontGlyphs& glyphs() const { return m_glyphs; }
+
+    // Each glyph that page 0 draws, once, by its lowest code, in rising order of code.
+    std::vector<std::uint8_t> distinctCodes() const;
+
+  private:
+    FontGlyphs m_glyphs{};
+};
+
+}  // namespace mikropic

@@ -1,0 +1,212 @@
+#include "preparation/glyph_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion/screen_fit.h"
+#include "support/synthetic_font.h"
+
+namespace mikropic {
+namespace {
+
+using namespace std::string_literals;
+using test_support::kDuplicateSlashCode;
+using test_support::kSlashCode;
+using test_support::SyntheticFontFile;
+using test_support::SyntheticGlyphs;
+
+const MikroshaFont& Font() {
+    static const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile(), "synthetic.fnt");
+    return font;
+}
+
+// The codes as a grid of hex pairs, one cell row a line, for readable failures.
+std::string Grid(const Bytes& codes, int columns) {
+    std::string grid;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02X ", static_cast<unsigned>(static_cast<unsigned char>(codes[i])));
+        grid += pair;
+        if ((i + 1) % static_cast<std::size_t>(columns) == 0) {
+            grid += '\n';
+        }
+    }
+    return grid;
+}
+
+// The picture the screen would show for the codes: each cell 6 dots by the mode's lines, the glyph's lit dots
+// white on its glyph lines, everything else black.
+MemoryPicture DrawnWith(const Bytes& codes, int columns, ScreenMode mode) {
+    const FontGlyphs glyphs = SyntheticGlyphs();
+    const int rows = static_cast<int>(codes.size()) / columns;
+    MemoryPicture picture(columns * kCellDots, rows * mode.linesPerRow, kBlack);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const auto code = static_cast<std::uint8_t>(codes[static_cast<std::size_t>(row * columns + column)]);
+            for (int line = 0; line < kGlyphLines; ++line) {
+                for (int dot = 0; dot < kCellDots; ++dot) {
+                    if (IsDotLit(glyphs[code][static_cast<std::size_t>(line)], dot)) {
+                        picture.setPixel(column * kCellDots + dot, row * mode.linesPerRow + mode.firstGlyphLine + line,
+                                         kWhite);
+                    }
+                }
+            }
+        }
+    }
+    return picture;
+}
+
+// Every distinct glyph of the font once, then a few again in another order, on a grid 7 cells wide.
+Bytes EveryGlyph() {
+    Bytes codes;
+    for (const std::uint8_t code : Font().distinctCodes()) {
+        codes += static_cast<char>(code);
+    }
+    codes += "\x2F\x5C\x17\x00\x58\x4F\x28\x29\x7C\x5F"s;
+    return codes;
+}
+
+class DrawnPictures : public ::testing::TestWithParam<ScreenMode> {};
+
+TEST_P(DrawnPictures, ComeBackAsTheirCodes) {
+    const Bytes codes = EveryGlyph();
+    const int columns = 6;
+    ASSERT_EQ(codes.size() % columns, 0U);
+    const CellCodes cells = GlyphMatcher(Font(), GetParam()).match(DrawnWith(codes, columns, GetParam()));
+    EXPECT_EQ(cells.columns, columns);
+    EXPECT_EQ(cells.rows, static_cast<int>(codes.size()) / columns);
+    EXPECT_EQ(Grid(cells.codes, columns), Grid(codes, columns));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphMatcher, DrawnPictures, ::testing::Values(kNormalScreenMode, kCompressedScreenMode),
+                         [](const ::testing::TestParamInfo<ScreenMode>& info) {
+                             return info.param.linesPerRow == kNormalScreenMode.linesPerRow ? "Normal" : "Compressed";
+                         });
+
+// A glyph that two codes draw comes back as the lower one.
+TEST(GlyphMatcher, ChoosesTheLowestCodeOfAGlyph) {
+    const Bytes drawn(4, static_cast<char>(kDuplicateSlashCode));
+    const CellCodes cells = GlyphMatcher(Font(), kNormalScreenMode).match(DrawnWith(drawn, 2, kNormalScreenMode));
+    EXPECT_EQ(Grid(cells.codes, 2), Grid(Bytes(4, static_cast<char>(kSlashCode)), 2));
+}
+
+// Any picture, in either display: no code from 0x80 on (the display controller's commands), and only the
+// lowest code of each glyph.
+TEST(GlyphMatcher, NeverChoosesACommandOrASecondCodeOfAGlyph) {
+    const std::vector<std::uint8_t> distinct = Font().distinctCodes();
+    std::mt19937 random(14);
+    for (const ScreenMode mode : {kNormalScreenMode, kCompressedScreenMode}) {
+        for (const int side : {1, 5, 37, 120}) {
+            MemoryPicture picture(side, side + 3);
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    picture.setPixel(x, y, random() & kWhite);
+                }
+            }
+            const CellCodes cells = GlyphMatcher(Font(), mode).match(picture);
+            for (const char code : cells.codes) {
+                const auto value = static_cast<std::uint8_t>(code);
+                EXPECT_LT(value, 0x80);
+                EXPECT_NE(std::find(distinct.begin(), distinct.end(), value), distinct.end()) << int{value};
+            }
+        }
+    }
+}
+
+// A flat grey: plain matching cell by cell would make every cell blank or the same glyph; with the errors
+// carried from cell to cell, the share of lit dots over the glyph lines comes out as the grey's linear light.
+TEST(GlyphMatcher, KeepsTheToneOfAFlatGreyInLinearLight) {
+    const FontGlyphs glyphs = SyntheticGlyphs();
+    const struct {
+        Colour grey;
+        double light;  // the sRGB code decoded
+    } cases[] = {{0x202020, 0.0144}, {0x808080, 0.2159}, {0xBBBBBB, 0.4969}, {0xE0E0E0, 0.7454}};
+    for (const auto& test : cases) {
+        const int columns = 40;
+        const int rows = 20;
+        const CellCodes cells =
+            GlyphMatcher(Font(), kNormalScreenMode).match(MemoryPicture(columns * kCellDots, rows * 10, test.grey));
+        int lit = 0;
+        for (const char code : cells.codes) {
+            for (const std::uint8_t line : glyphs[static_cast<std::uint8_t>(code)]) {
+                for (int dot = 0; dot < kCellDots; ++dot) {
+                    lit += IsDotLit(line, dot) ? 1 : 0;
+                }
+            }
+        }
+        const double share = static_cast<double>(lit) / (columns * rows * kCellDots * kGlyphLines);
+        EXPECT_NEAR(share, test.light, 0.02) << "grey " << std::hex << test.grey;
+    }
+}
+
+// A cell that the picture covers only in part reads white beyond it, as the block encoder reads it.
+TEST(GlyphMatcher, FreeSizeCountsPartCellsAndReadsBeyondThePictureAsWhite) {
+    const CellCodes cells = GlyphMatcher(Font(), kNormalScreenMode).match(MemoryPicture(7, 11, kBlack));
+    EXPECT_EQ(cells.columns, 2);
+    EXPECT_EQ(cells.rows, 2);
+    ASSERT_EQ(cells.codes.size(), 4U);
+    // The cells of the second row hold black dots on a row's dark line only: the full block shows them exactly.
+    EXPECT_EQ(cells.codes[0], '\x00') << Grid(cells.codes, 2);
+    EXPECT_EQ(cells.codes[2], '\x17') << Grid(cells.codes, 2);
+    EXPECT_EQ(cells.codes[3], '\x17') << Grid(cells.codes, 2);
+}
+
+struct ScreenCase {
+    const char* name;
+    SaveOptions options;
+    ScreenMode mode;
+    Colour border;
+};
+
+class StandardScreens : public ::testing::TestWithParam<ScreenCase> {};
+
+// On the standard screen the picture, cut or extended to 384 × 250 dots (× 200 in the compressed display), gives
+// the 64 × 25 picture cells; beyond the picture the border colour gives the blank or the full block.
+TEST_P(StandardScreens, MatchThePictureCellsInTheirDisplaysRows) {
+    const ScreenCase& test = GetParam();
+    const Bytes drawn = "\x2F\x5C\x4F\x58\x28\x29"s;
+    const CellCodes cells = MatchFontGlyphs(DrawnWith(drawn, 3, test.mode), test.options, Font());
+    ASSERT_EQ(cells.columns, 64);
+    ASSERT_EQ(cells.rows, 25);
+    Bytes expected(64 * 25, test.border == kBlack ? '\x00' : '\x17');
+    expected.replace(0, 3, drawn.substr(0, 3));
+    expected.replace(64, 3, drawn.substr(3, 3));
+    EXPECT_EQ(Grid(cells.codes, 64), Grid(expected, 64));
+}
+
+SaveOptions Standard(BorderChoice border, bool autostart, bool compress) {
+    SaveOptions options;
+    options.StandardScreen = options.PictureProgram = true;
+    options.Border = border;
+    options.Autostart = autostart;
+    options.CompressLines = compress;
+    return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GlyphMatcher, StandardScreens,
+    ::testing::Values(
+        ScreenCase{"BlackBorder", Standard(BorderChoice::Black, false, false), kNormalScreenMode, kBlack},
+        ScreenCase{"WhiteBorder", Standard(BorderChoice::White, true, false), kNormalScreenMode, kWhite},
+        ScreenCase{"Compressed", Standard(BorderChoice::Black, true, true), kCompressedScreenMode, kBlack},
+        // Compress lines without autostart shows itself in the monitor's rows.
+        ScreenCase{"CompressWithoutAutostart", Standard(BorderChoice::White, false, true), kNormalScreenMode, kWhite}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+
+// A picture larger than the standard screen's area is cut at the right and the bottom.
+TEST(GlyphMatcher, CutsAPictureLargerThanTheStandardScreen) {
+    Bytes drawn(70 * 26, '\x17');
+    drawn[0] = kSlashCode;
+    const CellCodes cells =
+        MatchFontGlyphs(DrawnWith(drawn, 70, kNormalScreenMode), Standard(BorderChoice::Black, false, false), Font());
+    Bytes expected(64 * 25, '\x17');
+    expected[0] = kSlashCode;
+    EXPECT_EQ(Grid(cells.codes, 64), Grid(expected, 64));
+}
+
+}  // namespace
+}  // namespace mikropic
