@@ -1,247 +1,100 @@
+// The window's handlers: start-up, opening a picture, the panels' buttons, Ok and the enabling rules. The
+// window's construction is in Unit1_controls.cpp.
 #include "app/Unit1.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
-#include <QVBoxLayout>
-#include <limits>
-#include <new>
-#include <stdexcept>
+#include <QSettings>
+#include <QUrl>
+#include <exception>
 #include <string>
+#include <utility>
 
 #include "app/error_display.h"
 #include "app/help_text.h"
+#include "app/preparation_panel.h"
+#include "app/screen_preview_worker.h"
 #include "conversion/output_path.h"
 #include "core/error.h"
+#include "core/hex_text.h"
 #include "picture/picture_loader.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Перекодировка bmp в формат псевдографики Микроши");
-const QString kHelpFileName = QStringLiteral("help.txt");
-const QString kStandardScreenAddressText = QStringLiteral("76D0");
-
-// Outer position and the client area that a 473 × 327 window with a sizeable frame leaves at 96 dpi.
-constexpr QPoint kWindowPosition(192, 107);
-constexpr QSize kClientSize(465, 300);
-constexpr QSize kEmptyImageSize(65, 65);
-
 // Ok before any picture would save the blank picture area; a file of nothing is of no use to anyone.
 constexpr const char* kNoPictureText = "Нет картинки для сохранения: сначала откройте bmp-файл";
 
-template <typename Control>
-Control* place(Control* control, const char* name, int left, int top, int width, int height) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    return control;
+// The screen is drawn one pixel a dot, as `mikropic-cli preview --scale 1` draws it.
+constexpr int kScreenScale = 1;
+
+// The remembered settings.
+const QString kLastFolderKey = QStringLiteral("open/lastFolder");
+const QString kSizeKey = QStringLiteral("preparation/size");
+const QString kMethodKey = QStringLiteral("preparation/method");
+const QString kThresholdKey = QStringLiteral("preparation/threshold");
+const QString kInvertKey = QStringLiteral("preparation/invert");
+
+const QString kShadesHintText = QStringLiteral("Темным будет только черный: <a href=\"#\">Подготовка</a>");
+
+// Whether the picture has a colour other than pure black and pure white.
+bool hasShades(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = line[x] & kWhite;
+            if (colour != kBlack && colour != kWhite) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
-QFont boldCaptionFont() {
-    QFont font;
-    font.setBold(true);
-    return font;
+// The tape image just written.
+Bytes readSavedFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(CannotOpenFileText(path.toStdString()));
+    }
+    const QByteArray bytes = file.readAll();
+    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-QFont windowFont() {
-    // Where "MS Sans Serif" is missing, a sans font of much its width takes its place, so that the captions
-    // still fit their fixed-size controls; failing those, the style hint picks the system's own sans font.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
-                                QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
-QLabel* fixedLabel(const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QFrame* raisedPanel(QWidget* parent) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    // A shown panel covers the picture beneath it.
-    panel->setAutoFillBackground(true);
-    panel->hide();
-    return panel;
-}
+// The wait cursor for as long as it lives.
+class WaitCursor {
+  public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 QString pictureSizeText(int width, int height) {
     return QStringLiteral("%1 : %2").arg(width).arg(height);
 }
 
 }  // namespace
-
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
-    setFont(windowFont());
-
-    ScrollBox = new QScrollArea(this);
-    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
-    ScrollBox->setFrameShape(QFrame::NoFrame);
-    ScrollBox->setFocusPolicy(Qt::NoFocus);
-    ScrollBox->setWidgetResizable(true);
-    ClientArea = new QWidget;
-    ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    ScrollBox->setWidget(ClientArea);
-    setCentralWidget(ScrollBox);
-
-    createMainArea();
-    createHelpPanel();
-    createOptionsPanel();
-    // The options panel lies over the help panel whichever is shown first; showing never restacks them.
-    Panel2->raise();
-    arrangeTabOrder();
-    connectHandlers();
-    updateScrollExtent();
-
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    // The handler itself tests that the chosen file exists, so the dialog takes any name typed.
-    OpenDialog1->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1->setNameFilter(QStringLiteral("*.bmp"));
-    OpenDialog1->setDefaultSuffix(QStringLiteral("bmp"));
-    m_openDialog = [this] { return chooseWithOpenDialog1(); };
-    m_messageBox = [this](const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
-        box.exec();
-    };
-
-    move(kWindowPosition);
-    resize(kClientSize);
-    FormCreate(this);
-}
-
-void TForm1::createMainArea() {
-    // Created first so that it lies under everything else, the panels included.
-    Image1 = place(new QLabel(ClientArea), "Image1", 8, 40, kEmptyImageSize.width(), kEmptyImageSize.height());
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setScaledContents(false);
-
-    Button1 = place(new QPushButton(QStringLiteral("Открыть bmp"), ClientArea), "Button1", 8, 8, 81, 25);
-    Button2 = place(new QPushButton(QStringLiteral("Сохранить для Микроши"), ClientArea), "Button2", 96, 8, 137, 25);
-    Button3 = place(new QPushButton(QStringLiteral("?"), ClientArea), "Button3", 432, 8, 25, 25);
-    Button3->setFont(boldCaptionFont());
-    Label3 = place(fixedLabel(QStringLiteral("Файл (шир,выс) :"), ClientArea), "Label3", 240, 16, 97, 17);
-    Label4 = place(fixedLabel(QStringLiteral(".."), ClientArea), "Label4", 336, 16, 65, 17);
-}
-
-void TForm1::createHelpPanel() {
-    Panel1 = place(raisedPanel(ClientArea), "Panel1", 160, 56, 297, 233);
-    Label1 = place(fixedLabel(QStringLiteral("Помощь"), Panel1), "Label1", 16, 8, 113, 17);
-    Button4 = place(new QPushButton(QStringLiteral("X"), Panel1), "Button4", 270, 4, 19, 17);
-    Button4->setFont(boldCaptionFont());
-    Memo1 = place(new QPlainTextEdit(Panel1), "Memo1", 8, 24, 281, 201);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
-void TForm1::createOptionsPanel() {
-    Panel2 = place(raisedPanel(ClientArea), "Panel2", 184, 80, 249, 209);
-    Label2 = place(fixedLabel(QStringLiteral("Адрес для последующей загрузки файла на Микрошу (hex)"), Panel2),
-                   "Label2", 8, 8, 137, 41);
-    Label2->setWordWrap(true);
-    Edit1 = place(new QLineEdit(Panel2), "Edit1", 152, 20, 73, 21);
-    // The address is typed freely; the conversion judges it when Ok is pressed.
-    Edit1->setMaxLength(std::numeric_limits<int>::max());
-
-    CheckBox1 =
-        place(new QCheckBox(QStringLiteral("Стандартный экран с 76D0 по 7FF3"), Panel2), "CheckBox1", 16, 56, 209, 17);
-    CheckBox2 =
-        place(new QCheckBox(QStringLiteral("Сделать программу показа картинки"), Panel2), "CheckBox2", 32, 80, 209, 17);
-    // A hidden option: it follows the standard screen box and is never shown.
-    CheckBox2->setEnabled(false);
-    CheckBox2->hide();
-    CheckBox3 = place(new QCheckBox(QStringLiteral("Добавить автозапуск"), Panel2), "CheckBox3", 48, 96, 185, 17);
-    CheckBox3->setEnabled(false);
-    CheckBox4 = place(new QCheckBox(QStringLiteral("Сжать строки"), Panel2), "CheckBox4", 64, 112, 105, 17);
-    CheckBox4->setEnabled(false);
-
-    RadioGroup1 = place(new QGroupBox(QStringLiteral("Бордюр"), Panel2), "RadioGroup1", 16, 144, 97, 57);
-    auto* items = new QVBoxLayout(RadioGroup1);
-    items->setContentsMargins(8, 2, 4, 2);
-    items->setSpacing(0);
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    const QString itemCaptions[] = {QStringLiteral("Черный"), QStringLiteral("Белый")};
-    for (int index = 0; index < 2; ++index) {
-        auto* item = new QRadioButton(itemCaptions[index], RadioGroup1);
-        items->addWidget(item);
-        RadioGroup1Items->addButton(item, index);
-    }
-    RadioGroup1Items->button(static_cast<int>(BorderChoice::Black))->setChecked(true);
-    RadioGroup1->setEnabled(false);
-
-    Button6 = place(new QPushButton(QStringLiteral("Отмена"), Panel2), "Button6", 120, 176, 59, 25);
-    Button5 = place(new QPushButton(QStringLiteral("Ok"), Panel2), "Button5", 184, 176, 57, 25);
-}
-
-void TForm1::arrangeTabOrder() {
-    const QList<QWidget*> order = {Button1,
-                                   Button2,
-                                   Button3,
-                                   Button4,
-                                   Memo1,
-                                   Button5,
-                                   Button6,
-                                   Edit1,
-                                   CheckBox1,
-                                   RadioGroup1Items->button(0),
-                                   RadioGroup1Items->button(1),
-                                   CheckBox2,
-                                   CheckBox3,
-                                   CheckBox4};
-    for (qsizetype index = 1; index < order.size(); ++index) {
-        QWidget::setTabOrder(order[index - 1], order[index]);
-    }
-}
-
-void TForm1::connectHandlers() {
-    const auto onClick = [this](QPushButton* button, void (TForm1::*handler)(QObject*)) {
-        connect(button, &QPushButton::clicked, this, [this, button, handler] { (this->*handler)(button); });
-    };
-    onClick(Button1, &TForm1::Button1Click);
-    onClick(Button2, &TForm1::Button2Click);
-    onClick(Button3, &TForm1::Button3Click);
-    onClick(Button4, &TForm1::Button4Click);
-    onClick(Button5, &TForm1::Button5Click);
-    onClick(Button6, &TForm1::Button6Click);
-
-    // toggled, not clicked: the enabling rules must also follow a state the program sets, once per change.
-    const auto onToggle = [this](QCheckBox* box, void (TForm1::*handler)(QObject*)) {
-        connect(box, &QCheckBox::toggled, this, [this, box, handler] { (this->*handler)(box); });
-    };
-    onToggle(CheckBox1, &TForm1::CheckBox1Click);
-    onToggle(CheckBox2, &TForm1::CheckBox2Click);
-    onToggle(CheckBox3, &TForm1::CheckBox3Click);
-}
-
-void TForm1::setOpenDialog(OpenDialog dialog) {
-    m_openDialog = std::move(dialog);
-}
-
-void TForm1::setMessageBox(MessageBox box) {
-    m_messageBox = std::move(box);
-}
 
 void TForm1::runHandler(const std::function<void()>& work) {
     try {
@@ -255,7 +108,7 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     runHandler([this] {
         setDefaultOutputPath();
         // A missing help file is reported, yet start-up goes on: every later save needs the display programs.
-        runHandler([this] { Memo1->setPlainText(ReadHelpFile(kHelpFileName)); });
+        runHandler([this] { Memo1->setPlainText(ReadHelpFile(FindHelpFile(InstalledHelpFolders()))); });
         m_displayPrograms = BuildDisplayPrograms();
     });
 }
@@ -268,33 +121,152 @@ void TForm1::setDefaultOutputPath() {
 }
 
 QString TForm1::chooseWithOpenDialog1() {
+    QSettings settings;
+    const QString lastFolder = settings.value(kLastFolderKey).toString();
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) {
+        OpenDialog1->setDirectory(lastFolder);
+    }
     if (OpenDialog1->exec() != QDialog::Accepted) {
         return {};
     }
     const QStringList chosen = OpenDialog1->selectedFiles();
-    return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen.first());
+    if (chosen.isEmpty()) {
+        return {};
+    }
+    settings.setValue(kLastFolderKey, QFileInfo(chosen.first()).absolutePath());
+    return QDir::toNativeSeparators(chosen.first());
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
-    runHandler([this] {
-        const QString path = m_openDialog();
-        if (path.isEmpty() || !QFileInfo(path).isFile()) {
-            return;
-        }
-        QImagePicture picture(LoadPicture(path));
-        m_workingSize = WorkingSizeFor(picture.width(), picture.height());
-        m_picture = std::move(picture);
-        showPicture();
-        Label4->setText(pictureSizeText(m_workingSize.width, m_workingSize.height));
-        OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
-    });
+    runHandler([this] { openPicture(m_openDialog()); });
+}
+
+void TForm1::openPicture(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return;
+    }
+    QImagePicture picture(LoadAnyPicture(path));
+    m_workingSize = WorkingSizeFor(picture.width(), picture.height());
+    m_picture = std::move(picture);
+    pictureChanged();
+    Label4->setText(pictureSizeText(m_workingSize.width, m_workingSize.height));
+    OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = QDir::toNativeSeparators(event->mimeData()->urls().first().toLocalFile());
+    event->acceptProposedAction();
+    runHandler([this, path] { openPicture(path); });
+}
+
+void TForm1::pictureChanged() {
+    const QImage& image = m_picture->image();
+    m_workingCopy = std::make_shared<const MemoryPicture>(WorkingCopyOf(image));
+    const QSize kept = image.size().boundedTo(QSize(kStandardPictureWidth, kStandardPictureHeight));
+    m_standardScreenPart = std::make_shared<const MemoryPicture>(MemoryPictureFrom(image.copy(QRect({0, 0}, kept))));
+    m_pictureHasShades = hasShades(image);
+    m_screen = QImage();
+    updateHint();
+    requestScreen();
+    showPicture();
+}
+
+void TForm1::showWholeScreen() {
+    // The Mikrosha's screen is larger than the design's client area: the window grows to show it whole, as far
+    // as the desktop allows; the user may still make it smaller and scroll.
+    const QSize missing = ClientArea->minimumSize() - ScrollBox->viewport()->size();
+    if (missing.width() <= 0 && missing.height() <= 0) {
+        return;
+    }
+    QSize grown = size() + missing.expandedTo(QSize(0, 0));
+    if (const QScreen* desktop = screen()) {
+        grown = grown.boundedTo(desktop->availableSize() - (frameGeometry().size() - size()));
+    }
+    resize(grown);
 }
 
 void TForm1::showPicture() {
-    const QImage& image = m_picture->image();
+    const QImage& image = ScreenToggle->isChecked() && !m_screen.isNull() ? m_screen : m_picture->image();
     Image1->setPixmap(QPixmap::fromImage(image));
     Image1->resize(image.size());
     updateScrollExtent();
+}
+
+PreparationOptions TForm1::preparationOptions() const {
+    return PreparationFor(Preparation->choice(), saveOptions());
+}
+
+void TForm1::preparationChanged() {
+    const PreparationChoice choice = Preparation->choice();
+    QSettings settings;
+    settings.setValue(kSizeKey, static_cast<int>(choice.size));
+    settings.setValue(kMethodKey, static_cast<int>(choice.method));
+    settings.setValue(kThresholdKey, choice.threshold);
+    settings.setValue(kInvertKey, choice.invert);
+    updateHint();
+    requestScreen();
+}
+
+void TForm1::restorePreparation() {
+    const QSettings settings;
+    const PreparationChoice untouched;
+    const auto within = [](int value, int last, int otherwise) {
+        return value >= 0 && value <= last ? value : otherwise;
+    };
+    Preparation->setChoice(
+        {.size =
+             static_cast<SizeChoice>(within(settings.value(kSizeKey).toInt(), static_cast<int>(SizeChoice::FitScreen),
+                                            static_cast<int>(untouched.size))),
+         .method = static_cast<MethodChoice>(within(settings.value(kMethodKey).toInt(),
+                                                    static_cast<int>(MethodChoice::Ordered),
+                                                    static_cast<int>(untouched.method))),
+         .threshold = within(settings.value(kThresholdKey, untouched.threshold).toInt(), 255, untouched.threshold),
+         .invert = settings.value(kInvertKey, untouched.invert).toBool()});
+}
+
+void TForm1::updateHint() {
+    const bool onlyBlackStaysDark =
+        m_picture && m_pictureHasShades && Preparation->choice().method == MethodChoice::OnlyBlack;
+    HintLabel->setText(onlyBlackStaysDark ? kShadesHintText : QString());
+}
+
+void TForm1::requestScreen() {
+    if (!m_picture || !ScreenToggle->isChecked()) {
+        return;
+    }
+    const SaveOptions options = saveOptions();
+    const PreparationOptions preparation = PreparationFor(Preparation->choice(), options);
+    // An untouched picture is saved at its own size, so its screen comes from the picture itself: in full for a
+    // free-size file as far as the copy reaches, and the part the standard screen keeps.
+    const bool untouchedStandard = !RequestsPreparation(preparation) && options.StandardScreen;
+    m_screenWorker->request({.number = ++m_screenRequest,
+                             .picture = untouchedStandard ? m_standardScreenPart : m_workingCopy,
+                             .preparation = preparation,
+                             .options = options,
+                             .programs = m_displayPrograms,
+                             .scale = kScreenScale});
+}
+
+void TForm1::showDrawnScreen(quint64 number, const QImage& screen, const QString& failure) {
+    if (number != m_screenRequest) {
+        return;  // a later change has asked for another screen already
+    }
+    m_screen = screen;
+    if (!failure.isEmpty()) {
+        HintLabel->setText(ErrorDisplayText(failure.toStdString()));
+    }
+    showPicture();
+    if (std::exchange(m_growForScreen, false)) {
+        showWholeScreen();
+    }
+    emit screenDrawn();
 }
 
 void TForm1::updateScrollExtent() {
@@ -323,10 +295,58 @@ void TForm1::Button6Click(QObject* /*Sender*/) {
 void TForm1::Button5Click(QObject* /*Sender*/) {
     runHandler([this] {
         if (!m_picture) {
+            // Refused as the job's own failures are: after its first step, with the panel hidden.
+            HideOptionsPanel();
             throw Error(kNoPictureText);
         }
-        RunConversionJob(*m_picture, m_workingSize, saveOptions(), OutputPath.toStdString(), m_displayPrograms, *this);
+        const PreparationOptions preparation = preparationOptions();
+        if (RequestsPreparation(preparation)) {
+            saveWithPreparation(preparation);
+        } else {
+            RunConversionJob(*m_picture, m_workingSize, saveOptions(), OutputPath.toStdString(), m_displayPrograms,
+                             *this);
+        }
+        showSavedScreen();
     });
+}
+
+namespace {
+
+// The window as the host of a prepared picture's save: the prepared picture is the job's alone, so a fit
+// changes only the size shown, never the opened picture.
+class PreparedSaveHost final : public ConversionHost {
+  public:
+    PreparedSaveHost(TForm1& window, QLabel& sizeLabel) : m_window(window), m_sizeLabel(sizeLabel) {}
+
+    void HideOptionsPanel() override { m_window.HideOptionsPanel(); }
+    void ShowPictureSize(int width, int height) override { m_sizeLabel.setText(pictureSizeText(width, height)); }
+    void SetAddressText(const std::string& text) override { m_window.SetAddressText(text); }
+    void ShowMessage(const std::string& text) override { m_window.ShowMessage(text); }
+
+  private:
+    TForm1& m_window;
+    QLabel& m_sizeLabel;
+};
+
+}  // namespace
+
+void TForm1::saveWithPreparation(const PreparationOptions& preparation) {
+    const WaitCursor busy;
+    MemoryPicture prepared = PreparePicture(MemoryPictureFrom(m_picture->image()), preparation);
+    WorkingSize size = WorkingSizeFor(prepared.width(), prepared.height());
+    PreparedSaveHost host(*this, *Label4);
+    RunConversionJob(prepared, size, saveOptions(), OutputPath.toStdString(), m_displayPrograms, host);
+}
+
+void TForm1::showSavedScreen() {
+    if (!ScreenToggle->isChecked()) {
+        return;
+    }
+    // What the saved file shows, drawn from the file itself; a screen still being drawn is of older settings.
+    ++m_screenRequest;
+    m_screen = ImageFrom(RenderScreenPreview(readSavedFile(OutputPath), kScreenScale));
+    showPicture();
+    emit screenDrawn();
 }
 
 SaveOptions TForm1::saveOptions() const {
@@ -343,41 +363,29 @@ SaveOptions TForm1::saveOptions() const {
 void TForm1::CheckBox1Click(QObject* /*Sender*/) {
     runHandler([this] {
         const bool standardScreen = CheckBox1->isChecked();
-        RadioGroup1->setEnabled(standardScreen);
-        CheckBox2->setEnabled(standardScreen);
-        // Runs CheckBox2Click in full when the state changes.
+        // The hidden picture program box follows; when its state changes, CheckBox2Click runs here in full.
         CheckBox2->setChecked(standardScreen);
-        if (!standardScreen) {
-            CheckBox3->setEnabled(false);
-            CheckBox4->setEnabled(false);
-        }
-        if (standardScreen && CheckBox2->isChecked()) {
-            CheckBox3->setEnabled(true);
-            if (CheckBox3->isChecked()) {
-                CheckBox4->setEnabled(true);
-            }
-        }
+        applyEnablingRules();
         if (standardScreen) {
-            Edit1->setText(kStandardScreenAddressText);
+            Edit1->setText(QString::fromStdString(HexText(kStandardScreenAddress)));
         }
     });
 }
 
 void TForm1::CheckBox2Click(QObject* /*Sender*/) {
-    runHandler([this] {
-        const bool pictureProgram = CheckBox2->isChecked();
-        CheckBox3->setEnabled(pictureProgram);
-        if (!pictureProgram) {
-            CheckBox4->setEnabled(false);
-        }
-        if (pictureProgram && CheckBox3->isChecked()) {
-            CheckBox4->setEnabled(true);
-        }
-    });
+    runHandler([this] { applyEnablingRules(); });
 }
 
 void TForm1::CheckBox3Click(QObject* /*Sender*/) {
-    runHandler([this] { CheckBox4->setEnabled(CheckBox3->isChecked()); });
+    runHandler([this] { applyEnablingRules(); });
+}
+
+void TForm1::applyEnablingRules() {
+    const OptionsEnabled enabled = EnabledOptions(saveOptions());
+    RadioGroup1->setEnabled(enabled.border);
+    CheckBox2->setEnabled(enabled.pictureProgram);
+    CheckBox3->setEnabled(enabled.autostart);
+    CheckBox4->setEnabled(enabled.compressLines);
 }
 
 void TForm1::HideOptionsPanel() {
@@ -387,7 +395,7 @@ void TForm1::HideOptionsPanel() {
 void TForm1::ShowPictureSize(int width, int height) {
     Label4->setText(pictureSizeText(width, height));
     // The fit has changed the picture itself; the window shows what will be saved.
-    showPicture();
+    pictureChanged();
 }
 
 void TForm1::SetAddressText(const std::string& text) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "app/mikrosha_screen.h"
 #include "conversion/conversion_host.h"
 #include "conversion/conversion_job.h"
 #include "conversion/save_options.h"
@@ -13,6 +16,9 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QDockWidget;
+class QDragEnterEvent;
+class QDropEvent;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
@@ -24,9 +30,15 @@ class QScrollArea;
 
 namespace mikropic {
 
+class PreparationPanel;
+class ScreenPreviewWorker;
+
 // The program's one window: opening a picture, the save options panel and the help panel. It owns the opened
 // picture with its working size, the output path and the display programs for the whole run, and is the
 // conversion job's host. Every handler shows its failures in the error box; none lets an exception out.
+// The names of the unit, the window, its controls and its handlers (Unit1, TForm1, Button1, Button1Click,
+// OutputPath …) are fixed by the window's design, so they keep its spelling. Unit1_controls.cpp builds the
+// window; Unit1.cpp holds its handlers.
 class TForm1 : public QMainWindow, public ConversionHost {
     Q_OBJECT
 
@@ -94,20 +106,57 @@ class TForm1 : public QMainWindow, public ConversionHost {
     QPushButton* Button5;
     QFileDialog* OpenDialog1;
 
+    // The picture studio, around the design's controls without moving any: a bar under the client area with the
+    // hint line, the "Как на Микроше" toggle and the "Подготовка" button, and the preparation panel docked at
+    // the right.
+    QLabel* HintLabel;
+    QCheckBox* ScreenToggle;
+    QPushButton* PrepareButton;
+    QDockWidget* PreparationDock;
+    PreparationPanel* Preparation;
+
+    // The screen as the Mikrosha shows it for the current picture and settings, once drawn.
+    const QImage& mikroshaScreen() const { return m_screen; }
+    // The preparation the current choices ask for.
+    PreparationOptions preparationOptions() const;
+
+  signals:
+    // A newly drawn Mikrosha screen is shown (or its failure is, in the hint line).
+    void screenDrawn();
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
   private:
     void createMainArea();
     void createHelpPanel();
     void createOptionsPanel();
     void arrangeTabOrder();
     void connectHandlers();
+    void createStudio();
+    void connectStudio();
+    void restorePreparation();
 
     // Runs one handler's work and shows what it throws in the error box.
     void runHandler(const std::function<void()>& work);
+    // Enables the options that depend on others as EnabledOptions says for the boxes' ticks.
+    void applyEnablingRules();
     void setDefaultOutputPath();
     void showPicture();
     void updateScrollExtent();
     SaveOptions saveOptions() const;
     QString chooseWithOpenDialog1();
+    void openPicture(const QString& path);
+    // The opened or fitted picture has changed: its copies for the screen and the hint follow.
+    void pictureChanged();
+    void preparationChanged();
+    void updateHint();
+    void requestScreen();
+    void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure);
+    void saveWithPreparation(const PreparationOptions& preparation);
+    void showSavedScreen();
+    void showWholeScreen();
 
     OpenDialog m_openDialog;
     MessageBox m_messageBox;
@@ -117,6 +166,17 @@ class TForm1 : public QMainWindow, public ConversionHost {
     QString OutputPath;
     QString m_startupDirectory;
     DisplayPrograms m_displayPrograms;
+
+    // The picture scaled once when it opens, so that the screen follows a slider at once on any photo.
+    std::shared_ptr<const MemoryPicture> m_workingCopy;
+    // The top-left part that a standard screen keeps of the picture as it is.
+    std::shared_ptr<const MemoryPicture> m_standardScreenPart;
+    bool m_pictureHasShades = false;
+    ScreenPreviewWorker* m_screenWorker = nullptr;
+    quint64 m_screenRequest = 0;
+    // The view has just been turned on: the first screen drawn may grow the window.
+    bool m_growForScreen = false;
+    QImage m_screen;
 };
 
 }  // namespace mikropic

@@ -1,6 +1,9 @@
 #include "app/help_text.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 
 #include "core/error.h"
@@ -51,6 +54,25 @@ QString DecodeHelpText(const QByteArray& windows1251) {
         }
     }
     return text;
+}
+
+QStringList InstalledHelpFolders() {
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    return {programFolder.path(), QDir::cleanPath(programFolder.filePath(QStringLiteral(MIKROPIC_HELP_FROM_PROGRAM)))};
+}
+
+QString FindHelpFile(const QStringList& folders) {
+    const QString name = QString::fromLatin1(kHelpFileName);
+    if (QFileInfo(name).isFile()) {
+        return name;
+    }
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo(path).isFile()) {
+            return path;
+        }
+    }
+    return name;
 }
 
 QString ReadHelpFile(const QString& name) {

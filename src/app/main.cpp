@@ -1,11 +1,16 @@
 #include <QApplication>
 
 #include "app/Unit1.h"
+#include "app/qt_texts.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    // The error box and the message box carry the application's title as their caption.
+    // The error box and the message box carry the application's title as their caption; the names also
+    // place the remembered settings.
     QApplication::setApplicationName(QStringLiteral("mikropic"));
+    QApplication::setOrganizationName(QStringLiteral("mikropic"));
+    // Without Qt's translations the window still works, its dialogs' own texts in English.
+    mikropic::InstallQtRussianTexts(application);
     mikropic::TForm1 Form1;
     Form1.show();
     return QApplication::exec();

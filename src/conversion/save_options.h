@@ -17,4 +17,24 @@ struct SaveOptions {
     bool CompressLines = false;
 };
 
+// Which of the options that depend on others the user may change; the address, the standard screen box and
+// the buttons may always be changed.
+struct OptionsEnabled {
+    bool border = false;
+    bool pictureProgram = false;
+    bool autostart = false;
+    bool compressLines = false;
+};
+
+// The enabling rules, read from the ticked boxes: the border and the picture display program go with the
+// standard screen, autostart with the display program, compressed lines with autostart. Neither the border
+// nor the compressed lines' own tick plays a part.
+constexpr OptionsEnabled EnabledOptions(const SaveOptions& ticks) {
+    const bool pictureProgram = ticks.StandardScreen && ticks.PictureProgram;
+    return {.border = ticks.StandardScreen,
+            .pictureProgram = ticks.StandardScreen,
+            .autostart = pictureProgram,
+            .compressLines = pictureProgram && ticks.Autostart};
+}
+
 }  // namespace mikropic

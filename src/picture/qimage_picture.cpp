@@ -86,7 +86,7 @@ MemoryPicture MemoryPictureFrom(const QImage& image) {
     return picture;
 }
 
-Bytes PngBytes(const MemoryPicture& picture) {
+QImage ImageFrom(const MemoryPicture& picture) {
     QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
     if (image.isNull()) {
         throw Error(kOutOfMemoryText);
@@ -97,6 +97,11 @@ Bytes PngBytes(const MemoryPicture& picture) {
             line[x] = kOpaque | picture.pixel(x, y);
         }
     }
+    return image;
+}
+
+Bytes PngBytes(const MemoryPicture& picture) {
+    const QImage image = ImageFrom(picture);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

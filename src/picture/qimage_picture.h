@@ -52,6 +52,9 @@ class QImagePicture final : public Picture {
 // The picture's colours, alpha dropped.
 MemoryPicture MemoryPictureFrom(const QImage& image);
 
+// The picture as a QImage in Format_RGB32. Throws Error("Out of memory") when the image cannot be made.
+QImage ImageFrom(const MemoryPicture& picture);
+
 // The picture as a PNG file's bytes. Throws Error("Out of memory") when the image cannot be made.
 Bytes PngBytes(const MemoryPicture& picture);
 

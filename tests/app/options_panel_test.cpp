@@ -336,6 +336,7 @@ void OptionsPanelTest::okBeforeAnyPicture() {
     form.Button5->click();
 
     QCOMPARE(m_errors->shown, QStringList{QStringLiteral("Нет картинки для сохранения: сначала откройте bmp-файл.")});
+    QVERIFY(form.Panel2->isHidden());
     QCOMPARE(form.messages, QStringList());
     QVERIFY(!QFileInfo::exists(form.outputPath()));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("help.txt")});

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -120,6 +121,9 @@ class TemporaryCurrentDirectory {
         if (!m_directory.isValid() || !QDir::setCurrent(m_directory.path())) {
             qFatal("cannot enter a temporary folder");
         }
+        // The window's remembered settings start afresh in the folder, never in the user's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_directory.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_directory.path());
     }
     ~TemporaryCurrentDirectory() { QDir::setCurrent(m_previous); }
     TemporaryCurrentDirectory(const TemporaryCurrentDirectory&) = delete;

@@ -1,7 +1,10 @@
 // The main window: its controls, start-up, the help panel, the panels' stacking and opening a picture.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,12 +14,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
+#include "app/help_text.h"
+#include "app/qt_texts.h"
 #include "core/error.h"
 #include "window_fixture.h"
 
@@ -41,6 +47,11 @@ class WindowTest : public QObject {
     void helpText_data();
     void helpText();
     void shippedHelpFile();
+    void helpFileFound_data();
+    void helpFileFound();
+    void windowIcon();
+    void qtTextsInRussian_data();
+    void qtTextsInRussian();
     void helpPanelShowsAndHides();
     void optionsPanelLiesOverHelpPanel_data();
     void optionsPanelLiesOverHelpPanel();
@@ -52,6 +63,7 @@ class WindowTest : public QObject {
     void secondOpeningReplacesFirst();
     void openDialog1_data();
     void openDialog1();
+    void openDialogLeavesNoCompletionList();
     void largePictureScrolls();
     void handlerFailuresAreShown_data();
     void handlerFailuresAreShown();
@@ -80,7 +92,11 @@ void WindowTest::windowCaptionPlaceAndFont() {
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Перекодировка bmp в формат псевдографики Микроши"));
     QCOMPARE(form.pos(), QPoint(192, 107));
-    QCOMPARE(form.size(), QSize(465, 300));
+    // The design's client area; the studio's bar lies below it.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.ScrollBox->size(), QSize(465, 300));
+    QCOMPARE(form.ScrollBox->mapTo(&form, QPoint(0, 0)), QPoint(0, 0));
     QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form.font().pointSize(), 8);
     QVERIFY(form.Button3->font().bold());
@@ -183,7 +199,10 @@ void WindowTest::tabOrder() {
     const QStringList expected = {"Button1", "Button2",   "Button3",   "Button4",   "Memo1",
                                   "Button5", "Button6",   "Edit1",     "CheckBox1", QStringLiteral("Черный"),
                                   "Белый",   "CheckBox2", "CheckBox3", "CheckBox4"};
-    QCOMPARE(order, expected);
+    // The studio's controls come after the design's.
+    const QStringList studio = {"ScreenToggle", "PrepareButton",   "SizeBox",
+                                "MethodBox",    "ThresholdSlider", "InvertBox"};
+    QCOMPARE(order, expected + studio);
 }
 
 void WindowTest::defaultOutputPath_data() {
@@ -263,6 +282,70 @@ void WindowTest::shippedHelpFile() {
     QVERIFY(text.startsWith(QStringLiteral("Перекодировка bmp в формат псевдографики Микроши\n")));
     QVERIFY(text.contains(QStringLiteral("«Открыть bmp»")));
     QVERIFY(text.contains(QStringLiteral("«Сохранить для Микроши»")));
+}
+
+// Folders named by letter: "c" the start-up folder, "p" the program's folder, "d" the installed data folder.
+void WindowTest::helpFileFound_data() {
+    QTest::addColumn<QString>("holdingHelp");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("the start-up folder first, by the bare name") << "cpd"
+                                                                 << "help.txt";
+    QTest::newRow("then beside the program") << "pd"
+                                             << "p/help.txt";
+    QTest::newRow("then the installed data folder") << "d"
+                                                    << "d/help.txt";
+    QTest::newRow("none: the bare name, for the error box") << ""
+                                                            << "help.txt";
+}
+
+void WindowTest::helpFileFound() {
+    QFETCH(QString, holdingHelp);
+    QFETCH(QString, found);
+    QTemporaryDir elsewhere;
+    const QString root = elsewhere.path() + QLatin1Char('/');
+    for (const QChar folder : {QLatin1Char('p'), QLatin1Char('d')}) {
+        QVERIFY(QDir().mkpath(root + folder));
+        if (holdingHelp.contains(folder)) {
+            WriteFile(root + folder + QStringLiteral("/help.txt"), "help");
+        }
+    }
+    if (holdingHelp.contains(QLatin1Char('c'))) {
+        writeHelpFile("help");
+    }
+    const QString expected = found.contains(QLatin1Char('/')) ? root + found : found;
+    QCOMPARE(FindHelpFile({root + QLatin1Char('p'), root + QLatin1Char('d')}), expected);
+}
+
+void WindowTest::windowIcon() {
+    writeHelpFile("help");
+    DrivenForm form;
+    const QImage icon = form.windowIcon().pixmap(QSize(32, 32)).toImage();
+    QCOMPARE(icon.size(), QSize(32, 32));
+    // The icon is drawn, not an empty square: its frame and its screen differ in colour.
+    QVERIFY(icon.pixel(16, 3) != icon.pixel(16, 16));
+}
+
+void WindowTest::qtTextsInRussian_data() {
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+    QTest::newRow("open dialog's folder") << "QFileDialog"
+                                          << "Look in:"
+                                          << "Перейти к:";
+    QTest::newRow("open dialog's name field") << "QFileDialog"
+                                              << "File &name:"
+                                              << "&Имя файла:";
+    QTest::newRow("boxes' cancel button") << "QPlatformTheme"
+                                          << "Cancel"
+                                          << "Отмена";
+}
+
+void WindowTest::qtTextsInRussian() {
+    QFETCH(QString, context);
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    QVERIFY(InstallQtRussianTexts(*QCoreApplication::instance()));
+    QCOMPARE(QCoreApplication::translate(qPrintable(context), qPrintable(english)), russian);
 }
 
 void WindowTest::helpPanelShowsAndHides() {
@@ -384,8 +467,8 @@ void WindowTest::openingThatChangesNothing_data() {
     QTest::newRow("name that does not exist") << "missing.bmp" << QByteArray() << QStringList();
     QTest::newRow("a folder") << "folder.bmp" << QByteArray() << QStringList();
     // The text ends in ")", so no full stop is added.
-    QTest::newRow("unknown extension") << "picture.png" << picture
-                                       << QStringList{QStringLiteral("Unknown picture file extension (.png)")};
+    QTest::newRow("unknown extension") << "picture.xyz" << picture
+                                       << QStringList{QStringLiteral("Unknown picture file extension (.xyz)")};
     QTest::newRow("no extension") << "picture" << picture
                                   << QStringList{QStringLiteral("Unknown picture file extension (.)")};
     QTest::newRow("not a bitmap") << "text.bmp" << QByteArray("plain text, not a picture")
@@ -466,7 +549,9 @@ void WindowTest::openDialog1() {
     writeHelpFile("help");
     WriteFile(m_folder->filePath(QStringLiteral("picture.bmp")), WhiteBmp24(5, 3));
     TForm1 form;
-    QCOMPARE(form.OpenDialog1->nameFilters(), QStringList{QStringLiteral("*.bmp")});
+    const QStringList filters = {QStringLiteral("Картинки (*.bmp *.png *.jpg *.jpeg *.gif *.pnm *.pbm *.pgm *.ppm)"),
+                                 QStringLiteral("*.bmp"), QStringLiteral("Все файлы (*)")};
+    QCOMPARE(form.OpenDialog1->nameFilters(), filters);
     QCOMPARE(form.OpenDialog1->defaultSuffix(), QStringLiteral("bmp"));
     QCOMPARE(form.OpenDialog1->fileMode(), QFileDialog::AnyFile);
     QCOMPARE(form.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
@@ -484,6 +569,51 @@ void WindowTest::openDialog1() {
     form.Button1->click();
     QCOMPARE(m_errors->shown, QStringList());
     QCOMPARE(form.Label4->text(), sizeLabel);
+}
+
+// Typing a whole path and Enter: the folder's listing, still being read when the dialog closes, must not bring
+// the dialog's completion list back over the main window.
+void WindowTest::openDialogLeavesNoCompletionList() {
+    writeHelpFile("help");
+    const QString folder = m_folder->filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"picture.bmp", "picture-2.bmp", "photo.bmp"}) {
+        WriteFile(folder + QLatin1Char('/') + QLatin1String(name), WhiteBmp24(5, 3));
+    }
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* nameField = form.OpenDialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nameField && nameField->completer());
+    QAbstractItemView* completionList = nameField->completer()->popup();
+    auto* listing = form.OpenDialog1->findChild<QFileSystemModel*>();
+    QVERIFY(listing);
+    QSignalSpy folderRead(listing, &QFileSystemModel::directoryLoaded);
+
+    bool listOpenAtEnter = false;
+    bool closedByEnter = false;
+    QTimer::singleShot(0, [&] {
+        // The user's keys go to the dialog's name field.
+        QApplication::setActiveWindow(form.OpenDialog1);
+        nameField->setFocus();
+        QTest::keyClicks(nameField, folder + QStringLiteral("/picture.bmp"));
+        // The list offers picture.bmp and picture-2.bmp once the folder has been read; Enter goes to it.
+        listOpenAtEnter = QTest::qWaitFor([&] { return completionList->isVisible(); }, 60000);
+        QTest::keyClick(listOpenAtEnter ? static_cast<QWidget*>(completionList) : nameField, Qt::Key_Return);
+        closedByEnter = !form.OpenDialog1->isVisible();
+        if (!closedByEnter) {
+            form.OpenDialog1->reject();
+        }
+    });
+    form.Button1->click();
+    QVERIFY(listOpenAtEnter);
+    QVERIFY(closedByEnter);
+    QCOMPARE(form.Label4->text(), QStringLiteral("6 : 4"));
+    QVERIFY(!form.OpenDialog1->isVisible());
+    // Every folder the dialog began to read has been read, and its late results handled.
+    QTRY_VERIFY_WITH_TIMEOUT(folderRead.contains(QVariantList{folder}), 60000);
+    QCoreApplication::processEvents();
+    QVERIFY(!completionList->isVisible());
 }
 
 void WindowTest::largePictureScrolls() {

@@ -1,0 +1,60 @@
+#include "app/screen_preview_worker.h"
+
+#include <exception>
+
+#include "app/mikrosha_screen.h"
+#include "core/error.h"
+#include "picture/qimage_picture.h"
+
+namespace mikropic {
+
+ScreenPreviewWorker::ScreenPreviewWorker(QObject* parent) : QObject(parent) {
+    m_runner.moveToThread(&m_thread);
+    m_thread.start();
+}
+
+ScreenPreviewWorker::~ScreenPreviewWorker() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_pending.reset();
+    }
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void ScreenPreviewWorker::request(Request request) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_pending = std::move(request);
+    }
+    QMetaObject::invokeMethod(
+        &m_runner, [this] { drawPending(); }, Qt::QueuedConnection);
+}
+
+void ScreenPreviewWorker::drawPending() {
+    std::optional<Request> request;
+    {
+        const std::lock_guard lock(m_mutex);
+        request.swap(m_pending);
+    }
+    if (!request) {
+        return;  // drawn already by an earlier wake-up
+    }
+    QImage screen;
+    QString failure;
+    try {
+        screen = ImageFrom(MikroshaScreen(*request->picture, request->preparation, request->options, request->programs,
+                                          request->scale));
+    } catch (...) {
+        failure = QString::fromStdString(FailureText(std::current_exception()));
+    }
+    emit drawn(request->number, screen, failure);
+}
+
+MemoryPicture WorkingCopyOf(const QImage& image) {
+    const QSize copySize = image.size().boundedTo(QSize(kWorkingCopySide, kWorkingCopySide));
+    return MemoryPictureFrom(
+        copySize == image.size() ? image : image.scaled(copySize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+}  // namespace mikropic

@@ -1,0 +1,340 @@
+// The picture studio: opening any picture, the preparation panel, the screen as the Mikrosha shows it, the hint
+// line, and saving the prepared picture.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "app/mikrosha_screen.h"
+#include "app/preparation_panel.h"
+#include "app/screen_preview_worker.h"
+#include "picture/qimage_picture.h"
+#include "window_fixture.h"
+
+using namespace mikropic;
+using namespace mikropic::test_support;
+
+namespace {
+
+// A photo's stand-in: smooth shades of grey and colour, no pure black or white anywhere.
+QImage shadedPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(20 + 200 * x / width, 30 + 180 * y / height, 100));
+        }
+    }
+    return image;
+}
+
+QString firstPixelDifference(const QImage& expected, const QImage& actual) {
+    if (expected.size() != actual.size()) {
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    }
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if ((expected.pixel(x, y) & 0xFFFFFF) != (actual.pixel(x, y) & 0xFFFFFF)) {
+                return QStringLiteral("pixel %1,%2: expected %3, got %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(expected.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                    .arg(actual.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+            }
+        }
+    }
+    return {};
+}
+
+// Waits for the screen that the window draws after the change that `change` makes.
+bool drawnAfter(TForm1& form, const std::function<void()>& change) {
+    QSignalSpy drawn(&form, &TForm1::screenDrawn);
+    change();
+    return !drawn.isEmpty() || drawn.wait(60000);
+}
+
+}  // namespace
+
+class StudioTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void controlsPrepareAsTheLibrary_data();
+    void controlsPrepareAsTheLibrary();
+    void screenFollowsCompressLines();
+    void hintLine_data();
+    void hintLine();
+    void untouchedPreparationSavesTodaysBytes_data();
+    void untouchedPreparationSavesTodaysBytes();
+    void savedScreenIsTheCommandLinePreview();
+    void opensOtherKindsAndDrops();
+    void remembersFolderAndChoices();
+    void panelOpensBesideTheClientArea();
+
+  private:
+    QString writePicture(const QString& name, const QImage& image);
+
+    std::unique_ptr<TemporaryCurrentDirectory> m_folder;
+    std::unique_ptr<ErrorBoxCapture> m_errors;
+};
+
+void StudioTest::init() {
+    m_folder = std::make_unique<TemporaryCurrentDirectory>();
+    WriteFile(m_folder->filePath(QStringLiteral("help.txt")), "help");
+    m_errors = std::make_unique<ErrorBoxCapture>();
+}
+
+void StudioTest::cleanup() {
+    QCOMPARE(m_errors->shown, QStringList());
+    m_errors.reset();
+    m_folder.reset();
+}
+
+QString StudioTest::writePicture(const QString& name, const QImage& image) {
+    const QString path = m_folder->filePath(name);
+    if (!image.save(path)) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+void StudioTest::controlsPrepareAsTheLibrary_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<bool>("standardScreen");
+    QTest::newRow("untouched, free size") << 0 << 0 << 128 << false << false;
+    QTest::newRow("untouched, standard screen") << 0 << 0 << 128 << false << true;
+    QTest::newRow("threshold 90") << 0 << 1 << 90 << false << false;
+    QTest::newRow("threshold 200, inverted") << 0 << 1 << 200 << true << false;
+    QTest::newRow("fit, Atkinson") << 1 << 2 << 128 << false << true;
+    QTest::newRow("fit, Floyd-Steinberg, free size") << 1 << 3 << 128 << false << false;
+    QTest::newRow("fit, ordered, inverted") << 1 << 4 << 128 << true << true;
+}
+
+void StudioTest::controlsPrepareAsTheLibrary() {
+    QFETCH(int, size);
+    QFETCH(int, method);
+    QFETCH(int, threshold);
+    QFETCH(bool, invert);
+    QFETCH(bool, standardScreen);
+    const QImage picture = shadedPicture(300, 180);
+    DrivenForm form;
+    form.open(writePicture(QStringLiteral("photo.png"), picture));
+    form.CheckBox1->setChecked(standardScreen);
+    form.RadioGroup1Items->button(1)->setChecked(true);
+    form.Preparation->SizeBox->setCurrentIndex(size);
+    form.Preparation->MethodBox->setCurrentIndex(method);
+    form.Preparation->ThresholdSlider->setValue(threshold);
+    form.Preparation->InvertBox->setChecked(invert);
+    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
+
+    SaveOptions options;
+    options.StandardScreen = standardScreen;
+    options.PictureProgram = standardScreen;
+    options.Border = BorderChoice::White;
+    const PreparationChoice choice{static_cast<SizeChoice>(size), static_cast<MethodChoice>(method), threshold, invert};
+    const PreparationOptions expected = PreparationFor(choice, options);
+    QCOMPARE(RequestsPreparation(form.preparationOptions()), RequestsPreparation(expected));
+    const QImage screen =
+        ImageFrom(MikroshaScreen(MemoryPictureFrom(picture), expected, options, form.displayPrograms(), 1));
+    const QString difference = firstPixelDifference(screen, form.mikroshaScreen());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(form.Image1->size(), screen.size());
+}
+
+void StudioTest::screenFollowsCompressLines() {
+    DrivenForm form;
+    form.open(writePicture(QStringLiteral("photo.png"), shadedPicture(200, 120)));
+    form.Preparation->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    form.Preparation->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::FloydSteinberg));
+    form.CheckBox1->setChecked(true);
+    form.CheckBox3->setChecked(true);
+    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
+    // 30 rows of 10 lines, then the compressed display's 38 rows of 8 lines.
+    QCOMPARE(form.mikroshaScreen().size(), QSize(468, 300));
+    QVERIFY(drawnAfter(form, [&] { form.CheckBox4->setChecked(true); }));
+    QCOMPARE(form.mikroshaScreen().size(), QSize(468, 304));
+    QVERIFY(drawnAfter(form, [&] { form.CheckBox4->setChecked(false); }));
+    QCOMPARE(form.mikroshaScreen().size(), QSize(468, 300));
+}
+
+void StudioTest::hintLine_data() {
+    QTest::addColumn<bool>("shaded");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("hinted");
+    QTest::newRow("shades kept only as black") << true << 0 << true;
+    QTest::newRow("shades dithered") << true << 2 << false;
+    QTest::newRow("pure black and white") << false << 0 << false;
+}
+
+void StudioTest::hintLine() {
+    QFETCH(bool, shaded);
+    QFETCH(int, method);
+    QFETCH(bool, hinted);
+    DrivenForm form;
+    QCOMPARE(form.HintLabel->text(), QString());
+    const QString path = m_folder->filePath(QStringLiteral("picture.bmp"));
+    WriteFile(path,
+              shaded ? Bmp24(6, 4, [](int x, int) { return qRgb(40 * x, 40 * x, 40 * x); }) : Bmp24({"X..X", "XX.."}));
+    form.open(path);
+    form.Preparation->MethodBox->setCurrentIndex(method);
+    QCOMPARE(form.HintLabel->text().contains(QStringLiteral("Темным будет только черный")), hinted);
+    if (hinted) {
+        // The hint offers the panel.
+        QVERIFY(form.PreparationDock->isHidden());
+        emit form.HintLabel->linkActivated(QStringLiteral("#"));
+        QVERIFY(!form.PreparationDock->isHidden());
+    }
+}
+
+// The golden tape images, saved from the window with the preparation untouched and the Mikrosha view on.
+void StudioTest::untouchedPreparationSavesTodaysBytes_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QString>("tapeImage");
+    QTest::newRow("free size at 4000") << "sample.bmp" << QStringList{"4000"} << "sample-free-4000.rkm";
+    QTest::newRow("standard screen") << "sample.bmp" << QStringList{"standard"} << "sample-standard-black.rkm";
+    QTest::newRow("autostart, white border")
+        << "sample.bmp" << QStringList{"standard", "white", "autostart"} << "sample-autostart-white.rkm";
+    QTest::newRow("autostart, compressed")
+        << "sample.bmp" << QStringList{"standard", "autostart", "compress"} << "sample-autostart-compressed.rkm";
+    QTest::newRow("odd size, free") << "mixed-131x53.bmp" << QStringList() << "mixed-free.rkm";
+    QTest::newRow("odd size, standard") << "mixed-131x53.bmp" << QStringList{"standard"} << "mixed-standard.rkm";
+}
+
+void StudioTest::untouchedPreparationSavesTodaysBytes() {
+    QFETCH(QString, picture);
+    QFETCH(QStringList, settings);
+    QFETCH(QString, tapeImage);
+    const QString golden = QStringLiteral(MIKROPIC_GOLDEN_DIR "/");
+    const QString copy = m_folder->filePath(picture);
+    QVERIFY(QFile::copy(golden + picture, copy));
+    DrivenForm form;
+    form.open(copy);
+    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
+    form.Button2->click();
+    form.CheckBox1->setChecked(settings.contains(QStringLiteral("standard")));
+    form.RadioGroup1Items->button(settings.contains(QStringLiteral("white")) ? 1 : 0)->setChecked(true);
+    form.CheckBox3->setChecked(settings.contains(QStringLiteral("autostart")));
+    form.CheckBox4->setChecked(settings.contains(QStringLiteral("compress")));
+    if (settings.contains(QStringLiteral("4000"))) {
+        form.Edit1->setText(QStringLiteral("4000"));
+    }
+    QVERIFY(!RequestsPreparation(form.preparationOptions()));
+    form.Button5->click();
+    const QString difference = FirstByteDifference(ReadFile(golden + tapeImage), ReadFile(form.outputPath()));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void StudioTest::savedScreenIsTheCommandLinePreview() {
+    DrivenForm form;
+    form.open(writePicture(QStringLiteral("photo.png"), shadedPicture(320, 200)));
+    form.Preparation->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    form.Preparation->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
+    form.CheckBox1->setChecked(true);
+    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
+    const QImage live = form.mikroshaScreen();
+
+    QVERIFY(drawnAfter(form, [&] { form.Button5->click(); }));
+    QCOMPARE(form.messages, QStringList{QStringLiteral("Файл сохранен (%1)").arg(form.outputPath())});
+    const QString previewPath = m_folder->filePath(QStringLiteral("preview.png"));
+    QProcess cli;
+    cli.start(QStringLiteral(MIKROPIC_CLI), {QStringLiteral("preview"), form.outputPath(), QStringLiteral("--output"),
+                                             previewPath, QStringLiteral("--scale"), QStringLiteral("1")});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QImage preview(previewPath);
+    QString difference = firstPixelDifference(preview, form.mikroshaScreen());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    // The live screen showed before the save what the file shows.
+    difference = firstPixelDifference(preview, live);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    // The opened picture stays as it was, for further changes.
+    QCOMPARE(form.picture()->image().size(), QSize(320, 200));
+}
+
+void StudioTest::opensOtherKindsAndDrops() {
+    DrivenForm form;
+    form.open(writePicture(QStringLiteral("photo.png"), shadedPicture(33, 21)));
+    QCOMPARE(form.Label4->text(), QStringLiteral("34 : 22"));
+    QCOMPARE(form.outputPath(), m_folder->filePath(QStringLiteral("photo.rkm")));
+
+    const QString dropped = writePicture(QStringLiteral("dropped.jpg"), shadedPicture(40, 30));
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(dropped)});
+    const QPoint middle = form.rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(middle, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    QCOMPARE(form.Label4->text(), QStringLiteral("40 : 30"));
+    QCOMPARE(form.outputPath(), m_folder->filePath(QStringLiteral("dropped.rkm")));
+    delete data;
+}
+
+void StudioTest::remembersFolderAndChoices() {
+    const QString folder = m_folder->filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/photo.png");
+    QVERIFY(shadedPicture(10, 10).save(path));
+    {
+        TForm1 form;
+        QTimer::singleShot(0, [&] {
+            form.OpenDialog1->selectFile(path);
+            static_cast<QDialog*>(form.OpenDialog1)->accept();
+        });
+        form.Button1->click();
+        QCOMPARE(form.Label4->text(), QStringLiteral("10 : 10"));
+        form.Preparation->setChoice({SizeChoice::FitScreen, MethodChoice::Threshold, 77, true});
+    }
+    TForm1 form;
+    const PreparationChoice choice = form.Preparation->choice();
+    QCOMPARE(choice.size, SizeChoice::FitScreen);
+    QCOMPARE(choice.method, MethodChoice::Threshold);
+    QCOMPARE(choice.threshold, 77);
+    QCOMPARE(choice.invert, true);
+    QString shownFolder;
+    QTimer::singleShot(0, [&] {
+        shownFolder = form.OpenDialog1->directory().absolutePath();
+        form.OpenDialog1->reject();
+    });
+    form.Button1->click();
+    QCOMPARE(shownFolder, folder);
+}
+
+void StudioTest::panelOpensBesideTheClientArea() {
+    DrivenForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QSize clientArea = form.ScrollBox->size();
+    form.PrepareButton->click();
+    QVERIFY(!form.PreparationDock->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(form.ScrollBox->size(), clientArea, 60000);
+    QVERIFY(form.PreparationDock->geometry().left() >= form.ScrollBox->geometry().right());
+    form.PrepareButton->click();
+    QVERIFY(form.PreparationDock->isHidden());
+}
+
+QTEST_MAIN(StudioTest)
+#include "studio_test.moc"

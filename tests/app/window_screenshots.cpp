@@ -1,0 +1,82 @@
+// Pictures of the window for the documentation: a photo opened, the preparation panel with the screen as the
+// Mikrosha shows it, and the open dialog in Russian. Run on a real display (Xvfb will do), so that the style
+// and the fonts are the platform's: window_screenshots PHOTO FOLDER.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/Unit1.h"
+#include "app/error_display.h"
+#include "app/preparation_panel.h"
+#include "app/qt_texts.h"
+
+namespace {
+
+bool save(QWidget& widget, const QString& folder, const char* name) {
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+    const bool saved = widget.grab().save(path);
+    std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "cannot write", qPrintable(path));
+    return saved;
+}
+
+// Lets the window lay itself out and paint before it is pictured.
+void settle() {
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: window_screenshots PHOTO FOLDER\n");
+        return 2;
+    }
+    const QString photo = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QApplication::setApplicationName(QStringLiteral("mikropic"));
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    mikropic::InstallQtRussianTexts(application);
+    // A failure is told on the terminal: a modal box would wait for a user who is not there.
+    mikropic::SetErrorBox([](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+
+    mikropic::TForm1 form;
+    form.setOpenDialog([&photo] { return photo; });
+    form.setMessageBox([](const QString&) {});
+    form.show();
+    form.Button1->click();
+    settle();
+    bool written = save(form, folder, "window-photo.png");
+
+    QSignalSpy drawn(&form, &mikropic::TForm1::screenDrawn);
+    form.PrepareButton->click();
+    form.Preparation->SizeBox->setCurrentIndex(static_cast<int>(mikropic::SizeChoice::FitScreen));
+    form.Preparation->MethodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::Atkinson));
+    form.CheckBox1->setChecked(true);
+    form.ScreenToggle->setChecked(true);
+    while (drawn.isEmpty() && drawn.wait(60000)) {
+    }
+    settle();
+    written = save(form, folder, "window-mikrosha.png") && written;
+
+    QTimer::singleShot(0, [&] {
+        form.OpenDialog1->setDirectory(QFileInfo(photo).absolutePath());
+        form.OpenDialog1->resize(form.OpenDialog1->sizeHint().expandedTo(QSize(560, 360)));
+        settle();
+        written = save(*form.OpenDialog1, folder, "open-dialog-ru.png") && written;
+        form.OpenDialog1->reject();
+    });
+    form.OpenDialog1->exec();
+    return written ? 0 : 1;
+}
