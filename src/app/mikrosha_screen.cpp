@@ -5,7 +5,7 @@
 #include <string>
 
 #include "conversion/conversion_host.h"
-#include "conversion/file_system.h"
+#include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_layout.h"
@@ -13,36 +13,6 @@
 namespace mikropic {
 
 namespace {
-
-// A file system of one file that lives in memory: what the job writes stays in bytes.
-class MemoryFileSystem final : public FileSystem {
-  public:
-    Bytes bytes;
-
-    int resolveLinks(const std::string& path, std::string& resolved) override {
-        resolved = path;
-        return 0;
-    }
-    int status(const std::string&, Status& status) override {
-        status = Status{};
-        return 0;
-    }
-    int createNew(const std::string&, Handle& handle) override {
-        bytes.clear();
-        handle = 1;
-        return 0;
-    }
-    int write(Handle, const char* data, std::size_t size, std::size_t& written) override {
-        bytes.insert(bytes.end(), data, data + size);
-        written = size;
-        return 0;
-    }
-    int setPermissions(Handle, unsigned) override { return 0; }
-    int flush(Handle) override { return 0; }
-    int close(Handle) override { return 0; }
-    int replace(const std::string&, const std::string&) override { return 0; }
-    int remove(const std::string&) override { return 0; }
-};
 
 // The window's panel, label, field and box are the window's business: nothing is shown.
 class SilentHost final : public ConversionHost {
@@ -52,8 +22,6 @@ class SilentHost final : public ConversionHost {
     void SetAddressText(const std::string&) override {}
     void ShowMessage(const std::string&) override {}
 };
-
-constexpr char kInMemoryPath[] = "screen.rkm";
 
 // The part of an unprepared picture that a standard screen keeps: the fit crops at 128 × 50.
 MemoryPicture keptPart(const MemoryPicture& picture, const SaveOptions& options) {
@@ -103,10 +71,8 @@ PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOpt
 
 Bytes TapeImageInMemory(Picture& picture, WorkingSize size, const SaveOptions& options,
                         const DisplayPrograms& programs) {
-    MemoryFileSystem file;
     SilentHost host;
-    RunConversionJob(picture, size, options, kInMemoryPath, programs, host, file);
-    return file.bytes;
+    return ConvertPicture(picture, size, options, programs, host);
 }
 
 MemoryPicture MikroshaScreen(const MemoryPicture& picture, const PreparationOptions& preparation,

@@ -1,6 +1,12 @@
 #include "cli/cli.h"
 
 #include <QFile>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -20,6 +26,7 @@
 #include "core/hex_text.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
+#include "preparation/auto_preparation.h"
 #include "preparation/glyph_matcher.h"
 #include "preparation/picture_preparation.h"
 #include "tape/screen_preview.h"
@@ -31,18 +38,13 @@ namespace mikropic {
 
 namespace {
 
-// The command line has no panel, size label or address field to update: only the closing report is shown.
+// The command line has no panel, size label or address field to update, and reports the save itself.
 class CommandLineHost final : public ConversionHost {
   public:
-    explicit CommandLineHost(std::ostream& out) : m_out(out) {}
-
     void HideOptionsPanel() override {}
     void ShowPictureSize(int, int) override {}
     void SetAddressText(const std::string&) override {}
-    void ShowMessage(const std::string& text) override { m_out << text << '\n'; }
-
-  private:
-    std::ostream& m_out;
+    void ShowMessage(const std::string&) override {}
 };
 
 // A failure about one file names it before the window's text: "FILE: text". Running out of memory is about
@@ -59,22 +61,32 @@ decltype(auto) onFile(const std::string& path, Step&& step) {
     }
 }
 
-// Writes a file the command made, as safely as a tape image, and reports it as the window reports a save.
-void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out) {
+// Writes a file the command made, as safely as a tape image, and reports it as the window reports a save;
+// "-" writes to standard output, and the report then goes to standard error.
+void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out, std::ostream& err) {
+    if (path == kStandardOutputPath) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        err << SavedMessage(path) << '\n';
+        return;
+    }
     onFile(path, [&] { WriteTapeImage(path, bytes); });
     out << SavedMessage(path) << '\n';
 }
 
-Bytes readTapeImage(const std::string& path) {
+// A tape image in one of the layouts; a file in none is refused with inspect's reason.
+Bytes readTapeImage(const std::string& path, Bytes (*read)(const std::string&) = ReadTapeImageFile) {
     return onFile(path, [&] {
-        Bytes bytes = ReadTapeImageFile(path);
+        Bytes bytes = read(path);
         InspectKnownTapeImage(bytes);
         return bytes;
     });
 }
 
+// Refuses to write over the file being read; standard output is never a file being read.
 void requireDifferentFiles(const std::string& readPath, const std::string& writePath) {
-    onFile(writePath, [&] { RequireDifferentFiles(readPath, writePath); });
+    if (writePath != kStandardOutputPath) {
+        onFile(writePath, [&] { RequireDifferentFiles(readPath, writePath); });
+    }
 }
 
 std::optional<MikroshaFont> fontOf(const CommandLine& command) {
@@ -85,27 +97,21 @@ std::optional<MikroshaFont> fontOf(const CommandLine& command) {
 }
 
 void writePreview(const std::string& tapeImagePath, int scale, const std::optional<MikroshaFont>& font,
-                  const std::string& previewPath, std::ostream& out) {
+                  const std::string& previewPath, std::ostream& out, std::ostream& err) {
     requireDifferentFiles(tapeImagePath, previewPath);
     const Bytes tapeImage = readTapeImage(tapeImagePath);
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
     writeFile(previewPath,
-              onFile(tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, scale, glyphs)); }), out);
+              onFile(tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, scale, glyphs)); }), out, err);
 }
 
 std::string sizeText(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// The share of the picture's quarters that the written file lights, in per cent: the cells the picture covers
+// The share of the picture's quarters that the tape image lights, in per cent: the cells the picture covers
 // (on the standard screen, those of its area that it reaches), each code the sum of its lit quarters' weights.
-std::string litShare(const std::string& tapeImagePath, int width, int height, const SaveOptions& options) {
-    // Mapped rather than copied: a free-size file may hold millions of cells.
-    const std::unique_ptr<MappedFile> mapped = MappedFile::open(tapeImagePath);
-    const Bytes copy = mapped ? Bytes() : onFile(tapeImagePath, [&] { return ReadTapeImageFile(tapeImagePath); });
-    const std::string_view image =
-        mapped ? std::string_view(reinterpret_cast<const char*>(mapped->bytes().data()), mapped->bytes().size())
-               : std::string_view(copy);
+std::string litShare(const Bytes& image, int width, int height, const SaveOptions& options) {
     const WorkingSize size = WorkingSizeFor(width, height);
     int columns = size.width / 2;
     int rows = size.height / 2;
@@ -155,86 +161,150 @@ std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& 
     return warnings;
 }
 
-// Converts the picture as the window does, and returns what the user may not expect of the file (see
-// UsageText). Whether the picture is black and white is seen before the job, which may change the picture;
-// how much of it is lit, from the file written. A photo shows a colour at once, so only a picture that is black
-// and white already is read through.
+// Converts the picture as the window does and writes the tape image, then the preview of the very grid written
+// (a preview too large for its scale is refused before anything is written). Returns what the user may not
+// expect of the file (see UsageText). Whether the picture is black and white is seen before the job, which may
+// change the picture; how much of it is lit, from the tape image. A photo shows a colour at once, so only a
+// picture that is black and white already is read through.
 template <typename PictureType>
 std::vector<std::string> runJob(PictureType& picture, const CommandLine& command, const std::string& outputPath,
-                                std::ostream& out) {
+                                const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
     const int width = picture.width();
     const int height = picture.height();
     const bool unprepared = !command.preparation.threshold && !command.preparation.dither && width > 0 && height > 0;
     const bool notBlackAndWhite = unprepared && !IsBlackAndWhite(picture, width, height);
     std::vector<std::string> warnings = sizeWarnings(width, height, command, outputPath);
     WorkingSize size = WorkingSizeFor(width, height);
-    CommandLineHost host(out);
-    onFile(outputPath, [&] {
-        RunConversionJob(picture, size, command.options, outputPath, DisplayProgramsFor(command.tapeSignal), host);
-    });
+    if (command.previewPath && !command.options.StandardScreen) {
+        onFile(*command.previewPath,
+               [&] { RequirePreviewFits(size.width / 2, size.height / 2, kNormalScreenMode, kDefaultPreviewScale); });
+    }
+    CommandLineHost host;
+    const Bytes image = ConvertPicture(picture, size, command.options, DisplayProgramsFor(command.tapeSignal), host);
+    writeFile(outputPath, image, out, err);
+    if (command.previewPath) {
+        const CellGrid grid{size.width / 2, size.height / 2};
+        writeFile(*command.previewPath, PngBytes(RenderScreenPreview(image, kDefaultPreviewScale, glyphs, grid)), out,
+                  err);
+    }
     if (notBlackAndWhite) {
         warnings.insert(warnings.begin(),
                         command.picturePath + ": the picture is not black and white, and only pure black stays dark: " +
-                            litShare(outputPath, width, height, command.options) +
+                            litShare(image, width, height, command.options) +
                             " of it will be lit; --dither atkinson or --threshold 128 make it black and white");
     }
     return warnings;
 }
 
-// The prepared picture replaces the loaded one, which is let go as soon as its colours are copied.
-MemoryPicture preparedPicture(QImage image, const PreparationOptions& preparation) {
-    const MemoryPicture loaded = MemoryPictureFrom(image);
-    image = QImage();
-    return PreparePicture(loaded, preparation);
+bool asksForPreparation(const CommandLine& command) {
+    return command.autoPreparation || RequestsPreparation(command.preparation);
+}
+
+// The prepared picture replaces the loaded one, which is let go as soon as its colours are copied. With --auto
+// the choice is told on standard error unless --quiet.
+MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ostream& err) {
+    return onFile(command.picturePath, [&] {
+        const MemoryPicture loaded = MemoryPictureFrom(image);
+        image = QImage();
+        if (!command.autoPreparation) {
+            return PreparePicture(loaded, command.preparation);
+        }
+        const AutoChoice choice = AutoPreparation(loaded, command.preparation);
+        if (!command.quiet) {
+            err << kProgramName << ": auto: " << choice.description << '\n';
+        }
+        return PreparePicture(loaded, choice.options);
+    });
 }
 
 // Every glyph of the font matched to the picture, prepared or as it is. The warnings about black and white
 // and the picture's size are the block characters' and do not apply.
 std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command,
-                                         const std::string& outputPath, std::ostream& out) {
+                                         const std::string& outputPath, std::ostream& out, std::ostream& err) {
     const MemoryPicture picture =
-        RequestsPreparation(command.preparation)
-            ? onFile(command.picturePath, [&] { return preparedPicture(std::move(image), command.preparation); })
-            : MemoryPictureFrom(image);
-    CommandLineHost host(out);
-    onFile(outputPath, [&] {
-        RunConversionJob(MatchFontGlyphs(picture, command.options, font), command.options, outputPath,
-                         DisplayProgramsFor(command.tapeSignal), host);
-    });
+        asksForPreparation(command) ? preparedPicture(std::move(image), command, err) : MemoryPictureFrom(image);
+    const CellCodes cells = MatchFontGlyphs(picture, command.options, font);
+    CommandLineHost host;
+    const Bytes tapeImage = ConvertCells(cells, command.options, DisplayProgramsFor(command.tapeSignal), host);
+    writeFile(outputPath, tapeImage, out, err);
+    if (command.previewPath) {
+        const CellGrid grid{cells.columns, cells.rows};
+        writeFile(*command.previewPath,
+                  PngBytes(RenderScreenPreview(tapeImage, kDefaultPreviewScale, &font.glyphs(), grid)), out, err);
+    }
     return {};
 }
 
 std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
-                                       std::ostream& out) {
-    if (RequestsPreparation(command.preparation)) {
-        MemoryPicture picture =
-            onFile(command.picturePath, [&] { return preparedPicture(std::move(image), command.preparation); });
-        return runJob(picture, command, outputPath, out);
+                                       const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
+    if (asksForPreparation(command)) {
+        MemoryPicture picture = preparedPicture(std::move(image), command, err);
+        return runJob(picture, command, outputPath, glyphs, out, err);
     }
     QImagePicture picture(std::move(image));
-    return runJob(picture, command, outputPath, out);
+    return runJob(picture, command, outputPath, glyphs, out, err);
+}
+
+// libpng reports its errors straight on standard error, past Qt's message handler. While a picture is
+// decoded, the process's standard error goes nowhere; the failure reaches the user as the command's one line.
+class SilencedStandardError {
+  public:
+    SilencedStandardError() {
+#ifndef _WIN32
+        m_saved = ::dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+            ::close(nowhere);
+        }
+#endif
+    }
+    SilencedStandardError(const SilencedStandardError&) = delete;
+    SilencedStandardError& operator=(const SilencedStandardError&) = delete;
+    ~SilencedStandardError() {
+#ifndef _WIN32
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+#endif
+    }
+
+  private:
+    int m_saved = -1;
+};
+
+QImage loadPicture(const CommandLine& command, const ReadingReductionChooser& reductionFor) {
+    const SilencedStandardError silenced;
+    return onFile(command.picturePath,
+                  [&] { return LoadAnyPictureFile(command.picturePath, reductionFor, command.background); });
 }
 
 // A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
 std::vector<std::string> convertPicture(const CommandLine& command, const std::optional<MikroshaFont>& font,
-                                        const std::string& outputPath, std::ostream& out) {
+                                        const std::string& outputPath, std::ostream& out, std::ostream& err) {
+    const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!RequestsPreparation(command.preparation) && !command.allGlyphs) {
-        mapped = MappedBitmapPicture::open(command.picturePath);
+    if (!asksForPreparation(command) && !command.allGlyphs) {
+        mapped = onFile(command.picturePath, [&] { return MappedBitmapPicture::open(command.picturePath); });
     }
     if (mapped) {
-        return runJob(*mapped, command, outputPath, out);
+        return runJob(*mapped, command, outputPath, glyphs, out, err);
     }
-    const QString picturePath = QFile::decodeName(command.picturePath.c_str());
-    QImage image = onFile(command.picturePath, [&] { return LoadAnyPicture(picturePath, command.background); });
+    // A resize needs far fewer pixels than a photograph has: JPEG pictures are read reduced to what it uses.
+    const PreparationOptions resize =
+        command.autoPreparation ? WithAutoResize(command.preparation) : command.preparation;
+    const auto reductionFor = [&resize](int width, int height) { return ReadingReduction({width, height}, resize); };
+    QImage image = loadPicture(command, reductionFor);
     if (command.allGlyphs) {
-        return convertToGlyphs(std::move(image), *font, command, outputPath, out);
+        return convertToGlyphs(std::move(image), *font, command, outputPath, out, err);
     }
-    return convertLoaded(std::move(image), command, outputPath, out);
+    return convertLoaded(std::move(image), command, outputPath, glyphs, out, err);
 }
 
 void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     const std::string outputPath = command.outputPath.value_or(TapeImagePathForExtension(command.picturePath));
+    requireDifferentFiles(command.picturePath, outputPath);
     if (command.previewPath) {
         requireDifferentFiles(command.picturePath, *command.previewPath);
         requireDifferentFiles(outputPath, *command.previewPath);
@@ -242,14 +312,11 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     // A bad address is refused before any picture is read; it is about no file.
     LoadAddressOf(command.options);
     const std::optional<MikroshaFont> font = fontOf(command);
-    const std::vector<std::string> warnings = convertPicture(command, font, outputPath, out);
+    const std::vector<std::string> warnings = convertPicture(command, font, outputPath, out, err);
     if (!command.quiet) {
         for (const std::string& warning : warnings) {
             err << kProgramName << ": warning: " << warning << '\n';
         }
-    }
-    if (command.previewPath) {
-        writePreview(outputPath, kDefaultPreviewScale, font, *command.previewPath, out);
     }
 }
 
@@ -257,11 +324,11 @@ void inspect(const CommandLine& command, std::ostream& out) {
     out << InspectionReport(InspectTapeImage(readTapeImage(command.tapeImagePath)));
 }
 
-void tape(const CommandLine& command, std::ostream& out) {
+void tape(const CommandLine& command, std::ostream& out, std::ostream& err) {
     requireDifferentFiles(command.tapeImagePath, *command.outputPath);
-    const Bytes tapeImage = readTapeImage(command.tapeImagePath);
+    const Bytes tapeImage = readTapeImage(command.tapeImagePath, ReadTapeImageForSound);
     writeFile(*command.outputPath,
-              onFile(command.tapeImagePath, [&] { return TapeAudioWav(tapeImage, command.audio); }), out);
+              onFile(command.tapeImagePath, [&] { return TapeAudioWav(tapeImage, command.audio); }), out, err);
 }
 
 void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
@@ -276,13 +343,13 @@ void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
             convert(command, out, err);
             break;
         case CommandLine::Action::Preview:
-            writePreview(command.tapeImagePath, command.scale, fontOf(command), *command.outputPath, out);
+            writePreview(command.tapeImagePath, command.scale, fontOf(command), *command.outputPath, out, err);
             break;
         case CommandLine::Action::Inspect:
             inspect(command, out);
             break;
         case CommandLine::Action::Tape:
-            tape(command, out);
+            tape(command, out, err);
             break;
     }
 }

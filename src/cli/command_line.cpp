@@ -1,8 +1,10 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string_view>
 
 #include "conversion/conversion_job.h"
@@ -127,8 +129,12 @@ std::optional<int> parseDecimal(std::string_view text) {
     return value;
 }
 
+// A whole number with an optional minus sign, within the bounds.
 int parseNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
-    const std::optional<int> number = parseDecimal(value);
+    const bool negative = !value.empty() && value[0] == '-';
+    const std::optional<int> magnitude = parseDecimal(negative ? std::string_view(value).substr(1) : value);
+    const std::optional<int> number =
+        magnitude ? std::optional<int>(negative ? -*magnitude : *magnitude) : std::nullopt;
     if (!number || *number < lowest || *number > highest) {
         throw UsageError(argument.name + " takes a whole number from " + std::to_string(lowest) + " to " +
                          std::to_string(highest) + ", not '" + value + "'");
@@ -136,11 +142,30 @@ int parseNumber(const Argument& argument, const std::string& value, int lowest, 
     return *number;
 }
 
-constexpr int kLargestResizeSide = 65535;
+// A number written with digits and at most one decimal point (no sign, exponent or blanks), within the bounds.
+double parseFraction(const Argument& argument, const std::string& value, double lowest, double highest) {
+    double number = -1;
+    const bool plain = !value.empty() && value.size() <= 12 &&
+                       value.find_first_not_of("0123456789.") == std::string::npos &&
+                       value.find('.') == value.rfind('.') && value != ".";
+    if (plain) {
+        std::from_chars(value.data(), value.data() + value.size(), number);
+    }
+    if (!plain || number < lowest || number > highest) {
+        std::ostringstream text;
+        text << argument.name << " takes a number from " << lowest << " to " << highest << ", not '" << value << "'";
+        throw UsageError(text.str());
+    }
+    return number;
+}
 
 void parseResize(const std::string& value, PreparationOptions& preparation) {
     if (value == "fit") {
         preparation.resize = ResizeMode::StandardScreen;
+        return;
+    }
+    if (value == "fill") {
+        preparation.resize = ResizeMode::StandardScreenFill;
         return;
     }
     const std::size_t times = value.find('x');
@@ -154,20 +179,15 @@ void parseResize(const std::string& value, PreparationOptions& preparation) {
             return;
         }
     }
-    throw UsageError("--resize takes WxH (each 1 to 65535) or fit, not '" + value + "'");
+    throw UsageError("--resize takes WxH (each 1 to " + std::to_string(kLargestResizeSide) + "), fit or fill, not '" +
+                     value + "'");
 }
 
 DitherMethod parseDither(const std::string& value) {
-    if (value == "floyd-steinberg") {
-        return DitherMethod::FloydSteinberg;
+    if (const std::optional<DitherMethod> method = DitherMethodNamed(value)) {
+        return *method;
     }
-    if (value == "atkinson") {
-        return DitherMethod::Atkinson;
-    }
-    if (value == "ordered") {
-        return DitherMethod::Ordered;
-    }
-    throw UsageError("--dither takes floyd-steinberg, atkinson or ordered, not '" + value + "'");
+    throw UsageError("--dither takes floyd-steinberg, atkinson, ordered or search, not '" + value + "'");
 }
 
 bool parseGlyphs(const std::string& value) {
@@ -187,8 +207,22 @@ bool readPreparationOption(const Argument& argument, ArgumentReader& reader, Pre
     } else if (argument.name == "--upscale") {
         requireNoValue(argument);
         preparation.upscale = true;
+    } else if (argument.name == "--levels") {
+        const std::string value = reader.valueFor(argument);
+        if (value != "auto") {
+            throw UsageError("--levels takes auto, not '" + value + "'");
+        }
+        preparation.autoLevels = true;
+    } else if (argument.name == "--brightness") {
+        preparation.brightness = parseNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
+    } else if (argument.name == "--contrast") {
+        preparation.contrast = parseNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
+    } else if (argument.name == "--gamma") {
+        preparation.gamma = parseFraction(argument, reader.valueFor(argument), kLowestGamma, kHighestGamma);
+    } else if (argument.name == "--sharpen") {
+        preparation.sharpen = parseFraction(argument, reader.valueFor(argument), 0, kLargestSharpen);
     } else if (argument.name == "--threshold") {
-        preparation.threshold = parseNumber(argument, reader.valueFor(argument), 0, 255);
+        preparation.threshold = parseNumber(argument, reader.valueFor(argument), 0, kLargestThreshold);
     } else if (argument.name == "--dither") {
         preparation.dither = parseDither(reader.valueFor(argument));
     } else if (argument.name == "--invert") {
@@ -225,6 +259,9 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
         command.tapeSignal = TapeSignal::Inverted;
     } else if (argument.name == "--background") {
         command.background = parseBackground(reader.valueFor(argument));
+    } else if (argument.name == "--auto") {
+        requireNoValue(argument);
+        command.autoPreparation = true;
     } else if (argument.name == "--quiet") {
         requireNoValue(argument);
         command.quiet = true;
@@ -255,13 +292,14 @@ constexpr Requirement kRequirements[] = {
      "--inverted-tape needs --autostart"},
     {"--border",
      [](const CommandLine& c, const Given&) {
-         return c.options.StandardScreen || c.preparation.resize == ResizeMode::StandardScreen;
+         return c.options.StandardScreen || c.preparation.resize == ResizeMode::StandardScreen ||
+                c.preparation.resize == ResizeMode::StandardScreenFill;
      },
      "--border needs --standard-screen or --resize fit"},
     {"--address", [](const CommandLine& c, const Given&) { return !c.options.StandardScreen; },
      "--address cannot be used with --standard-screen, which always loads at 76D0"},
-    {"--upscale", [](const CommandLine&, const Given& given) { return given.contains("--resize"); },
-     "--upscale needs --resize"},
+    {"--upscale", [](const CommandLine& c, const Given&) { return c.preparation.resize == ResizeMode::FitInside; },
+     "--upscale needs --resize WxH"},
     {"--glyphs", [](const CommandLine& c, const Given&) { return !c.allGlyphs || c.fontPath.has_value(); },
      "--glyphs all needs --font"},
     {"--dither", [](const CommandLine&, const Given& given) { return !given.contains("--threshold"); },
@@ -277,10 +315,8 @@ void finishConvert(CommandLine& command, const Given& given) {
         }
     }
     PreparationOptions& preparation = command.preparation;
-    const SaveOptions& options = command.options;
-    preparation.compressedLines = ShowsCompressedLines(options);
     preparation.fontGlyphs = command.allGlyphs;
-    preparation.border = BorderColour(options.Border);
+    preparation = SetUpPreparation(preparation, command.options);
 }
 
 void readPreviewOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
@@ -410,8 +446,9 @@ its name. Every 2 x 2 pixels become one block character; only pure black
 pixels stay dark, so a photo needs --dither or --threshold.
 
 Options of convert:
-  --output PATH          where to write the tape image; by default the picture's
-                         path with its extension replaced by ".rkm"
+  --output PATH          where to write the tape image ("-": standard output); by
+                         default the picture's path with its extension replaced
+                         by ".rkm"
   --address HEX          load address in hexadecimal, up to eight significant
                          digits, kept modulo 10000 (default 0000); not with
                          --standard-screen, which always loads at 76D0
@@ -439,23 +476,41 @@ Options of convert:
                          it (2048 bytes, mikrosha.fnt in MAME's ROM set); the
                          preview then draws every glyph as the font does
 
-Preparing a picture that is not black and white yet (convert, opt-in):
+Preparing a picture that is not black and white yet (convert, opt-in; in this
+order: resize, tone, sharpen, threshold or dither, invert):
+  --auto                 choose from the picture itself: pure black and white
+                         stays as it is; a two-tone picture (logo, line art,
+                         text) gets fit, auto levels and a threshold between its
+                         tones; a photograph gets fit and --dither search. The
+                         choice is told on standard error; options given
+                         explicitly win
   --resize WxH           scale to fit inside W x H pixels, keeping the aspect
   --resize fit           scale to the standard screen's 128 x 50 area so that
                          the Mikrosha shows the picture's own aspect (block
                          pixels of 3 x 5 dots, 3 x 4 with the compressed
-                         display), centred on the border colour; with
-                         --glyphs all, to the area's 384 x 250 dots (384 x 200
-                         with the compressed display)
-  --upscale              let --resize make the picture larger
+                         display), centred on the border colour; small pictures
+                         grow; with --glyphs all, to the area's 384 x 250 dots
+                         (384 x 200 with the compressed display)
+  --resize fill          scale to cover the whole 128 x 50 area with that
+                         aspect and cut off what overflows, equally each side
+  --upscale              let --resize WxH make the picture larger
+  --levels auto          stretch the tones so that the darkest and lightest
+                         0.5 % of the picture become black and white
+  --brightness N         -100 to 100: move every tone toward white or black
+  --contrast N           -100 to 100: steepen or flatten the tones around grey
+  --gamma G              0.2 to 5: above 1 lightens the middle tones
+  --sharpen A            0 to 5: unsharp mask over about one block pixel
   --threshold N          luminance below N (0 to 255) becomes pure black, the
                          rest white
   --dither METHOD        floyd-steinberg, atkinson or ordered: patterns of pure
-                         black and white that keep the shades
+                         black and white that keep the shades in linear light;
+                         search: the blocks that look closest to the picture on
+                         the Mikrosha's screen, the best for photographs
   --invert               swap dark and light (after the threshold or dither)
+  --quiet                do not tell the automatic choice
 
 Options of preview:
-  --output PATH          the PNG to write
+  --output PATH          the PNG to write ("-": standard output)
   --scale N              pixels per dot, 1 to 16 (default 2)
   --font FILE            draw every glyph as this font file draws it, instead
                          of letters as grey outlines
@@ -463,7 +518,8 @@ Options of preview:
 inspect prints the file's layout, its addresses, its grid and every fault.
 
 Options of tape:
-  --output PATH          the WAV file to write (16-bit mono PCM)
+  --output PATH          the WAV file to write (16-bit mono PCM; "-": standard
+                         output)
   --rate HZ              samples per second, 8000 to 192000 (default 44100)
   --invert               invert the signal, for a playback chain that inverts
                          it back (the other remedy is convert --inverted-tape)

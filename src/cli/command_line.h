@@ -16,6 +16,9 @@ namespace mikropic {
 inline constexpr int kDefaultPreviewScale = 2;
 inline constexpr int kLargestPreviewScale = 16;
 
+// The output path that means standard output.
+inline constexpr char kStandardOutputPath[] = "-";
+
 // What the command line asks for.
 struct CommandLine {
     enum class Action { Help, Version, Convert, Preview, Inspect, Tape };
@@ -27,12 +30,13 @@ struct CommandLine {
     SaveOptions options;
     // convert, all opt-in: the picture's preparation, a preview written beside, the inverted-tape variant.
     PreparationOptions preparation;
+    bool autoPreparation = false;  // choose the preparation from the picture (explicit options win)
     std::optional<std::string> previewPath;
     TapeSignal tapeSignal = TapeSignal::Standard;
     bool allGlyphs = false;  // every glyph of the font rather than the 16 block characters
     // convert and preview: the user's font file, for all glyphs and for drawing them in previews
     std::optional<std::string> fontPath;
-    // convert: what transparent pixels lie on; whether warnings are left out.
+    // convert: what transparent pixels lie on; whether warnings and the automatic choice are left unsaid.
     Colour background = kWhite;
     bool quiet = false;
     // preview

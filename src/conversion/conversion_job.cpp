@@ -39,13 +39,15 @@ class SilentHost final : public ConversionHost {
     void ShowMessage(const std::string&) override {}
 };
 
-// The job's steps after the encoding: the address, the display program, the file and the report.
-void saveScreenBlock(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
-                     const std::string& outputPath, const DisplayPrograms& programs, ConversionHost& host,
-                     FileSystem& fileSystem) {
+// The job's steps after the encoding: the address, the display program and the file's bytes.
+Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
+                 const DisplayPrograms& programs, ConversionHost& host) {
     const std::int32_t address = ParseHexText(settleAddressText(options, host));
     const Bytes displayProgram = SelectDisplayProgram(options, programs);
-    const Bytes image = BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, columns, rows);
+    return BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, columns, rows);
+}
+
+void save(const Bytes& image, const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
     WriteTapeImage(outputPath, image, fileSystem);
     host.ShowMessage(SavedMessage(outputPath));
 }
@@ -102,8 +104,8 @@ Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& pr
     return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
 }
 
-void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
-                      const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
+Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
+                     ConversionHost& host) {
     host.HideOptionsPanel();
     ScreenFraming framing;
     if (options.StandardScreen) {
@@ -112,15 +114,24 @@ void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& op
         host.ShowPictureSize(size.width, size.height);
     }
     const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
-    saveScreenBlock(screenBlock, size.width / 2, size.height / 2, options, outputPath, programs, host, fileSystem);
+    return buildImage(screenBlock, size.width / 2, size.height / 2, options, programs, host);
+}
+
+Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
+                   ConversionHost& host) {
+    host.HideOptionsPanel();
+    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
+    return buildImage(framedCells(cells, framing), cells.columns, cells.rows, options, programs, host);
+}
+
+void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
+                      const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
+    save(ConvertPicture(picture, size, options, programs, host), outputPath, host, fileSystem);
 }
 
 void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
-    host.HideOptionsPanel();
-    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
-    saveScreenBlock(framedCells(cells, framing), cells.columns, cells.rows, options, outputPath, programs, host,
-                    fileSystem);
+    save(ConvertCells(cells, options, programs, host), outputPath, host, fileSystem);
 }
 
 }  // namespace mikropic

@@ -49,6 +49,16 @@ Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& pr
 // hexadecimal, so that a front end can refuse the address before any picture is read.
 std::int32_t LoadAddressOf(const SaveOptions& options);
 
+// Everything Ok does but the saving: hides the panel, fits the picture to the standard screen when asked
+// (changing the picture and the working size in place), encodes it and settles the address field; returns the
+// tape image, whose grid is half the working size. Throws Error on a bad address.
+Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
+                     ConversionHost& host);
+
+// The same for cells already coded, as the RunConversionJob that takes them.
+Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
+                   ConversionHost& host);
+
 // Everything Ok does: hides the panel, fits the picture to the standard screen when asked (changing the
 // picture and the working size in place), encodes it, settles the address field, builds the tape image and
 // writes it to outputPath, then reports. Throws Error on a bad address (before any file is touched) or a

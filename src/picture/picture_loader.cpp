@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <span>
 #include <string_view>
 
 #include "bmp/bmp_decoder.h"
+#include "conversion/file_system.h"
 #include "core/error.h"
 #include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"
@@ -19,10 +21,6 @@
 namespace mikropic {
 
 namespace {
-
-// The largest bitmap the decoder accepts holds 256 MiB of pixels; a file of more than twice that is refused before
-// it is read into memory.
-constexpr qint64 kMaxPictureFileBytes = qint64{1} << 29;
 
 // Qt's readers may allocate this much for one picture: the memory of the largest bitmap our decoder accepts
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
@@ -67,14 +65,14 @@ constexpr Signature kSignatures[] = {
     {"BM", kBitmapKind}, {"\x89PNG\r\n\x1A\n", "png"}, {"GIF87a", "gif"}, {"GIF89a", "gif"}, {"\xFF\xD8\xFF", "jpeg"},
 };
 
-bool isPortableAnymap(const QByteArray& bytes) {
+bool isPortableAnymap(const Bytes& bytes) {
     return bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
            QChar(QLatin1Char(bytes[2])).isSpace();
 }
 
 // The kind the content shows, or else the one the name's extension gives; empty when neither knows it.
-QByteArray kindOf(const QByteArray& bytes, const QString& extension) {
-    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+QByteArray kindOf(const Bytes& bytes, const QString& extension) {
+    const std::string_view content(bytes);
     for (const Signature& signature : kSignatures) {
         if (content.starts_with(signature.firstBytes)) {
             return signature.kind;
@@ -86,29 +84,12 @@ QByteArray kindOf(const QByteArray& bytes, const QString& extension) {
     return isBitmapExtension(extension) ? QByteArray(kBitmapKind) : qtFormatFor(extension);
 }
 
-QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw CannotOpenFile(path);
-    }
-    if (file.size() > kMaxPictureFileBytes) {
-        throw Error(kBitmapNotValidText);
-    }
-    QByteArray bytes;
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
-        throw Error(kOutOfMemoryText);
-    }
-    if (file.error() != QFileDevice::NoError) {
-        throw Error(kStreamReadErrorText);
-    }
-    return bytes;
+std::string pictureFileTooLarge(std::uint64_t) {
+    return kBitmapNotValidText;
 }
 
-QImage decodeBmp(const QByteArray& bytes) {
-    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                             static_cast<std::size_t>(bytes.size()));
+QImage decodeBmp(const Bytes& bytes) {
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const BitmapLayout layout = ReadBitmapLayout(file);
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) {
@@ -123,7 +104,7 @@ QImage decodeBmp(const QByteArray& bytes) {
 
 // Transparent and translucent pixels become the colour they show over the background, in place.
 QImage overBackground(const QImage& image, Colour background) {
-    QImage composed = image.convertToFormat(QImage::Format_ARGB32);
+    QImage composed = ConvertedToRgb32(image, QImage::Format_ARGB32);
     if (composed.isNull()) {
         throw Error(kOutOfMemoryText);
     }
@@ -137,15 +118,48 @@ QImage overBackground(const QImage& image, Colour background) {
     return composed;
 }
 
-QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format, Colour background) {
+bool isJpeg(const QByteArray& format) {
+    return format == "jpg" || format == "jpeg";
+}
+
+// Asks Qt's JPEG reader for the reduced size: it then lets libjpeg scale each block of the picture down while
+// decoding. Returns the size that will be read.
+QSize reduceWhileDecoding(QImageReader& reader, QSize claimedSize, const ReadingReductionChooser& reductionFor) {
+    const int reduction = reductionFor(claimedSize.width(), claimedSize.height());
+    if (reduction <= 1) {
+        return claimedSize;
+    }
+    // Rounded down, so that the reader's scale (the smallest eighths that cover the size) is exactly 1/reduction.
+    const QSize reduced(std::max(1, claimedSize.width() / reduction), std::max(1, claimedSize.height() / reduction));
+    reader.setScaledSize(reduced);
+    return reduced;
+}
+
+// A JPEG file's scans end with the end-of-image marker; a scan's own bytes never hold it (a 0xFF there is
+// followed by 0x00), so a file without it after its first start-of-scan was cut short. Qt's reader only warns
+// and fills in the rest. A file cut before any scan is left to the reader, which refuses it.
+bool isCutInsideJpegScan(const Bytes& bytes) {
+    const std::size_t scan = bytes.find("\xFF\xDA");
+    return scan != Bytes::npos && bytes.find("\xFF\xD9", scan + 2) == Bytes::npos;
+}
+
+QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor,
+                    Colour background) {
+    if (isJpeg(format) && isCutInsideJpegScan(bytes)) {
+        throw Error(kStreamReadErrorText);
+    }
+    // The reader reads the bytes where they are.
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kQtReaderAllocationLimitMiB);
     // The size is known from the header for most kinds: refuse an oversized picture before Qt allocates it.
-    const QSize claimedSize = reader.size();
+    QSize claimedSize = reader.size();
+    if (reductionFor && isJpeg(format) && claimedSize.isValid()) {
+        claimedSize = reduceWhileDecoding(reader, claimedSize, reductionFor);
+    }
     if (claimedSize.isValid() && !IsWithinPictureBounds(claimedSize.width(), claimedSize.height())) {
         throw Error(kBitmapNotValidText);
     }
@@ -153,8 +167,7 @@ QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format, Colour ba
     if (image.isNull() || !IsWithinPictureBounds(image.width(), image.height())) {
         throw Error(kBitmapNotValidText);
     }
-    QImage converted =
-        image.hasAlphaChannel() ? overBackground(image, background) : image.convertToFormat(QImage::Format_RGB32);
+    QImage converted = image.hasAlphaChannel() ? overBackground(image, background) : ConvertedToRgb32(image);
     if (converted.isNull()) {
         throw Error(kOutOfMemoryText);
     }
@@ -168,16 +181,51 @@ QImage LoadPicture(const QString& path) {
     if (!isBitmapExtension(extension)) {
         throwUnknownExtension(extension);
     }
-    return decodeBmp(readWholeFile(path));
+    return decodeBmp(ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestPictureFile, pictureFileTooLarge));
 }
 
-QImage LoadAnyPicture(const QString& path, Colour background) {
-    const QByteArray bytes = readWholeFile(path);
-    const QByteArray kind = kindOf(bytes, extensionOf(path));
-    if (kind.isEmpty()) {
-        throwUnknownExtension(extensionOf(path));
+QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor, Colour background) {
+    return LoadAnyPictureFile(QFile::encodeName(path).toStdString(), reductionFor, background);
+}
+
+QImage LoadNamedPicture(const QString& path) {
+    const QString extension = extensionOf(path);
+    if (!isBitmapExtension(extension) && qtFormatFor(extension).isEmpty()) {
+        throwUnknownExtension(extension);
     }
-    return kind == kBitmapKind ? decodeBmp(bytes) : decodeWithQt(bytes, kind, background);
+    return LoadAnyPicture(path);
+}
+
+QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor,
+                          Colour background) {
+    const Bytes bytes = ReadWholeFile(nativePath, kLargestPictureFile, pictureFileTooLarge);
+    const QString extension = extensionOf(QFile::decodeName(nativePath.c_str()));
+    const QByteArray kind = kindOf(bytes, extension);
+    if (kind.isEmpty()) {
+        throwUnknownExtension(extension);
+    }
+    return kind == kBitmapKind ? decodeBmp(bytes) : decodeWithQt(bytes, kind, reductionFor, background);
+}
+
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {
+    Bytes bytes;
+    FileReading reading;
+    try {
+        reading = ReadRegularFile(nativePath, largest, bytes);
+    } catch (const std::bad_alloc&) {
+        throw Error(kOutOfMemoryText);
+    }
+    switch (reading.outcome) {
+        case FileReading::Outcome::Read:
+            return bytes;
+        case FileReading::Outcome::CannotOpen:
+            throw CannotOpenFile(QFile::decodeName(nativePath.c_str()));
+        case FileReading::Outcome::TooLarge:
+            throw Error(tooLargeText(reading.size));
+        case FileReading::Outcome::ReadFailed:
+            break;
+    }
+    throw Error(kStreamReadErrorText);
 }
 
 Error CannotOpenFile(const QString& path) {

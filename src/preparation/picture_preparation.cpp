@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 #include "core/error.h"
+#include "preparation/linear_light.h"
+#include "preparation/tone.h"
 
 namespace mikropic {
 
 namespace {
-
-constexpr int kLightest = 255;
 
 // A scale as an exact fraction, so that the sizes it gives round the same on every machine.
 struct Ratio {
@@ -30,91 +33,26 @@ Ratio smaller(Ratio a, Ratio b) {
 }
 
 // round(value × ratio / divisor), half up, at least 1.
-int scaledSide(int value, Ratio ratio, int divisor) {
-    const std::int64_t numerator = std::int64_t{value} * ratio.numerator;
+int scaledSide(std::int64_t value, Ratio ratio, int divisor) {
+    const std::int64_t numerator = value * ratio.numerator;
     const std::int64_t denominator = ratio.denominator * divisor;
     return static_cast<int>(std::max<std::int64_t>(1, (2 * numerator + denominator) / (2 * denominator)));
 }
 
-std::size_t indexOf(int width, int x, int y) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-}
-
-// The luminance of every pixel, row by row, as the error diffusion's working values.
-std::vector<int> luminances(const MemoryPicture& picture) {
-    std::vector<int> values;
-    values.reserve(picture.colours().size());
-    for (const Colour colour : picture.colours()) {
-        values.push_back(Luminance(colour));
-    }
-    return values;
-}
-
-struct Share {
-    int dx;
-    int dy;
-    int weight;
-};
-
-constexpr std::array<Share, 4> kFloydSteinbergShares{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
-constexpr int kFloydSteinbergTotal = 16;
-constexpr std::array<Share, 6> kAtkinsonShares{{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}};
-constexpr int kAtkinsonTotal = 8;
-
-template <std::size_t N>
-MemoryPicture diffuseErrors(const MemoryPicture& picture, const std::array<Share, N>& shares, int total) {
-    const int width = picture.width();
-    const int height = picture.height();
-    std::vector<int> values = luminances(picture);
-    MemoryPicture result(width, height, kWhite);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int value = values[indexOf(width, x, y)];
-            const bool white = value >= kMiddleLuminance;
-            result.setPixel(x, y, white ? kWhite : kBlack);
-            const int error = value - (white ? kLightest : 0);
-            for (const Share& share : shares) {
-                const int nx = x + share.dx;
-                const int ny = y + share.dy;
-                if (nx >= 0 && nx < width && ny < height) {
-                    values[indexOf(width, nx, ny)] += error * share.weight / total;
-                }
-            }
-        }
-    }
-    return result;
-}
-
-constexpr int kBayerSide = 4;
-constexpr std::array<std::array<int, kBayerSide>, kBayerSide> kBayerMatrix{{
-    {0, 8, 2, 10},
-    {12, 4, 14, 6},
-    {3, 11, 1, 9},
-    {15, 7, 13, 5},
-}};
-
-MemoryPicture orderedDither(const MemoryPicture& picture) {
-    MemoryPicture result(picture.width(), picture.height(), kWhite);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            // 16 levels spread evenly over 0..255, each threshold in the middle of its step.
-            const int threshold = 16 * kBayerMatrix[y % kBayerSide][x % kBayerSide] + 8;
-            result.setPixel(x, y, Luminance(picture.pixel(x, y)) >= threshold ? kWhite : kBlack);
-        }
-    }
-    return result;
+int blockPixelLines(bool compressedLines) {
+    return compressedLines ? kCompressedBlockPixelLines : kBlockPixelLines;
 }
 
 // For one axis of an area-averaging resize: the source pixels each new pixel covers and by how much. In
 // units of 1/newLength of a source pixel, source pixel i spans [i × newLength, (i + 1) × newLength) and new
 // pixel j spans [j × oldLength, (j + 1) × oldLength), so every overlap is a whole number and each new pixel's
-// weights add up to oldLength.
+// weights add up to oldLength. Source indices start at first.
 struct Coverage {
     int source;
     std::int64_t weight;
 };
 
-std::vector<std::vector<Coverage>> axisCoverage(int oldLength, int newLength) {
+std::vector<std::vector<Coverage>> axisCoverage(int first, int oldLength, int newLength) {
     std::vector<std::vector<Coverage>> coverage(static_cast<std::size_t>(newLength));
     for (int j = 0; j < newLength; ++j) {
         const std::int64_t begin = std::int64_t{j} * oldLength;
@@ -122,34 +60,37 @@ std::vector<std::vector<Coverage>> axisCoverage(int oldLength, int newLength) {
         for (auto i = static_cast<int>(begin / newLength); std::int64_t{i} * newLength < end; ++i) {
             const std::int64_t overlap =
                 std::min(end, std::int64_t{i + 1} * newLength) - std::max(begin, std::int64_t{i} * newLength);
-            coverage[static_cast<std::size_t>(j)].push_back({i, overlap});
+            coverage[static_cast<std::size_t>(j)].push_back({first + i, overlap});
         }
     }
     return coverage;
 }
 
 Colour averageColour(const MemoryPicture& picture, const std::vector<Coverage>& columns,
-                     const std::vector<Coverage>& rows) {
-    std::array<std::int64_t, 3> sums{};
+                     const std::vector<Coverage>& rows, double area) {
+    std::array<double, 3> sums{};
     for (const Coverage& row : rows) {
         for (const Coverage& column : columns) {
             const Colour colour = picture.pixel(column.source, row.source);
-            const std::int64_t weight = row.weight * column.weight;
-            sums[0] += weight * ((colour >> 16) & 0xFF);
-            sums[1] += weight * ((colour >> 8) & 0xFF);
-            sums[2] += weight * (colour & 0xFF);
+            const auto weight = static_cast<double>(row.weight * column.weight);
+            sums[0] += weight * LinearFromCode(static_cast<int>((colour >> 16) & 0xFF));
+            sums[1] += weight * LinearFromCode(static_cast<int>((colour >> 8) & 0xFF));
+            sums[2] += weight * LinearFromCode(static_cast<int>(colour & 0xFF));
         }
     }
-    const std::int64_t area = std::int64_t{picture.width()} * picture.height();
     Colour result = 0;
-    for (const std::int64_t sum : sums) {
-        result = result << 8 | static_cast<Colour>((2 * sum + area) / (2 * area));
+    for (const double sum : sums) {
+        result = result << 8 | static_cast<Colour>(CodeFromLinear(static_cast<float>(sum / area)));
     }
     return result;
 }
 
 int floorHalf(int value) {
     return value >= 0 ? value / 2 : (value - 1) / 2;
+}
+
+bool isOnStandardScreen(const PreparationOptions& options) {
+    return options.resize == ResizeMode::StandardScreen || options.resize == ResizeMode::StandardScreenFill;
 }
 
 ScreenMode screenMode(const PreparationOptions& options) {
@@ -164,42 +105,71 @@ PictureSize standardCanvas(const PreparationOptions& options) {
     return {kStandardPictureWidth, kStandardPictureHeight};
 }
 
-PictureSize preparedSize(const MemoryPicture& picture, const PreparationOptions& options) {
-    const PictureSize size{picture.width(), picture.height()};
-    switch (options.resize) {
-        case ResizeMode::FitInside:
-            return FitInside(size, options.bounds, options.upscale);
-        case ResizeMode::StandardScreen:
-            if (options.fontGlyphs) {
-                return FitInside(size, standardCanvas(options), options.upscale);
-            }
-            return StandardScreenFitSize(size, options.compressedLines, options.upscale);
-        case ResizeMode::None:
-            break;
-    }
-    return size;
+bool asksForTone(const PreparationOptions& options) {
+    return options.autoLevels || options.brightness != 0 || options.contrast != 0 || options.gamma != 1.0 ||
+           options.sharpen != 0.0;
 }
 
-MemoryPicture resized(const MemoryPicture& picture, const PreparationOptions& options) {
-    const PictureSize size = preparedSize(picture, options);
-    if (size == PictureSize{picture.width(), picture.height()}) {
-        return picture;
-    }
+bool asksForLuminance(const PreparationOptions& options) {
+    return asksForTone(options) || options.threshold || options.dither;
+}
+
+MemoryPicture checkedResize(const MemoryPicture& picture, PictureRectangle region, PictureSize size) {
     if (std::int64_t{size.width} * size.height > kLargestPicturePixels) {
         throw Error("The resized picture would be " + std::to_string(size.width) + " x " + std::to_string(size.height) +
                     " pixels, more than " + std::to_string(kLargestPicturePixels));
     }
-    return Resize(picture, size);
+    return ResizeRegion(picture, region, size);
 }
 
-MemoryPicture toBlackAndWhite(const MemoryPicture& picture, const PreparationOptions& options) {
+MemoryPicture greyPicture(const GreyPlane& coded) {
+    MemoryPicture result(coded.width, coded.height);
+    for (int y = 0; y < coded.height; ++y) {
+        for (int x = 0; x < coded.width; ++x) {
+            result.setPixel(x, y, static_cast<Colour>(std::lround(coded.at(x, y) * kLargestCode)) * 0x010101);
+        }
+    }
+    return result;
+}
+
+// The size a fit to the standard screen makes: block pixels, or dots for the font's glyphs.
+PictureSize standardFitSize(PictureSize picture, const PreparationOptions& options) {
+    if (options.fontGlyphs) {
+        return FitInside(picture, standardCanvas(options), true);
+    }
+    return StandardScreenFitSize(picture, options.compressedLines);
+}
+
+// Where the picture lands on the cells: centred on the standard screen, from the first cell otherwise.
+ScreenPlacement placementOf(PictureSize picture, const PreparationOptions& options) {
+    ScreenPlacement placement;
+    placement.mode = screenMode(options);
+    if (isOnStandardScreen(options)) {
+        placement.startsInRightHalf = floorHalf(kStandardPictureWidth - picture.width) % 2 != 0;
+        placement.startsInBottomHalf = floorHalf(kStandardPictureHeight - picture.height) % 2 != 0;
+    }
+    return placement;
+}
+
+MemoryPicture blackAndWhiteOrGrey(const MemoryPicture& resized, const PreparationOptions& options) {
+    GreyPlane coded = TonedLuminance(resized, options);
     if (options.threshold) {
-        return ApplyThreshold(picture, *options.threshold);
+        return ApplyThreshold(coded, *options.threshold);
     }
-    if (options.dither) {
-        return Dither(picture, *options.dither);
+    if (!options.dither) {
+        return greyPicture(coded);
     }
-    return picture;
+    Transform(coded, LinearFromCoded);
+    return Dither(coded, *options.dither, placementOf({resized.width(), resized.height()}, options));
+}
+
+template <class Number>
+void requireWithin(const char* name, Number value, Number lowest, Number highest) {
+    if (!(value >= lowest && value <= highest)) {
+        std::ostringstream text;
+        text << "The " << name << " must be " << lowest << " to " << highest;
+        throw Error(text.str());
+    }
 }
 
 constexpr int kOpaqueAlpha = 255;
@@ -223,40 +193,6 @@ PictureSize StandardDotArea(ScreenMode mode) {
     return {kStandardPictureWidth / 2 * kCellDots, kStandardPictureHeight / 2 * mode.linesPerRow};
 }
 
-int Luminance(Colour colour) {
-    const int red = static_cast<int>((colour >> 16) & 0xFF);
-    const int green = static_cast<int>((colour >> 8) & 0xFF);
-    const int blue = static_cast<int>(colour & 0xFF);
-    return (299 * red + 587 * green + 114 * blue + 500) / 1000;
-}
-
-MemoryPicture ApplyThreshold(const MemoryPicture& picture, int threshold) {
-    if (threshold < 0 || threshold > kLightest) {
-        throw Error("The threshold must be 0 to 255");
-    }
-    MemoryPicture result(picture.width(), picture.height(), kWhite);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (Luminance(picture.pixel(x, y)) < threshold) {
-                result.setPixel(x, y, kBlack);
-            }
-        }
-    }
-    return result;
-}
-
-MemoryPicture Dither(const MemoryPicture& picture, DitherMethod method) {
-    switch (method) {
-        case DitherMethod::FloydSteinberg:
-            return diffuseErrors(picture, kFloydSteinbergShares, kFloydSteinbergTotal);
-        case DitherMethod::Atkinson:
-            return diffuseErrors(picture, kAtkinsonShares, kAtkinsonTotal);
-        case DitherMethod::Ordered:
-            break;
-    }
-    return orderedDither(picture);
-}
-
 MemoryPicture Invert(const MemoryPicture& picture) {
     MemoryPicture result(picture.width(), picture.height());
     for (int y = 0; y < picture.height(); ++y) {
@@ -278,31 +214,52 @@ PictureSize FitInside(PictureSize picture, PictureSize bounds, bool upscale) {
     return {scaledSide(picture.width, scale, 1), scaledSide(picture.height, scale, 1)};
 }
 
-PictureSize StandardScreenFitSize(PictureSize picture, bool compressLines, bool upscale) {
+PictureSize StandardScreenFitSize(PictureSize picture, bool compressLines) {
     if (picture.width <= 0 || picture.height <= 0) {
         return {};
     }
-    const int lines = compressLines ? kCompressedBlockPixelLines : kBlockPixelLines;
+    const int lines = blockPixelLines(compressLines);
     // The scale in dots (and lines) per source pixel; a block pixel is kBlockPixelDots wide and lines high.
-    Ratio scale = smaller({kStandardPictureWidth * kBlockPixelDots, picture.width},
-                          {kStandardPictureHeight * lines, picture.height});
-    if (!upscale) {
-        scale = smaller(scale, {std::min(kBlockPixelDots, lines), 1});
-    }
+    const Ratio scale = smaller({kStandardPictureWidth * kBlockPixelDots, picture.width},
+                                {kStandardPictureHeight * lines, picture.height});
     return {scaledSide(picture.width, scale, kBlockPixelDots), scaledSide(picture.height, scale, lines)};
 }
 
-MemoryPicture Resize(const MemoryPicture& picture, PictureSize size) {
-    if (picture.width() == 0 || picture.height() == 0 || size.width <= 0 || size.height <= 0) {
+PictureRectangle StandardScreenFillRectangle(PictureSize picture, bool compressLines) {
+    if (picture.width <= 0 || picture.height <= 0) {
         return {};
     }
-    const auto columns = axisCoverage(picture.width(), size.width);
-    const auto rows = axisCoverage(picture.height(), size.height);
+    const std::int64_t areaDots = std::int64_t{kStandardPictureWidth} * kBlockPixelDots;
+    const std::int64_t areaLines = std::int64_t{kStandardPictureHeight} * blockPixelLines(compressLines);
+    if (picture.width * areaLines > picture.height * areaDots) {
+        const int width = scaledSide(picture.height, {areaDots, areaLines}, 1);
+        return {floorHalf(picture.width - width), 0, width, picture.height};
+    }
+    const int height = scaledSide(picture.width, {areaLines, areaDots}, 1);
+    return {0, floorHalf(picture.height - height), picture.width, height};
+}
+
+MemoryPicture Resize(const MemoryPicture& picture, PictureSize size) {
+    return ResizeRegion(picture, {0, 0, picture.width(), picture.height()}, size);
+}
+
+MemoryPicture ResizeRegion(const MemoryPicture& picture, PictureRectangle region, PictureSize size) {
+    if (region.width <= 0 || region.height <= 0 || size.width <= 0 || size.height <= 0) {
+        return {};
+    }
+    if (region == PictureRectangle{0, 0, picture.width(), picture.height()} &&
+        size == PictureSize{picture.width(), picture.height()}) {
+        return picture;
+    }
+    const auto columns = axisCoverage(region.left, region.width, size.width);
+    const auto rows = axisCoverage(region.top, region.height, size.height);
+    const double area = static_cast<double>(region.width) * region.height;
     MemoryPicture result(size.width, size.height);
     for (int y = 0; y < size.height; ++y) {
         for (int x = 0; x < size.width; ++x) {
             result.setPixel(
-                x, y, averageColour(picture, columns[static_cast<std::size_t>(x)], rows[static_cast<std::size_t>(y)]));
+                x, y,
+                averageColour(picture, columns[static_cast<std::size_t>(x)], rows[static_cast<std::size_t>(y)], area));
         }
     }
     return result;
@@ -320,19 +277,110 @@ MemoryPicture CentreOnCanvas(const MemoryPicture& picture, PictureSize canvas, C
     return result;
 }
 
-bool RequestsPreparation(const PreparationOptions& options) {
-    return options.resize != ResizeMode::None || options.threshold || options.dither || options.invert;
+PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveOptions& save) {
+    if (asked.resize == ResizeMode::FitInside) {
+        requireWithin("width of the resize", asked.bounds.width, 1, kLargestResizeSide);
+        requireWithin("height of the resize", asked.bounds.height, 1, kLargestResizeSide);
+    }
+    requireWithin("brightness", asked.brightness, -kToneRange, kToneRange);
+    requireWithin("contrast", asked.contrast, -kToneRange, kToneRange);
+    requireWithin("gamma", asked.gamma, kLowestGamma, kHighestGamma);
+    requireWithin("sharpening", asked.sharpen, 0.0, kLargestSharpen);
+    if (asked.threshold) {
+        requireWithin("threshold", *asked.threshold, 0, kLargestThreshold);
+        if (asked.dither) {
+            throw Error("The threshold and the dither cannot be used together");
+        }
+    }
+    PreparationOptions options = asked;
+    options.compressedLines = ShowsCompressedLines(save);
+    options.border = BorderColour(save.Border);
+    return options;
 }
 
-MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options) {
-    MemoryPicture prepared = toBlackAndWhite(resized(picture, options), options);
+bool RequestsPreparation(const PreparationOptions& options) {
+    return options.resize != ResizeMode::None || asksForLuminance(options) || options.invert;
+}
+
+int ReadingReduction(PictureSize picture, const PreparationOptions& options) {
+    PictureSize covered = picture;
+    PictureSize made;
+    switch (options.resize) {
+        case ResizeMode::None:
+            return 1;
+        case ResizeMode::FitInside:
+            made = FitInside(picture, options.bounds, options.upscale);
+            break;
+        case ResizeMode::StandardScreen:
+            made = standardFitSize(picture, options);
+            break;
+        case ResizeMode::StandardScreenFill: {
+            const PictureRectangle kept = StandardScreenFillRectangle(picture, options.compressedLines);
+            covered = {kept.width, kept.height};
+            made = standardCanvas(options);
+            break;
+        }
+    }
+    for (const int reduction : {8, 4, 2}) {
+        if (covered.width / reduction >= kReducedReadingMargin * made.width &&
+            covered.height / reduction >= kReducedReadingMargin * made.height) {
+            return reduction;
+        }
+    }
+    return 1;
+}
+
+MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const PreparationOptions& options) {
+    const PictureSize size{picture.width(), picture.height()};
+    const PictureRectangle whole{0, 0, size.width, size.height};
+    switch (options.resize) {
+        case ResizeMode::FitInside:
+            return checkedResize(picture, whole, FitInside(size, options.bounds, options.upscale));
+        case ResizeMode::StandardScreen:
+            return checkedResize(picture, whole, standardFitSize(size, options));
+        case ResizeMode::StandardScreenFill:
+            return checkedResize(picture, StandardScreenFillRectangle(size, options.compressedLines),
+                                 standardCanvas(options));
+        case ResizeMode::None:
+            break;
+    }
+    return picture;
+}
+
+GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options) {
+    GreyPlane coded = LinearLuminancePlane(resized);
+    Transform(coded, CodedFromLinear);
+    if (options.autoLevels) {
+        ApplyLevels(coded, AutoLevelsRange(coded));
+    }
+    if (options.brightness != 0) {
+        ApplyBrightness(coded, options.brightness);
+    }
+    if (options.contrast != 0) {
+        ApplyContrast(coded, options.contrast);
+    }
+    if (options.gamma != 1.0) {
+        ApplyGamma(coded, options.gamma);
+    }
+    if (options.sharpen != 0.0) {
+        Sharpen(coded, options.sharpen);
+    }
+    return coded;
+}
+
+MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options) {
+    MemoryPicture prepared = asksForLuminance(options) ? blackAndWhiteOrGrey(resized, options) : resized;
     if (options.invert) {
         prepared = Invert(prepared);
     }
-    if (options.resize == ResizeMode::StandardScreen) {
+    if (isOnStandardScreen(options)) {
         prepared = CentreOnCanvas(prepared, standardCanvas(options), options.border);
     }
     return prepared;
+}
+
+MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options) {
+    return PrepareResized(ResizeForPreparation(picture, options), options);
 }
 
 }  // namespace mikropic

@@ -3,19 +3,32 @@
 #include <cstdint>
 #include <optional>
 
+#include "conversion/save_options.h"
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
+#include "preparation/halftone.h"
 
 namespace mikropic {
 
 // Steps that turn any picture into one the conversion reads well: only pure black is dark to it, and its
-// block pixels are not square. Each step returns a new picture and leaves its input unchanged.
+// block pixels are not square. Each step returns a new picture and leaves its input unchanged. Everything but
+// the resize of a picture without tone or black-and-white step works on luminance; averaging, dithering and
+// the threshold's luminance are in linear light (see linear_light.h), the tone controls on the sRGB codes.
 
 struct PictureSize {
     int width = 0;
     int height = 0;
     bool operator==(const PictureSize&) const = default;
+};
+
+// A part of a picture: its top-left pixel and its size.
+struct PictureRectangle {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureRectangle&) const = default;
 };
 
 // The standard screen's picture area counts block pixels of 3 dots by 5 lines in the normal mode and 3 by 4
@@ -27,9 +40,6 @@ inline constexpr int kCompressedBlockPixelLines = 4;
 // The standard screen's picture area in dots for the font's glyphs, 64 × 25 cells of 6 dots by the display's
 // row lines: 384 × 250 in the normal display, 384 × 200 in the compressed one.
 PictureSize StandardDotArea(ScreenMode mode);
-
-// Where error diffusion and the ordered pattern split dark from light.
-inline constexpr int kMiddleLuminance = 128;
 
 // The colour a pixel shows over the background: argb is 0xAARRGGBB with alpha 0 (transparent) to 255
 // (opaque), and each channel becomes (alpha × colour + (255 − alpha) × background) / 255, rounded half up.
@@ -52,24 +62,6 @@ bool IsBlackAndWhite(const PictureType& picture, int width, int height) {
     return true;
 }
 
-// The brightness of a colour, 0..255: (299 R + 587 G + 114 B + 500) / 1000, rounded half up.
-int Luminance(Colour colour);
-
-// Pure black where the luminance is below threshold (0..255), white elsewhere. Throws Error for a threshold
-// outside 0..255.
-MemoryPicture ApplyThreshold(const MemoryPicture& picture, int threshold);
-
-enum class DitherMethod { FloydSteinberg, Atkinson, Ordered };
-
-// Pure black and white that keep the picture's shades as patterns, all on luminance, rows top to bottom and
-// each left to right. Error diffusion makes a pixel white when its value with the errors received is at least
-// 128 and hands its error (value − 0 or value − 255) to neighbours not yet visited, each share the error times
-// its weight divided by the total and rounded toward zero; shares that fall outside the picture are dropped.
-// Floyd–Steinberg: 7/16 right, 3/16 below left, 5/16 below, 1/16 below right. Atkinson: 1/8 to right, two
-// right, below left, below, below right and two below (a quarter of the error is dropped on purpose).
-// Ordered: white when luminance ≥ 16 × m + 8, m the 4 × 4 Bayer matrix entry at (x mod 4, y mod 4).
-MemoryPicture Dither(const MemoryPicture& picture, DitherMethod method);
-
 // Every colour replaced by its complement: pure black and white swap.
 MemoryPicture Invert(const MemoryPicture& picture);
 
@@ -78,14 +70,20 @@ MemoryPicture Invert(const MemoryPicture& picture);
 PictureSize FitInside(PictureSize picture, PictureSize bounds, bool upscale);
 
 // The size in block pixels at which the picture, drawn with the target's block pixels, keeps its own aspect
-// and fits the standard screen's 128 × 50 area; sides rounded half up, never below 1. Without upscale neither
-// side grows.
-PictureSize StandardScreenFitSize(PictureSize picture, bool compressLines, bool upscale);
+// and fits the standard screen's 128 × 50 area as closely as it can, smaller or larger; sides rounded half up,
+// never below 1.
+PictureSize StandardScreenFitSize(PictureSize picture, bool compressLines);
 
-// The picture scaled to the size by area averaging: each new pixel is the mean of the source area it covers,
-// weighted by the covered fraction of each source pixel, per channel, rounded half up. An empty source or
-// size gives an empty picture.
+// The part of the picture that, drawn with the target's block pixels over the whole 128 × 50 area, keeps its
+// aspect: the whole height of a picture wider than the area, the whole width of one taller, cut equally on
+// both sides (an odd spare pixel goes right or below); the kept side rounded half up, never below 1.
+PictureRectangle StandardScreenFillRectangle(PictureSize picture, bool compressLines);
+
+// The picture, or its region, scaled to the size by area averaging in linear light: each new pixel is the
+// mean light of the source area it covers, weighted by the covered fraction of each source pixel, per channel,
+// as the nearest sRGB code. An empty source, region or size gives an empty picture.
 MemoryPicture Resize(const MemoryPicture& picture, PictureSize size);
+MemoryPicture ResizeRegion(const MemoryPicture& picture, PictureRectangle region, PictureSize size);
 
 // A canvas of the given size in one colour with the picture at its centre, offsets rounded down (an odd
 // spare pixel goes right and below); parts beyond the canvas are cut off.
@@ -93,29 +91,71 @@ MemoryPicture CentreOnCanvas(const MemoryPicture& picture, PictureSize canvas, C
 
 enum class ResizeMode {
     None,
-    FitInside,       // within PreparationOptions::bounds, keeping the aspect
-    StandardScreen,  // to the standard screen's area (block pixels or dots, see fontGlyphs), on the border
+    FitInside,           // within PreparationOptions::bounds, keeping the aspect
+    StandardScreen,      // fit to the standard screen's area (block pixels or dots, see fontGlyphs), on the border
+    StandardScreenFill,  // cover the whole area, the overflow cut off
 };
 
-// Everything asked of the preparation; nothing asked leaves the picture as it is.
+// The bounds of the options that take numbers.
+inline constexpr int kLargestResizeSide = 65535;
+inline constexpr int kLargestThreshold = kLargestCode;
+// The threshold in the middle of the code scale, where a control for it starts.
+inline constexpr int kMiddleLuminance = (kLargestThreshold + 1) / 2;
+inline constexpr int kToneRange = 100;  // brightness and contrast: −100 to 100
+inline constexpr double kLowestGamma = 0.2;
+inline constexpr double kHighestGamma = 5.0;
+inline constexpr double kLargestSharpen = 5.0;
+
+// Everything asked of the preparation; nothing asked leaves the picture as it is. The steps run in this
+// order: resize, tone (levels, brightness, contrast, gamma), sharpen, threshold or dither, invert, centre.
 struct PreparationOptions {
     ResizeMode resize = ResizeMode::None;
-    PictureSize bounds;            // FitInside
-    bool upscale = false;          // FitInside and StandardScreen: let the picture grow
-    bool compressedLines = false;  // StandardScreen: block pixels of 3 × 4 rather than 3 × 5, rows of 8 lines
-    bool fontGlyphs = false;       // StandardScreen: the area in dots (StandardDotArea) for the font's glyphs
-    Colour border = kBlack;        // StandardScreen: the colour around the picture
-    std::optional<int> threshold;  // 0..255
+    PictureSize bounds;    // FitInside: 1 to kLargestResizeSide each
+    bool upscale = false;  // FitInside: let the picture grow
+    // Set up from the save options by SetUpPreparation: the display the screen is shown on and the colour
+    // around the picture on the standard screen.
+    bool compressedLines = false;
+    Colour border = kBlack;
+    // StandardScreen and StandardScreenFill: the area in dots (StandardDotArea) for the font's glyphs.
+    bool fontGlyphs = false;
+    bool autoLevels = false;       // stretch so that the darkest and lightest 0.5 % clip
+    int brightness = 0;            // −kToneRange..kToneRange
+    int contrast = 0;              // −kToneRange..kToneRange
+    double gamma = 1.0;            // kLowestGamma..kHighestGamma
+    double sharpen = 0.0;          // 0..kLargestSharpen
+    std::optional<int> threshold;  // 0..kLargestThreshold; not with dither
     std::optional<DitherMethod> dither;
     bool invert = false;
 };
 
+// How many source pixels, each way, every pixel of a resize keeps at least when the picture is read reduced.
+inline constexpr int kReducedReadingMargin = 2;
+
+// The largest of 8, 4 and 2 (JPEG's scales of decoding) by which a picture of this size can be read reduced
+// while each pixel of the resize the options ask for still covers kReducedReadingMargin source pixels each way,
+// or 1: no resize asked, or none of them keeps enough.
+int ReadingReduction(PictureSize picture, const PreparationOptions& options);
+
+// The options checked and completed for a conversion with the save options: the display mode and the border
+// colour are taken from them. Throws Error, naming the first value out of its bounds (for example "The gamma
+// must be 0.2 to 5") or "The threshold and the dither cannot be used together".
+PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveOptions& save);
+
 bool RequestsPreparation(const PreparationOptions& options);
 
-// The steps in this order: resize, threshold or dither, invert, and for StandardScreen centring on a canvas of
-// the area (128 × 50 block pixels, or StandardDotArea for the font's glyphs) in the border colour (last, so
-// that the border keeps its colour). Throws Error for a threshold out of range or a resize to more than
-// kLargestPicturePixels.
+// The whole preparation of a picture with set-up options: ResizeForPreparation, then PrepareResized. Throws
+// Error for a resize to more than kLargestPicturePixels.
 MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options);
+
+// The first step alone, the one that reads the whole picture: the resize the options ask for (the picture as
+// it is when none). A front end that redoes the preparation as the user moves a control keeps its result and
+// calls PrepareResized each time.
+MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const PreparationOptions& options);
+
+// The picture's sRGB-coded luminance (0..1) after the tone controls and the sharpening the options ask for.
+GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options);
+
+// Every step after the resize, on a picture that ResizeForPreparation made with the same resize options.
+MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options);
 
 }  // namespace mikropic

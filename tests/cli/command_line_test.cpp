@@ -112,6 +112,23 @@ TEST(ParseCommandLine, ConvertTakesThePreparationPreviewAndTapeSignal) {
     EXPECT_EQ(TapeSignal::Inverted, command.tapeSignal);
 }
 
+TEST(ParseCommandLine, ConvertTakesTheToneAndTheAutomaticChoice) {
+    const CommandLine command = ParseCommandLine({"convert", "photo.jpg", "--resize=fill", "--levels", "auto",
+                                                  "--brightness", "-100", "--contrast=100", "--gamma", "0.2",
+                                                  "--sharpen", "1.5", "--dither", "search", "--auto", "--quiet"});
+    EXPECT_EQ(ResizeMode::StandardScreenFill, command.preparation.resize);
+    EXPECT_TRUE(command.preparation.autoLevels);
+    EXPECT_EQ(-100, command.preparation.brightness);
+    EXPECT_EQ(100, command.preparation.contrast);
+    EXPECT_EQ(0.2, command.preparation.gamma);
+    EXPECT_EQ(1.5, command.preparation.sharpen);
+    EXPECT_EQ(DitherMethod::Search, command.preparation.dither);
+    EXPECT_TRUE(command.autoPreparation);
+    EXPECT_TRUE(command.quiet);
+    EXPECT_EQ(5.0, ParseCommandLine({"convert", "p.png", "--gamma", "5."}).preparation.gamma);
+    EXPECT_EQ(0.25, ParseCommandLine({"convert", "p.png", "--sharpen", ".25"}).preparation.sharpen);
+}
+
 TEST(ParseCommandLine, NoPreparationUnlessAsked) {
     const CommandLine command = ParseCommandLine({"convert", "pic.bmp", "--standard-screen", "--autostart"});
     EXPECT_FALSE(RequestsPreparation(command.preparation));
@@ -189,15 +206,28 @@ TEST(ParseCommandLine, RefusesPreparationAndToolOptionsItCannotUse) {
         const char* reason;
     };
     const Case cases[] = {
-        {{"convert", "a.png", "--resize", "0x50"}, "--resize takes WxH (each 1 to 65535) or fit, not '0x50'"},
-        {{"convert", "a.png", "--resize", "100"}, "--resize takes WxH (each 1 to 65535) or fit, not '100'"},
-        {{"convert", "a.png", "--resize", "65536x2"}, "--resize takes WxH (each 1 to 65535) or fit, not '65536x2'"},
-        {{"convert", "a.png", "--resize", "10X20"}, "--resize takes WxH (each 1 to 65535) or fit, not '10X20'"},
+        {{"convert", "a.png", "--resize", "0x50"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '0x50'"},
+        {{"convert", "a.png", "--resize", "100"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '100'"},
+        {{"convert", "a.png", "--resize", "65536x2"},
+         "--resize takes WxH (each 1 to 65535), fit or fill, not '65536x2'"},
+        {{"convert", "a.png", "--resize", "10X20"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '10X20'"},
         {{"convert", "a.png", "--threshold", "256"}, "--threshold takes a whole number from 0 to 255, not '256'"},
         {{"convert", "a.png", "--threshold", "-1"}, "--threshold takes a whole number from 0 to 255, not '-1'"},
         {{"convert", "a.png", "--threshold", " 9"}, "--threshold takes a whole number from 0 to 255, not ' 9'"},
-        {{"convert", "a.png", "--dither", "bayer"}, "--dither takes floyd-steinberg, atkinson or ordered, not 'bayer'"},
-        {{"convert", "a.png", "--upscale"}, "--upscale needs --resize"},
+        {{"convert", "a.png", "--dither", "bayer"},
+         "--dither takes floyd-steinberg, atkinson, ordered or search, not 'bayer'"},
+        {{"convert", "a.png", "--upscale"}, "--upscale needs --resize WxH"},
+        {{"convert", "a.png", "--resize", "fit", "--upscale"}, "--upscale needs --resize WxH"},
+        {{"convert", "a.png", "--levels", "on"}, "--levels takes auto, not 'on'"},
+        {{"convert", "a.png", "--brightness", "101"}, "--brightness takes a whole number from -100 to 100, not '101'"},
+        {{"convert", "a.png", "--contrast", "+5"}, "--contrast takes a whole number from -100 to 100, not '+5'"},
+        {{"convert", "a.png", "--contrast", "-"}, "--contrast takes a whole number from -100 to 100, not '-'"},
+        {{"convert", "a.png", "--gamma", "0.1"}, "--gamma takes a number from 0.2 to 5, not '0.1'"},
+        {{"convert", "a.png", "--gamma", "1e0"}, "--gamma takes a number from 0.2 to 5, not '1e0'"},
+        {{"convert", "a.png", "--gamma", "1..2"}, "--gamma takes a number from 0.2 to 5, not '1..2'"},
+        {{"convert", "a.png", "--sharpen", "-1"}, "--sharpen takes a number from 0 to 5, not '-1'"},
+        {{"convert", "a.png", "--sharpen", "."}, "--sharpen takes a number from 0 to 5, not '.'"},
+        {{"convert", "a.png", "--auto=yes"}, "option --auto takes no value"},
         {{"convert", "a.png", "--threshold", "9", "--dither", "ordered"},
          "--threshold and --dither cannot be used together"},
         {{"convert", "a.png", "--glyphs", "all"}, "--glyphs all needs --font"},
@@ -295,13 +325,19 @@ TEST(UsageText, NamesEveryOptionAndExitCode) {
                              "--threshold",
                              "--dither",
                              "--invert",
+                             "--levels",
+                             "--brightness",
+                             "--contrast",
+                             "--gamma",
+                             "--sharpen",
+                             "--auto",
+                             "--quiet",
                              "--scale",
                              "--rate",
-                             "--background",
-                             "--quiet",
-                             "--version",
                              "--glyphs",
                              "--font",
+                             "--background",
+                             "--version",
                              "preview TAPE.rkm",
                              "inspect TAPE.rkm",
                              "tape TAPE.rkm",

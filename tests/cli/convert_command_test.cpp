@@ -372,8 +372,10 @@ TEST_F(CommandLineConvert, PreparesThePictureWhenAsked) {
          ByteString({0x00, 0x00, 0x00, 0x03, 0x17, 0x17, 0x17, 0x17, 0x02, 0x02, 0x00, 0x00})},
         {{"convert", folder.file("grey.bmp"), "--threshold", "129"},
          ByteString({0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x02, 0x02, 0x00, 0x00})},
+        // Grey 128 is 22 % of the light: the Bayer entries 0, 1 and 2 light their pixels, one in each cell but
+        // the bottom-left one.
         {{"convert", folder.file("grey.bmp"), "--dither", "ordered"},
-         ByteString({0x00, 0x00, 0x00, 0x03, 0x05, 0x05, 0x05, 0x05, 0x02, 0x02, 0x00, 0x00})},
+         ByteString({0x00, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x01, 0x02, 0x02, 0x00, 0x00})},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = c.arguments;
@@ -385,8 +387,9 @@ TEST_F(CommandLineConvert, PreparesThePictureWhenAsked) {
     }
 }
 
-// A 2 × 2 black picture becomes 2 × 1 block pixels in the middle of the white-bordered area: pixels 63 and 64
-// of row 24, which fall in cells 31 and 32 of cell row 12, at 234 + 12 × 78 + 8 + 31 = 1209 in the screen.
+// A 2 × 2 black picture grows to 83 × 50 block pixels (250 dots square) in the middle of the white-bordered
+// area: block pixel columns 22 to 104, so cells 11 to 51 of every cell row are black and cell 52 has its left
+// half black.
 TEST_F(CommandLineConvert, FitsToTheStandardScreen) {
     WriteBitmap(folder.file("dot.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
     const std::string tape = folder.file("dot.rkm");
@@ -394,9 +397,73 @@ TEST_F(CommandLineConvert, FitsToTheStandardScreen) {
                                     "--border", "white", "--output", tape});
     ASSERT_EQ(0, outcome.exitCode) << outcome.err;
     Bytes screen(kStandardScreenLength, '\x17');
-    screen[1209] = 0x15;  // top-right black
-    screen[1210] = 0x16;  // top-left black
+    for (int row = 0; row < 25; ++row) {
+        const int first = (kRowsAbovePicture + row) * kScreenColumns + kColumnsLeftOfPicture;
+        std::fill(screen.begin() + first + 11, screen.begin() + first + 52, '\x00');
+        screen[static_cast<std::size_t>(first + 52)] = 0x06;  // the right half lit
+    }
     EXPECT_TRUE(SameBytes(BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
+}
+
+// A picture of spread tones and one of two tones: --auto says what it chose on standard error, --quiet not.
+TEST_F(CommandLineConvert, AutoTellsItsChoice) {
+    QImage photo(120, 90, QImage::Format_RGB32);
+    QImage logo(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < 90; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            photo.setPixel(x, y, qRgb(x * 2, y * 2, (x + y) % 256));
+            logo.setPixel(x, y, std::abs(x - 60) + std::abs(y - 45) < 30 ? qRgb(40, 40, 90) : qRgb(230, 220, 200));
+        }
+    }
+    ASSERT_TRUE(photo.save(QString::fromStdString(folder.file("photo.png")), "PNG"));
+    ASSERT_TRUE(logo.save(QString::fromStdString(folder.file("logo.png")), "PNG"));
+    const std::string tape = folder.file("auto.rkm");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"convert", folder.file("photo.png"), "--auto", "--standard-screen"},
+         "mikropic-cli: auto: photo, dither search, sharpen 1\n"},
+        {{"convert", folder.file("photo.png"), "--auto", "--standard-screen", "--quiet"}, ""},
+        {{"convert", folder.file("photo.png"), "--auto", "--dither", "ordered"},
+         "mikropic-cli: auto: photo, dither ordered, sharpen 1\n"},
+        {{"convert", folder.file("logo.png"), "--auto", "--standard-screen"},
+         "mikropic-cli: auto: two-tone, threshold "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--output", tape});
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
+        EXPECT_EQ(Saved(tape), outcome.out);
+        EXPECT_EQ(c.err, outcome.err.substr(0, c.err.size()));
+        EXPECT_EQ(c.err.empty() || c.err.back() == '\n', outcome.err.size() == c.err.size()) << outcome.err;
+    }
+}
+
+// A JPEG of more pixels than the loader takes (8200 × 8200 > 8192 × 8192) is refused as it is, and read at an
+// eighth of each side when it is resized to the screen.
+TEST_F(CommandLineConvert, ReadsAHugeJpegReducedForAResize) {
+    QImage huge(8200, 8200, QImage::Format_Grayscale8);
+    huge.fill(0);
+    for (int y = 2000; y < 6000; ++y) {
+        std::fill_n(huge.scanLine(y) + 2000, 4000, static_cast<uchar>(255));
+    }
+    ASSERT_TRUE(huge.save(QString::fromStdString(folder.file("huge.jpg")), "JPEG", 50));
+    huge = QImage();
+    const std::string tape = folder.file("huge.rkm");
+    const Outcome refused = RunCli({"convert", folder.file("huge.jpg"), "--output", tape});
+    EXPECT_EQ(1, refused.exitCode);
+    EXPECT_EQ("mikropic-cli: " + folder.file("huge.jpg") + ": Bitmap image is not valid.\n", refused.err);
+    const Outcome reduced = RunCli({"convert", folder.file("huge.jpg"), "--resize", "fit", "--threshold", "128",
+                                    "--standard-screen", "--output", tape});
+    ASSERT_EQ(0, reduced.exitCode) << reduced.err;
+    // 83 × 50 block pixels of a white square in the middle half of a black picture, on the black border.
+    const std::string screen = ReadFile(tape).substr(4, kStandardScreenLength);
+    const int middle = (kRowsAbovePicture + 12) * kScreenColumns + kColumnsLeftOfPicture + 32;
+    EXPECT_EQ(test_support::ByteAt(screen, static_cast<std::size_t>(middle)), 0x17);
+    EXPECT_EQ(test_support::ByteAt(screen, static_cast<std::size_t>(middle - 18)), 0x00);
+    EXPECT_EQ(test_support::ByteAt(screen, static_cast<std::size_t>(middle + 18)), 0x00);
 }
 
 TEST_F(CommandLineConvert, WritesTheInvertedTapeVariantOnlyWhenAsked) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -188,12 +189,12 @@ TEST_F(LoaderTest, LoadAnyPictureCompositesTransparencyOverTheBackground) {
         {0x0000FF, 0xFF0000FF, 0xFF80007F},
     };
     for (const auto& c : cases) {
-        const QImage fromPng = LoadAnyPicture(path("logo.png"), c.background);
+        const QImage fromPng = LoadAnyPicture(path("logo.png"), {}, c.background);
         ASSERT_EQ(fromPng.format(), QImage::Format_RGB32);
         EXPECT_EQ(fromPng.pixel(0, 0), 0xFF000000u);
         EXPECT_EQ(fromPng.pixel(1, 0), c.transparent) << std::hex << c.background;
         EXPECT_EQ(fromPng.pixel(2, 0), c.halfRed) << std::hex << c.background;
-        const QImage fromGif = LoadAnyPicture(path("logo.gif"), c.background);
+        const QImage fromGif = LoadAnyPicture(path("logo.gif"), {}, c.background);
         ASSERT_EQ(fromGif.size(), QSize(2, 1));
         EXPECT_EQ(fromGif.pixel(0, 0), 0xFF000000u);
         EXPECT_EQ(fromGif.pixel(1, 0), c.transparent) << std::hex << c.background;
@@ -379,6 +380,48 @@ TEST_F(LoaderTest, ReadsGreyAnymapAndJpeg) {
     ASSERT_EQ(jpeg.format(), QImage::Format_RGB32);
     ASSERT_EQ(jpeg.size(), QSize(16, 8));
     EXPECT_EQ(jpeg.pixel(5, 5), 0xFFFFFFFFu);
+}
+
+// A photograph-like JPEG: smooth shading with a sharp-edged dark square and fine stripes.
+QImage ShadedPicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool square = x > width / 4 && x < width / 2 && y > height / 3 && y < 2 * height / 3;
+            const int shade = square ? 30 : 60 + 150 * x / width + 40 * ((y / 16) % 2);
+            picture.setPixel(x, y, qRgb(shade, shade * 3 / 4, 255 - shade));
+        }
+    }
+    return picture;
+}
+
+// The reader is asked with the full size; the picture comes at the reduction asked, and close to what the full
+// picture scaled down gives (libjpeg averages each block as it decodes).
+TEST_F(LoaderTest, ReadsAJpegReducedWhenAsked) {
+    ASSERT_TRUE(ShadedPicture(1600, 1200).save(path("photo.jpg"), "JPEG", 90));
+    const QImage full = LoadAnyPicture(path("photo.jpg"));
+    ASSERT_EQ(full.size(), QSize(1600, 1200));
+    for (const int reduction : {1, 2, 4, 8}) {
+        QSize asked;
+        const QImage reduced = LoadAnyPicture(path("photo.jpg"), [&](int width, int height) {
+            asked = QSize(width, height);
+            return reduction;
+        });
+        EXPECT_EQ(asked, QSize(1600, 1200));
+        ASSERT_EQ(reduced.size(), QSize(1600 / reduction, 1200 / reduction)) << reduction;
+        ASSERT_EQ(reduced.format(), QImage::Format_RGB32);
+        const QImage scaled = full.scaled(reduced.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double difference = 0;
+        for (int y = 0; y < reduced.height(); ++y) {
+            for (int x = 0; x < reduced.width(); ++x) {
+                difference += std::abs(qGray(reduced.pixel(x, y)) - qGray(scaled.pixel(x, y)));
+            }
+        }
+        EXPECT_LT(difference / (reduced.width() * reduced.height()), 3.0) << reduction;
+    }
+    // Other kinds are never reduced: their readers would decode the whole picture first anyway.
+    ASSERT_TRUE(ShadedPicture(64, 48).save(path("photo.png"), "PNG"));
+    EXPECT_EQ(LoadAnyPicture(path("photo.png"), [](int, int) { return 8; }).size(), QSize(64, 48));
 }
 
 // The big-endian CRC-32 a PNG chunk ends with, over its type and data.

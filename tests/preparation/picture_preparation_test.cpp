@@ -7,166 +7,17 @@
 #include <vector>
 
 #include "core/error.h"
+#include "support/picture_text.h"
 
 namespace mikropic {
 namespace {
 
-// A grey of the given luminance: the weights add up to 1000, so 0xLLLLLL has luminance L exactly.
-Colour grey(int luminance) {
-    return static_cast<Colour>(luminance * 0x010101);
-}
-
-MemoryPicture pictureOf(const std::vector<std::vector<Colour>>& rows) {
-    MemoryPicture picture(rows.empty() ? 0 : static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        for (std::size_t x = 0; x < rows[y].size(); ++x) {
-            picture.setPixel(static_cast<int>(x), static_cast<int>(y), rows[y][x]);
-        }
-    }
-    return picture;
-}
-
-MemoryPicture greys(const std::vector<std::vector<int>>& luminances) {
-    std::vector<std::vector<Colour>> rows;
-    for (const auto& row : luminances) {
-        rows.emplace_back();
-        for (const int luminance : row) {
-            rows.back().push_back(grey(luminance));
-        }
-    }
-    return pictureOf(rows);
-}
-
-// A black-and-white picture as text: 'X' black, '.' white, '?' anything else.
-std::vector<std::string> art(const MemoryPicture& picture) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < picture.height(); ++y) {
-        std::string row;
-        for (int x = 0; x < picture.width(); ++x) {
-            const Colour colour = picture.pixel(x, y);
-            row += colour == kBlack ? 'X' : colour == kWhite ? '.' : '?';
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// Any picture as rows of hex colours.
-std::vector<std::string> colourText(const MemoryPicture& picture) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < picture.height(); ++y) {
-        std::string row;
-        for (int x = 0; x < picture.width(); ++x) {
-            char text[10];
-            std::snprintf(text, sizeof text, "%s%06X", x == 0 ? "" : " ", static_cast<unsigned>(picture.pixel(x, y)));
-            row += text;
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-TEST(LuminanceTest, WeighsTheChannelsAndRoundsHalfUp) {
-    const struct {
-        Colour colour;
-        int luminance;
-    } cases[] = {
-        {0x000000, 0}, {0xFFFFFF, 255}, {0xFF0000, 76}, {0x00FF00, 150}, {0x0000FF, 29},
-        {0x010101, 1}, {0x7F7F7F, 127}, {0x000001, 0},  {0x000005, 1},  // 0.57 rounds up
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Luminance(c.colour), c.luminance) << std::hex << c.colour;
-    }
-}
-
-struct ThresholdCase {
-    int threshold;
-    const char* result;
-};
-
-class ThresholdTest : public ::testing::TestWithParam<ThresholdCase> {};
-
-// Black, 127, 128, white, pure red (76) and pure blue (29).
-TEST_P(ThresholdTest, DarkerThanTheThresholdBecomesBlack) {
-    const MemoryPicture picture = pictureOf({{0x000000, 0x7F7F7F, 0x808080, 0xFFFFFF, 0xFF0000, 0x0000FF}});
-    EXPECT_EQ(art(ApplyThreshold(picture, GetParam().threshold)), std::vector<std::string>{GetParam().result});
-}
-
-INSTANTIATE_TEST_SUITE_P(Thresholds, ThresholdTest,
-                         ::testing::Values(ThresholdCase{0, "......"}, ThresholdCase{1, "X....."},
-                                           ThresholdCase{29, "X....."}, ThresholdCase{30, "X....X"},
-                                           ThresholdCase{77, "X...XX"}, ThresholdCase{128, "XX..XX"},
-                                           ThresholdCase{129, "XXX.XX"}, ThresholdCase{255, "XXX.XX"}));
-
-TEST(ThresholdTest, RefusesValuesOutsideTheByte) {
-    for (const int threshold : {-1, 256}) {
-        try {
-            ApplyThreshold(MemoryPicture(1, 1), threshold);
-            ADD_FAILURE() << "no error for " << threshold;
-        } catch (const Error& error) {
-            EXPECT_STREQ(error.what(), "The threshold must be 0 to 255");
-        }
-    }
-}
-
-struct DitherCase {
-    const char* name;
-    DitherMethod method;
-    std::vector<std::vector<int>> luminances;
-    std::vector<std::string> result;
-};
-
-class DitherTest : public ::testing::TestWithParam<DitherCase> {};
-
-TEST_P(DitherTest, GivesTheExactPattern) {
-    const MemoryPicture picture = greys(GetParam().luminances);
-    EXPECT_EQ(art(Dither(picture, GetParam().method)), GetParam().result);
-}
-
-const DitherCase kDitherCases[] = {
-    // Only the 7/16 share to the right: 100 → 143 → 51 → 122 → 153.
-    {"FloydSteinbergAlongARow", DitherMethod::FloydSteinberg, {{100, 100, 100, 100, 100}}, {"X.XX."}},
-    // Only the 5/16 share below: 130, then 120 − 39 = 81, then 120 + 25 = 145.
-    {"FloydSteinbergDownAColumn", DitherMethod::FloydSteinberg, {{130}, {120}, {120}}, {".", "X", "."}},
-    // Every share, and the rounding toward zero: 178 receives −805/16, which is −50 and makes 128 (white);
-    // rounded down it would be −51 and 127 (black).
-    {"FloydSteinbergRoundsTowardZero",
-     DitherMethod::FloydSteinberg,
-     {{140, 178, 60, 200}, {90, 30, 250, 128}},
-     {"..X.", "XX.X"}},
-    // 1/8 to each of the next two: 100 → 112 → 126 → 129 → 100.
-    {"AtkinsonAlongARow", DitherMethod::Atkinson, {{100, 100, 100, 100, 100}}, {"XXX.X"}},
-    // The share two rows down makes the last 120 + (−15) + 14 = 119 black; without it, it would be white.
-    {"AtkinsonTwoRowsDown", DitherMethod::Atkinson, {{130}, {130}, {120}}, {".", "X", "X"}},
-    {"AtkinsonAllShares", DitherMethod::Atkinson, {{140, 178, 60, 200}, {90, 30, 250, 128}}, {"..X.", "XX.X"}},
-    // Half grey gives the checkerboard, quarter grey one white pixel in four; the pattern repeats every 4.
-    {"OrderedHalf",
-     DitherMethod::Ordered,
-     {{128, 128, 128, 128, 128}, {128, 128, 128, 128, 128}, {128, 128, 128, 128, 128}, {128, 128, 128, 128, 128}},
-     {".X.X.", "X.X.X", ".X.X.", "X.X.X"}},
-    {"OrderedQuarter",
-     DitherMethod::Ordered,
-     {{64, 64, 64, 64, 64}, {64, 64, 64, 64, 64}, {64, 64, 64, 64, 64}, {64, 64, 64, 64, 64}, {64, 64, 64, 64, 64}},
-     {".X.X.", "XXXXX", ".X.X.", "XXXXX", ".X.X."}},
-    // Each pixel sits on or just below its threshold 16 × m + 8: 8 and 136, 200 and 72, 56 and 184, 248 and 120.
-    {"OrderedThresholds",
-     DitherMethod::Ordered,
-     {{7, 136}, {200, 71}, {55, 184}, {248, 119}},
-     {"X.", ".X", "X.", ".X"}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Methods, DitherTest, ::testing::ValuesIn(kDitherCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(DitherTest, KeepsBlackAndWhiteAsTheyAre) {
-    const MemoryPicture picture = pictureOf({{kBlack, kWhite, kWhite}, {kWhite, kBlack, kBlack}});
-    for (const DitherMethod method : {DitherMethod::FloydSteinberg, DitherMethod::Atkinson, DitherMethod::Ordered}) {
-        EXPECT_EQ(art(Dither(picture, method)), art(picture));
-    }
-}
+using test_support::Art;
+using test_support::ColourText;
+using test_support::PictureOf;
 
 TEST(InvertTest, SwapsBlackAndWhiteAndComplementsColours) {
-    EXPECT_EQ(colourText(Invert(pictureOf({{kBlack, kWhite, 0x123456}}))),
+    EXPECT_EQ(ColourText(Invert(PictureOf({{kBlack, kWhite, 0x123456}}))),
               std::vector<std::string>{"FFFFFF 000000 EDCBA9"});
 }
 
@@ -199,7 +50,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FitInsideTest,
 struct ScreenFitCase {
     PictureSize picture;
     bool compressLines;
-    bool upscale;
     PictureSize result;
 };
 
@@ -208,22 +58,56 @@ class StandardScreenFitSizeTest : public ::testing::TestWithParam<ScreenFitCase>
 // The area is 384 dots by 250 lines (200 with compressed lines); a block pixel is 3 dots by 5 (or 4) lines.
 TEST_P(StandardScreenFitSizeTest, KeepsTheAspectOnTheScreen) {
     const ScreenFitCase& c = GetParam();
-    const PictureSize size = StandardScreenFitSize(c.picture, c.compressLines, c.upscale);
+    const PictureSize size = StandardScreenFitSize(c.picture, c.compressLines);
     EXPECT_EQ(size.width, c.result.width);
     EXPECT_EQ(size.height, c.result.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, StandardScreenFitSizeTest,
-    ::testing::Values(ScreenFitCase{{128, 50}, false, false, {128, 30}},  // 384 × 150 dots
-                      ScreenFitCase{{128, 50}, true, false, {128, 38}},   // 37.5 lines of 4 round up
-                      ScreenFitCase{{100, 100}, false, false, {83, 50}},  // 250 × 250 dots
-                      ScreenFitCase{{100, 100}, true, false, {67, 50}},   // 200 × 200 dots
-                      ScreenFitCase{{4000, 3000}, false, false, {111, 50}},
-                      ScreenFitCase{{40, 20}, false, false, {40, 12}},   // no side grows: 3 dots per pixel
-                      ScreenFitCase{{40, 20}, false, true, {128, 38}},   // 384 × 192 dots
-                      ScreenFitCase{{10, 1000}, false, false, {1, 50}},  // 0.83 of a block pixel still shows
-                      ScreenFitCase{{0, 0}, false, false, {0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Sizes, StandardScreenFitSizeTest,
+                         ::testing::Values(ScreenFitCase{{128, 50}, false, {128, 30}},  // 384 × 150 dots
+                                           ScreenFitCase{{128, 50}, true, {128, 38}},   // 37.5 lines of 4 round up
+                                           ScreenFitCase{{100, 100}, false, {83, 50}},  // 250 × 250 dots
+                                           ScreenFitCase{{100, 100}, true, {67, 50}},   // 200 × 200 dots
+                                           ScreenFitCase{{4000, 3000}, false, {111, 50}},
+                                           ScreenFitCase{{40, 20}, false, {128, 38}},  // grows to 384 × 192 dots
+                                           ScreenFitCase{{2, 2}, false, {83, 50}},     // however small
+                                           ScreenFitCase{
+                                               {10, 1000}, false, {1, 50}},  // 0.83 of a block pixel still shows
+                                           ScreenFitCase{{0, 0}, false, {0, 0}}));
+
+struct FillCase {
+    const char* name;
+    PictureSize picture;
+    bool compressLines;
+    PictureRectangle kept;
+};
+
+class StandardScreenFillTest : public ::testing::TestWithParam<FillCase> {};
+
+// The area is 384 dots by 250 lines (200 with compressed lines): the kept part has that aspect.
+TEST_P(StandardScreenFillTest, KeepsTheMiddleWithTheAreasAspect) {
+    const FillCase& c = GetParam();
+    EXPECT_EQ(StandardScreenFillRectangle(c.picture, c.compressLines), c.kept);
+}
+
+const FillCase kFillCases[] = {
+    // 1000 × 384 / 250 = 1536: 232 cut on each side.
+    {"WideNormal", {2000, 1000}, false, {232, 0, 1536, 1000}},
+    // 1000 × 384 / 200 = 1920: 40 each side.
+    {"WideCompressed", {2000, 1000}, true, {40, 0, 1920, 1000}},
+    // 1000 × 250 / 384 = 651.04: 674.48 spare, the odd pixel below.
+    {"TallNormal", {1000, 2000}, false, {0, 674, 1000, 651}},
+    // 1000 × 200 / 384 = 520.83 rounds up to 521.
+    {"TallCompressed", {1000, 2000}, true, {0, 739, 1000, 521}},
+    // Exactly the area's aspect: nothing cut.
+    {"Exact", {384, 250}, false, {0, 0, 384, 250}},
+    // A single column keeps at least one row.
+    {"Sliver", {1, 5000}, false, {0, 2499, 1, 1}},
+    {"Empty", {0, 10}, false, {0, 0, 0, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, StandardScreenFillTest, ::testing::ValuesIn(kFillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResizeTest, AveragesTheCoveredAreaExactly) {
     const struct {
@@ -232,29 +116,36 @@ TEST(ResizeTest, AveragesTheCoveredAreaExactly) {
         PictureSize size;
         std::vector<std::string> result;
     } cases[] = {
-        // Two by two into one: black and white give 127.5, rounded up.
+        // Two by two into one: black and white average to half the light, sRGB code 188 (0xBC), not 128.
         {"Halving",
-         pictureOf({{0x000000, 0xFFFFFF, 0x102030, 0x102030}, {0xFFFFFF, 0x000000, 0x204060, 0x000000}}),
+         PictureOf({{0x000000, 0xFFFFFF, 0x102030, 0x102030}, {0xFFFFFF, 0x000000, 0x204060, 0x000000}}),
          {2, 1},
-         {"808080 102030"}},
+         {"BCBCBC 12273B"}},
         // Three into two: each new pixel takes one whole source pixel and half of the middle one.
-        {"ThreeIntoTwo", pictureOf({{0x000000, 0xFFFFFF, 0x5A5A5A}}), {2, 1}, {"555555 919191"}},
+        {"ThreeIntoTwo", PictureOf({{0x000000, 0xFFFFFF, 0x5A5A5A}}), {2, 1}, {"9C9C9C AAAAAA"}},
         // Two into three: the middle pixel straddles both.
-        {"TwoIntoThree", pictureOf({{0x000000, 0xFFFFFF}}), {3, 1}, {"000000 808080 FFFFFF"}},
-        {"SameSize", pictureOf({{0x123456, 0x654321}}), {2, 1}, {"123456 654321"}},
-        {"Column", pictureOf({{0x000000}, {0x0000FF}, {0x00FF00}, {0xFF0000}}), {1, 2}, {"000080", "808000"}},
+        {"TwoIntoThree", PictureOf({{0x000000, 0xFFFFFF}}), {3, 1}, {"000000 BCBCBC FFFFFF"}},
+        {"SameSize", PictureOf({{0x123456, 0x654321}}), {2, 1}, {"123456 654321"}},
+        {"Column", PictureOf({{0x000000}, {0x0000FF}, {0x00FF00}, {0xFF0000}}), {1, 2}, {"0000BC", "BCBC00"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(colourText(Resize(c.picture, c.size)), c.result) << c.name;
+        EXPECT_EQ(ColourText(Resize(c.picture, c.size)), c.result) << c.name;
     }
     EXPECT_EQ(Resize(MemoryPicture(), {4, 4}).width(), 0);
 }
 
+// A region is averaged as if it were the whole picture: the crop of a fill.
+TEST(ResizeTest, AveragesOnlyTheRegion) {
+    const MemoryPicture picture = PictureOf({{0x000000, 0x404040, 0xFFFFFF, 0x000000}});
+    EXPECT_EQ(ColourText(ResizeRegion(picture, {1, 0, 2, 1}, {2, 1})), std::vector<std::string>{"404040 FFFFFF"});
+    EXPECT_EQ(ColourText(ResizeRegion(picture, {2, 0, 2, 1}, {1, 1})), std::vector<std::string>{"BCBCBC"});
+}
+
 TEST(CentreOnCanvasTest, PlacesThePictureInTheMiddleOfTheBorder) {
-    const MemoryPicture picture = pictureOf({{kBlack, kBlack}});
-    EXPECT_EQ(art(CentreOnCanvas(picture, {5, 3}, kWhite)), (std::vector<std::string>{".....", ".XX..", "....."}));
-    EXPECT_EQ(art(CentreOnCanvas(pictureOf({{kWhite}}), {2, 2}, kBlack)), (std::vector<std::string>{".X", "XX"}));
-    EXPECT_EQ(colourText(CentreOnCanvas(pictureOf({{1, 2, 3, 4}}), {2, 1}, kWhite)),
+    const MemoryPicture picture = PictureOf({{kBlack, kBlack}});
+    EXPECT_EQ(Art(CentreOnCanvas(picture, {5, 3}, kWhite)), (std::vector<std::string>{".....", ".XX..", "....."}));
+    EXPECT_EQ(Art(CentreOnCanvas(PictureOf({{kWhite}}), {2, 2}, kBlack)), (std::vector<std::string>{".X", "XX"}));
+    EXPECT_EQ(ColourText(CentreOnCanvas(PictureOf({{1, 2, 3, 4}}), {2, 1}, kWhite)),
               std::vector<std::string>{"000002 000003"});
 }
 
@@ -293,31 +184,31 @@ TEST(IsBlackAndWhiteTest, SeesAnyColourButPureBlackAndWhite) {
         {{{0xFEFEFE}}, false},
     };
     for (const auto& c : cases) {
-        const MemoryPicture picture = pictureOf(c.rows);
+        const MemoryPicture picture = PictureOf(c.rows);
         EXPECT_EQ(c.blackAndWhite, IsBlackAndWhite(picture, picture.width(), picture.height()));
     }
 }
 
 TEST(PreparePictureTest, NothingAskedLeavesThePictureAlone) {
-    const MemoryPicture picture = pictureOf({{0x123456, 0x000000}});
+    const MemoryPicture picture = PictureOf({{0x123456, 0x000000}});
     EXPECT_FALSE(RequestsPreparation({}));
-    EXPECT_EQ(colourText(PreparePicture(picture, {})), colourText(picture));
+    EXPECT_EQ(ColourText(PreparePicture(picture, {})), ColourText(picture));
 }
 
-// The threshold sees the averaged pixel: black and white side by side become one grey of 128.
+// The threshold sees the averaged pixel: black and white side by side become half the light, code 188.
 TEST(PreparePictureTest, ResizesBeforeTheThreshold) {
-    const MemoryPicture picture = pictureOf({{kBlack, kWhite}});
+    const MemoryPicture picture = PictureOf({{kBlack, kWhite}});
     PreparationOptions options;
     options.resize = ResizeMode::FitInside;
     options.bounds = {1, 1};
-    options.threshold = 129;
-    EXPECT_EQ(art(PreparePicture(picture, options)), std::vector<std::string>{"X"});
-    options.threshold = 128;
-    EXPECT_EQ(art(PreparePicture(picture, options)), std::vector<std::string>{"."});
+    options.threshold = 189;
+    EXPECT_EQ(Art(PreparePicture(picture, options)), std::vector<std::string>{"X"});
+    options.threshold = 188;
+    EXPECT_EQ(Art(PreparePicture(picture, options)), std::vector<std::string>{"."});
 }
 
-// A 2 × 2 black picture becomes 2 × 1 block pixels (1.2 rows of 5 lines round down) in the middle of the
-// 128 × 50 area; inverting turns the picture white but leaves the black border black.
+// A 2 × 2 black picture grows to 83 × 50 block pixels (250 dots square) in the middle of the 128 × 50 area;
+// inverting turns the picture white but leaves the black border black.
 TEST(PreparePictureTest, FitsToTheStandardScreenAndInvertsOnlyThePicture) {
     PreparationOptions options;
     options.resize = ResizeMode::StandardScreen;
@@ -328,7 +219,7 @@ TEST(PreparePictureTest, FitsToTheStandardScreenAndInvertsOnlyThePicture) {
     ASSERT_EQ(prepared.height(), 50);
     for (int y = 0; y < 50; ++y) {
         for (int x = 0; x < 128; ++x) {
-            const bool picture = y == 24 && (x == 63 || x == 64);
+            const bool picture = x >= 22 && x < 22 + 83;
             ASSERT_EQ(prepared.pixel(x, y), picture ? kWhite : kBlack) << "(" << x << ", " << y << ")";
         }
     }
@@ -344,6 +235,137 @@ TEST(PreparePictureTest, RefusesToGrowBeyondTheLargestPicture) {
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_STREQ(error.what(), "The resized picture would be 20000 x 20000 pixels, more than 67108864");
+    }
+}
+
+}  // namespace
+}  // namespace mikropic
+
+namespace mikropic {
+namespace {
+
+TEST(SetUpPreparationTest, TakesTheDisplayAndBorderFromTheSaveOptions) {
+    SaveOptions save;
+    // As the window and the command line tick them together.
+    save.StandardScreen = save.PictureProgram = save.Autostart = save.CompressLines = true;
+    save.Border = BorderChoice::White;
+    const PreparationOptions options = SetUpPreparation({}, save);
+    EXPECT_TRUE(options.compressedLines);
+    EXPECT_EQ(options.border, kWhite);
+    // The compressed display only comes with an autostart file of the standard screen.
+    save.Autostart = false;
+    EXPECT_FALSE(SetUpPreparation({}, save).compressedLines);
+}
+
+TEST(SetUpPreparationTest, RefusesValuesOutOfBounds) {
+    const struct {
+        void (*change)(PreparationOptions&);
+        const char* text;
+    } cases[] = {
+        {[](PreparationOptions& o) { o.brightness = 101; }, "The brightness must be -100 to 100"},
+        {[](PreparationOptions& o) { o.contrast = -101; }, "The contrast must be -100 to 100"},
+        {[](PreparationOptions& o) { o.gamma = 0.19; }, "The gamma must be 0.2 to 5"},
+        {[](PreparationOptions& o) { o.gamma = 5.01; }, "The gamma must be 0.2 to 5"},
+        {[](PreparationOptions& o) { o.sharpen = -0.5; }, "The sharpening must be 0 to 5"},
+        {[](PreparationOptions& o) { o.threshold = 256; }, "The threshold must be 0 to 255"},
+        {[](PreparationOptions& o) {
+             o.resize = ResizeMode::FitInside;
+             o.bounds = {0, 5};
+         },
+         "The width of the resize must be 1 to 65535"},
+        {[](PreparationOptions& o) {
+             o.threshold = 9;
+             o.dither = DitherMethod::Ordered;
+         },
+         "The threshold and the dither cannot be used together"},
+    };
+    for (const auto& c : cases) {
+        PreparationOptions options;
+        c.change(options);
+        try {
+            SetUpPreparation(options, {});
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), c.text);
+        }
+    }
+    PreparationOptions extremes;
+    extremes.brightness = -100;
+    extremes.contrast = 100;
+    extremes.gamma = 0.2;
+    extremes.sharpen = 5;
+    extremes.threshold = 255;
+    EXPECT_NO_THROW(SetUpPreparation(extremes, {}));
+}
+
+// Tone without a threshold or dither leaves greys for the conversion: levels stretch 64..191 to 0..255 first,
+// then the brightness moves each grey halfway to white.
+TEST(PreparePictureTest, AppliesTheToneInOrder) {
+    std::vector<Colour> row;
+    for (int i = 0; i < 200; ++i) {
+        row.push_back(test_support::Grey(i < 100 ? 64 : 191));
+    }
+    PreparationOptions options;
+    options.autoLevels = true;
+    EXPECT_EQ(ColourText(PreparePicture(PictureOf({{row.front(), row.back()}}), options)),
+              std::vector<std::string>{"000000 FFFFFF"});
+    options.brightness = 50;
+    const MemoryPicture prepared = PreparePicture(PictureOf({row}), options);
+    EXPECT_EQ(prepared.pixel(0, 0), test_support::Grey(128));
+    EXPECT_EQ(prepared.pixel(199, 0), kWhite);
+}
+
+// Fill covers the whole area: a wide picture keeps its middle, and its sides are cut.
+TEST(PreparePictureTest, FillCoversTheWholeArea) {
+    MemoryPicture picture(2000, 1000, kWhite);
+    for (int y = 0; y < 1000; ++y) {
+        for (int x = 0; x < 232; ++x) {
+            picture.setPixel(x, y, kBlack);
+            picture.setPixel(1999 - x, y, kBlack);
+        }
+    }
+    PreparationOptions options;
+    options.resize = ResizeMode::StandardScreenFill;
+    options.threshold = 128;
+    const MemoryPicture prepared = PreparePicture(picture, options);
+    EXPECT_EQ(Art(prepared), Art(MemoryPicture(128, 50, kWhite)));
+}
+
+}  // namespace
+}  // namespace mikropic
+
+namespace mikropic {
+namespace {
+
+TEST(ReadingReductionTest, KeepsTwoSourcePixelsForEveryPreparedOne) {
+    const auto options = [](ResizeMode resize, PictureSize bounds = {}) {
+        PreparationOptions result;
+        result.resize = resize;
+        result.bounds = bounds;
+        return result;
+    };
+    const struct {
+        PictureSize picture;
+        PreparationOptions options;
+        int reduction;
+    } cases[] = {
+        // Fit to 111 × 50: 6000 / 8 = 750 ≥ 222 and 4000 / 8 = 500 ≥ 100.
+        {{6000, 4000}, options(ResizeMode::StandardScreen), 8},
+        // Fit to 83 × 50: 1000 / 4 = 250 ≥ 166, but 1000 / 8 = 125 is not.
+        {{1000, 1000}, options(ResizeMode::StandardScreen), 4},
+        {{400, 400}, options(ResizeMode::StandardScreen), 2},
+        {{300, 300}, options(ResizeMode::StandardScreen), 1},
+        // Fill keeps 1536 × 1000 of 2000 × 1000 for 128 × 50: 1536 / 4 = 384 ≥ 256, 1536 / 8 = 192 is not.
+        {{2000, 1000}, options(ResizeMode::StandardScreenFill), 4},
+        {{8000, 8000}, options(ResizeMode::FitInside, {1000, 1000}), 4},
+        {{8000, 8000}, options(ResizeMode::FitInside, {100, 1000}), 8},
+        {{8000, 8000}, options(ResizeMode::None), 1},
+        // The 16400 × 100 strip fits as 128 × 1 block pixels: 100 / 8 = 12 ≥ 2.
+        {{16400, 100}, options(ResizeMode::StandardScreen), 8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadingReduction(c.picture, c.options), c.reduction)
+            << c.picture.width << " x " << c.picture.height << ", resize " << static_cast<int>(c.options.resize);
     }
 }
 

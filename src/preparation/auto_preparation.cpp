@@ -1,0 +1,162 @@
+#include "preparation/auto_preparation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+
+namespace mikropic {
+
+namespace {
+
+constexpr int kLevels = kLargestCode + 1;
+// Each side of the split must hold at least this share of the pixels to be a mode.
+constexpr double kLeastModeShare = 0.02;
+// The histogram is smoothed over this many levels before its valley is looked for.
+constexpr int kSmoothingLevels = 9;
+
+using Histogram = std::array<double, kLevels>;
+
+Histogram histogramOf(const GreyPlane& coded) {
+    Histogram counts{};
+    for (const float value : coded.values) {
+        counts[static_cast<std::size_t>(std::clamp<long>(std::lround(value * (kLevels - 1)), 0, kLevels - 1))] += 1;
+    }
+    for (double& count : counts) {
+        count /= static_cast<double>(coded.values.size());
+    }
+    return counts;
+}
+
+// Otsu's split: the threshold t (levels below it in the dark group) with the largest between-group variance,
+// and that variance's share of the whole.
+struct Split {
+    int threshold = 0;
+    double separation = 0;
+    double darkShare = 0;
+};
+
+Split bestSplit(const Histogram& histogram) {
+    double mean = 0;
+    for (int level = 0; level < kLevels; ++level) {
+        mean += level * histogram[static_cast<std::size_t>(level)];
+    }
+    double variance = 0;
+    for (int level = 0; level < kLevels; ++level) {
+        variance += (level - mean) * (level - mean) * histogram[static_cast<std::size_t>(level)];
+    }
+    Split best;
+    double darkShare = 0;
+    double darkSum = 0;
+    for (int threshold = 1; threshold < kLevels; ++threshold) {
+        darkShare += histogram[static_cast<std::size_t>(threshold - 1)];
+        darkSum += (threshold - 1) * histogram[static_cast<std::size_t>(threshold - 1)];
+        const double lightShare = 1 - darkShare;
+        if (darkShare <= 0 || lightShare <= 0) {
+            continue;
+        }
+        const double darkMean = darkSum / darkShare;
+        const double lightMean = (mean - darkSum) / lightShare;
+        const double between = darkShare * lightShare * (darkMean - lightMean) * (darkMean - lightMean);
+        if (variance > 0 && between / variance > best.separation) {
+            best = {threshold, between / variance, darkShare};
+        }
+    }
+    return best;
+}
+
+Histogram smoothed(const Histogram& histogram) {
+    Histogram result{};
+    const int radius = kSmoothingLevels / 2;
+    for (int level = 0; level < kLevels; ++level) {
+        for (int k = -radius; k <= radius; ++k) {
+            result[static_cast<std::size_t>(level)] +=
+                histogram[static_cast<std::size_t>(std::clamp(level + k, 0, kLevels - 1))] / kSmoothingLevels;
+        }
+    }
+    return result;
+}
+
+std::size_t peakIn(const Histogram& histogram, int begin, int end) {
+    return static_cast<std::size_t>(std::max_element(histogram.begin() + begin, histogram.begin() + end) -
+                                    histogram.begin());
+}
+
+// The middle of the first stretch of lowest values between the two peaks.
+int valleyBetween(const Histogram& histogram, std::size_t darkPeak, std::size_t lightPeak) {
+    const auto lowest = std::min_element(histogram.begin() + static_cast<std::ptrdiff_t>(darkPeak),
+                                         histogram.begin() + static_cast<std::ptrdiff_t>(lightPeak) + 1);
+    auto end = lowest;
+    while (end != histogram.begin() + static_cast<std::ptrdiff_t>(lightPeak) + 1 && *end == *lowest) {
+        ++end;
+    }
+    return static_cast<int>((lowest - histogram.begin()) + (end - lowest) / 2);
+}
+
+// As the command line takes it: 1, 0.5.
+std::string formattedNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+}  // namespace
+
+PreparationOptions WithAutoResize(const PreparationOptions& asked) {
+    PreparationOptions options = asked;
+    if (options.resize == ResizeMode::None) {
+        options.resize = ResizeMode::StandardScreen;
+    }
+    return options;
+}
+
+bool IsBlackAndWhite(const MemoryPicture& picture) {
+    return std::all_of(picture.colours().begin(), picture.colours().end(),
+                       [](Colour colour) { return colour == kBlack || colour == kWhite; });
+}
+
+std::optional<int> TwoToneThreshold(const GreyPlane& coded) {
+    if (coded.values.empty()) {
+        return std::nullopt;
+    }
+    const Histogram histogram = histogramOf(coded);
+    const Split split = bestSplit(histogram);
+    if (split.separation < kTwoToneSeparation || split.darkShare < kLeastModeShare ||
+        1 - split.darkShare < kLeastModeShare) {
+        return std::nullopt;
+    }
+    const std::size_t darkPeak = peakIn(histogram, 0, split.threshold);
+    const std::size_t lightPeak = peakIn(histogram, split.threshold, kLevels);
+    return std::clamp(valleyBetween(smoothed(histogram), darkPeak, lightPeak), 1, kLevels - 1);
+}
+
+AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked) {
+    if (IsBlackAndWhite(picture)) {
+        return {asked, "black and white, left as it is"};
+    }
+    PreparationOptions options = WithAutoResize(asked);
+    PreparationOptions levelled = options;
+    levelled.autoLevels = true;
+    const std::optional<int> valley =
+        TwoToneThreshold(TonedLuminance(ResizeForPreparation(picture, levelled), levelled));
+    if (valley) {
+        options = levelled;
+    }
+    if (!options.threshold && !options.dither) {
+        if (valley) {
+            options.threshold = valley;
+        } else {
+            options.dither = DitherMethod::Search;
+        }
+    }
+    std::string description = valley ? "two-tone" : "photo";
+    description += options.threshold ? ", threshold " + std::to_string(*options.threshold)
+                                     : ", dither " + std::string(DitherMethodName(*options.dither));
+    if (!valley && options.sharpen == 0.0) {
+        options.sharpen = kAutoPhotoSharpen;
+        description += ", sharpen " + formattedNumber(kAutoPhotoSharpen);
+    }
+    return {options, description};
+}
+
+}  // namespace mikropic

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/memory_picture.h"
+#include "preparation/linear_light.h"
+#include "preparation/picture_preparation.h"
+
+namespace mikropic {
+
+// The preparation chosen from the picture itself, for a user who knows nothing of dithering.
+
+struct AutoChoice {
+    PreparationOptions options;
+    // One line on what was chosen, for example "two-tone, threshold 97" or "photo, dither search".
+    std::string description;
+};
+
+// The choice, starting from options that SetUpPreparation made; what those ask for explicitly wins:
+// - a picture of nothing but pure black and white stays as it is (the asked options unchanged);
+// - otherwise the picture is fitted to the standard screen unless another resize is asked; a two-tone picture
+//   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold, anything else the
+//   search dither, unless a threshold or a dither is asked. A photograph keeps its tones (stretching them
+//   moves the screen's light away from the photograph's; ask for --levels auto to have it anyway) and is
+//   sharpened by kAutoPhotoSharpen unless a sharpening is asked: edges then survive the coarse blocks.
+AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {});
+
+// The sharpening --auto gives a photograph.
+inline constexpr double kAutoPhotoSharpen = 1.0;
+
+// The asked options with the resize the automatic choice makes when none is asked: the standard screen's fit.
+PreparationOptions WithAutoResize(const PreparationOptions& asked);
+
+// Whether every pixel is pure black or white.
+bool IsBlackAndWhite(const MemoryPicture& picture);
+
+// How much of the tones' spread the split into two groups at the best threshold explains (the between-group
+// share of the variance) before a picture counts as two-tone: a logo, line art, text on paper.
+inline constexpr double kTwoToneSeparation = 0.9;
+
+// For a plane of coded luminance (0..1) whose histogram of 256 levels has two clear modes: the threshold
+// (1..255) at the lowest point of the smoothed histogram between them, the middle of that low stretch. None for
+// a picture of one mode or of spread tones (a photograph).
+std::optional<int> TwoToneThreshold(const GreyPlane& coded);
+
+}  // namespace mikropic

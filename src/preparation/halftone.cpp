@@ -1,0 +1,355 @@
+#include "preparation/halftone.h"
+
+#include <array>
+#include <cmath>
+
+namespace mikropic {
+
+namespace {
+
+constexpr float kMiddleLight = 0.5F;
+
+MemoryPicture pictureOfBits(const GreyPlane& plane, const std::vector<bool>& lit) {
+    MemoryPicture result(plane.width, plane.height, kWhite);
+    for (int y = 0; y < plane.height; ++y) {
+        for (int x = 0; x < plane.width; ++x) {
+            if (!lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(plane.width) +
+                     static_cast<std::size_t>(x)]) {
+                result.setPixel(x, y, kBlack);
+            }
+        }
+    }
+    return result;
+}
+
+struct Share {
+    int dx;
+    int dy;
+    float fraction;
+};
+
+constexpr std::array<Share, 4> kFloydSteinbergShares{
+    {{1, 0, 7.0F / 16}, {-1, 1, 3.0F / 16}, {0, 1, 5.0F / 16}, {1, 1, 1.0F / 16}}};
+constexpr std::array<Share, 6> kAtkinsonShares{
+    {{1, 0, 1.0F / 8}, {2, 0, 1.0F / 8}, {-1, 1, 1.0F / 8}, {0, 1, 1.0F / 8}, {1, 1, 1.0F / 8}, {0, 2, 1.0F / 8}}};
+
+template <std::size_t N>
+std::vector<bool> diffuseErrors(const GreyPlane& linear, const std::array<Share, N>& shares) {
+    GreyPlane values = linear;
+    std::vector<bool> lit(values.values.size());
+    for (int y = 0; y < values.height; ++y) {
+        for (int x = 0; x < values.width; ++x) {
+            const float value = values.at(x, y);
+            const bool white = value >= kMiddleLight;
+            lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(values.width) + static_cast<std::size_t>(x)] =
+                white;
+            const float error = value - (white ? 1.0F : 0.0F);
+            for (const Share& share : shares) {
+                const int nx = x + share.dx;
+                const int ny = y + share.dy;
+                if (nx >= 0 && nx < values.width && ny < values.height) {
+                    values.at(nx, ny) += error * share.fraction;
+                }
+            }
+        }
+    }
+    return lit;
+}
+
+constexpr int kBayerSide = 4;
+constexpr int kBayerLevels = kBayerSide * kBayerSide;
+constexpr std::array<std::array<int, kBayerSide>, kBayerSide> kBayerMatrix{{
+    {0, 8, 2, 10},
+    {12, 4, 14, 6},
+    {3, 11, 1, 9},
+    {15, 7, 13, 5},
+}};
+
+std::vector<bool> orderedDither(const GreyPlane& linear) {
+    std::vector<bool> lit(linear.values.size());
+    for (int y = 0; y < linear.height; ++y) {
+        for (int x = 0; x < linear.width; ++x) {
+            const float threshold = (kBayerMatrix[y % kBayerSide][x % kBayerSide] + 0.5F) / kBayerLevels;
+            lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(linear.width) + static_cast<std::size_t>(x)] =
+                linear.at(x, y) >= threshold;
+        }
+    }
+    return lit;
+}
+
+// The model-based search; see Dither. The screen is modelled at one column per block pixel and one row per
+// display line. Changing a quarter changes the blurred difference by that quarter's footprint (the blur of its
+// lit lines), so a cell's sixteen candidates are weighed from four dot products and a constant 4 × 4 table of
+// footprint overlaps.
+class BlockSearch {
+  public:
+    BlockSearch(const GreyPlane& target, std::vector<bool> lit, const ScreenPlacement& placement)
+        : m_target(target),
+          m_lit(std::move(lit)),
+          m_placement(placement),
+          m_linesPerPixel(placement.mode.linesPerRow / 2),
+          m_kernelX(GaussianKernel(kEyeDeviationAcross)),
+          m_kernelY(GaussianKernel(kEyeDeviationDown * m_linesPerPixel)),
+          m_radiusX(static_cast<int>(m_kernelX.size() / 2)),
+          m_radiusY(static_cast<int>(m_kernelY.size() / 2)) {
+        for (int half = 0; half < 2; ++half) {
+            m_litLines[half] = litLines(half == 1);
+            m_profiles[half] = convolved(m_litLines[half], m_kernelY);
+        }
+        m_white = 0;
+        for (const float line : m_litLines[0]) {
+            m_white += line / static_cast<float>(m_linesPerPixel);
+        }
+        m_overlaps = overlaps();
+        m_difference = blurredDifference();
+    }
+
+    std::vector<bool> run() {
+        for (int pass = 0; pass < kSearchPasses; ++pass) {
+            if (!improveEveryCell()) {
+                break;
+            }
+        }
+        return std::move(m_lit);
+    }
+
+  private:
+    // A quarter of a cell: 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+    static constexpr int kQuarters = 4;
+    static constexpr int kBlocks = 16;
+    static constexpr float kLeastGain = 1e-6F;
+
+    // Which of the pixel's display lines the glyph lights, for a pixel in the top or bottom half of its cell.
+    std::vector<float> litLines(bool bottom) const {
+        std::vector<float> lines;
+        for (int i = 0; i < m_linesPerPixel; ++i) {
+            const int glyphLine = (bottom ? m_linesPerPixel : 0) + i - m_placement.mode.firstGlyphLine;
+            const bool inHalf = glyphLine >= 0 && glyphLine < kGlyphLines && (glyphLine >= kGlyphLines / 2) == bottom;
+            lines.push_back(inHalf ? 1.0F : 0.0F);
+        }
+        return lines;
+    }
+
+    // The full convolution of a short signal with a kernel: length signal + kernel − 1.
+    static std::vector<float> convolved(const std::vector<float>& signal, const std::vector<float>& kernel) {
+        std::vector<float> result(signal.size() + kernel.size() - 1, 0.0F);
+        for (std::size_t i = 0; i < signal.size(); ++i) {
+            for (std::size_t k = 0; k < kernel.size(); ++k) {
+                result[i + k] += signal[i] * kernel[k];
+            }
+        }
+        return result;
+    }
+
+    // Σ a[i] b[i + lag] over the indices both cover.
+    static double correlation(const std::vector<float>& a, const std::vector<float>& b, int lag) {
+        double sum = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto j = static_cast<std::ptrdiff_t>(i) + lag;
+            if (j >= 0 && j < static_cast<std::ptrdiff_t>(b.size())) {
+                sum += static_cast<double>(a[i]) * b[static_cast<std::size_t>(j)];
+            }
+        }
+        return sum;
+    }
+
+    static int column(int quarter) { return quarter % 2; }
+    static bool bottom(int quarter) { return quarter >= 2; }
+
+    std::array<std::array<float, kQuarters>, kQuarters> overlaps() const {
+        std::array<std::array<float, kQuarters>, kQuarters> table{};
+        for (int q = 0; q < kQuarters; ++q) {
+            for (int r = 0; r < kQuarters; ++r) {
+                // Footprints at offsets a and b overlap by Σ f[i] g[i + a − b].
+                const double across = correlation(m_kernelX, m_kernelX, column(q) - column(r));
+                const int lineLag = (bottom(q) ? m_linesPerPixel : 0) - (bottom(r) ? m_linesPerPixel : 0);
+                const double down = correlation(m_profiles[bottom(q)], m_profiles[bottom(r)], lineLag);
+                table[q][r] = static_cast<float>(across * down);
+            }
+        }
+        return table;
+    }
+
+    std::size_t bitIndex(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_target.width) + static_cast<std::size_t>(x);
+    }
+
+    bool pixelIsBottom(int y) const { return (y + (m_placement.startsInBottomHalf ? 1 : 0)) % 2 == 1; }
+
+    // The difference screen − picture line by line, on a canvas padded by the blur's reach, blurred.
+    GreyPlane blurredDifference() const {
+        GreyPlane difference(m_target.width + 2 * m_radiusX, m_target.height * m_linesPerPixel + 2 * m_radiusY);
+        for (int y = 0; y < m_target.height; ++y) {
+            const std::vector<float>& lines = m_litLines[pixelIsBottom(y)];
+            for (int x = 0; x < m_target.width; ++x) {
+                const float shown = m_lit[bitIndex(x, y)] ? 1.0F : 0.0F;
+                const float wanted = m_target.at(x, y) * m_white;
+                for (int i = 0; i < m_linesPerPixel; ++i) {
+                    difference.at(x + m_radiusX, y * m_linesPerPixel + m_radiusY + i) =
+                        shown * lines[static_cast<std::size_t>(i)] - wanted;
+                }
+            }
+        }
+        // The padding is wide enough that the blur's edge rule never reaches the nonzero part.
+        return Blur(difference, m_kernelX, m_kernelY);
+    }
+
+    // The dot product of the blurred difference with the footprint of pixel (x, y).
+    float footprintProduct(int x, int y) const {
+        const std::vector<float>& profile = m_profiles[pixelIsBottom(y)];
+        const int top = y * m_linesPerPixel;
+        float sum = 0;
+        for (std::size_t k = 0; k < profile.size(); ++k) {
+            float across = 0;
+            for (std::size_t j = 0; j < m_kernelX.size(); ++j) {
+                across += m_kernelX[j] * m_difference.at(x + static_cast<int>(j), top + static_cast<int>(k));
+            }
+            sum += profile[k] * across;
+        }
+        return sum;
+    }
+
+    void addFootprint(int x, int y, float amount) {
+        const std::vector<float>& profile = m_profiles[pixelIsBottom(y)];
+        const int top = y * m_linesPerPixel;
+        for (std::size_t k = 0; k < profile.size(); ++k) {
+            for (std::size_t j = 0; j < m_kernelX.size(); ++j) {
+                m_difference.at(x + static_cast<int>(j), top + static_cast<int>(k)) +=
+                    amount * profile[k] * m_kernelX[j];
+            }
+        }
+    }
+
+    bool improveEveryCell() {
+        const int firstX = m_placement.startsInRightHalf ? -1 : 0;
+        const int firstY = m_placement.startsInBottomHalf ? -1 : 0;
+        bool changed = false;
+        for (int top = firstY; top < m_target.height; top += 2) {
+            for (int left = firstX; left < m_target.width; left += 2) {
+                changed = improveCell(left, top) || changed;
+            }
+        }
+        return changed;
+    }
+
+    bool improveCell(int left, int top) {
+        std::array<bool, kQuarters> free{};
+        std::array<int, kQuarters> now{};
+        std::array<float, kQuarters> products{};
+        for (int q = 0; q < kQuarters; ++q) {
+            const int x = left + column(q);
+            const int y = top + (bottom(q) ? 1 : 0);
+            free[q] = x >= 0 && y >= 0 && x < m_target.width && y < m_target.height;
+            if (free[q]) {
+                now[q] = m_lit[bitIndex(x, y)] ? 1 : 0;
+                products[q] = footprintProduct(x, y);
+            }
+        }
+        float bestGain = -kLeastGain;
+        int bestBlock = -1;
+        for (int block = 0; block < kBlocks; ++block) {
+            std::array<int, kQuarters> change{};
+            bool possible = true;
+            for (int q = 0; q < kQuarters; ++q) {
+                change[q] = ((block >> q) & 1) - now[q];
+                possible = possible && (free[q] || change[q] == 0);
+            }
+            if (!possible) {
+                continue;
+            }
+            float gain = 0;
+            for (int q = 0; q < kQuarters; ++q) {
+                if (change[q] == 0) {
+                    continue;
+                }
+                gain += 2.0F * static_cast<float>(change[q]) * products[q];
+                for (int r = 0; r < kQuarters; ++r) {
+                    gain += static_cast<float>(change[q] * change[r]) * m_overlaps[q][r];
+                }
+            }
+            if (gain < bestGain) {
+                bestGain = gain;
+                bestBlock = block;
+            }
+        }
+        if (bestBlock < 0) {
+            return false;
+        }
+        for (int q = 0; q < kQuarters; ++q) {
+            const int change = ((bestBlock >> q) & 1) - now[q];
+            if (change != 0) {
+                const int x = left + column(q);
+                const int y = top + (bottom(q) ? 1 : 0);
+                m_lit[bitIndex(x, y)] = change > 0;
+                addFootprint(x, y, static_cast<float>(change));
+            }
+        }
+        return true;
+    }
+
+    const GreyPlane& m_target;
+    std::vector<bool> m_lit;
+    ScreenPlacement m_placement;
+    int m_linesPerPixel;
+    std::vector<float> m_kernelX;
+    std::vector<float> m_kernelY;
+    int m_radiusX;
+    int m_radiusY;
+    std::array<std::vector<float>, 2> m_litLines;
+    std::array<std::vector<float>, 2> m_profiles;  // each lit-lines pattern blurred down: a footprint's rows
+    float m_white = 0;
+    std::array<std::array<float, kQuarters>, kQuarters> m_overlaps{};
+    GreyPlane m_difference;
+};
+
+constexpr DitherMethod kDitherMethods[] = {DitherMethod::FloydSteinberg, DitherMethod::Atkinson, DitherMethod::Ordered,
+                                           DitherMethod::Search};
+
+}  // namespace
+
+std::string_view DitherMethodName(DitherMethod method) {
+    switch (method) {
+        case DitherMethod::FloydSteinberg:
+            return "floyd-steinberg";
+        case DitherMethod::Atkinson:
+            return "atkinson";
+        case DitherMethod::Ordered:
+            return "ordered";
+        case DitherMethod::Search:
+            break;
+    }
+    return "search";
+}
+
+std::optional<DitherMethod> DitherMethodNamed(std::string_view name) {
+    for (const DitherMethod method : kDitherMethods) {
+        if (DitherMethodName(method) == name) {
+            return method;
+        }
+    }
+    return std::nullopt;
+}
+
+MemoryPicture ApplyThreshold(const GreyPlane& coded, int threshold) {
+    std::vector<bool> lit(coded.values.size());
+    for (std::size_t i = 0; i < lit.size(); ++i) {
+        lit[i] = std::lround(coded.values[i] * kLargestCode) >= threshold;
+    }
+    return pictureOfBits(coded, lit);
+}
+
+MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement) {
+    switch (method) {
+        case DitherMethod::FloydSteinberg:
+            return pictureOfBits(linear, diffuseErrors(linear, kFloydSteinbergShares));
+        case DitherMethod::Atkinson:
+            return pictureOfBits(linear, diffuseErrors(linear, kAtkinsonShares));
+        case DitherMethod::Ordered:
+            return pictureOfBits(linear, orderedDither(linear));
+        case DitherMethod::Search:
+            break;
+    }
+    return pictureOfBits(linear, BlockSearch(linear, diffuseErrors(linear, kFloydSteinbergShares), placement).run());
+}
+
+}  // namespace mikropic

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "preparation/linear_light.h"
+
+namespace mikropic {
+
+// Tone controls on a plane of sRGB-coded luminance, 0 (black) to 1 (white): the scale the eye judges steps
+// on, as in any picture editor. Every result is clamped to 0..1.
+
+// The fraction of pixels that auto levels lets clip at each end.
+inline constexpr double kLevelsClippedFraction = 0.005;
+
+// The coded values that auto levels stretches to black and white.
+struct LevelsRange {
+    float dark = 0.0F;
+    float light = 1.0F;
+};
+
+// The range whose darkest and lightest kLevelsClippedFraction of the pixels lie outside it: of n pixels sorted
+// by value, the one at rank floor(n × fraction) and the one as many ranks from the top. An empty plane gives
+// 0..1.
+LevelsRange AutoLevelsRange(const GreyPlane& coded);
+
+// dark → 0 and light → 1, linearly; a range that is not wider than zero changes nothing.
+void ApplyLevels(GreyPlane& coded, LevelsRange range);
+
+// brightness −100..100: a fraction of the way toward white (positive) or black (negative).
+void ApplyBrightness(GreyPlane& coded, int brightness);
+
+// contrast −100..100: the slope around the middle grey becomes tan((contrast / 100 + 1) × 45°): 0 keeps it,
+// −100 makes everything middle grey, 100 splits at the middle like a threshold.
+void ApplyContrast(GreyPlane& coded, int contrast);
+
+// Each value v becomes v^(1 / gamma): above 1 lightens the middle tones, below 1 darkens them.
+void ApplyGamma(GreyPlane& coded, double gamma);
+
+// The radius, in pixels, of the blur the unsharp mask subtracts: about one block pixel.
+inline constexpr double kSharpenDeviation = 1.0;
+
+// Unsharp mask: v + amount × (v − blurred v), the blur Gaussian of kSharpenDeviation pixels.
+void Sharpen(GreyPlane& coded, double amount);
+
+}  // namespace mikropic
