@@ -153,7 +153,7 @@ void TForm1::openPicture(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return;
     }
-    QImagePicture picture(LoadAnyPicture(path));
+    QImagePicture picture(LoadNamedPicture(path));
     m_workingSize = WorkingSizeFor(picture.width(), picture.height());
     m_picture = std::move(picture);
     pictureChanged();

@@ -1,12 +1,16 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string_view>
 
 #include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 #include "tape/display_programs.h"
+#include "version.h"
 
 namespace mikropic {
 
@@ -66,6 +70,48 @@ BorderChoice parseBorder(const std::string& value) {
 
 bool isHelp(std::string_view argument) {
     return argument == "--help" || argument == "-h";
+}
+
+// --help and --version answer wherever they stand, and the rest of the command line is not read.
+std::optional<CommandLine::Action> askedAction(std::string_view argument) {
+    if (isHelp(argument)) {
+        return CommandLine::Action::Help;
+    }
+    if (argument == "--version") {
+        return CommandLine::Action::Version;
+    }
+    return std::nullopt;
+}
+
+CommandLine commandFor(CommandLine::Action action) {
+    CommandLine command;
+    command.action = action;
+    return command;
+}
+
+[[noreturn]] void refuseUnknownOption(const Argument& argument) {
+    throw UsageError("unknown option '" + argument.name + "'");
+}
+
+constexpr int kHexDigitsOfColour = 6;
+
+bool isHexDigit(char character) {
+    return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f') ||
+           (character >= 'A' && character <= 'F');
+}
+
+Colour parseBackground(const std::string& value) {
+    if (value == "black") {
+        return kBlack;
+    }
+    if (value == "white") {
+        return kWhite;
+    }
+    if (value.size() == 1 + kHexDigitsOfColour && value[0] == '#' &&
+        std::all_of(value.begin() + 1, value.end(), isHexDigit)) {
+        return static_cast<Colour>(std::stoul(value.substr(1), nullptr, 16));
+    }
+    throw UsageError("--background takes black, white or #RRGGBB, not '" + value + "'");
 }
 
 // A whole decimal number as options take it: one to nine digits, no sign, no blanks.
@@ -211,6 +257,8 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
     } else if (argument.name == "--inverted-tape") {
         requireNoValue(argument);
         command.tapeSignal = TapeSignal::Inverted;
+    } else if (argument.name == "--background") {
+        command.background = parseBackground(reader.valueFor(argument));
     } else if (argument.name == "--auto") {
         requireNoValue(argument);
         command.autoPreparation = true;
@@ -222,26 +270,51 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
     } else if (argument.name == "--font") {
         command.fontPath = reader.valueFor(argument);
     } else if (!readPreparationOption(argument, reader, command.preparation)) {
-        throw UsageError("unknown option " + argument.name);
+        refuseUnknownOption(argument);
     }
 }
 
+using Given = std::set<std::string, std::less<>>;
+
+// An option that does something only beside others; given without them, it is refused rather than ignored.
+struct Requirement {
+    std::string_view option;
+    bool (*met)(const CommandLine& command, const Given& given);
+    const char* reason;
+};
+
+constexpr Requirement kRequirements[] = {
+    {"--autostart", [](const CommandLine& c, const Given&) { return c.options.StandardScreen; },
+     "--autostart needs --standard-screen"},
+    {"--compress-lines", [](const CommandLine& c, const Given&) { return c.options.Autostart; },
+     "--compress-lines needs --autostart"},
+    {"--inverted-tape", [](const CommandLine& c, const Given&) { return c.options.Autostart; },
+     "--inverted-tape needs --autostart"},
+    {"--border",
+     [](const CommandLine& c, const Given&) {
+         return c.options.StandardScreen || c.preparation.resize == ResizeMode::StandardScreen ||
+                c.preparation.resize == ResizeMode::StandardScreenFill;
+     },
+     "--border needs --standard-screen or --resize fit"},
+    {"--address", [](const CommandLine& c, const Given&) { return !c.options.StandardScreen; },
+     "--address cannot be used with --standard-screen, which always loads at 76D0"},
+    {"--upscale", [](const CommandLine& c, const Given&) { return c.preparation.resize == ResizeMode::FitInside; },
+     "--upscale needs --resize WxH"},
+    {"--glyphs", [](const CommandLine& c, const Given&) { return !c.allGlyphs || c.fontPath.has_value(); },
+     "--glyphs all needs --font"},
+    {"--dither", [](const CommandLine&, const Given& given) { return !given.contains("--threshold"); },
+     "--threshold and --dither cannot be used together"},
+};
+
 // The checks that need the whole command, and what the preparation takes from the save options: the
 // compressed display's block pixels and the border colour.
-void finishConvert(CommandLine& command) {
+void finishConvert(CommandLine& command, const Given& given) {
+    for (const Requirement& requirement : kRequirements) {
+        if (given.contains(requirement.option) && !requirement.met(command, given)) {
+            throw UsageError(requirement.reason);
+        }
+    }
     PreparationOptions& preparation = command.preparation;
-    if (preparation.upscale && preparation.resize != ResizeMode::FitInside) {
-        throw UsageError("--upscale needs --resize WxH");
-    }
-    if (preparation.threshold && preparation.dither) {
-        throw UsageError("--threshold and --dither cannot be used together");
-    }
-    if (command.tapeSignal == TapeSignal::Inverted && !command.options.Autostart) {
-        throw UsageError("--inverted-tape needs --autostart");
-    }
-    if (command.allGlyphs && !command.fontPath) {
-        throw UsageError("--glyphs all needs --font");
-    }
     preparation.fontGlyphs = command.allGlyphs;
     preparation = SetUpPreparation(preparation, command.options);
 }
@@ -254,7 +327,7 @@ void readPreviewOption(const Argument& argument, ArgumentReader& reader, Command
     } else if (argument.name == "--font") {
         command.fontPath = reader.valueFor(argument);
     } else {
-        throw UsageError("unknown option " + argument.name);
+        refuseUnknownOption(argument);
     }
 }
 
@@ -268,12 +341,12 @@ void readTapeOption(const Argument& argument, ArgumentReader& reader, CommandLin
         requireNoValue(argument);
         command.audio.inverted = true;
     } else {
-        throw UsageError("unknown option " + argument.name);
+        refuseUnknownOption(argument);
     }
 }
 
 void readInspectOption(const Argument& argument, ArgumentReader&, CommandLine&) {
-    throw UsageError("unknown option " + argument.name);
+    refuseUnknownOption(argument);
 }
 
 // How one command reads its words: the file it works on and its options.
@@ -303,15 +376,18 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
     std::string& file = syntax.action == CommandLine::Action::Convert ? command.picturePath : command.tapeImagePath;
     bool haveFile = false;
     bool optionsEnded = false;
+    Given given;
     while (!reader.done()) {
         const std::string& word = reader.next();
-        if (!optionsEnded && isHelp(word)) {
-            return CommandLine{};
+        if (const std::optional<CommandLine::Action> asked = askedAction(word); asked && !optionsEnded) {
+            return commandFor(*asked);
         }
         if (!optionsEnded && word == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
-            syntax.readOption(splitArgument(word), reader, command);
+            const Argument argument = splitArgument(word);
+            syntax.readOption(argument, reader, command);
+            given.insert(argument.name);
         } else if (!haveFile) {
             file = word;
             haveFile = true;
@@ -326,7 +402,7 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
         throw UsageError(std::string(syntax.name) + " needs --output");
     }
     if (syntax.action == CommandLine::Action::Convert) {
-        finishConvert(command);
+        finishConvert(command, given);
     }
     return command;
 }
@@ -339,15 +415,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         throw UsageError("no command given");
     }
     const std::string& command = reader.next();
-    if (isHelp(command) || command == "help") {
+    if (command == "help") {
         return CommandLine{};
+    }
+    if (const std::optional<CommandLine::Action> asked = askedAction(command)) {
+        return commandFor(*asked);
     }
     for (const CommandSyntax& syntax : kCommands) {
         if (command == syntax.name) {
             return parseCommand(syntax, reader);
         }
     }
-    throw UsageError("unknown command " + command);
+    if (command.size() > 1 && command[0] == '-') {
+        throw UsageError("unknown option '" + command + "'");
+    }
+    throw UsageError("unknown command '" + command + "'");
 }
 
 std::string UsageText() {
@@ -355,23 +437,25 @@ std::string UsageText() {
        mikropic-cli preview TAPE.rkm --output PICTURE.png [--scale N] [--font FILE]
        mikropic-cli inspect TAPE.rkm
        mikropic-cli tape TAPE.rkm --output SOUND.wav [--rate HZ] [--invert]
-       mikropic-cli --help
+       mikropic-cli --help | --version
 
 Turns a picture into a tape image for the Mikrosha, exactly as the mikropic
-window saves it. Windows bitmaps (.bmp) are read by mikropic's own reader;
-PNG, GIF, JPEG and PNM pictures are read too. Every 2 x 2 pixels become one
-block character; only pure black pixels stay dark.
+window saves it. Windows bitmaps are read by mikropic's own reader; PNG, GIF,
+JPEG and PNM pictures are read too, each known by its first bytes, whatever
+its name. Every 2 x 2 pixels become one block character; only pure black
+pixels stay dark, so a photo needs --dither or --threshold.
 
 Options of convert:
   --output PATH          where to write the tape image ("-": standard output); by
-                         default the picture's path with its last three
-                         characters replaced by "rkm"
+                         default the picture's path with its extension replaced
+                         by ".rkm"
   --address HEX          load address in hexadecimal, up to eight significant
-                         digits, kept modulo 10000 (default 0000); ignored with
+                         digits, kept modulo 10000 (default 0000); not with
                          --standard-screen, which always loads at 76D0
   --standard-screen      fit the picture to the Mikrosha's standard screen
                          76D0..7FF3: 64 x 25 cells in a border on 78 x 30
-  --border black|white   the border colour of the standard screen (default black)
+  --border black|white   with --standard-screen or --resize fit: the border
+                         colour (default black)
   --autostart            with --standard-screen: put a display program in front
                          that starts itself after loading (loads at 7600)
   --compress-lines       with --autostart: the display program that shows 38
@@ -380,6 +464,9 @@ Options of convert:
                          signal, store the polarity flag 0x00 instead of 0xFF
                          at 762E (the other remedy is tape --invert)
   --preview PATH         also write a PNG of what the Mikrosha shows
+  --background COLOUR    black, white or #RRGGBB: what transparent pixels of a
+                         PNG or GIF show (default white)
+  --quiet                leave out the warnings
   --glyphs all|blocks    blocks (default): the 16 block characters, 2 x 2
                          pixels a cell; all: every glyph of the font given with
                          --font, matched to the picture's dots (6 across and 10
@@ -438,14 +525,25 @@ Options of tape:
                          it back (the other remedy is convert --inverted-tape)
 
   -h, --help             show this help and exit
+  --version              show the version and exit
+
+convert warns on standard error ("mikropic-cli: warning: ...") when a picture
+with colours other than black and white is converted as it is, when the
+standard screen keeps only part of the picture, and when a free-size file runs
+past FFFF.
 
 Exit status:
   0  the file was written and its path is printed; for inspect, the file is in
      one of the layouts
-  1  a file could not be used, or inspect found no layout; the reason is
-     printed on standard error and no message of success follows
+  1  a file could not be used, or inspect found no layout; one line on standard
+     error says why ("mikropic-cli: FILE: reason") and no message of success
+     follows
   2  the command line was not understood
 )";
+}
+
+std::string VersionText() {
+    return std::string(kProgramName) + " " + kVersion + "\n";
 }
 
 }  // namespace mikropic

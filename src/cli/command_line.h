@@ -21,22 +21,24 @@ inline constexpr char kStandardOutputPath[] = "-";
 
 // What the command line asks for.
 struct CommandLine {
-    enum class Action { Help, Convert, Preview, Inspect, Tape };
+    enum class Action { Help, Version, Convert, Preview, Inspect, Tape };
 
     Action action = Action::Help;
     std::string picturePath;                // convert
     std::string tapeImagePath;              // preview, inspect, tape
-    std::optional<std::string> outputPath;  // unset: the window's rule, from the picture's path
+    std::optional<std::string> outputPath;  // unset: convert replaces the picture's extension by "rkm"
     SaveOptions options;
     // convert, all opt-in: the picture's preparation, a preview written beside, the inverted-tape variant.
     PreparationOptions preparation;
     bool autoPreparation = false;  // choose the preparation from the picture (explicit options win)
-    bool quiet = false;            // no remarks on standard error
     std::optional<std::string> previewPath;
     TapeSignal tapeSignal = TapeSignal::Standard;
     bool allGlyphs = false;  // every glyph of the font rather than the 16 block characters
     // convert and preview: the user's font file, for all glyphs and for drawing them in previews
     std::optional<std::string> fontPath;
+    // convert: what transparent pixels lie on; whether warnings and the automatic choice are left unsaid.
+    Colour background = kWhite;
+    bool quiet = false;
     // preview
     int scale = kDefaultPreviewScale;
     // tape
@@ -52,7 +54,13 @@ class UsageError : public std::runtime_error {
 // Reads the arguments after the program name. Throws UsageError.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// The command line's name, which begins every message on standard error.
+inline constexpr char kProgramName[] = "mikropic-cli";
+
 // The text that --help prints: every option and the exit codes.
 std::string UsageText();
+
+// "mikropic-cli <version>", what --version prints.
+std::string VersionText();
 
 }  // namespace mikropic

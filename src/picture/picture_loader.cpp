@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <new>
 #include <span>
+#include <string_view>
 
 #include "bmp/bmp_decoder.h"
 #include "conversion/file_system.h"
 #include "core/error.h"
 #include "picture/qimage_picture.h"
+#include "preparation/picture_preparation.h"
 
 namespace mikropic {
 
@@ -51,6 +53,37 @@ QByteArray qtFormatFor(const QString& extension) {
     return {};
 }
 
+// The kinds a file's first bytes name, whatever the file is called.
+constexpr char kBitmapKind[] = "bmp";
+
+struct Signature {
+    std::string_view firstBytes;
+    const char* kind;
+};
+
+constexpr Signature kSignatures[] = {
+    {"BM", kBitmapKind}, {"\x89PNG\r\n\x1A\n", "png"}, {"GIF87a", "gif"}, {"GIF89a", "gif"}, {"\xFF\xD8\xFF", "jpeg"},
+};
+
+bool isPortableAnymap(const Bytes& bytes) {
+    return bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
+           QChar(QLatin1Char(bytes[2])).isSpace();
+}
+
+// The kind the content shows, or else the one the name's extension gives; empty when neither knows it.
+QByteArray kindOf(const Bytes& bytes, const QString& extension) {
+    const std::string_view content(bytes);
+    for (const Signature& signature : kSignatures) {
+        if (content.starts_with(signature.firstBytes)) {
+            return signature.kind;
+        }
+    }
+    if (isPortableAnymap(bytes)) {
+        return "ppm";
+    }
+    return isBitmapExtension(extension) ? QByteArray(kBitmapKind) : qtFormatFor(extension);
+}
+
 std::string pictureFileTooLarge(std::uint64_t) {
     return kBitmapNotValidText;
 }
@@ -67,6 +100,22 @@ QImage decodeBmp(const Bytes& bytes) {
                               static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t), kOpaque};
     DecodeBitmapPixels(file, layout, target);
     return image;
+}
+
+// Transparent and translucent pixels become the colour they show over the background, in place.
+QImage overBackground(const QImage& image, Colour background) {
+    QImage composed = ConvertedToRgb32(image, QImage::Format_ARGB32);
+    if (composed.isNull()) {
+        throw Error(kOutOfMemoryText);
+    }
+    for (int y = 0; y < composed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(composed.scanLine(y));
+        for (int x = 0; x < composed.width(); ++x) {
+            line[x] = kOpaque | CompositeOver(line[x], background);
+        }
+    }
+    composed.reinterpretAsFormat(QImage::Format_RGB32);
+    return composed;
 }
 
 bool isJpeg(const QByteArray& format) {
@@ -94,7 +143,8 @@ bool isCutInsideJpegScan(const Bytes& bytes) {
     return scan != Bytes::npos && bytes.find("\xFF\xD9", scan + 2) == Bytes::npos;
 }
 
-QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor) {
+QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor,
+                    Colour background) {
     if (isJpeg(format) && isCutInsideJpegScan(bytes)) {
         throw Error(kStreamReadErrorText);
     }
@@ -117,7 +167,7 @@ QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingR
     if (image.isNull() || !IsWithinPictureBounds(image.width(), image.height())) {
         throw Error(kBitmapNotValidText);
     }
-    QImage converted = ConvertedToRgb32(image);
+    QImage converted = image.hasAlphaChannel() ? overBackground(image, background) : ConvertedToRgb32(image);
     if (converted.isNull()) {
         throw Error(kOutOfMemoryText);
     }
@@ -125,10 +175,6 @@ QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingR
 }
 
 }  // namespace
-
-bool IsBitmapPath(const QString& path) {
-    return isBitmapExtension(extensionOf(path));
-}
 
 QImage LoadPicture(const QString& path) {
     const QString extension = extensionOf(path);
@@ -138,20 +184,27 @@ QImage LoadPicture(const QString& path) {
     return decodeBmp(ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestPictureFile, pictureFileTooLarge));
 }
 
-QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor) {
-    return LoadAnyPictureFile(QFile::encodeName(path).toStdString(), reductionFor);
+QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor, Colour background) {
+    return LoadAnyPictureFile(QFile::encodeName(path).toStdString(), reductionFor, background);
 }
 
-QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor) {
-    const QString extension = extensionOf(QFile::decodeName(nativePath.c_str()));
-    if (isBitmapExtension(extension)) {
-        return decodeBmp(ReadWholeFile(nativePath, kLargestPictureFile, pictureFileTooLarge));
-    }
-    const QByteArray format = qtFormatFor(extension);
-    if (format.isEmpty()) {
+QImage LoadNamedPicture(const QString& path) {
+    const QString extension = extensionOf(path);
+    if (!isBitmapExtension(extension) && qtFormatFor(extension).isEmpty()) {
         throwUnknownExtension(extension);
     }
-    return decodeWithQt(ReadWholeFile(nativePath, kLargestPictureFile, pictureFileTooLarge), format, reductionFor);
+    return LoadAnyPicture(path);
+}
+
+QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor,
+                          Colour background) {
+    const Bytes bytes = ReadWholeFile(nativePath, kLargestPictureFile, pictureFileTooLarge);
+    const QString extension = extensionOf(QFile::decodeName(nativePath.c_str()));
+    const QByteArray kind = kindOf(bytes, extension);
+    if (kind.isEmpty()) {
+        throwUnknownExtension(extension);
+    }
+    return kind == kBitmapKind ? decodeBmp(bytes) : decodeWithQt(bytes, kind, reductionFor, background);
 }
 
 Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {

@@ -20,11 +20,11 @@ constexpr qsizetype kLargestSingleThreadedPixels = (qsizetype{1} << 17) - 1;
 
 }  // namespace
 
-QImage ConvertedToRgb32(const QImage& image) {
-    if (image.format() == QImage::Format_RGB32) {
+QImage ConvertedToRgb32(const QImage& image, QImage::Format format) {
+    if (image.format() == format) {
         return image;
     }
-    QImage converted(image.size(), QImage::Format_RGB32);
+    QImage converted(image.size(), format);
     if (converted.isNull() || image.isNull()) {
         return converted;
     }
@@ -34,7 +34,7 @@ QImage ConvertedToRgb32(const QImage& image) {
         // A view of the strip's rows in the image's own memory and colours.
         QImage view(image.constScanLine(top), image.width(), rows, image.bytesPerLine(), image.format());
         view.setColorTable(image.colorTable());
-        const QImage part = view.convertToFormat(QImage::Format_RGB32);
+        const QImage part = view.convertToFormat(format);
         if (part.isNull()) {
             return QImage();
         }

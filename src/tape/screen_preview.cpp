@@ -99,10 +99,7 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
 
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font,
                                   std::optional<CellGrid> writtenGrid) {
-    const TapeInspection inspection = InspectTapeImage(tapeImage);
-    if (inspection.layout == TapeLayout::None) {
-        throw Error(NoLayoutMessage(inspection));
-    }
+    const TapeInspection inspection = InspectKnownTapeImage(tapeImage);
     if (inspection.columns == 0 || inspection.rows == 0) {
         throw Error("The file holds no cells to show");
     }

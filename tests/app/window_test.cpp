@@ -375,7 +375,7 @@ void WindowTest::optionsPanelLiesOverHelpPanel() {
     writeHelpFile(QByteArray(2000, 'w'));
     DrivenForm form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, kWindowWaitMilliseconds));
     QPushButton* first = helpFirst ? form.Button3 : form.Button2;
     QPushButton* second = helpFirst ? form.Button2 : form.Button3;
     first->click();
@@ -623,7 +623,7 @@ void WindowTest::largePictureScrolls() {
     WriteFile(path, WhiteBmp24(600, 400));
     DrivenForm form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, kWindowWaitMilliseconds));
     QCOMPARE(form.ScrollBox->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(form.ScrollBox->verticalScrollBar()->maximum(), 0);
 

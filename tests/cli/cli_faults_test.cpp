@@ -32,6 +32,11 @@
 namespace mikropic {
 namespace {
 
+// The one line a failure about a file prints: the program, the file, the window's text.
+std::string FileFailure(const std::string& path, const std::string& text) {
+    return "mikropic-cli: " + path + ": " + text + "\n";
+}
+
 using test_support::Outcome;
 using test_support::ReadFile;
 using test_support::RunCli;
@@ -253,7 +258,7 @@ TEST_F(CommandLineFaults, FailsAtOnceOnAPipeThatNobodyReads) {
     child.wait();
     EXPECT_FALSE(child.hung);
     EXPECT_EQ(kExitFailure, child.exitCode);
-    EXPECT_EQ("I/O error " + std::to_string(ENXIO) + ".\n", child.err);
+    EXPECT_EQ(FileFailure(folder.file("pipe"), "I/O error " + std::to_string(ENXIO) + "."), child.err);
     EXPECT_TRUE(fs::is_fifo(folder.path() / "pipe"));
 }
 
@@ -285,7 +290,7 @@ TEST_F(CommandLineFaults, RefusesToWriteOverThePicture) {
     for (const std::string& output : {picture, folder.file("link.bmp"), folder.file("./p.bmp")}) {
         const Outcome outcome = RunCli({"convert", picture, "--output", output});
         EXPECT_EQ(kExitFailure, outcome.exitCode);
-        EXPECT_EQ("Cannot write over the file being read (" + output + ")\n", outcome.err);
+        EXPECT_EQ(FileFailure(output, "Cannot write over the file being read (" + output + ")"), outcome.err);
     }
     EXPECT_EQ(bitmap, ReadFile(picture));
 }
@@ -339,7 +344,7 @@ TEST_F(CommandLineFaults, ReportsAFileSizeLimit) {
     child.wait();
     EXPECT_EQ(kExitFailure, child.exitCode);
     EXPECT_EQ(0, child.signalled);
-    EXPECT_EQ("I/O error 27.\n", child.err);
+    EXPECT_EQ(FileFailure(target, "I/O error 27."), child.err);
     EXPECT_EQ("old", ReadFile(target));
     EXPECT_EQ(3u, folder.entryCount());
 }
@@ -367,7 +372,7 @@ TEST_F(CommandLineFaults, RefusesInputsThatAreNotRegularFiles) {
             child.wait();
             EXPECT_FALSE(child.hung) << arguments[0] << " " << arguments[1];
             EXPECT_EQ(kExitFailure, child.exitCode) << arguments[0] << " " << arguments[1];
-            EXPECT_EQ("Cannot open file " + arguments[1] + ".\n", child.err);
+            EXPECT_EQ(FileFailure(arguments[1], "Cannot open file " + arguments[1] + "."), child.err);
         }
     }
     EXPECT_FALSE(fs::exists(folder.file("o.rkm")));
@@ -384,7 +389,7 @@ TEST_F(CommandLineFaults, ConvertsWhenNoThreadCanBeStarted) {
     WriteFile(folder.file("grey.png"), Encoded(GreyPicture(512, 512), "PNG"));
     const uid_t user = nobody->pw_uid;
     const gid_t group = nobody->pw_gid;
-    Child child({"convert", folder.file("grey.png"), "--output", folder.file("grey.rkm")}, [user, group] {
+    Child child({"convert", folder.file("grey.png"), "--output", folder.file("grey.rkm"), "--quiet"}, [user, group] {
         const rlimit limit{1, 1};
         if (::setgid(group) != 0 || ::setuid(user) != 0 || ::setrlimit(RLIMIT_NPROC, &limit) != 0) {
             ::_exit(126);
@@ -408,8 +413,9 @@ TEST_F(CommandLineFaults, PrintsOneLineWhateverTheLibrariesSay) {
         std::string picture;
         std::string err;
     };
-    for (const Case& c : {Case{folder.file("cut.png"), "Bitmap image is not valid.\n"},
-                          Case{folder.file("cut.jpg"), "Stream read error.\n"}}) {
+    for (const Case& c :
+         {Case{folder.file("cut.png"), FileFailure(folder.file("cut.png"), "Bitmap image is not valid.")},
+          Case{folder.file("cut.jpg"), FileFailure(folder.file("cut.jpg"), "Stream read error.")}}) {
         Child child({"convert", c.picture, "--output", folder.file("o.rkm")});
         child.wait();
         EXPECT_EQ(kExitFailure, child.exitCode) << c.picture;
@@ -477,7 +483,7 @@ TEST_F(CommandLineFaults, RefusesAPictureFileOverTheBound) {
     fs::resize_file(sparse, std::uintmax_t{600} << 20);
     const Outcome outcome = RunCli({"convert", sparse, "--output", folder.file("o.rkm")});
     EXPECT_EQ(kExitFailure, outcome.exitCode);
-    EXPECT_EQ("Bitmap image is not valid.\n", outcome.err);
+    EXPECT_EQ(FileFailure(sparse, "Bitmap image is not valid."), outcome.err);
     EXPECT_FALSE(fs::exists(folder.file("o.rkm")));
 }
 
@@ -501,7 +507,9 @@ TEST_F(CommandLineFaults, RefusesATooLargePreviewBeforeWriting) {
         RunCli({"convert", large, "--output", folder.file("large.rkm"), "--preview", folder.file("large.png")});
     EXPECT_EQ(kExitFailure, outcome.exitCode);
     EXPECT_EQ("", outcome.out);
-    EXPECT_EQ("The preview would be 7200 x 12000 pixels, more than 67108864; choose a smaller scale.\n", outcome.err);
+    EXPECT_EQ(FileFailure(folder.file("large.png"),
+                          "The preview would be 7200 x 12000 pixels, more than 67108864; choose a smaller scale."),
+              outcome.err);
     EXPECT_FALSE(fs::exists(folder.file("large.rkm")));
     EXPECT_FALSE(fs::exists(folder.file("large.png")));
 }
@@ -516,7 +524,7 @@ TEST_F(CommandLineFaults, RefusesATapeImageTooLongForSoundBeforeReadingIt) {
     ASSERT_GE(::inotify_add_watch(watch, huge.c_str(), IN_ACCESS), 0);
     const Outcome outcome = RunCli({"tape", huge, "--output", folder.file("huge.wav")});
     EXPECT_EQ(kExitFailure, outcome.exitCode);
-    EXPECT_EQ("The file is 209715200 bytes long; a tape image holds at most 65544.\n", outcome.err);
+    EXPECT_EQ(FileFailure(huge, "The file is 209715200 bytes long; a tape image holds at most 65544."), outcome.err);
     EXPECT_FALSE(fs::exists(folder.file("huge.wav")));
     char event[4096];
     EXPECT_EQ(-1, ::read(watch, event, sizeof event)) << "the file was read";

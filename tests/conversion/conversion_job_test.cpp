@@ -98,6 +98,26 @@ TEST_F(ConversionJobTest, ABadAddressStopsBeforeAnyFileAndKeepsTheField) {
     EXPECT_EQ(0u, folder.entryCount());
 }
 
+// The address alone, read as the job reads it, for a front end that checks it before reading any picture.
+TEST(LoadAddressOf, ReadsTheFieldAsTheJobDoes) {
+    const struct {
+        const char* field;
+        bool standardScreen;
+        std::int32_t address;
+    } cases[] = {
+        {" 1a2b ", false, 0x1A2B}, {"", false, 0}, {" \t", false, 0}, {"12G4", true, 0x76D0}, {"10000", false, 0x10000},
+    };
+    for (const auto& c : cases) {
+        SaveOptions options;
+        options.AddressText = c.field;
+        options.StandardScreen = c.standardScreen;
+        EXPECT_EQ(c.address, LoadAddressOf(options)) << c.field;
+    }
+    SaveOptions bad;
+    bad.AddressText = "12G4";
+    EXPECT_THROW(LoadAddressOf(bad), Error);
+}
+
 TEST_F(ConversionJobTest, StandardScreenFitsShowsTheSizeAndForces76D0) {
     picture = MemoryPicture(300, 7, kBlack);
     size = {300, 8};
