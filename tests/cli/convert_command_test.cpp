@@ -274,11 +274,11 @@ TEST_F(CommandLineConvert, PutsTransparentPixelsOnTheBackground) {
         EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x00, c.code, 0x01, 0x01, 0x00, 0x00}), ReadFile(tape)))
             << (c.options.empty() ? "no options" : c.options.back());
     }
-    test_support::BmpSpec spec;
-    spec.width = spec.height = 2;
-    spec.bitsPerPixel = 32;  // the fourth byte, alpha 0 here but for the white pixel, is not read
+    test_support::BmpSpec layout;
+    layout.width = layout.height = 2;
+    layout.bitsPerPixel = 32;  // the fourth byte, alpha 0 here but for the white pixel, is not read
     const std::vector<std::uint8_t> bitmap = test_support::WriteBmp(
-        spec, test_support::PackPixels(2, 2, 32, std::vector<std::uint32_t>{0, 0, 0, 0xFFFFFFFF}));
+        layout, test_support::PackPixels(2, 2, 32, std::vector<std::uint32_t>{0, 0, 0, 0xFFFFFFFF}));
     WriteFile(folder.file("alpha.bmp"), std::string(bitmap.begin(), bitmap.end()));
     ASSERT_EQ(0, RunCli({"convert", folder.file("alpha.bmp"), "--output", tape, "--background", "white"}).exitCode);
     EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x00, 0x04, 0x01, 0x01, 0x00, 0x00}), ReadFile(tape)));
