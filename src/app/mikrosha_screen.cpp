@@ -16,15 +16,6 @@ namespace mikropic {
 
 namespace {
 
-// The window's panel, label, field and box are the window's business: nothing is shown.
-class SilentHost final : public ConversionHost {
-  public:
-    void HideOptionsPanel() override {}
-    void ShowPictureSize(int, int) override {}
-    void SetAddressText(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-};
-
 // The part of an unprepared picture that a standard screen keeps: the fit crops at 128 × 50.
 MemoryPicture keptPart(const MemoryPicture& picture, const SaveOptions& options) {
     if (!options.StandardScreen) {
@@ -106,7 +97,7 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
 
 Bytes TapeImageInMemory(Picture& picture, WorkingSize size, const SaveOptions& options,
                         const DisplayPrograms& programs) {
-    SilentHost host;
+    SilentConversionHost host;
     return ConvertPicture(picture, size, options, programs, host);
 }
 

@@ -38,15 +38,6 @@ namespace mikropic {
 
 namespace {
 
-// The command line has no panel, size label or address field to update, and reports the save itself.
-class CommandLineHost final : public ConversionHost {
-  public:
-    void HideOptionsPanel() override {}
-    void ShowPictureSize(int, int) override {}
-    void SetAddressText(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-};
-
 // A failure about one file names it before the window's text: "FILE: text". Running out of memory is about
 // no file in particular.
 template <typename Step>
@@ -179,7 +170,7 @@ std::vector<std::string> runJob(PictureType& picture, const CommandLine& command
         onFile(*command.previewPath,
                [&] { RequirePreviewFits(size.width / 2, size.height / 2, kNormalScreenMode, kDefaultPreviewScale); });
     }
-    CommandLineHost host;
+    SilentConversionHost host;
     const Bytes image = ConvertPicture(picture, size, command.options, DisplayProgramsFor(command.tapeSignal), host);
     writeFile(outputPath, image, out, err);
     if (command.previewPath) {
@@ -224,7 +215,7 @@ std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font,
     const MemoryPicture picture =
         asksForPreparation(command) ? preparedPicture(std::move(image), command, err) : MemoryPictureFrom(image);
     const CellCodes cells = MatchFontGlyphs(picture, command.options, font);
-    CommandLineHost host;
+    SilentConversionHost host;
     const Bytes tapeImage = ConvertCells(cells, command.options, DisplayProgramsFor(command.tapeSignal), host);
     writeFile(outputPath, tapeImage, out, err);
     if (command.previewPath) {

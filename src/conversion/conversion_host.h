@@ -18,4 +18,14 @@ class ConversionHost {
     virtual void ShowMessage(const std::string& text) = 0;
 };
 
+// A host that shows nothing: for a front end with no panel, size label or address field, which reports a save
+// itself, and for conversions that only look at the result.
+class SilentConversionHost final : public ConversionHost {
+  public:
+    void HideOptionsPanel() override {}
+    void ShowPictureSize(int, int) override {}
+    void SetAddressText(const std::string&) override {}
+    void ShowMessage(const std::string&) override {}
+};
+
 }  // namespace mikropic

@@ -30,15 +30,6 @@ std::string settleAddressText(const SaveOptions& options, ConversionHost& host) 
     return std::string(TrimBlanks(field));
 }
 
-// A host for reading the address alone: nothing is shown.
-class SilentHost final : public ConversionHost {
-  public:
-    void HideOptionsPanel() override {}
-    void ShowPictureSize(int, int) override {}
-    void SetAddressText(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-};
-
 // The job's steps after the encoding: the address, the display program and the file's bytes.
 Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
                  const DisplayPrograms& programs, ConversionHost& host) {
@@ -70,7 +61,7 @@ Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
 }  // namespace
 
 std::int32_t LoadAddressOf(const SaveOptions& options) {
-    SilentHost host;
+    SilentConversionHost host;
     return ParseHexText(settleAddressText(options, host));
 }
 
