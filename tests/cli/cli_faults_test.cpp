@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -389,12 +390,17 @@ TEST_F(CommandLineFaults, ConvertsWhenNoThreadCanBeStarted) {
     WriteFile(folder.file("grey.png"), Encoded(GreyPicture(512, 512), "PNG"));
     const uid_t user = nobody->pw_uid;
     const gid_t group = nobody->pw_gid;
-    Child child({"convert", folder.file("grey.png"), "--output", folder.file("grey.rkm"), "--quiet"}, [user, group] {
-        const rlimit limit{1, 1};
-        if (::setgid(group) != 0 || ::setuid(user) != 0 || ::setrlimit(RLIMIT_NPROC, &limit) != 0) {
-            ::_exit(126);
-        }
-    });
+    // Under AddressSanitizer the leak check at exit runs on a thread of its own, which the limit forbids too.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string withoutLeakCheck = std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
+    Child child({"convert", folder.file("grey.png"), "--output", folder.file("grey.rkm"), "--quiet"},
+                [user, group, &withoutLeakCheck] {
+                    const rlimit limit{1, 1};
+                    if (::setgid(group) != 0 || ::setuid(user) != 0 || ::setrlimit(RLIMIT_NPROC, &limit) != 0 ||
+                        ::setenv("ASAN_OPTIONS", withoutLeakCheck.c_str(), 1) != 0) {
+                        ::_exit(126);
+                    }
+                });
     child.wait();
     EXPECT_FALSE(child.hung);
     EXPECT_EQ(kExitSuccess, child.exitCode) << child.err;
