@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSlider>
 #include <QUrl>
 #include <exception>
 #include <string>
@@ -35,6 +37,7 @@
 #include "core/error.h"
 #include "core/hex_text.h"
 #include "picture/picture_loader.h"
+#include "preparation/auto_preparation.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_layout.h"
 
@@ -54,6 +57,11 @@ const QString kSizeKey = QStringLiteral("preparation/size");
 const QString kMethodKey = QStringLiteral("preparation/method");
 const QString kThresholdKey = QStringLiteral("preparation/threshold");
 const QString kInvertKey = QStringLiteral("preparation/invert");
+const QString kLevelsKey = QStringLiteral("preparation/autoLevels");
+const QString kBrightnessKey = QStringLiteral("preparation/brightness");
+const QString kContrastKey = QStringLiteral("preparation/contrast");
+const QString kGammaKey = QStringLiteral("preparation/gamma");
+const QString kSharpenKey = QStringLiteral("preparation/sharpen");
 
 const QString kShadesHintText = QStringLiteral("Темным будет только черный: <a href=\"#\">Подготовка</a>");
 
@@ -145,7 +153,7 @@ void TForm1::openPicture(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return;
     }
-    QImagePicture picture(LoadAnyPicture(path));
+    QImagePicture picture(LoadNamedPicture(path));
     m_workingSize = WorkingSizeFor(picture.width(), picture.height());
     m_picture = std::move(picture);
     pictureChanged();
@@ -210,6 +218,11 @@ void TForm1::preparationChanged() {
     settings.setValue(kMethodKey, static_cast<int>(choice.method));
     settings.setValue(kThresholdKey, choice.threshold);
     settings.setValue(kInvertKey, choice.invert);
+    settings.setValue(kLevelsKey, choice.autoLevels);
+    settings.setValue(kBrightnessKey, choice.brightness);
+    settings.setValue(kContrastKey, choice.contrast);
+    settings.setValue(kGammaKey, choice.gamma);
+    settings.setValue(kSharpenKey, choice.sharpen);
     updateHint();
     requestScreen();
 }
@@ -217,18 +230,41 @@ void TForm1::preparationChanged() {
 void TForm1::restorePreparation() {
     const QSettings settings;
     const PreparationChoice untouched;
-    const auto within = [](int value, int last, int otherwise) {
-        return value >= 0 && value <= last ? value : otherwise;
+    // A stored number out of its control's bounds, or none, gives the untouched choice.
+    const auto stored = [&settings](const QString& key, int lowest, int highest, int otherwise) {
+        bool number = false;
+        const int value = settings.value(key).toInt(&number);
+        return number && value >= lowest && value <= highest ? value : otherwise;
     };
+    const auto storedIndex = [&stored](const QString& key, const QComboBox* box, int otherwise) {
+        return stored(key, 0, box->count() - 1, otherwise);
+    };
+    const auto storedValue = [&stored](const QString& key, const QSlider* slider, int otherwise) {
+        return stored(key, slider->minimum(), slider->maximum(), otherwise);
+    };
+    const PreparationPanel& panel = *Preparation;
     Preparation->setChoice(
-        {.size =
-             static_cast<SizeChoice>(within(settings.value(kSizeKey).toInt(), static_cast<int>(SizeChoice::FitScreen),
-                                            static_cast<int>(untouched.size))),
-         .method = static_cast<MethodChoice>(within(settings.value(kMethodKey).toInt(),
-                                                    static_cast<int>(MethodChoice::Ordered),
-                                                    static_cast<int>(untouched.method))),
-         .threshold = within(settings.value(kThresholdKey, untouched.threshold).toInt(), 255, untouched.threshold),
-         .invert = settings.value(kInvertKey, untouched.invert).toBool()});
+        {.size = static_cast<SizeChoice>(storedIndex(kSizeKey, panel.SizeBox, static_cast<int>(untouched.size))),
+         .method =
+             static_cast<MethodChoice>(storedIndex(kMethodKey, panel.MethodBox, static_cast<int>(untouched.method))),
+         .threshold = storedValue(kThresholdKey, panel.ThresholdSlider, untouched.threshold),
+         .invert = settings.value(kInvertKey, untouched.invert).toBool(),
+         .autoLevels = settings.value(kLevelsKey, untouched.autoLevels).toBool(),
+         .brightness = storedValue(kBrightnessKey, panel.BrightnessSlider, untouched.brightness),
+         .contrast = storedValue(kContrastKey, panel.ContrastSlider, untouched.contrast),
+         .gamma = storedValue(kGammaKey, panel.GammaSlider, untouched.gamma),
+         .sharpen = storedValue(kSharpenKey, panel.SharpenSlider, untouched.sharpen)});
+}
+
+void TForm1::choosePreparationAutomatically() {
+    if (!m_picture) {
+        return;
+    }
+    const SaveOptions options = saveOptions();
+    // Only the inversion is kept: everything else is the automatic choice's to make.
+    const PreparationChoice asked{.invert = Preparation->choice().invert};
+    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(m_picture->image()), PreparationFor(asked, options));
+    Preparation->setChoice(ChoiceFor(chosen.options));
 }
 
 void TForm1::updateHint() {

@@ -137,6 +137,8 @@ class TForm1 : public QMainWindow, public ConversionHost {
     void createStudio();
     void connectStudio();
     void restorePreparation();
+    // "Авто": the automatic choice for the opened picture, shown in the panel.
+    void choosePreparationAutomatically();
 
     // Runs one handler's work and shows what it throws in the error box.
     void runHandler(const std::function<void()>& work);

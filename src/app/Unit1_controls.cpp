@@ -254,9 +254,15 @@ void TForm1::arrangeTabOrder() {
                                    ScreenToggle,
                                    PrepareButton,
                                    Preparation->SizeBox,
+                                   Preparation->LevelsBox,
+                                   Preparation->BrightnessSlider,
+                                   Preparation->ContrastSlider,
+                                   Preparation->GammaSlider,
+                                   Preparation->SharpenSlider,
                                    Preparation->MethodBox,
                                    Preparation->ThresholdSlider,
-                                   Preparation->InvertBox};
+                                   Preparation->InvertBox,
+                                   Preparation->AutoButton};
     for (qsizetype index = 1; index < order.size(); ++index) {
         QWidget::setTabOrder(order[index - 1], order[index]);
     }
@@ -289,6 +295,8 @@ void TForm1::connectStudio() {
     }
     connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this] { preparationChanged(); });
     connect(Preparation, &PreparationPanel::changed, this, [this] { preparationChanged(); });
+    connect(Preparation->AutoButton, &QPushButton::clicked, this,
+            [this] { runHandler([this] { choosePreparationAutomatically(); }); });
     connect(ScreenToggle, &QCheckBox::toggled, this, [this](bool shown) {
         m_growForScreen = shown;
         requestScreen();

@@ -1,11 +1,14 @@
 #include "app/mikrosha_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "conversion/conversion_host.h"
+#include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
-#include "settings/convert_settings.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_layout.h"
 
@@ -29,37 +32,71 @@ MemoryPicture keptPart(const MemoryPicture& picture, const SaveOptions& options)
     return kept;
 }
 
+// The methods that dither, each with the library's dither.
+struct DitherChoice {
+    MethodChoice method;
+    DitherMethod dither;
+};
+constexpr std::array kDitherChoices = {DitherChoice{MethodChoice::Atkinson, DitherMethod::Atkinson},
+                                       DitherChoice{MethodChoice::FloydSteinberg, DitherMethod::FloydSteinberg},
+                                       DitherChoice{MethodChoice::Ordered, DitherMethod::Ordered},
+                                       DitherChoice{MethodChoice::Search, DitherMethod::Search}};
+
 }  // namespace
 
 PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOptions& options) {
     PreparationOptions preparation;
-    if (choice.size == SizeChoice::FitScreen) {
-        preparation.resize = ResizeMode::StandardScreen;
+    if (choice.size != SizeChoice::AsItIs) {
+        preparation.resize =
+            choice.size == SizeChoice::FillScreen ? ResizeMode::StandardScreenFill : ResizeMode::StandardScreen;
+        preparation.upscale = true;
     }
-    switch (choice.method) {
-        case MethodChoice::OnlyBlack:
-            break;
-        case MethodChoice::Threshold:
-            preparation.threshold = choice.threshold;
-            break;
-        case MethodChoice::Atkinson:
-            preparation.dither = DitherMethod::Atkinson;
-            break;
-        case MethodChoice::FloydSteinberg:
-            preparation.dither = DitherMethod::FloydSteinberg;
-            break;
-        case MethodChoice::Ordered:
-            preparation.dither = DitherMethod::Ordered;
-            break;
+    if (choice.method == MethodChoice::Threshold) {
+        preparation.threshold = choice.threshold;
     }
+    for (const DitherChoice& each : kDitherChoices) {
+        if (each.method == choice.method) {
+            preparation.dither = each.dither;
+        }
+    }
+    preparation.autoLevels = choice.autoLevels;
+    preparation.brightness = choice.brightness;
+    preparation.contrast = choice.contrast;
+    preparation.gamma = static_cast<double>(choice.gamma) / kGammaSteps;
+    preparation.sharpen = static_cast<double>(choice.sharpen) / kSharpenSteps;
     preparation.invert = choice.invert;
     return SetUpPreparation(preparation, options);
+}
+
+PreparationChoice ChoiceFor(const PreparationOptions& options) {
+    PreparationChoice choice;
+    if (options.resize == ResizeMode::StandardScreen) {
+        choice.size = SizeChoice::FitScreen;
+    } else if (options.resize == ResizeMode::StandardScreenFill) {
+        choice.size = SizeChoice::FillScreen;
+    }
+    if (options.threshold) {
+        choice.method = MethodChoice::Threshold;
+        choice.threshold = *options.threshold;
+    }
+    for (const DitherChoice& each : kDitherChoices) {
+        if (options.dither == each.dither) {
+            choice.method = each.method;
+        }
+    }
+    choice.invert = options.invert;
+    choice.autoLevels = options.autoLevels;
+    choice.brightness = options.brightness;
+    choice.contrast = options.contrast;
+    choice.gamma = static_cast<int>(std::lround(options.gamma * kGammaSteps));
+    choice.sharpen = static_cast<int>(std::lround(options.sharpen * kSharpenSteps));
+    return choice;
 }
 
 Bytes TapeImageInMemory(Picture& picture, WorkingSize size, const SaveOptions& options,
                         const DisplayPrograms& programs) {
     SilentConversionHost host;
-    return BuildConvertedTapeImage(picture, size, options, programs, host);
+    return ConvertPicture(picture, size, options, programs, host);
 }
 
 MemoryPicture MikroshaScreen(const MemoryPicture& picture, const PreparationOptions& preparation,
@@ -67,7 +104,7 @@ MemoryPicture MikroshaScreen(const MemoryPicture& picture, const PreparationOpti
     MemoryPicture shown =
         RequestsPreparation(preparation) ? PreparePicture(picture, preparation) : keptPart(picture, options);
     SaveOptions anyAddress = options;
-    anyAddress.AddressText.assign(1, '0');  // not "= \"0\"": GCC 12 takes that copy for an overlapping one
+    anyAddress.AddressText.assign(1, '0');  // not = "0": GCC 12 takes that copy for an overlapping one
     const Bytes image = TapeImageInMemory(shown, WorkingSizeFor(shown.width(), shown.height()), anyAddress, programs);
     return RenderScreenPreview(image, scale);
 }

@@ -7,12 +7,13 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSlider;
 
 namespace mikropic {
 
-// The "Подготовка" panel: how the picture is sized and turned black and white before it is saved. Every change
-// of a control is announced once by changed().
+// The "Подготовка" panel: how the picture is sized, toned, sharpened and turned black and white before it is
+// saved. Every change of a control is announced once by changed().
 class PreparationPanel : public QWidget {
     Q_OBJECT
 
@@ -24,16 +25,27 @@ class PreparationPanel : public QWidget {
     void setChoice(const PreparationChoice& choice);
 
     QComboBox* SizeBox;
+    QCheckBox* LevelsBox;
+    QSlider* BrightnessSlider;
+    QLabel* BrightnessValue;
+    QSlider* ContrastSlider;
+    QLabel* ContrastValue;
+    QSlider* GammaSlider;
+    QLabel* GammaValue;
+    QSlider* SharpenSlider;
+    QLabel* SharpenValue;
     QComboBox* MethodBox;
     QSlider* ThresholdSlider;
     QLabel* ThresholdValue;
     QCheckBox* InvertBox;
+    // The automatic choice for the opened picture; the window makes it and shows it with setChoice.
+    QPushButton* AutoButton;
 
   signals:
     void changed();
 
   private:
-    void showThreshold();
+    void showValues();
 
     bool m_settingChoice = false;
 };

@@ -23,6 +23,9 @@ class MappedFile {
     MappedFile& operator=(const MappedFile&) = delete;
 
     std::span<const std::uint8_t> bytes() const { return m_bytes; }
+    // False once the file has been found shorter than when it was mapped: the bytes past its new end read as
+    // zeros instead of crashing the process. One mapping at a time is watched, the one opened last.
+    bool intact() const;
 
   private:
     MappedFile() = default;
@@ -37,8 +40,9 @@ class MappedFile {
 // change (the standard screen's fit) copies what the change keeps into memory and goes on from there.
 class MappedBitmapPicture final : public Picture {
   public:
-    // The picture, or nothing when the file is not such a bitmap, not a valid one, or cannot be mapped; the
-    // caller then loads it the usual way, which says what is wrong with it.
+    // The picture, or nothing when the file is not such a bitmap, not a valid one, larger than
+    // kLargestPictureFile, not a regular file, or cannot be mapped; the caller then loads it the usual way,
+    // which says what is wrong with it. Reading a file that shrinks meanwhile throws Error("Stream read error").
     static std::unique_ptr<MappedBitmapPicture> open(const std::string& path);
 
     int width() const;
@@ -72,6 +76,7 @@ class MappedBitmapPicture final : public Picture {
     // Moves to memory before the first change, copying only the top-left keptWidth × keptHeight pixels: all that
     // the coming change keeps of the file's picture. The change itself then crops or extends the copy.
     MemoryPicture& inMemory(int keptWidth, int keptHeight);
+    void requireIntact() const;
 
     std::unique_ptr<MappedFile> m_file;
     Rows m_rows;

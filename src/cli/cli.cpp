@@ -1,9 +1,19 @@
 #include "cli/cli.h"
 
 #include <QFile>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "bmp/mapped_bitmap.h"
 #include "cli/command_line.h"
@@ -11,58 +21,170 @@
 #include "conversion/conversion_job.h"
 #include "conversion/output_path.h"
 #include "conversion/tape_file.h"
+#include "core/cell_encoder.h"
 #include "core/error.h"
+#include "core/hex_text.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "preparation/auto_preparation.h"
 #include "preparation/glyph_matcher.h"
+#include "preparation/picture_preparation.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_inspect.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 
 namespace {
 
-// The command line has no panel, size label or address field to update: only the closing report is shown.
-class CommandLineHost final : public ConversionHost {
-  public:
-    explicit CommandLineHost(std::ostream& out) : m_out(out) {}
+// A failure about one file names it before the window's text: "FILE: text". Running out of memory is about
+// no file in particular.
+template <typename Step>
+decltype(auto) onFile(const std::string& path, Step&& step) {
+    try {
+        return step();
+    } catch (const Error& error) {
+        if (std::string_view(error.what()) == kOutOfMemoryText) {
+            throw;
+        }
+        throw Error(path + ": " + error.what());
+    }
+}
 
-    void HideOptionsPanel() override {}
-    void ShowPictureSize(int, int) override {}
-    void SetAddressText(const std::string&) override {}
-    void ShowMessage(const std::string& text) override { m_out << text << '\n'; }
-
-  private:
-    std::ostream& m_out;
-};
-
-// Writes a file the command made, as safely as a tape image, and reports it as the window reports a save.
-void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out) {
-    WriteTapeImage(path, bytes);
+// Writes a file the command made, as safely as a tape image, and reports it as the window reports a save;
+// "-" writes to standard output, and the report then goes to standard error.
+void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out, std::ostream& err) {
+    if (path == kStandardOutputPath) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        err << SavedMessage(path) << '\n';
+        return;
+    }
+    onFile(path, [&] { WriteTapeImage(path, bytes); });
     out << SavedMessage(path) << '\n';
+}
+
+// A tape image in one of the layouts; a file in none is refused with inspect's reason.
+Bytes readTapeImage(const std::string& path, Bytes (*read)(const std::string&) = ReadTapeImageFile) {
+    return onFile(path, [&] {
+        Bytes bytes = read(path);
+        InspectKnownTapeImage(bytes);
+        return bytes;
+    });
+}
+
+// Refuses to write over the file being read; standard output is never a file being read.
+void requireDifferentFiles(const std::string& readPath, const std::string& writePath) {
+    if (writePath != kStandardOutputPath) {
+        onFile(writePath, [&] { RequireDifferentFiles(readPath, writePath); });
+    }
 }
 
 std::optional<MikroshaFont> fontOf(const CommandLine& command) {
     if (!command.fontPath) {
         return std::nullopt;
     }
-    return ReadFontFile(*command.fontPath);
+    return onFile(*command.fontPath, [&] { return ReadFontFile(*command.fontPath); });
 }
 
 void writePreview(const std::string& tapeImagePath, int scale, const std::optional<MikroshaFont>& font,
-                  const std::string& previewPath, std::ostream& out) {
-    RequireDifferentFiles(tapeImagePath, previewPath);
+                  const std::string& previewPath, std::ostream& out, std::ostream& err) {
+    requireDifferentFiles(tapeImagePath, previewPath);
+    const Bytes tapeImage = readTapeImage(tapeImagePath);
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
-    writeFile(previewPath, PngBytes(RenderScreenPreview(ReadTapeImageFile(tapeImagePath), scale, glyphs)), out);
+    writeFile(previewPath,
+              onFile(tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, scale, glyphs)); }), out, err);
 }
 
-void runJob(Picture& picture, int width, int height, const CommandLine& command, const std::string& outputPath,
-            std::ostream& out) {
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// The share of the picture's quarters that the tape image lights, in per cent: the cells the picture covers
+// (on the standard screen, those of its area that it reaches), each code the sum of its lit quarters' weights.
+std::string litShare(const Bytes& image, int width, int height, const SaveOptions& options) {
+    const WorkingSize size = WorkingSizeFor(width, height);
+    int columns = size.width / 2;
+    int rows = size.height / 2;
+    // A free-size file's rows are as long as the picture is wide; the screen's codes follow the display program.
+    const auto stride = static_cast<std::size_t>(options.StandardScreen ? kScreenColumns : columns);
+    std::size_t first = kHeaderLength + (options.StandardScreen && options.Autostart ? kDisplayProgramLength : 0);
+    if (options.StandardScreen) {
+        columns = std::min(columns, kStandardPictureWidth / 2);
+        rows = std::min(rows, kStandardPictureHeight / 2);
+        first += static_cast<std::size_t>(kRowsAbovePicture * kScreenColumns + kColumnsLeftOfPicture);
+    }
+    std::int64_t lit = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const auto code = static_cast<std::uint8_t>(
+                image[first + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column)]);
+            for (const std::uint8_t weight : {kTopLeftWeight, kTopRightWeight, kBottomRightWeight, kBottomLeftWeight}) {
+                lit += (code & weight) != 0;
+            }
+        }
+    }
+    const std::int64_t quarters = std::int64_t{4} * columns * rows;
+    return std::to_string((200 * lit + quarters) / (2 * quarters)) + "%";
+}
+
+// What the user may not expect of the file about to be written that its size tells, one line each.
+std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& command,
+                                      const std::string& outputPath) {
+    std::vector<std::string> warnings;
+    if (command.options.StandardScreen && (width > kStandardPictureWidth || height > kStandardPictureHeight)) {
+        warnings.push_back(command.picturePath + ": the standard screen keeps only the top-left " +
+                           sizeText(kStandardPictureWidth, kStandardPictureHeight) + " of the " +
+                           sizeText(width, height) + " picture; --resize fit scales it to fit");
+    }
+    if (!command.options.StandardScreen) {
+        const WorkingSize size = WorkingSizeFor(width, height);
+        const std::int64_t cells = std::int64_t{size.width / 2} * (size.height / 2);
+        // The header keeps the address modulo the address space; 80000000 and above come back negative.
+        const auto start =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadAddressOf(command.options)) % kAddressSpace);
+        if (start + cells > static_cast<std::int64_t>(kAddressSpace)) {
+            warnings.push_back(outputPath + ": its " + std::to_string(cells) + " cells from " + HexText(start) +
+                               " run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
+                               "smaller picture keeps them within it");
+        }
+    }
+    return warnings;
+}
+
+// Converts the picture as the window does and writes the tape image, then the preview of the very grid written
+// (a preview too large for its scale is refused before anything is written). Returns what the user may not
+// expect of the file (see UsageText). Whether the picture is black and white is seen before the job, which may
+// change the picture; how much of it is lit, from the tape image. A photo shows a colour at once, so only a
+// picture that is black and white already is read through.
+template <typename PictureType>
+std::vector<std::string> runJob(PictureType& picture, const CommandLine& command, const std::string& outputPath,
+                                const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
+    const int width = picture.width();
+    const int height = picture.height();
+    const bool unprepared = !command.preparation.threshold && !command.preparation.dither && width > 0 && height > 0;
+    const bool notBlackAndWhite = unprepared && !IsBlackAndWhite(picture, width, height);
+    std::vector<std::string> warnings = sizeWarnings(width, height, command, outputPath);
     WorkingSize size = WorkingSizeFor(width, height);
-    CommandLineHost host(out);
-    RunConversionJob(picture, size, command.options, outputPath, DisplayProgramsFor(command.tapeSignal), host);
+    if (command.previewPath && !command.options.StandardScreen) {
+        onFile(*command.previewPath,
+               [&] { RequirePreviewFits(size.width / 2, size.height / 2, kNormalScreenMode, kDefaultPreviewScale); });
+    }
+    SilentConversionHost host;
+    const Bytes image = ConvertPicture(picture, size, command.options, DisplayProgramsFor(command.tapeSignal), host);
+    writeFile(outputPath, image, out, err);
+    if (command.previewPath) {
+        const CellGrid grid{size.width / 2, size.height / 2};
+        writeFile(*command.previewPath, PngBytes(RenderScreenPreview(image, kDefaultPreviewScale, glyphs, grid)), out,
+                  err);
+    }
+    if (notBlackAndWhite) {
+        warnings.insert(warnings.begin(),
+                        command.picturePath + ": the picture is not black and white, and only pure black stays dark: " +
+                            litShare(image, width, height, command.options) +
+                            " of it will be lit; --dither atkinson or --threshold 128 make it black and white");
+    }
+    return warnings;
 }
 
 bool asksForPreparation(const CommandLine& command) {
@@ -72,79 +194,132 @@ bool asksForPreparation(const CommandLine& command) {
 // The prepared picture replaces the loaded one, which is let go as soon as its colours are copied. With --auto
 // the choice is told on standard error unless --quiet.
 MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ostream& err) {
-    const MemoryPicture loaded = MemoryPictureFrom(image);
-    image = QImage();
-    if (!command.autoPreparation) {
-        return PreparePicture(loaded, command.preparation);
-    }
-    const AutoChoice choice = AutoPreparation(loaded, command.preparation);
-    if (!command.quiet) {
-        err << "mikropic-cli: auto: " << choice.description << '\n';
-    }
-    return PreparePicture(loaded, choice.options);
+    return onFile(command.picturePath, [&] {
+        const MemoryPicture loaded = MemoryPictureFrom(image);
+        image = QImage();
+        if (!command.autoPreparation) {
+            return PreparePicture(loaded, command.preparation);
+        }
+        const AutoChoice choice = AutoPreparation(loaded, command.preparation);
+        if (!command.quiet) {
+            err << kProgramName << ": auto: " << choice.description << '\n';
+        }
+        return PreparePicture(loaded, choice.options);
+    });
 }
 
-// Every glyph of the font matched to the picture, prepared or as it is.
-void convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command, const std::string& outputPath,
-                     std::ostream& out, std::ostream& err) {
+// Every glyph of the font matched to the picture, prepared or as it is. The warnings about black and white
+// and the picture's size are the block characters' and do not apply.
+std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command,
+                                         const std::string& outputPath, std::ostream& out, std::ostream& err) {
     const MemoryPicture picture =
         asksForPreparation(command) ? preparedPicture(std::move(image), command, err) : MemoryPictureFrom(image);
-    CommandLineHost host(out);
-    RunConversionJob(MatchFontGlyphs(picture, command.options, font), command.options, outputPath,
-                     DisplayProgramsFor(command.tapeSignal), host);
+    const CellCodes cells = MatchFontGlyphs(picture, command.options, font);
+    SilentConversionHost host;
+    const Bytes tapeImage = ConvertCells(cells, command.options, DisplayProgramsFor(command.tapeSignal), host);
+    writeFile(outputPath, tapeImage, out, err);
+    if (command.previewPath) {
+        const CellGrid grid{cells.columns, cells.rows};
+        writeFile(*command.previewPath,
+                  PngBytes(RenderScreenPreview(tapeImage, kDefaultPreviewScale, &font.glyphs(), grid)), out, err);
+    }
+    return {};
 }
 
-void convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath, std::ostream& out,
-                   std::ostream& err) {
+std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
+                                       const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
     if (asksForPreparation(command)) {
         MemoryPicture picture = preparedPicture(std::move(image), command, err);
-        runJob(picture, picture.width(), picture.height(), command, outputPath, out);
-    } else {
-        QImagePicture picture(std::move(image));
-        runJob(picture, picture.width(), picture.height(), command, outputPath, out);
+        return runJob(picture, command, outputPath, glyphs, out, err);
     }
+    QImagePicture picture(std::move(image));
+    return runJob(picture, command, outputPath, glyphs, out, err);
+}
+
+// libpng reports its errors straight on standard error, past Qt's message handler. While a picture is
+// decoded, the process's standard error goes nowhere; the failure reaches the user as the command's one line.
+class SilencedStandardError {
+  public:
+    SilencedStandardError() {
+#ifndef _WIN32
+        m_saved = ::dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+            ::close(nowhere);
+        }
+#endif
+    }
+    SilencedStandardError(const SilencedStandardError&) = delete;
+    SilencedStandardError& operator=(const SilencedStandardError&) = delete;
+    ~SilencedStandardError() {
+#ifndef _WIN32
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+#endif
+    }
+
+  private:
+    int m_saved = -1;
+};
+
+QImage loadPicture(const CommandLine& command, const ReadingReductionChooser& reductionFor) {
+    const SilencedStandardError silenced;
+    return onFile(command.picturePath,
+                  [&] { return LoadAnyPictureFile(command.picturePath, reductionFor, command.background); });
 }
 
 // A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
-void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
-    const std::string outputPath = command.outputPath.value_or(TapeImagePathFor(command.picturePath));
-    if (command.previewPath) {
-        RequireDifferentFiles(command.picturePath, *command.previewPath);
-        RequireDifferentFiles(outputPath, *command.previewPath);
-    }
-    const std::optional<MikroshaFont> font = fontOf(command);
-    const QString picturePath = QFile::decodeName(command.picturePath.c_str());
+std::vector<std::string> convertPicture(const CommandLine& command, const std::optional<MikroshaFont>& font,
+                                        const std::string& outputPath, std::ostream& out, std::ostream& err) {
+    const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!asksForPreparation(command) && !command.allGlyphs && IsBitmapPath(picturePath)) {
-        mapped = MappedBitmapPicture::open(command.picturePath);
+    if (!asksForPreparation(command) && !command.allGlyphs) {
+        mapped = onFile(command.picturePath, [&] { return MappedBitmapPicture::open(command.picturePath); });
+    }
+    if (mapped) {
+        return runJob(*mapped, command, outputPath, glyphs, out, err);
     }
     // A resize needs far fewer pixels than a photograph has: JPEG pictures are read reduced to what it uses.
     const PreparationOptions resize =
         command.autoPreparation ? WithAutoResize(command.preparation) : command.preparation;
     const auto reductionFor = [&resize](int width, int height) { return ReadingReduction({width, height}, resize); };
-    if (mapped) {
-        runJob(*mapped, mapped->width(), mapped->height(), command, outputPath, out);
-    } else if (command.allGlyphs) {
-        convertToGlyphs(LoadAnyPicture(picturePath, reductionFor), *font, command, outputPath, out, err);
-    } else {
-        convertLoaded(LoadAnyPicture(picturePath, reductionFor), command, outputPath, out, err);
+    QImage image = loadPicture(command, reductionFor);
+    if (command.allGlyphs) {
+        return convertToGlyphs(std::move(image), *font, command, outputPath, out, err);
     }
+    return convertLoaded(std::move(image), command, outputPath, glyphs, out, err);
+}
+
+void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
+    const std::string outputPath = command.outputPath.value_or(TapeImagePathForExtension(command.picturePath));
+    requireDifferentFiles(command.picturePath, outputPath);
     if (command.previewPath) {
-        writePreview(outputPath, kDefaultPreviewScale, font, *command.previewPath, out);
+        requireDifferentFiles(command.picturePath, *command.previewPath);
+        requireDifferentFiles(outputPath, *command.previewPath);
+    }
+    // A bad address is refused before any picture is read; it is about no file.
+    LoadAddressOf(command.options);
+    const std::optional<MikroshaFont> font = fontOf(command);
+    const std::vector<std::string> warnings = convertPicture(command, font, outputPath, out, err);
+    if (!command.quiet) {
+        for (const std::string& warning : warnings) {
+            err << kProgramName << ": warning: " << warning << '\n';
+        }
     }
 }
 
 void inspect(const CommandLine& command, std::ostream& out) {
-    const TapeInspection inspection = InspectTapeImage(ReadTapeImageFile(command.tapeImagePath));
-    if (inspection.layout == TapeLayout::None) {
-        throw Error(NoLayoutMessage(inspection));
-    }
-    out << InspectionReport(inspection);
+    out << InspectionReport(InspectTapeImage(readTapeImage(command.tapeImagePath)));
 }
 
-void tape(const CommandLine& command, std::ostream& out) {
-    RequireDifferentFiles(command.tapeImagePath, *command.outputPath);
-    writeFile(*command.outputPath, TapeAudioWav(ReadTapeImageFile(command.tapeImagePath), command.audio), out);
+void tape(const CommandLine& command, std::ostream& out, std::ostream& err) {
+    requireDifferentFiles(command.tapeImagePath, *command.outputPath);
+    const Bytes tapeImage = readTapeImage(command.tapeImagePath, ReadTapeImageForSound);
+    writeFile(*command.outputPath,
+              onFile(command.tapeImagePath, [&] { return TapeAudioWav(tapeImage, command.audio); }), out, err);
 }
 
 void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
@@ -152,17 +327,20 @@ void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
         case CommandLine::Action::Help:
             out << UsageText();
             break;
+        case CommandLine::Action::Version:
+            out << VersionText();
+            break;
         case CommandLine::Action::Convert:
             convert(command, out, err);
             break;
         case CommandLine::Action::Preview:
-            writePreview(command.tapeImagePath, command.scale, fontOf(command), *command.outputPath, out);
+            writePreview(command.tapeImagePath, command.scale, fontOf(command), *command.outputPath, out, err);
             break;
         case CommandLine::Action::Inspect:
             inspect(command, out);
             break;
         case CommandLine::Action::Tape:
-            tape(command, out);
+            tape(command, out, err);
             break;
     }
 }
@@ -174,10 +352,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
         run(ParseCommandLine(arguments), out, err);
         return kExitSuccess;
     } catch (const UsageError& error) {
-        err << "mikropic-cli: " << error.what() << "\n\n" << UsageText();
+        err << kProgramName << ": " << error.what() << "\nTry '" << kProgramName << " --help'.\n";
         return kExitUsage;
     } catch (...) {
-        err << WithFullStop(FailureText(std::current_exception())) << '\n';
+        err << kProgramName << ": " << WithFullStop(FailureText(std::current_exception())) << '\n';
     }
     return kExitFailure;
 }

@@ -1,8 +1,8 @@
 #include "cli/command_line.h"
 
-#include <charconv>
-#include <sstream>
 #include <string_view>
+
+#include "version.h"
 
 namespace mikropic {
 
@@ -10,6 +10,23 @@ namespace {
 
 bool isHelp(std::string_view argument) {
     return argument == "--help" || argument == "-h";
+}
+
+// --help and --version answer wherever they stand, and the rest of the command line is not read.
+std::optional<CommandLine::Action> askedAction(std::string_view argument) {
+    if (isHelp(argument)) {
+        return CommandLine::Action::Help;
+    }
+    if (argument == "--version") {
+        return CommandLine::Action::Version;
+    }
+    return std::nullopt;
+}
+
+CommandLine commandFor(CommandLine::Action action) {
+    CommandLine command;
+    command.action = action;
+    return command;
 }
 
 void readConvertOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
@@ -23,7 +40,7 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
     } else if (argument.name == "--font") {
         command.fontPath = reader.valueFor(argument);
     } else if (!ReadConvertSetting(argument, reader, command)) {
-        throw UsageError("unknown option " + argument.name);
+        RefuseUnknownOption(argument);
     }
 }
 
@@ -35,7 +52,7 @@ void readPreviewOption(const Argument& argument, ArgumentReader& reader, Command
     } else if (argument.name == "--font") {
         command.fontPath = reader.valueFor(argument);
     } else {
-        throw UsageError("unknown option " + argument.name);
+        RefuseUnknownOption(argument);
     }
 }
 
@@ -49,12 +66,12 @@ void readTapeOption(const Argument& argument, ArgumentReader& reader, CommandLin
         RequireNoValue(argument);
         command.audio.inverted = true;
     } else {
-        throw UsageError("unknown option " + argument.name);
+        RefuseUnknownOption(argument);
     }
 }
 
 void readInspectOption(const Argument& argument, ArgumentReader&, CommandLine&) {
-    throw UsageError("unknown option " + argument.name);
+    RefuseUnknownOption(argument);
 }
 
 // How one command reads its words: the file it works on and its options.
@@ -84,15 +101,18 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
     std::string& file = syntax.action == CommandLine::Action::Convert ? command.picturePath : command.tapeImagePath;
     bool haveFile = false;
     bool optionsEnded = false;
+    GivenOptions given;
     while (!reader.done()) {
         const std::string& word = reader.next();
-        if (!optionsEnded && isHelp(word)) {
-            return CommandLine{};
+        if (const std::optional<CommandLine::Action> asked = askedAction(word); asked && !optionsEnded) {
+            return commandFor(*asked);
         }
         if (!optionsEnded && word == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
-            syntax.readOption(SplitArgument(word), reader, command);
+            const Argument argument = SplitArgument(word);
+            syntax.readOption(argument, reader, command);
+            given.insert(argument.name);
         } else if (!haveFile) {
             file = word;
             haveFile = true;
@@ -107,7 +127,7 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
         throw UsageError(std::string(syntax.name) + " needs --output");
     }
     if (syntax.action == CommandLine::Action::Convert) {
-        FinishConvertSettings(command, command.fontPath.has_value());
+        FinishConvertSettings(command, given);
     }
     return command;
 }
@@ -120,15 +140,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         throw UsageError("no command given");
     }
     const std::string& command = reader.next();
-    if (isHelp(command) || command == "help") {
+    if (command == "help") {
         return CommandLine{};
+    }
+    if (const std::optional<CommandLine::Action> asked = askedAction(command)) {
+        return commandFor(*asked);
     }
     for (const CommandSyntax& syntax : kCommands) {
         if (command == syntax.name) {
             return parseCommand(syntax, reader);
         }
     }
-    throw UsageError("unknown command " + command);
+    if (command.size() > 1 && command[0] == '-') {
+        throw UsageError("unknown option '" + command + "'");
+    }
+    throw UsageError("unknown command '" + command + "'");
 }
 
 std::string UsageText() {
@@ -136,22 +162,25 @@ std::string UsageText() {
        mikropic-cli preview TAPE.rkm --output PICTURE.png [--scale N] [--font FILE]
        mikropic-cli inspect TAPE.rkm
        mikropic-cli tape TAPE.rkm --output SOUND.wav [--rate HZ] [--invert]
-       mikropic-cli --help
+       mikropic-cli --help | --version
 
 Turns a picture into a tape image for the Mikrosha, exactly as the mikropic
-window saves it. Windows bitmaps (.bmp) are read by mikropic's own reader;
-PNG, GIF, JPEG and PNM pictures are read too. Every 2 x 2 pixels become one
-block character; only pure black pixels stay dark.
+window saves it. Windows bitmaps are read by mikropic's own reader; PNG, GIF,
+JPEG and PNM pictures are read too, each known by its first bytes, whatever
+its name. Every 2 x 2 pixels become one block character; only pure black
+pixels stay dark, so a photo needs --dither or --threshold.
 
 Options of convert:
-  --output PATH          where to write the tape image; by default the picture's
-                         path with its last three characters replaced by "rkm"
+  --output PATH          where to write the tape image ("-": standard output); by
+                         default the picture's path with its extension replaced
+                         by ".rkm"
   --address HEX          load address in hexadecimal, up to eight significant
-                         digits, kept modulo 10000 (default 0000); ignored with
+                         digits, kept modulo 10000 (default 0000); not with
                          --standard-screen, which always loads at 76D0
   --standard-screen      fit the picture to the Mikrosha's standard screen
                          76D0..7FF3: 64 x 25 cells in a border on 78 x 30
-  --border black|white   the border colour of the standard screen (default black)
+  --border black|white   with --standard-screen or --resize fit: the border
+                         colour (default black)
   --autostart            with --standard-screen: put a display program in front
                          that starts itself after loading (loads at 7600)
   --compress-lines       with --autostart: the display program that shows 38
@@ -160,6 +189,9 @@ Options of convert:
                          signal, store the polarity flag 0x00 instead of 0xFF
                          at 762E (the other remedy is tape --invert)
   --preview PATH         also write a PNG of what the Mikrosha shows
+  --background COLOUR    black, white or #RRGGBB: what transparent pixels of a
+                         PNG or GIF show (default white)
+  --quiet                leave out the warnings
   --glyphs all|blocks    blocks (default): the 16 block characters, 2 x 2
                          pixels a cell; all: every glyph of the font given with
                          --font, matched to the picture's dots (6 across and 10
@@ -203,7 +235,7 @@ order: resize, tone, sharpen, threshold or dither, invert):
   --quiet                do not tell the automatic choice
 
 Options of preview:
-  --output PATH          the PNG to write
+  --output PATH          the PNG to write ("-": standard output)
   --scale N              pixels per dot, 1 to 16 (default 2)
   --font FILE            draw every glyph as this font file draws it, instead
                          of letters as grey outlines
@@ -211,20 +243,32 @@ Options of preview:
 inspect prints the file's layout, its addresses, its grid and every fault.
 
 Options of tape:
-  --output PATH          the WAV file to write (16-bit mono PCM)
+  --output PATH          the WAV file to write (16-bit mono PCM; "-": standard
+                         output)
   --rate HZ              samples per second, 8000 to 192000 (default 44100)
   --invert               invert the signal, for a playback chain that inverts
                          it back (the other remedy is convert --inverted-tape)
 
   -h, --help             show this help and exit
+  --version              show the version and exit
+
+convert warns on standard error ("mikropic-cli: warning: ...") when a picture
+with colours other than black and white is converted as it is, when the
+standard screen keeps only part of the picture, and when a free-size file runs
+past FFFF.
 
 Exit status:
   0  the file was written and its path is printed; for inspect, the file is in
      one of the layouts
-  1  a file could not be used, or inspect found no layout; the reason is
-     printed on standard error and no message of success follows
+  1  a file could not be used, or inspect found no layout; one line on standard
+     error says why ("mikropic-cli: FILE: reason") and no message of success
+     follows
   2  the command line was not understood
 )";
+}
+
+std::string VersionText() {
+    return std::string(kProgramName) + " " + kVersion + "\n";
 }
 
 }  // namespace mikropic

@@ -13,15 +13,18 @@ namespace mikropic {
 inline constexpr int kDefaultPreviewScale = 2;
 inline constexpr int kLargestPreviewScale = 16;
 
+// The output path that means standard output.
+inline constexpr char kStandardOutputPath[] = "-";
+
 // What the command line asks for; convert's settings are read and set up as every front end sets them up.
 struct CommandLine : ConvertSettings {
-    enum class Action { Help, Convert, Preview, Inspect, Tape };
+    enum class Action { Help, Version, Convert, Preview, Inspect, Tape };
 
     Action action = Action::Help;
     std::string picturePath;                // convert
     std::string tapeImagePath;              // preview, inspect, tape
-    std::optional<std::string> outputPath;  // unset: the window's rule, from the picture's path
-    // convert, opt-in: a preview written beside, no remarks on standard error.
+    std::optional<std::string> outputPath;  // unset: convert replaces the picture's extension by "rkm"
+    // convert, opt-in: a preview written beside; whether warnings and the automatic choice are left unsaid.
     std::optional<std::string> previewPath;
     bool quiet = false;
     // convert and preview: the user's font file, for all glyphs and for drawing them in previews
@@ -36,7 +39,13 @@ struct CommandLine : ConvertSettings {
 // usage message.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// The command line's name, which begins every message on standard error.
+inline constexpr char kProgramName[] = "mikropic-cli";
+
 // The text that --help prints: every option and the exit codes.
 std::string UsageText();
+
+// "mikropic-cli <version>", what --version prints.
+std::string VersionText();
 
 }  // namespace mikropic

@@ -11,6 +11,7 @@
 #include "bmp/bmp_decoder.h"
 #include "core/error.h"
 #include "picture/picture_loader.h"
+#include "tape/tape_audio.h"
 
 namespace mikropic {
 
@@ -47,12 +48,13 @@ void RequireDifferentFiles(const std::string& readPath, const std::string& write
 }
 
 Bytes ReadTapeImageFile(const std::string& path) {
-    QFile file;
-    openForReading(path, file);
-    if (file.size() > kLargestTapeImageFile) {
-        throw Error("The file is larger than 256 MiB, too large for a tape image");
-    }
-    return readAll(file);
+    return ReadWholeFile(path, kLargestTapeImageFile, [](std::uint64_t) -> std::string {
+        return "The file is larger than 256 MiB, too large for a tape image";
+    });
+}
+
+Bytes ReadTapeImageForSound(const std::string& path) {
+    return ReadWholeFile(path, kLongestTapeFile, TapeFileTooLongText);
 }
 
 MikroshaFont ReadFontFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <string>
 
 #include "core/bytes.h"
@@ -10,11 +11,15 @@
 namespace mikropic {
 
 // A tape image is at most a little over 64 KiB; anything much larger is refused before it is read.
-inline constexpr qint64 kLargestTapeImageFile = qint64{256} << 20;
+inline constexpr std::uint64_t kLargestTapeImageFile = std::uint64_t{256} << 20;
 
 // The whole file. Throws Error: "Cannot open file <full path>", "Stream read error", or, for a file over
 // kLargestTapeImageFile, "The file is larger than 256 MiB, too large for a tape image".
 Bytes ReadTapeImageFile(const std::string& path);
+
+// As ReadTapeImageFile for a file to play as sound, which can be no longer than kLongestTapeFile: a longer file
+// is refused with TapeFileTooLongText before it is read.
+Bytes ReadTapeImageForSound(const std::string& path);
 
 // The font file a user gives, checked (MikroshaFont::fromFile); a file of the wrong size is refused before it
 // is read. Throws Error: "Cannot open file <full path>", "Stream read error", or "<path> is not a Mikrosha

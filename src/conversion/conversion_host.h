@@ -18,7 +18,8 @@ class ConversionHost {
     virtual void ShowMessage(const std::string& text) = 0;
 };
 
-// A host for front ends that show nothing of the job while it runs: a window drawing a preview, the web page.
+// A host that shows nothing: for a front end with no panel, size label or address field, which reports a save
+// itself, and for conversions that only look at the result.
 class SilentConversionHost final : public ConversionHost {
   public:
     void HideOptionsPanel() override {}

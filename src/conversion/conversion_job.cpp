@@ -30,16 +30,15 @@ std::string settleAddressText(const SaveOptions& options, ConversionHost& host) 
     return std::string(TrimBlanks(field));
 }
 
-// The steps after the encoding: the address and the display program, into the tape image.
-Bytes tapeImageOf(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
-                  const DisplayPrograms& programs, ConversionHost& host) {
+// The job's steps after the encoding: the address, the display program and the file's bytes.
+Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
+                 const DisplayPrograms& programs, ConversionHost& host) {
     const std::int32_t address = ParseHexText(settleAddressText(options, host));
     const Bytes displayProgram = SelectDisplayProgram(options, programs);
     return BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, columns, rows);
 }
 
-// The job's last steps: the file and the report.
-void saveTapeImage(const Bytes& image, const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
+void save(const Bytes& image, const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
     WriteTapeImage(outputPath, image, fileSystem);
     host.ShowMessage(SavedMessage(outputPath));
 }
@@ -60,6 +59,11 @@ Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
 }
 
 }  // namespace
+
+std::int32_t LoadAddressOf(const SaveOptions& options) {
+    SilentConversionHost host;
+    return ParseHexText(settleAddressText(options, host));
+}
 
 WorkingSize WorkingSizeFor(int pictureWidth, int pictureHeight) {
     const auto roundUpToEven = [](int length) { return length <= 0 ? 0 : length + (length % 2); };
@@ -91,8 +95,8 @@ Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& pr
     return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
 }
 
-Bytes BuildConvertedTapeImage(Picture& picture, WorkingSize& size, const SaveOptions& options,
-                              const DisplayPrograms& programs, ConversionHost& host) {
+Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
+                     ConversionHost& host) {
     host.HideOptionsPanel();
     ScreenFraming framing;
     if (options.StandardScreen) {
@@ -101,20 +105,24 @@ Bytes BuildConvertedTapeImage(Picture& picture, WorkingSize& size, const SaveOpt
         host.ShowPictureSize(size.width, size.height);
     }
     const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
-    return tapeImageOf(screenBlock, size.width / 2, size.height / 2, options, programs, host);
+    return buildImage(screenBlock, size.width / 2, size.height / 2, options, programs, host);
+}
+
+Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
+                   ConversionHost& host) {
+    host.HideOptionsPanel();
+    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
+    return buildImage(framedCells(cells, framing), cells.columns, cells.rows, options, programs, host);
 }
 
 void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
-    saveTapeImage(BuildConvertedTapeImage(picture, size, options, programs, host), outputPath, host, fileSystem);
+    save(ConvertPicture(picture, size, options, programs, host), outputPath, host, fileSystem);
 }
 
 void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
-    host.HideOptionsPanel();
-    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
-    const Bytes image = tapeImageOf(framedCells(cells, framing), cells.columns, cells.rows, options, programs, host);
-    saveTapeImage(image, outputPath, host, fileSystem);
+    save(ConvertCells(cells, options, programs, host), outputPath, host, fileSystem);
 }
 
 }  // namespace mikropic

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,14 +44,25 @@ bool ShowsCompressedLines(const SaveOptions& options);
 // plain one when the first three are; an empty sequence otherwise.
 Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs);
 
-// Everything Ok does up to the file: hides the panel, fits the picture to the standard screen when asked
-// (changing the picture and the working size in place), encodes it, settles the address field and returns the
-// tape image's bytes. Throws Error on a bad address; whatever the host was told before the failure stays told.
-Bytes BuildConvertedTapeImage(Picture& picture, WorkingSize& size, const SaveOptions& options,
-                              const DisplayPrograms& programs, ConversionHost& host);
+// The load address the job reads from the options, without telling any host: 76D0 for the standard screen,
+// 0000 for a blank field, else the field's hexadecimal. Throws Error as the job does for a field that is not
+// hexadecimal, so that a front end can refuse the address before any picture is read.
+std::int32_t LoadAddressOf(const SaveOptions& options);
 
-// Everything Ok does: BuildConvertedTapeImage, then writes the image to outputPath and reports. Throws Error on
-// a bad address (before any file is touched) or a failed write.
+// Everything Ok does but the saving: hides the panel, fits the picture to the standard screen when asked
+// (changing the picture and the working size in place), encodes it and settles the address field; returns the
+// tape image, whose grid is half the working size. Throws Error on a bad address.
+Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
+                     ConversionHost& host);
+
+// The same for cells already coded, as the RunConversionJob that takes them.
+Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
+                   ConversionHost& host);
+
+// Everything Ok does: hides the panel, fits the picture to the standard screen when asked (changing the
+// picture and the working size in place), encodes it, settles the address field, builds the tape image and
+// writes it to outputPath, then reports. Throws Error on a bad address (before any file is touched) or a
+// failed write; whatever the host was told before the failure stays told.
 void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host,
                       FileSystem& fileSystem = SystemFileSystem());

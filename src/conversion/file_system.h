@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "conversion/system_errors.h"
+#include "core/bytes.h"
 
 namespace mikropic {
 
@@ -12,11 +14,20 @@ namespace mikropic {
 // number (errno here, GetLastError() on Windows) and never throws.
 class FileSystem {
   public:
+    // What a path names, as far as saving is concerned.
+    enum class Kind {
+        Missing,
+        RegularFile,  // replaced as a whole by a new file
+        Directory,
+        Stream,  // a character device or a pipe: the bytes are written straight into it
+        Other,   // a socket, a block device: refused
+    };
     struct Status {
-        bool exists = false;
-        bool isDirectory = false;
+        Kind kind = Kind::Missing;
         bool readOnly = false;        // no write permission bit at all (the "read-only" attribute)
         unsigned permissions = 0666;  // permission bits to give a file that replaces this one
+        long long owner = -1;         // the owner and group to give it; -1 where the system has none
+        long long group = -1;
     };
     using Handle = int;
 
@@ -25,19 +36,50 @@ class FileSystem {
     // The path with every symbolic link on its last component followed, so a save replaces what a link
     // points to and keeps the link.
     virtual int resolveLinks(const std::string& path, std::string& resolved) = 0;
+    // What is at path, every link followed.
     virtual int status(const std::string& path, Status& status) = 0;
-    // Creates a new file for writing; fails with the "exists" error if there is one already.
-    virtual int createNew(const std::string& path, Handle& handle) = 0;
+    // Creates a file in folder that has no name yet, so that it vanishes with the process unless named; gives
+    // NotSupportedError() where the system or the folder's file system cannot.
+    virtual int createUnnamed(const std::string& folder, unsigned permissions, Handle& handle) = 0;
+    // Gives a file made by createUnnamed a name; fails with FileExistsError() if the name is taken.
+    virtual int giveName(Handle handle, const std::string& path) = 0;
+    // Creates a new file for writing; fails with FileExistsError() if there is one already.
+    virtual int createNew(const std::string& path, unsigned permissions, Handle& handle) = 0;
+    // Opens an existing device or pipe for writing, without waiting for a reader to come.
+    virtual int openStream(const std::string& path, Handle& handle) = 0;
     virtual int write(Handle handle, const char* data, std::size_t size, std::size_t& written) = 0;
     virtual int setPermissions(Handle handle, unsigned permissions) = 0;
+    // Gives the file the owner and group of status, where the system lets this process; succeeds without a
+    // change where it does not.
+    virtual int setOwner(Handle handle, const Status& status) = 0;
     virtual int flush(Handle handle) = 0;
     virtual int close(Handle handle) = 0;
     // Puts from in the place of to, replacing a file there in one step.
     virtual int replace(const std::string& from, const std::string& to) = 0;
+    // Makes the folder's list of names reach the disk, so that a replacement survives a power cut.
+    virtual int flushFolder(const std::string& folder) = 0;
     virtual int remove(const std::string& path) = 0;
 };
 
 // The operating system's own calls.
 FileSystem& SystemFileSystem();
+
+// How reading a whole file went.
+struct FileReading {
+    enum class Outcome {
+        Read,
+        CannotOpen,  // missing, unreadable, or not a regular file: a folder, a device, a pipe
+        TooLarge,    // more bytes than allowed; size says how many were found
+        ReadFailed,
+    };
+    Outcome outcome = Outcome::Read;
+    std::uint64_t size = 0;
+};
+
+// Reads the regular file at path (native bytes: UTF-8 on Windows) whole into bytes. Anything that is not a
+// regular file is refused without waiting, so that a pipe nobody writes or a device without end cannot hang
+// or exhaust the process; a file over largest bytes is refused before it is read, and so is one that grows
+// past largest while it is read.
+FileReading ReadRegularFile(const std::string& path, std::uint64_t largest, Bytes& bytes);
 
 }  // namespace mikropic

@@ -21,11 +21,28 @@ std::size_t lengthWithoutLastCharacters(std::string_view text, int count) {
     return end;
 }
 
+// Where the file's own name begins: after the last folder separator.
+std::size_t nameStart(std::string_view path) {
+#ifdef _WIN32
+    const std::size_t separator = path.find_last_of("/\\");
+#else
+    const std::size_t separator = path.rfind('/');
+#endif
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
 }  // namespace
 
 std::string TapeImagePathFor(std::string_view picturePath) {
     return std::string(picturePath.substr(0, lengthWithoutLastCharacters(picturePath, kReplacedCharacterCount))) +
            "rkm";
+}
+
+std::string TapeImagePathForExtension(std::string_view picturePath) {
+    const std::size_t start = nameStart(picturePath);
+    const std::size_t dot = picturePath.rfind('.');
+    const bool hasExtension = dot != std::string_view::npos && dot > start;
+    return std::string(picturePath.substr(0, hasExtension ? dot : picturePath.size())) + ".rkm";
 }
 
 std::string DefaultTapeImagePath(std::string_view startupFolder, char separator) {

@@ -18,6 +18,10 @@ int DiskFullError() {
     return ENOSPC;
 }
 
+int NotSupportedError() {
+    return EOPNOTSUPP;
+}
+
 std::string IoErrorText(int systemError) {
     switch (systemError) {
         case ENOENT:

@@ -1,14 +1,26 @@
 #include "conversion/tape_file.h"
 
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "core/error.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace mikropic {
 
 namespace {
 
 constexpr int kMostTemporaryNamesTried = 100;
+// A new file's permission bits before the creation mask.
+constexpr unsigned kNewFilePermissions = 0666;
 
 [[noreturn]] void failWith(int systemError) {
     throw Error(IoErrorText(systemError));
@@ -20,33 +32,51 @@ void check(int systemError) {
     }
 }
 
-// A hidden name in the target's own folder, so that replacing the target stays within one file system.
-std::string temporaryName(const std::string& target, int attempt) {
-    const std::filesystem::path targetPath(target);
-    std::string name(".");
-    name += targetPath.filename().string();
-    name += ".mikropic-";
-    name += std::to_string(attempt);
-    name += ".tmp";
-    return (targetPath.parent_path() / name).string();
+std::string folderOf(const std::string& target) {
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
 }
 
-// The new file, open for writing, with its name; removed again unless committed.
+// A hidden name in the target's own folder, so that replacing the target stays within one file system. It
+// does not grow with the target's name, which may be as long as a name can be, and cannot be guessed, so
+// that no other program can take it first.
+std::string temporaryName(const std::string& target) {
+    static std::mt19937_64 random{std::random_device{}()};
+    std::array<char, 17> digits{};
+    std::snprintf(digits.data(), digits.size(), "%016llx", static_cast<unsigned long long>(random()));
+    return (std::filesystem::path(target).parent_path() / (".mikropic-" + std::string(digits.data()) + ".tmp"))
+        .string();
+}
+
+// The named temporary file of the save in progress, for a signal handler to remove: fixed storage, because a
+// handler may not allocate.
+std::array<char, 4096> g_pendingName{};
+volatile std::sig_atomic_t g_hasPendingName = 0;
+
+void notePending(const std::string& path) {
+    if (path.size() < g_pendingName.size()) {
+        std::memcpy(g_pendingName.data(), path.c_str(), path.size() + 1);
+        g_hasPendingName = 1;
+    }
+}
+
+void clearPending() {
+    g_hasPendingName = 0;
+}
+
+// The new file, open for writing; it vanishes again unless committed.
 class TemporaryFile {
   public:
-    TemporaryFile(FileSystem& fileSystem, const std::string& target) : m_fileSystem(fileSystem) {
-        for (int attempt = 0; attempt < kMostTemporaryNamesTried; ++attempt) {
-            m_path = temporaryName(target, attempt);
-            const int error = m_fileSystem.createNew(m_path, m_handle);
-            if (error == 0) {
-                m_open = true;
-                return;
-            }
-            if (error != FileExistsError()) {
-                failWith(error);
-            }
+    TemporaryFile(FileSystem& fileSystem, const std::string& target, unsigned permissions) : m_fileSystem(fileSystem) {
+        const int error = m_fileSystem.createUnnamed(folderOf(target), permissions, m_handle);
+        if (error == 0) {
+            m_open = true;
+            return;
         }
-        failWith(FileExistsError());
+        if (error != NotSupportedError()) {
+            failWith(error);
+        }
+        createNamed(target, permissions);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -55,63 +85,160 @@ class TemporaryFile {
         if (m_open) {
             m_fileSystem.close(m_handle);
         }
-        if (!m_committed) {
+        if (!m_path.empty() && !m_committed) {
             m_fileSystem.remove(m_path);
         }
+        clearPending();
     }
 
-    void writeAll(const Bytes& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            std::size_t written = 0;
-            const int error = m_fileSystem.write(m_handle, bytes.data() + done, bytes.size() - done, written);
-            check(error);
-            if (written == 0) {
-                failWith(DiskFullError());
-            }
-            done += written;
+    void writeAll(const Bytes& bytes) { WriteAll(m_fileSystem, m_handle, bytes); }
+
+    // The owner's change comes first: it clears the set-user-ID and set-group-ID bits that the second sets.
+    void keep(const FileSystem::Status& existing) {
+        check(m_fileSystem.setOwner(m_handle, existing));
+        check(m_fileSystem.setPermissions(m_handle, existing.permissions));
+    }
+
+    void flush() { check(m_fileSystem.flush(m_handle)); }
+
+    // A new name is made in one step where the file has none yet; a file there is replaced by way of a
+    // temporary name, as only a rename replaces in one step. The file is closed before it replaces the target,
+    // as Windows renames no file that is open.
+    void commit(const std::string& target, bool targetExists) {
+        if (m_path.empty() && (targetExists || !giveName(target))) {
+            nameTemporarily(target);
         }
-    }
-
-    void setPermissions(unsigned permissions) { check(m_fileSystem.setPermissions(m_handle, permissions)); }
-
-    void flushAndClose() {
-        check(m_fileSystem.flush(m_handle));
         m_open = false;
         check(m_fileSystem.close(m_handle));
-    }
-
-    void replace(const std::string& target) {
-        check(m_fileSystem.replace(m_path, target));
+        if (m_path != target) {
+            check(m_fileSystem.replace(m_path, target));
+        }
         m_committed = true;
+        clearPending();
+        check(m_fileSystem.flushFolder(folderOf(target)));
     }
 
   private:
+    void createNamed(const std::string& target, unsigned permissions) {
+        for (int attempt = 0; attempt < kMostTemporaryNamesTried; ++attempt) {
+            const std::string name = temporaryName(target);
+            notePending(name);
+            const int error = m_fileSystem.createNew(name, permissions, m_handle);
+            if (error == 0) {
+                m_path = name;
+                m_open = true;
+                return;
+            }
+            clearPending();
+            if (error != FileExistsError()) {
+                failWith(error);
+            }
+        }
+        failWith(FileExistsError());
+    }
+
+    // Gives the unnamed file the target's own name; false when a file has taken the name meanwhile.
+    bool giveName(const std::string& target) {
+        const int error = m_fileSystem.giveName(m_handle, target);
+        if (error == FileExistsError()) {
+            return false;
+        }
+        check(error);
+        m_path = target;
+        return true;
+    }
+
+    void nameTemporarily(const std::string& target) {
+        for (int attempt = 0; attempt < kMostTemporaryNamesTried; ++attempt) {
+            const std::string name = temporaryName(target);
+            notePending(name);
+            const int error = m_fileSystem.giveName(m_handle, name);
+            if (error == 0) {
+                m_path = name;
+                return;
+            }
+            clearPending();
+            if (error != FileExistsError()) {
+                failWith(error);
+            }
+        }
+        failWith(FileExistsError());
+    }
+
     FileSystem& m_fileSystem;
-    std::string m_path;
+    std::string m_path;  // the file's name; empty while it has none
     FileSystem::Handle m_handle = -1;
     bool m_open = false;
     bool m_committed = false;
 };
 
-}  // namespace
+// A device or a pipe takes the bytes as they come; there is nothing to replace.
+void writeThrough(const std::string& path, const Bytes& image, FileSystem& fileSystem) {
+    FileSystem::Handle handle = -1;
+    check(fileSystem.openStream(path, handle));
+    try {
+        WriteAll(fileSystem, handle, image);
+    } catch (const Error&) {
+        fileSystem.close(handle);
+        throw;
+    }
+    check(fileSystem.close(handle));
+}
 
-void WriteTapeImage(const std::string& path, const Bytes& image, FileSystem& fileSystem) {
+void replaceWhole(const std::string& path, const Bytes& image, FileSystem& fileSystem) {
     std::string target;
     check(fileSystem.resolveLinks(path, target));
     FileSystem::Status existing;
     check(fileSystem.status(target, existing));
+    const bool exists = existing.kind != FileSystem::Kind::Missing;
     // Replacing by rename would get round both of these, so they are refused before anything is written.
-    if (existing.isDirectory || (existing.exists && existing.readOnly)) {
+    if (existing.kind == FileSystem::Kind::Directory || (exists && existing.readOnly)) {
         failWith(AccessDeniedError());
     }
-    TemporaryFile file(fileSystem, target);
+    // A private file's new contents are private from the first byte on.
+    TemporaryFile file(fileSystem, target, exists ? existing.permissions & 0777 : kNewFilePermissions);
     file.writeAll(image);
-    if (existing.exists) {
-        file.setPermissions(existing.permissions);
+    if (exists) {
+        file.keep(existing);
     }
-    file.flushAndClose();
-    file.replace(target);
+    file.flush();
+    file.commit(target, exists);
+}
+
+}  // namespace
+
+void WriteAll(FileSystem& fileSystem, FileSystem::Handle handle, const Bytes& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        std::size_t written = 0;
+        check(fileSystem.write(handle, bytes.data() + done, bytes.size() - done, written));
+        if (written == 0) {
+            failWith(DiskFullError());
+        }
+        done += written;
+    }
+}
+
+void WriteTapeImage(const std::string& path, const Bytes& image, FileSystem& fileSystem) {
+    FileSystem::Status status;
+    check(fileSystem.status(path, status));
+    switch (status.kind) {
+        case FileSystem::Kind::Stream:
+            writeThrough(path, image, fileSystem);
+            return;
+        case FileSystem::Kind::Other:
+            failWith(AccessDeniedError());
+        default:
+            replaceWhole(path, image, fileSystem);
+    }
+}
+
+void RemovePendingTemporaryFile() noexcept {
+#ifndef _WIN32
+    if (g_hasPendingName != 0) {
+        ::unlink(g_pendingName.data());
+    }
+#endif
 }
 
 }  // namespace mikropic

@@ -19,7 +19,7 @@ namespace {
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// WriteFile counts in 32 bits.
+// WriteFile and ReadFile count in 32 bits.
 constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
 
 int lastError() {
@@ -122,17 +122,27 @@ class WindowsFileSystem final : public FileSystem {
             // Nothing there yet; a missing folder on the way is named when the file is created.
             return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
         }
-        status.exists = true;
-        status.isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const bool isDirectory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        status.kind = isDirectory ? Kind::Directory : Kind::RegularFile;
         status.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         status.permissions = attributes & kKeptAttributes;
-        if (status.isDirectory || status.readOnly) {
+        if (isDirectory || status.readOnly) {
             return 0;
         }
         return checkWritable(widePath, status);
     }
 
-    int createNew(const std::string& path, Handle& handle) override {
+    // Windows makes no file without a name; the writer falls back on a hidden temporary name.
+    int createUnnamed(const std::string&, unsigned, Handle& handle) override {
+        handle = seamHandle(INVALID_HANDLE_VALUE);
+        return ERROR_NOT_SUPPORTED;
+    }
+
+    int giveName(Handle, const std::string&) override { return ERROR_NOT_SUPPORTED; }
+
+    // The permission bits have no counterpart: the new file takes the folder's security, read-only files are
+    // refused before this, and the replaced file's attributes follow with setPermissions.
+    int createNew(const std::string& path, unsigned, Handle& handle) override {
         handle = seamHandle(INVALID_HANDLE_VALUE);
         std::wstring widePath;
         if (const int error = toWide(path, widePath)) {
@@ -146,6 +156,12 @@ class WindowsFileSystem final : public FileSystem {
         }
         handle = seamHandle(file);
         return 0;
+    }
+
+    // Devices and pipes are never reported by status, so there is no stream to open.
+    int openStream(const std::string&, Handle& handle) override {
+        handle = seamHandle(INVALID_HANDLE_VALUE);
+        return ERROR_NOT_SUPPORTED;
     }
 
     int write(Handle handle, const char* data, std::size_t size, std::size_t& written) override {
@@ -168,6 +184,9 @@ class WindowsFileSystem final : public FileSystem {
         return SetFileInformationByHandle(systemHandle(handle), FileBasicInfo, &info, sizeof info) ? 0 : lastError();
     }
 
+    // Files have no owner and group of the kind the seam carries; the folder's security applies.
+    int setOwner(Handle, const Status&) override { return 0; }
+
     int flush(Handle handle) override { return FlushFileBuffers(systemHandle(handle)) ? 0 : lastError(); }
 
     int close(Handle handle) override { return CloseHandle(systemHandle(handle)) ? 0 : lastError(); }
@@ -184,6 +203,9 @@ class WindowsFileSystem final : public FileSystem {
         const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
         return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags) ? 0 : lastError();
     }
+
+    // MOVEFILE_WRITE_THROUGH has made the replacement reach the disk already.
+    int flushFolder(const std::string&) override { return 0; }
 
     int remove(const std::string& path) override {
         std::wstring widePath;
@@ -218,6 +240,59 @@ class WindowsFileSystem final : public FileSystem {
 FileSystem& SystemFileSystem() {
     static WindowsFileSystem system;
     return system;
+}
+
+FileReading ReadRegularFile(const std::string& path, std::uint64_t largest, Bytes& bytes) {
+    bytes.clear();
+    FileReading reading;
+    reading.outcome = FileReading::Outcome::CannotOpen;
+    std::wstring widePath;
+    if (toWide(path, widePath) != 0) {
+        return reading;
+    }
+    const HANDLE file = CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return reading;
+    }
+    LARGE_INTEGER size{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return reading;
+    }
+    reading.size = static_cast<std::uint64_t>(size.QuadPart);
+    reading.outcome = FileReading::Outcome::Read;
+    if (reading.size > largest) {
+        CloseHandle(file);
+        reading.outcome = FileReading::Outcome::TooLarge;
+        return reading;
+    }
+    // One byte more than allowed, to notice a file that grew since its size was taken.
+    bytes.resize(static_cast<std::size_t>(reading.size) + 1);
+    std::size_t done = 0;
+    for (;;) {
+        DWORD got = 0;
+        const auto count = static_cast<DWORD>(std::min(bytes.size() - done, kLargestWrite));
+        if (!ReadFile(file, bytes.data() + done, count, &got, nullptr)) {
+            reading.outcome = FileReading::Outcome::ReadFailed;
+            break;
+        }
+        done += got;
+        if (got == 0) {
+            break;
+        }
+        if (done > largest) {
+            reading.outcome = FileReading::Outcome::TooLarge;
+            break;
+        }
+        if (done == bytes.size()) {
+            bytes.resize(std::min<std::size_t>(bytes.size() * 2, static_cast<std::size_t>(largest) + 1));
+        }
+    }
+    CloseHandle(file);
+    reading.size = done;
+    bytes.resize(reading.outcome == FileReading::Outcome::Read ? done : 0);
+    return reading;
 }
 
 }  // namespace mikropic

@@ -19,6 +19,10 @@ int DiskFullError() {
     return ERROR_DISK_FULL;
 }
 
+int NotSupportedError() {
+    return ERROR_NOT_SUPPORTED;
+}
+
 std::string IoErrorText(int systemError) {
     switch (systemError) {
         case ERROR_FILE_NOT_FOUND:

@@ -22,6 +22,10 @@ inline constexpr Colour kInvalidColour = 0xFFFFFFFF;
 inline constexpr std::int64_t kLargestPictureSide = 32768;
 inline constexpr std::int64_t kLargestPicturePixels = std::int64_t{1} << 26;
 
+// The largest picture file read: twice what the largest picture takes in 32-bit colours, so that no reader of a
+// picture, mapped or loaded, takes more than this from a file.
+inline constexpr std::uint64_t kLargestPictureFile = std::uint64_t{1} << 29;
+
 // Whether a width x height picture has pixels and lies within those bounds.
 constexpr bool IsWithinPictureBounds(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kLargestPictureSide && height <= kLargestPictureSide &&

@@ -11,19 +11,18 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "bmp/bmp_decoder.h"
+#include "conversion/file_system.h"
 #include "core/error.h"
 #include "core/picture_formats.h"
 #include "picture/qimage_picture.h"
+#include "preparation/picture_preparation.h"
 
 namespace mikropic {
 
 namespace {
-
-// The largest bitmap the decoder accepts holds 256 MiB of pixels; a file of more than twice that is refused before
-// it is read into memory.
-constexpr qint64 kMaxPictureFileBytes = qint64{1} << 29;
 
 // Qt's readers may allocate this much for one picture: the memory of the largest bitmap our decoder accepts
 // (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
@@ -57,29 +56,43 @@ QByteArray qtFormatFor(const QString& extension) {
     return lower == QLatin1String("pnm") ? QByteArray("ppm") : lower.toLatin1();
 }
 
-QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw CannotOpenFile(path);
-    }
-    if (file.size() > kMaxPictureFileBytes) {
-        throw Error(kBitmapNotValidText);
-    }
-    QByteArray bytes;
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
-        throw Error(kOutOfMemoryText);
-    }
-    if (file.error() != QFileDevice::NoError) {
-        throw Error(kStreamReadErrorText);
-    }
-    return bytes;
+// The kinds a file's first bytes name, whatever the file is called.
+constexpr char kBitmapKind[] = "bmp";
+
+struct Signature {
+    std::string_view firstBytes;
+    const char* kind;
+};
+
+constexpr Signature kSignatures[] = {
+    {"BM", kBitmapKind}, {"\x89PNG\r\n\x1A\n", "png"}, {"GIF87a", "gif"}, {"GIF89a", "gif"}, {"\xFF\xD8\xFF", "jpeg"},
+};
+
+bool isPortableAnymap(const Bytes& bytes) {
+    return bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
+           QChar(QLatin1Char(bytes[2])).isSpace();
 }
 
-QImage decodeBmp(const QByteArray& bytes) {
-    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                             static_cast<std::size_t>(bytes.size()));
+// The kind the content shows, or else the one the name's extension gives; empty when neither knows it.
+QByteArray kindOf(const Bytes& bytes, const QString& extension) {
+    const std::string_view content(bytes);
+    for (const Signature& signature : kSignatures) {
+        if (content.starts_with(signature.firstBytes)) {
+            return signature.kind;
+        }
+    }
+    if (isPortableAnymap(bytes)) {
+        return "ppm";
+    }
+    return isBitmapExtension(extension) ? QByteArray(kBitmapKind) : qtFormatFor(extension);
+}
+
+std::string pictureFileTooLarge(std::uint64_t) {
+    return kBitmapNotValidText;
+}
+
+QImage decodeBmp(const Bytes& bytes) {
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const BitmapLayout layout = ReadBitmapLayout(file);
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) {
@@ -90,6 +103,22 @@ QImage decodeBmp(const QByteArray& bytes) {
                               static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t), kOpaque};
     DecodeBitmapPixels(file, layout, target);
     return image;
+}
+
+// Transparent and translucent pixels become the colour they show over the background, in place.
+QImage overBackground(const QImage& image, Colour background) {
+    QImage composed = ConvertedToRgb32(image, QImage::Format_ARGB32);
+    if (composed.isNull()) {
+        throw Error(kOutOfMemoryText);
+    }
+    for (int y = 0; y < composed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(composed.scanLine(y));
+        for (int x = 0; x < composed.width(); ++x) {
+            line[x] = kOpaque | CompositeOver(line[x], background);
+        }
+    }
+    composed.reinterpretAsFormat(QImage::Format_RGB32);
+    return composed;
 }
 
 bool isJpeg(const QByteArray& format) {
@@ -109,9 +138,22 @@ QSize reduceWhileDecoding(QImageReader& reader, QSize claimedSize, const Reading
     return reduced;
 }
 
-QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor) {
+// A JPEG file's scans end with the end-of-image marker; a scan's own bytes never hold it (a 0xFF there is
+// followed by 0x00), so a file without it after its first start-of-scan was cut short. Qt's reader only warns
+// and fills in the rest. A file cut before any scan is left to the reader, which refuses it.
+bool isCutInsideJpegScan(const Bytes& bytes) {
+    const std::size_t scan = bytes.find("\xFF\xDA");
+    return scan != Bytes::npos && bytes.find("\xFF\xD9", scan + 2) == Bytes::npos;
+}
+
+QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor,
+                    Colour background) {
+    if (isJpeg(format) && isCutInsideJpegScan(bytes)) {
+        throw Error(kStreamReadErrorText);
+    }
+    // The reader reads the bytes where they are.
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
@@ -128,7 +170,7 @@ QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format, const Rea
     if (image.isNull() || !IsWithinPictureBounds(image.width(), image.height())) {
         throw Error(kBitmapNotValidText);
     }
-    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    QImage converted = image.hasAlphaChannel() ? overBackground(image, background) : ConvertedToRgb32(image);
     if (converted.isNull()) {
         throw Error(kOutOfMemoryText);
     }
@@ -137,28 +179,56 @@ QImage decodeWithQt(const QByteArray& bytes, const QByteArray& format, const Rea
 
 }  // namespace
 
-bool IsBitmapPath(const QString& path) {
-    return isBitmapExtension(extensionOf(path));
-}
-
 QImage LoadPicture(const QString& path) {
     const QString extension = extensionOf(path);
     if (!isBitmapExtension(extension)) {
         throwUnknownExtension(extension);
     }
-    return decodeBmp(readWholeFile(path));
+    return decodeBmp(ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestPictureFile, pictureFileTooLarge));
 }
 
-QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor) {
+QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor, Colour background) {
+    return LoadAnyPictureFile(QFile::encodeName(path).toStdString(), reductionFor, background);
+}
+
+QImage LoadNamedPicture(const QString& path) {
     const QString extension = extensionOf(path);
-    if (isBitmapExtension(extension)) {
-        return decodeBmp(readWholeFile(path));
-    }
-    const QByteArray format = qtFormatFor(extension);
-    if (format.isEmpty()) {
+    if (!isBitmapExtension(extension) && qtFormatFor(extension).isEmpty()) {
         throwUnknownExtension(extension);
     }
-    return decodeWithQt(readWholeFile(path), format, reductionFor);
+    return LoadAnyPicture(path);
+}
+
+QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor,
+                          Colour background) {
+    const Bytes bytes = ReadWholeFile(nativePath, kLargestPictureFile, pictureFileTooLarge);
+    const QString extension = extensionOf(QFile::decodeName(nativePath.c_str()));
+    const QByteArray kind = kindOf(bytes, extension);
+    if (kind.isEmpty()) {
+        throwUnknownExtension(extension);
+    }
+    return kind == kBitmapKind ? decodeBmp(bytes) : decodeWithQt(bytes, kind, reductionFor, background);
+}
+
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {
+    Bytes bytes;
+    FileReading reading;
+    try {
+        reading = ReadRegularFile(nativePath, largest, bytes);
+    } catch (const std::bad_alloc&) {
+        throw Error(kOutOfMemoryText);
+    }
+    switch (reading.outcome) {
+        case FileReading::Outcome::Read:
+            return bytes;
+        case FileReading::Outcome::CannotOpen:
+            throw CannotOpenFile(QFile::decodeName(nativePath.c_str()));
+        case FileReading::Outcome::TooLarge:
+            throw Error(tooLargeText(reading.size));
+        case FileReading::Outcome::ReadFailed:
+            break;
+    }
+    throw Error(kStreamReadErrorText);
 }
 
 Error CannotOpenFile(const QString& path) {

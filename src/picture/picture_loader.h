@@ -2,9 +2,14 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <string>
+
+#include "core/bytes.h"
 
 #include "core/error.h"
+#include "core/picture.h"
 
 namespace mikropic {
 
@@ -17,15 +22,35 @@ QImage LoadPicture(const QString& path);
 // Whether the loaders read the path as a Windows bitmap: its extension is "bmp" in any letter case.
 bool IsBitmapPath(const QString& path);
 
-// As LoadPicture, and also reads "png", "gif", "jpg", "jpeg", "pbm", "pgm", "ppm" and "pnm" through Qt's
-// readers; a file of those kinds that Qt cannot decode, or that exceeds the bitmap decoder's size bounds, gives
-// "Bitmap image is not valid". Alpha is dropped.
+// Loads any picture file: the command line and the window. The kind is chosen by the file's first bytes: a Windows
+// bitmap
+// ("BM") goes to our own decoder, PNG, GIF, JPEG and portable anymaps (P1 to P6) to Qt's readers, whatever
+// the file is called. Content of no known kind is read as its extension says ("bmp"; "png", "gif", "jpg",
+// "jpeg", "pbm", "pgm", "ppm", "pnm"), else refused with "Unknown picture file extension (.<ext>)". A file
+// that cannot be opened, a folder included, gives "Cannot open file <full path>" before anything else. A
+// picture that Qt cannot decode, or that exceeds the bitmap decoder's size bounds, gives "Bitmap image is not
+// valid". Transparent and translucent pixels of Qt's kinds are composited over the background; a bitmap keeps
+// its colours as read.
 //
 // reductionFor, when given, is asked with a JPEG picture's width and height for a reduction of 1, 2, 4 or 8:
 // the picture is then decoded at that fraction of each side (rounded down, at least 1) while libjpeg decodes
 // it, never at full size, and the size bounds apply to the reduced picture.
 using ReadingReductionChooser = std::function<int(int width, int height)>;
-QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor = {});
+QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor = {},
+                      Colour background = kWhite);
+
+// As LoadAnyPicture for a name whose extension one of the loaders takes; any other name is refused with
+// "Unknown picture file extension (.<ext>)" before the file is read, as the window refuses it.
+QImage LoadNamedPicture(const QString& path);
+
+// LoadAnyPicture for a path in the system's own bytes, which need not be valid text in any encoding.
+QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor = {},
+                          Colour background = kWhite);
+
+// The whole regular file at nativePath. Throws Error: "Cannot open file <full path>" for a file that is missing,
+// unreadable or not a regular file (a folder, a device, a pipe); tooLargeText(its size) for a file over largest
+// bytes, before it is read; "Stream read error"; "Out of memory".
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t));
 
 // The failure to open a file, naming it by its full path in the system's own spelling.
 Error CannotOpenFile(const QString& path);

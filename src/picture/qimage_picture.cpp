@@ -13,11 +13,42 @@
 
 namespace mikropic {
 
-namespace {}  // namespace
+namespace {
+
+// Qt hands a conversion to its thread pool once the image has 2^17 pixels or more.
+constexpr qsizetype kLargestSingleThreadedPixels = (qsizetype{1} << 17) - 1;
+
+}  // namespace
+
+QImage ConvertedToRgb32(const QImage& image, QImage::Format format) {
+    if (image.format() == format) {
+        return image;
+    }
+    QImage converted(image.size(), format);
+    if (converted.isNull() || image.isNull()) {
+        return converted;
+    }
+    const int strip = static_cast<int>(std::max<qsizetype>(1, kLargestSingleThreadedPixels / image.width()));
+    for (int top = 0; top < image.height(); top += strip) {
+        const int rows = std::min(strip, image.height() - top);
+        // A view of the strip's rows in the image's own memory and colours.
+        QImage view(image.constScanLine(top), image.width(), rows, image.bytesPerLine(), image.format());
+        view.setColorTable(image.colorTable());
+        const QImage part = view.convertToFormat(format);
+        if (part.isNull()) {
+            return QImage();
+        }
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(converted.scanLine(top + y), part.constScanLine(y),
+                        static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t));
+        }
+    }
+    return converted;
+}
 
 QImagePicture::QImagePicture(QImage image) {
     if (image.format() != QImage::Format_RGB32) {
-        image = image.convertToFormat(QImage::Format_RGB32);
+        image = ConvertedToRgb32(image);
     }
     const int width = image.width();
     const int height = image.height();
@@ -75,7 +106,10 @@ std::string QImagePicture::encodeScreenBlock(int width, int height, const Screen
 }
 
 MemoryPicture MemoryPictureFrom(const QImage& image) {
-    const QImage colours = image.convertToFormat(QImage::Format_RGB32);
+    const QImage colours = ConvertedToRgb32(image);
+    if (colours.isNull() && !image.isNull()) {
+        throw Error(kOutOfMemoryText);
+    }
     MemoryPicture picture(colours.width(), colours.height());
     for (int y = 0; y < colours.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(colours.constScanLine(y));

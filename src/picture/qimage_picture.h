@@ -49,6 +49,12 @@ class QImagePicture final : public Picture {
     std::size_t m_rowStride = 0;
 };
 
+// The image in a 32-bit format (Format_RGB32 unless asked otherwise), converted on the calling thread: Qt
+// converts a large image on its thread pool and waits for ever when no thread can be started (under a process or
+// memory limit), so the image goes through Qt's conversion in strips too small for the pool. A null image when
+// memory runs out.
+QImage ConvertedToRgb32(const QImage& image, QImage::Format format = QImage::Format_RGB32);
+
 // The picture's colours, alpha dropped.
 MemoryPicture MemoryPictureFrom(const QImage& image);
 

@@ -41,6 +41,27 @@ inline constexpr int kCompressedBlockPixelLines = 4;
 // row lines: 384 × 250 in the normal display, 384 × 200 in the compressed one.
 PictureSize StandardDotArea(ScreenMode mode);
 
+// The colour a pixel shows over the background: argb is 0xAARRGGBB with alpha 0 (transparent) to 255
+// (opaque), and each channel becomes (alpha × colour + (255 − alpha) × background) / 255, rounded half up.
+// Pictures with transparency are composited so before anything else, since the colour under a transparent
+// pixel is hidden and often arbitrary.
+Colour CompositeOver(std::uint32_t argb, Colour background);
+
+// Whether every pixel is pure black or pure white already, the only colours the conversion keeps as they are;
+// stops at the first that is not. A template so that a final picture type's pixel reads are inlined.
+template <typename PictureType>
+bool IsBlackAndWhite(const PictureType& picture, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Colour colour = picture.pixel(x, y);
+            if (colour != kBlack && colour != kWhite) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Every colour replaced by its complement: pure black and white swap.
 MemoryPicture Invert(const MemoryPicture& picture);
 

@@ -1,9 +1,9 @@
 #include "settings/convert_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
-#include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 
 namespace mikropic {
@@ -18,6 +18,27 @@ BorderChoice parseBorder(const std::string& value) {
         return BorderChoice::White;
     }
     throw UsageError("--border takes black or white, not '" + value + "'");
+}
+
+constexpr int kHexDigitsOfColour = 6;
+
+bool isHexDigit(char character) {
+    return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f') ||
+           (character >= 'A' && character <= 'F');
+}
+
+Colour parseBackground(const std::string& value) {
+    if (value == "black") {
+        return kBlack;
+    }
+    if (value == "white") {
+        return kWhite;
+    }
+    if (value.size() == 1 + kHexDigitsOfColour && value[0] == '#' &&
+        std::all_of(value.begin() + 1, value.end(), isHexDigit)) {
+        return static_cast<Colour>(std::stoul(value.substr(1), nullptr, 16));
+    }
+    throw UsageError("--background takes black, white or #RRGGBB, not '" + value + "'");
 }
 
 // A number written with digits and at most one decimal point (no sign, exponent or blanks), within the bounds.
@@ -112,6 +133,38 @@ bool readPreparationOption(const Argument& argument, ArgumentReader& reader, Pre
     return true;
 }
 
+// An option that does something only beside others; given without them, it is refused rather than ignored.
+struct Requirement {
+    std::string_view option;
+    bool (*met)(const ConvertSettings& settings, const GivenOptions& given);
+    const char* reason;
+};
+
+constexpr Requirement kRequirements[] = {
+    {"--autostart", [](const ConvertSettings& s, const GivenOptions&) { return s.options.StandardScreen; },
+     "--autostart needs --standard-screen"},
+    {"--compress-lines", [](const ConvertSettings& s, const GivenOptions&) { return s.options.Autostart; },
+     "--compress-lines needs --autostart"},
+    {"--inverted-tape", [](const ConvertSettings& s, const GivenOptions&) { return s.options.Autostart; },
+     "--inverted-tape needs --autostart"},
+    {"--border",
+     [](const ConvertSettings& s, const GivenOptions&) {
+         return s.options.StandardScreen || s.preparation.resize == ResizeMode::StandardScreen ||
+                s.preparation.resize == ResizeMode::StandardScreenFill;
+     },
+     "--border needs --standard-screen or --resize fit"},
+    {"--address", [](const ConvertSettings& s, const GivenOptions&) { return !s.options.StandardScreen; },
+     "--address cannot be used with --standard-screen, which always loads at 76D0"},
+    {"--upscale",
+     [](const ConvertSettings& s, const GivenOptions&) { return s.preparation.resize == ResizeMode::FitInside; },
+     "--upscale needs --resize WxH"},
+    {"--glyphs",
+     [](const ConvertSettings& s, const GivenOptions& given) { return !s.allGlyphs || given.contains("--font"); },
+     "--glyphs all needs --font"},
+    {"--dither", [](const ConvertSettings&, const GivenOptions& given) { return !given.contains("--threshold"); },
+     "--threshold and --dither cannot be used together"},
+};
+
 }  // namespace
 
 Argument SplitArgument(const std::string& word) {
@@ -136,6 +189,10 @@ void RequireNoValue(const Argument& argument) {
     if (argument.attachedValue) {
         throw UsageError("option " + argument.name + " takes no value");
     }
+}
+
+void RefuseUnknownOption(const Argument& argument) {
+    throw UsageError("unknown option '" + argument.name + "'");
 }
 
 std::optional<int> ParseDecimal(std::string_view text) {
@@ -183,6 +240,8 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
     } else if (argument.name == "--inverted-tape") {
         RequireNoValue(argument);
         settings.tapeSignal = TapeSignal::Inverted;
+    } else if (argument.name == "--background") {
+        settings.background = parseBackground(reader.valueFor(argument));
     } else if (argument.name == "--auto") {
         RequireNoValue(argument);
         settings.autoPreparation = true;
@@ -194,35 +253,34 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
     return true;
 }
 
-void FinishConvertSettings(ConvertSettings& settings, bool fontGiven) {
+void FinishConvertSettings(ConvertSettings& settings, const GivenOptions& given) {
+    for (const Requirement& requirement : kRequirements) {
+        if (given.contains(requirement.option) && !requirement.met(settings, given)) {
+            throw UsageError(requirement.reason);
+        }
+    }
     PreparationOptions& preparation = settings.preparation;
-    if (preparation.upscale && preparation.resize != ResizeMode::FitInside) {
-        throw UsageError("--upscale needs --resize WxH");
-    }
-    if (preparation.threshold && preparation.dither) {
-        throw UsageError("--threshold and --dither cannot be used together");
-    }
-    if (settings.tapeSignal == TapeSignal::Inverted && !settings.options.Autostart) {
-        throw UsageError("--inverted-tape needs --autostart");
-    }
-    if (settings.allGlyphs && !fontGiven) {
-        throw UsageError("--glyphs all needs --font");
-    }
     preparation.fontGlyphs = settings.allGlyphs;
     preparation = SetUpPreparation(preparation, settings.options);
 }
 
 ConvertSettings ParseConvertSettings(const std::vector<std::string>& words) {
     ConvertSettings settings;
+    GivenOptions given;
     ArgumentReader reader(words);
     while (!reader.done()) {
         const Argument argument = SplitArgument(reader.next());
         if (!ReadConvertSetting(argument, reader, settings)) {
-            throw UsageError("unknown option " + argument.name);
+            RefuseUnknownOption(argument);
         }
+        given.insert(argument.name);
     }
-    FinishConvertSettings(settings, false);
+    FinishConvertSettings(settings, given);
     return settings;
+}
+
+bool AsksForPreparation(const ConvertSettings& settings) {
+    return settings.autoPreparation || RequestsPreparation(settings.preparation);
 }
 
 }  // namespace mikropic

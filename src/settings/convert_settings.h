@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "conversion/save_options.h"
+#include "core/picture.h"
 #include "preparation/picture_preparation.h"
 #include "tape/display_programs.h"
 
@@ -48,11 +51,14 @@ class ArgumentReader {
 // Throws UsageError("option <name> takes no value") for "--name=value".
 void RequireNoValue(const Argument& argument);
 
+// Throws UsageError("unknown option '<name>'").
+[[noreturn]] void RefuseUnknownOption(const Argument& argument);
+
 // A whole decimal number as options take it: one to nine digits, no sign, no blanks.
 std::optional<int> ParseDecimal(std::string_view text);
 
-// The number, with an optional minus sign, within lowest..highest; UsageError naming the option and the range
-// otherwise.
+// A whole number with an optional minus sign (one to nine digits, no blanks), within lowest..highest;
+// UsageError naming the option and the range otherwise.
 int ParseNumber(const Argument& argument, const std::string& value, int lowest, int highest);
 
 // What a conversion is asked for, besides the files it reads and writes.
@@ -60,22 +66,29 @@ struct ConvertSettings {
     SaveOptions options;
     // All opt-in: the picture's preparation and the inverted-tape variant of the display programs.
     PreparationOptions preparation;
-    TapeSignal tapeSignal = TapeSignal::Standard;
-    bool allGlyphs = false;        // every glyph of the font rather than the 16 block characters
     bool autoPreparation = false;  // choose the preparation from the picture (explicit options win)
+    TapeSignal tapeSignal = TapeSignal::Standard;
+    bool allGlyphs = false;  // every glyph of the font rather than the 16 block characters
+    // What transparent pixels lie on.
+    Colour background = kWhite;
 };
+
+// The names of the options a front end was given, "--font" among them when a font file was.
+using GivenOptions = std::set<std::string, std::less<>>;
 
 // Reads one conversion option with its value; false when the option is not one of them (the caller's own,
 // such as the files to write, or an unknown one). Throws UsageError for a value that cannot be used.
 bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings);
 
-// The checks that need all the options and whether the front end was given a font file, then what the
-// preparation takes from them (SetUpPreparation) and the font's glyphs.
-// Throws UsageError.
-void FinishConvertSettings(ConvertSettings& settings, bool fontGiven);
+// The checks that need all the options given (an option that does nothing without others is refused rather
+// than ignored), then what the preparation takes from the save options (SetUpPreparation). Throws UsageError.
+void FinishConvertSettings(ConvertSettings& settings, const GivenOptions& given);
 
-// A list of conversion options alone, read and finished without a font file. Throws UsageError, "unknown
-// option <name>" for a word that is not one.
+// A list of conversion options alone, read and finished as the command line finishes them without a font file.
+// Throws UsageError.
 ConvertSettings ParseConvertSettings(const std::vector<std::string>& words);
+
+// Whether the picture is to be prepared, by the options or by the automatic choice.
+bool AsksForPreparation(const ConvertSettings& settings);
 
 }  // namespace mikropic

@@ -69,8 +69,7 @@ void paintScaledLine(MemoryPicture& picture, const std::vector<Colour>& dots, in
 
 }  // namespace
 
-MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale,
-                           const FontGlyphs* font) {
+void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale) {
     if (scale < 1) {
         throw Error("The scale must be 1 or more");
     }
@@ -80,6 +79,13 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
         throw Error("The preview would be " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels, more than " + std::to_string(kLargestPicturePixels) + "; choose a smaller scale");
     }
+}
+
+MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale,
+                           const FontGlyphs* font) {
+    RequirePreviewFits(columns, shownRows, mode, scale);
+    const std::int64_t width = std::int64_t{columns} * kCellDots * scale;
+    const std::int64_t height = std::int64_t{shownRows} * mode.linesPerRow * scale;
     MemoryPicture picture(static_cast<int>(width), static_cast<int>(height), kPreviewDarkColour);
     for (int row = 0; row < shownRows; ++row) {
         const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
@@ -91,11 +97,9 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
     return picture;
 }
 
-MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font) {
-    const TapeInspection inspection = InspectTapeImage(tapeImage);
-    if (inspection.layout == TapeLayout::None) {
-        throw Error(NoLayoutMessage(inspection));
-    }
+MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font,
+                                  std::optional<CellGrid> writtenGrid) {
+    const TapeInspection inspection = InspectKnownTapeImage(tapeImage);
     if (inspection.columns == 0 || inspection.rows == 0) {
         throw Error("The file holds no cells to show");
     }
@@ -106,6 +110,10 @@ MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontG
         // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
         // the screen itself is known, so they are drawn dark.
         return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, kCompressedScreenMode, scale, font);
+    }
+    if (inspection.layout == TapeLayout::FreeSize && writtenGrid &&
+        std::int64_t{writtenGrid->columns} * writtenGrid->rows == std::int64_t{inspection.columns} * inspection.rows) {
+        return RenderScreen(screen, writtenGrid->columns, writtenGrid->rows, kNormalScreenMode, scale, font);
     }
     return RenderScreen(screen, inspection.columns, inspection.rows, kNormalScreenMode, scale, font);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/bytes.h"
@@ -18,6 +19,16 @@ inline constexpr Colour kPreviewDarkColour = 0x000000;
 // outline; with one, so are the codes from 0x80 on, which are display controller commands and no glyph.
 inline constexpr Colour kPreviewOutlineColour = 0x808080;
 
+// The grid a free-size file was written with: its grid-size bytes keep it only modulo 256, so a caller that
+// wrote the file says which grid it is.
+struct CellGrid {
+    int columns = 0;
+    int rows = 0;
+};
+
+// Throws the error RenderScreen gives for a picture over the limit, before anything is drawn or written.
+void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale);
+
 // The screen the codes make, columns × shownRows cells of 6 dots by mode.linesPerRow lines, each dot scale ×
 // scale pixels. Code k (row-major) fills cell (k % columns, k / columns); cells beyond the codes are dark.
 // With a font, codes 0x00–0x7F light their glyph's dots in white; without one, the sixteen block codes light
@@ -29,7 +40,9 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
 // What the Mikrosha shows for a tape image: free-size files as their grid in the normal mode; standard-screen
 // and plain autostart files as 78 × 30 rows of 10 lines; compressed autostart files as 78 × 38 rows of 8
 // lines; each cell drawn as RenderScreen draws it, with the font's glyphs when one is given. Throws Error with
-// the inspection's reason for a file in no layout, or when there is nothing to show.
-MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale = 2, const FontGlyphs* font = nullptr);
+// the inspection's reason for a file in no layout, or when there is nothing to show. A free-size file is drawn
+// with writtenGrid when given and it holds the file's cells.
+MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale = 2, const FontGlyphs* font = nullptr,
+                                  std::optional<CellGrid> writtenGrid = {});
 
 }  // namespace mikropic

@@ -67,6 +67,11 @@ std::vector<bool> halfBitLevels(const Bytes& bytes) {
 
 }  // namespace
 
+std::string TapeFileTooLongText(std::uint64_t size) {
+    return "The file is " + std::to_string(size) + " bytes long; a tape image holds at most " +
+           std::to_string(kLongestTapeFile);
+}
+
 Bytes TapeAudioWav(const Bytes& file, const TapeAudioOptions& options) {
     const int rate = options.sampleRate;
     if (rate < kLowestTapeSampleRate || rate > kHighestTapeSampleRate) {
@@ -74,8 +79,7 @@ Bytes TapeAudioWav(const Bytes& file, const TapeAudioOptions& options) {
                     std::to_string(kHighestTapeSampleRate) + " Hz");
     }
     if (file.size() > kLongestTapeFile) {
-        throw Error("The file is " + std::to_string(file.size()) + " bytes long; a tape image holds at most " +
-                    std::to_string(kLongestTapeFile));
+        throw Error(TapeFileTooLongText(file.size()));
     }
     const std::vector<bool> levels = halfBitLevels(tapeBytes(file));
     const std::int64_t silence = std::int64_t{rate} * kTapeSilenceMilliseconds / 1000;

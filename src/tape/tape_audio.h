@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/bytes.h"
 
@@ -21,6 +22,9 @@ inline constexpr int kHighestTapeSampleRate = 192000;
 // The most a tape image can usefully hold: its header's range covers at most the 64 KiB the 8080 addresses,
 // plus the header, grid-size and closing bytes. It also bounds the audio's size in memory.
 inline constexpr std::size_t kLongestTapeFile = 0x10000 + 8;
+
+// "The file is <size> bytes long; a tape image holds at most <kLongestTapeFile>".
+std::string TapeFileTooLongText(std::uint64_t size);
 
 struct TapeAudioOptions {
     int sampleRate = kDefaultTapeSampleRate;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/error.h"
 #include "tape/display_programs.h"
 #include "tape/tape_image.h"
 #include "tape/tape_layout.h"
@@ -305,6 +306,14 @@ TapeInspection InspectTapeImage(const Bytes& image) {
 
 std::string NoLayoutMessage(const TapeInspection& inspection) {
     return "Not a Mikrosha tape image: " + inspection.reason;
+}
+
+TapeInspection InspectKnownTapeImage(const Bytes& image) {
+    TapeInspection inspection = InspectTapeImage(image);
+    if (inspection.layout == TapeLayout::None) {
+        throw Error(NoLayoutMessage(inspection));
+    }
+    return inspection;
 }
 
 std::string InspectionReport(const TapeInspection& inspection) {

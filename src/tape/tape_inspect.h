@@ -52,6 +52,10 @@ TapeInspection InspectTapeImage(const Bytes& image);
 // "Not a Mikrosha tape image: <reason>", what the tools say about bytes in no layout.
 std::string NoLayoutMessage(const TapeInspection& inspection);
 
+// The inspection of bytes that the tools take as a tape image: preview, inspect and tape all refuse the same
+// files. Throws Error(NoLayoutMessage) for bytes in no layout.
+TapeInspection InspectKnownTapeImage(const Bytes& image);
+
 // The inspection as text for a person, one fact per line and a closing "consistent: yes" or "consistent: no";
 // for bytes in no layout the single line of NoLayoutMessage.
 std::string InspectionReport(const TapeInspection& inspection);

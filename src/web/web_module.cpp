@@ -22,6 +22,7 @@
 #include "core/error.h"
 #include "core/memory_picture.h"
 #include "core/picture_formats.h"
+#include "preparation/auto_preparation.h"
 #include "preparation/picture_preparation.h"
 #include "settings/convert_settings.h"
 #include "tape/screen_preview.h"
@@ -81,27 +82,39 @@ Bytes bytesOf(const std::uint8_t* data, std::size_t size) {
     return Bytes(reinterpret_cast<const char*>(data), size);
 }
 
+// The picture as the command line prepares it: by the options, or by the automatic choice, which the result's
+// text then tells as the command line tells it ("auto: photo, dither search").
+MemoryPicture prepared(const MemoryPicture& picture, const ConvertSettings& settings) {
+    if (!settings.autoPreparation) {
+        return PreparePicture(picture, settings.preparation);
+    }
+    const AutoChoice choice = AutoPreparation(picture, settings.preparation);
+    g_result.text = "auto: " + choice.description;
+    return PreparePicture(picture, choice.options);
+}
+
 // As the command line converts a loaded picture: prepared when asked, then the job without its file.
 void convert(MemoryPicture picture, const ConvertSettings& settings) {
-    if (RequestsPreparation(settings.preparation)) {
-        picture = PreparePicture(picture, settings.preparation);
+    if (AsksForPreparation(settings)) {
+        picture = prepared(picture, settings);
     }
     WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
     SilentConversionHost host;
-    g_result.bytes =
-        BuildConvertedTapeImage(picture, size, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
+    g_result.bytes = ConvertPicture(picture, size, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
     g_result.width = size.width;
     g_result.height = size.height;
 }
 
-// The browser's pixels, four bytes each (red, green, blue, alpha) as the file holds them; alpha is dropped as
-// the command line's loader drops it.
-MemoryPicture pictureFromPixels(const std::uint8_t* rgba, int width, int height) {
+// The browser's pixels, four bytes each (red, green, blue, alpha) as the file holds them, composited over the
+// background as the command line's loader composites them; an opaque pixel keeps its colour.
+MemoryPicture pictureFromPixels(const std::uint8_t* rgba, int width, int height, Colour background) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<Colour> colours(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* pixel = rgba + 4 * i;
-        colours[i] = Colour{pixel[0]} << 16 | Colour{pixel[1]} << 8 | Colour{pixel[2]};
+        const std::uint32_t argb = std::uint32_t{pixel[3]} << 24 | std::uint32_t{pixel[0]} << 16 |
+                                   std::uint32_t{pixel[1]} << 8 | std::uint32_t{pixel[2]};
+        colours[i] = CompositeOver(argb, background);
     }
     return MemoryPicture(width, height, std::move(colours));
 }
@@ -136,7 +149,7 @@ EMSCRIPTEN_KEEPALIVE int ConvertBitmap(const std::uint8_t* file, std::size_t siz
 EMSCRIPTEN_KEEPALIVE int ConvertPixels(const std::uint8_t* rgba, int width, int height, const char* words) {
     return run([&] {
         const ConvertSettings settings = ParseConvertSettings(splitWords(words));
-        convert(pictureFromPixels(rgba, width, height), settings);
+        convert(pictureFromPixels(rgba, width, height, settings.background), settings);
     });
 }
 

@@ -130,7 +130,7 @@ void OptionsPanelTest::enablingRules() {
 
     DrivenForm form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, kWindowWaitMilliseconds));
     form.Button2->click();
     QTest::keyClicks(form.Edit1, QStringLiteral("1234"));
     for (const QString& step : steps) {

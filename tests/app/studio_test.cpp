@@ -15,16 +15,20 @@
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
+#include <map>
 #include <memory>
 
 #include "app/mikrosha_screen.h"
 #include "app/preparation_panel.h"
 #include "app/screen_preview_worker.h"
 #include "picture/qimage_picture.h"
+#include "preparation/auto_preparation.h"
 #include "window_fixture.h"
 
 using namespace mikropic;
 using namespace mikropic::test_support;
+
+Q_DECLARE_METATYPE(mikropic::PreparationChoice)
 
 namespace {
 
@@ -79,6 +83,8 @@ class StudioTest : public QObject {
 
     void controlsPrepareAsTheLibrary_data();
     void controlsPrepareAsTheLibrary();
+    void autoFillsTheControls_data();
+    void autoFillsTheControls();
     void screenFollowsCompressLines();
     void hintLine_data();
     void hintLine();
@@ -117,49 +123,171 @@ QString StudioTest::writePicture(const QString& name, const QImage& image) {
 }
 
 void StudioTest::controlsPrepareAsTheLibrary_data() {
-    QTest::addColumn<int>("size");
-    QTest::addColumn<int>("method");
-    QTest::addColumn<int>("threshold");
-    QTest::addColumn<bool>("invert");
+    QTest::addColumn<PreparationChoice>("choice");
     QTest::addColumn<bool>("standardScreen");
-    QTest::newRow("untouched, free size") << 0 << 0 << 128 << false << false;
-    QTest::newRow("untouched, standard screen") << 0 << 0 << 128 << false << true;
-    QTest::newRow("threshold 90") << 0 << 1 << 90 << false << false;
-    QTest::newRow("threshold 200, inverted") << 0 << 1 << 200 << true << false;
-    QTest::newRow("fit, Atkinson") << 1 << 2 << 128 << false << true;
-    QTest::newRow("fit, Floyd-Steinberg, free size") << 1 << 3 << 128 << false << false;
-    QTest::newRow("fit, ordered, inverted") << 1 << 4 << 128 << true << true;
+    const auto row = [](const char* name, PreparationChoice choice, bool standardScreen) {
+        QTest::newRow(name) << choice << standardScreen;
+    };
+    const auto fit = SizeChoice::FitScreen;
+    const auto fill = SizeChoice::FillScreen;
+    row("untouched, free size", {}, false);
+    row("untouched, standard screen", {}, true);
+    row("threshold 90", {.method = MethodChoice::Threshold, .threshold = 90}, false);
+    row("threshold 200, inverted", {.method = MethodChoice::Threshold, .threshold = 200, .invert = true}, false);
+    row("fit, Atkinson", {.size = fit, .method = MethodChoice::Atkinson}, true);
+    row("fit, Floyd-Steinberg, free size", {.size = fit, .method = MethodChoice::FloydSteinberg}, false);
+    row("fit, ordered, inverted", {.size = fit, .method = MethodChoice::Ordered, .invert = true}, true);
+    row("fill, Atkinson", {.size = fill, .method = MethodChoice::Atkinson}, true);
+    row("fill, threshold, free size", {.size = fill, .method = MethodChoice::Threshold, .threshold = 100}, false);
+    row("fit, search", {.size = fit, .method = MethodChoice::Search}, true);
+    row("auto levels, threshold", {.method = MethodChoice::Threshold, .autoLevels = true}, false);
+    row("brightness 40, Atkinson", {.size = fit, .method = MethodChoice::Atkinson, .brightness = 40}, true);
+    row("brightness -60 alone", {.brightness = -60}, false);
+    row("contrast 70, threshold", {.method = MethodChoice::Threshold, .contrast = 70}, false);
+    row("contrast -50, ordered", {.size = fit, .method = MethodChoice::Ordered, .contrast = -50}, true);
+    row("gamma 2.5, Floyd-Steinberg", {.size = fit, .method = MethodChoice::FloydSteinberg, .gamma = 250}, true);
+    row("gamma 0.45, threshold", {.method = MethodChoice::Threshold, .gamma = 45}, false);
+    row("sharpen 1.5, Atkinson", {.size = fit, .method = MethodChoice::Atkinson, .sharpen = 15}, true);
+    row("everything",
+        {.size = fill,
+         .method = MethodChoice::Search,
+         .invert = true,
+         .autoLevels = true,
+         .brightness = -20,
+         .contrast = 30,
+         .gamma = 130,
+         .sharpen = 5},
+        true);
 }
 
 void StudioTest::controlsPrepareAsTheLibrary() {
-    QFETCH(int, size);
-    QFETCH(int, method);
-    QFETCH(int, threshold);
-    QFETCH(bool, invert);
+    QFETCH(PreparationChoice, choice);
     QFETCH(bool, standardScreen);
     const QImage picture = shadedPicture(300, 180);
     DrivenForm form;
     form.open(writePicture(QStringLiteral("photo.png"), picture));
     form.CheckBox1->setChecked(standardScreen);
     form.RadioGroup1Items->button(1)->setChecked(true);
-    form.Preparation->SizeBox->setCurrentIndex(size);
-    form.Preparation->MethodBox->setCurrentIndex(method);
-    form.Preparation->ThresholdSlider->setValue(threshold);
-    form.Preparation->InvertBox->setChecked(invert);
+    PreparationPanel& panel = *form.Preparation;
+    panel.SizeBox->setCurrentIndex(static_cast<int>(choice.size));
+    panel.MethodBox->setCurrentIndex(static_cast<int>(choice.method));
+    panel.ThresholdSlider->setValue(choice.threshold);
+    panel.InvertBox->setChecked(choice.invert);
+    panel.LevelsBox->setChecked(choice.autoLevels);
+    panel.BrightnessSlider->setValue(choice.brightness);
+    panel.ContrastSlider->setValue(choice.contrast);
+    panel.GammaSlider->setValue(choice.gamma);
+    panel.SharpenSlider->setValue(choice.sharpen);
     QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
 
     SaveOptions options;
     options.StandardScreen = standardScreen;
     options.PictureProgram = standardScreen;
     options.Border = BorderChoice::White;
-    const PreparationChoice choice{static_cast<SizeChoice>(size), static_cast<MethodChoice>(method), threshold, invert};
-    const PreparationOptions expected = PreparationFor(choice, options);
-    QCOMPARE(RequestsPreparation(form.preparationOptions()), RequestsPreparation(expected));
+    // The library's own options for the row, written out here rather than taken from the window.
+    PreparationOptions expected;
+    if (choice.size != SizeChoice::AsItIs) {
+        expected.resize =
+            choice.size == SizeChoice::FillScreen ? ResizeMode::StandardScreenFill : ResizeMode::StandardScreen;
+        expected.upscale = true;
+        expected.border = kWhite;
+    }
+    if (choice.method == MethodChoice::Threshold) {
+        expected.threshold = choice.threshold;
+    }
+    const std::map<MethodChoice, DitherMethod> dithers = {{MethodChoice::Atkinson, DitherMethod::Atkinson},
+                                                          {MethodChoice::FloydSteinberg, DitherMethod::FloydSteinberg},
+                                                          {MethodChoice::Ordered, DitherMethod::Ordered},
+                                                          {MethodChoice::Search, DitherMethod::Search}};
+    if (dithers.contains(choice.method)) {
+        expected.dither = dithers.at(choice.method);
+    }
+    expected.invert = choice.invert;
+    expected.autoLevels = choice.autoLevels;
+    expected.brightness = choice.brightness;
+    expected.contrast = choice.contrast;
+    expected.gamma = choice.gamma / 100.0;
+    expected.sharpen = choice.sharpen / 10.0;
+    const PreparationOptions asked = form.preparationOptions();
+    QCOMPARE(asked.resize, expected.resize);
+    QCOMPARE(asked.threshold, expected.threshold);
+    QCOMPARE(asked.dither, expected.dither);
+    QCOMPARE(asked.autoLevels, expected.autoLevels);
+    QCOMPARE(asked.brightness, expected.brightness);
+    QCOMPARE(asked.contrast, expected.contrast);
+    QCOMPARE(asked.gamma, expected.gamma);
+    QCOMPARE(asked.sharpen, expected.sharpen);
+    QCOMPARE(asked.invert, expected.invert);
+    QCOMPARE(RequestsPreparation(asked), RequestsPreparation(expected));
     const QImage screen =
         ImageFrom(MikroshaScreen(MemoryPictureFrom(picture), expected, options, form.displayPrograms(), 1));
     const QString difference = firstPixelDifference(screen, form.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QCOMPARE(form.Image1->size(), screen.size());
+}
+
+void StudioTest::autoFillsTheControls_data() {
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<PreparationChoice>("shown");
+    // Dark grey marks on light grey paper: auto levels and a threshold between the two.
+    QImage twoTone(200, 120, QImage::Format_RGB32);
+    twoTone.fill(qRgb(200, 200, 200));
+    for (int y = 20; y < 100; ++y) {
+        for (int x = 30; x < 170; x += 20) {
+            for (int dx = 0; dx < 8; ++dx) {
+                twoTone.setPixel(x + dx, y, qRgb(60, 60, 60));
+            }
+        }
+    }
+    QTest::newRow("two-tone") << twoTone
+                              << PreparationChoice{.size = SizeChoice::FitScreen,
+                                                   .method = MethodChoice::Threshold,
+                                                   .autoLevels = true};
+    // Smooth shades: the search dither, sharpened, its tones kept.
+    QTest::newRow("photo") << shadedPicture(300, 180)
+                           << PreparationChoice{
+                                  .size = SizeChoice::FitScreen, .method = MethodChoice::Search, .sharpen = 10};
+}
+
+void StudioTest::autoFillsTheControls() {
+    QFETCH(QImage, picture);
+    QFETCH(PreparationChoice, shown);
+    DrivenForm form;
+    form.open(writePicture(QStringLiteral("picture.png"), picture));
+    form.CheckBox1->setChecked(true);
+    // Whatever was chosen before gives way to the automatic choice; the inversion stays.
+    form.Preparation->setChoice({.method = MethodChoice::Ordered, .invert = true, .brightness = 50, .gamma = 300});
+    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
+    QVERIFY(drawnAfter(form, [&] { form.Preparation->AutoButton->click(); }));
+
+    const SaveOptions options = [] {
+        SaveOptions standard;
+        standard.StandardScreen = true;
+        standard.PictureProgram = true;
+        return standard;
+    }();
+    PreparationOptions asked;
+    asked.invert = true;
+    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(picture), SetUpPreparation(asked, options));
+    const PreparationChoice choice = form.Preparation->choice();
+    QCOMPARE(choice.size, shown.size);
+    QCOMPARE(choice.method, shown.method);
+    QCOMPARE(choice.autoLevels, shown.autoLevels);
+    QCOMPARE(choice.sharpen, shown.sharpen);
+    QCOMPARE(choice.brightness, 0);
+    QCOMPARE(choice.contrast, 0);
+    QCOMPARE(choice.gamma, 100);
+    QCOMPARE(choice.invert, true);
+    if (shown.method == MethodChoice::Threshold) {
+        QVERIFY(chosen.options.threshold.has_value());
+        QCOMPARE(choice.threshold, *chosen.options.threshold);
+        QCOMPARE(form.Preparation->ThresholdValue->text(), QString::number(*chosen.options.threshold));
+    }
+    QCOMPARE(form.Preparation->SharpenValue->text(), QString::number(shown.sharpen / 10.0, 'f', 1));
+    const QImage screen =
+        ImageFrom(MikroshaScreen(MemoryPictureFrom(picture), chosen.options, options, form.displayPrograms(), 1));
+    const QString difference = firstPixelDifference(screen, form.mikroshaScreen());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void StudioTest::screenFollowsCompressLines() {
@@ -306,14 +434,20 @@ void StudioTest::remembersFolderAndChoices() {
         });
         form.Button1->click();
         QCOMPARE(form.Label4->text(), QStringLiteral("10 : 10"));
-        form.Preparation->setChoice({SizeChoice::FitScreen, MethodChoice::Threshold, 77, true});
+        form.Preparation->setChoice(
+            {SizeChoice::FillScreen, MethodChoice::Threshold, 77, true, true, -30, 45, 180, 25});
     }
     TForm1 form;
     const PreparationChoice choice = form.Preparation->choice();
-    QCOMPARE(choice.size, SizeChoice::FitScreen);
+    QCOMPARE(choice.size, SizeChoice::FillScreen);
     QCOMPARE(choice.method, MethodChoice::Threshold);
     QCOMPARE(choice.threshold, 77);
     QCOMPARE(choice.invert, true);
+    QCOMPARE(choice.autoLevels, true);
+    QCOMPARE(choice.brightness, -30);
+    QCOMPARE(choice.contrast, 45);
+    QCOMPARE(choice.gamma, 180);
+    QCOMPARE(choice.sharpen, 25);
     QString shownFolder;
     QTimer::singleShot(0, [&] {
         shownFolder = form.OpenDialog1->directory().absolutePath();

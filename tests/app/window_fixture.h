@@ -19,6 +19,10 @@
 
 namespace mikropic::test_support {
 
+// How long a test waits for a window to be exposed, at most: generous, since the wait ends as soon as the
+// window is, and a loaded machine may take seconds.
+inline constexpr int kWindowWaitMilliseconds = 60000;
+
 // A 24-bit bottom-up Windows bitmap of colourAt's colours, written by the tests' one bitmap writer.
 inline QByteArray Bmp24(int width, int height, const std::function<QRgb(int x, int y)>& colourAt) {
     std::vector<std::uint32_t> colours;

@@ -200,8 +200,9 @@ void WindowTest::tabOrder() {
                                   "Button5", "Button6",   "Edit1",     "CheckBox1", QStringLiteral("Черный"),
                                   "Белый",   "CheckBox2", "CheckBox3", "CheckBox4"};
     // The studio's controls come after the design's.
-    const QStringList studio = {"ScreenToggle", "PrepareButton",   "SizeBox",
-                                "MethodBox",    "ThresholdSlider", "InvertBox"};
+    const QStringList studio = {"ScreenToggle",     "PrepareButton",   "SizeBox",     "LevelsBox",
+                                "BrightnessSlider", "ContrastSlider",  "GammaSlider", "SharpenSlider",
+                                "MethodBox",        "ThresholdSlider", "InvertBox",   "AutoButton"};
     QCOMPARE(order, expected + studio);
 }
 
@@ -374,7 +375,7 @@ void WindowTest::optionsPanelLiesOverHelpPanel() {
     writeHelpFile(QByteArray(2000, 'w'));
     DrivenForm form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, kWindowWaitMilliseconds));
     QPushButton* first = helpFirst ? form.Button3 : form.Button2;
     QPushButton* second = helpFirst ? form.Button2 : form.Button3;
     first->click();
@@ -622,7 +623,7 @@ void WindowTest::largePictureScrolls() {
     WriteFile(path, WhiteBmp24(600, 400));
     DrivenForm form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, kWindowWaitMilliseconds));
     QCOMPARE(form.ScrollBox->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(form.ScrollBox->verticalScrollBar()->maximum(), 0);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "bmp/bmp_writer.h"
 #include "conversion/screen_fit.h"
 #include "core/cell_encoder.h"
+#include "core/error.h"
 #include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
@@ -140,6 +143,42 @@ TEST(MappedBitmapPicture, LeavesEveryOtherFileToTheLoader) {
     EXPECT_EQ(nullptr, MappedBitmapPicture::open(folder.file("missing.bmp")));
     EXPECT_EQ(nullptr, MappedBitmapPicture::open(folder.path().string()));
 }
+
+#ifndef _WIN32
+// The loaders' bound on a picture file holds here too: a valid header in front of a sparse 600 MiB file.
+TEST(MappedBitmapPicture, LeavesAFileOverTheBoundToTheLoader) {
+    TemporaryFolder folder;
+    const std::string path = Write(folder, "sparse.bmp", test_support::WriteRgb24Bmp(4, 4, Colours(4, 4)));
+    std::filesystem::resize_file(path, kLargestPictureFile + 1);
+    EXPECT_EQ(nullptr, MappedBitmapPicture::open(path));
+    std::filesystem::resize_file(path, kLargestPictureFile);
+    EXPECT_NE(nullptr, MappedBitmapPicture::open(path));
+}
+
+// A file cut short while it is read, as another program may do, is a read error and not a crash: whether the
+// cells are encoded from the file or the picture is first copied for a change.
+TEST(MappedBitmapPicture, ReportsAFileThatShrinksWhileItIsRead) {
+    const int side = 1024;  // pixel rows far beyond the page that holds the headers
+    for (const bool change : {false, true}) {
+        TemporaryFolder folder;
+        const std::string path =
+            Write(folder, "shrinking.bmp", test_support::WriteRgb24Bmp(side, side, Colours(side, side)));
+        const std::unique_ptr<MappedBitmapPicture> picture = MappedBitmapPicture::open(path);
+        ASSERT_NE(nullptr, picture);
+        std::filesystem::resize_file(path, 100);
+        try {
+            if (change) {
+                picture->setWidth(side + 2);
+            } else {
+                picture->encodeScreenBlock(side, side, ScreenFraming{});
+            }
+            ADD_FAILURE() << "no error for a file cut short";
+        } catch (const Error& error) {
+            EXPECT_STREQ("Stream read error", error.what());
+        }
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace mikropic

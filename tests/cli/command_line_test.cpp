@@ -20,13 +20,11 @@ void ExpectRefused(const Arguments& arguments, const std::string& reason) {
 }
 
 TEST(ParseCommandLine, ConvertTakesThePictureAndEveryOption) {
-    const CommandLine command =
-        ParseCommandLine({"convert", "--output", "out.rkm", "--address=1a2b", "pic.bmp", "--standard-screen",
-                          "--border", "white", "--autostart", "--compress-lines"});
+    const CommandLine command = ParseCommandLine({"convert", "--output", "out.rkm", "pic.bmp", "--standard-screen",
+                                                  "--border", "white", "--autostart", "--compress-lines"});
     EXPECT_EQ(CommandLine::Action::Convert, command.action);
     EXPECT_EQ("pic.bmp", command.picturePath);
     EXPECT_EQ("out.rkm", command.outputPath.value_or(""));
-    EXPECT_EQ("1a2b", command.options.AddressText);
     EXPECT_TRUE(command.options.StandardScreen);
     EXPECT_TRUE(command.options.PictureProgram);
     EXPECT_EQ(BorderChoice::White, command.options.Border);
@@ -48,6 +46,7 @@ TEST(ParseCommandLine, DefaultsMatchTheWindowAtStart) {
 TEST(ParseCommandLine, KeepsAddressTextAsTyped) {
     EXPECT_EQ("  12G4 ", ParseCommandLine({"convert", "p.bmp", "--address", "  12G4 "}).options.AddressText);
     EXPECT_EQ("", ParseCommandLine({"convert", "p.bmp", "--address="}).options.AddressText);
+    EXPECT_EQ("1a2b", ParseCommandLine({"convert", "--address=1a2b", "p.bmp"}).options.AddressText);
 }
 
 TEST(ParseCommandLine, ADoubleDashEndsTheOptions) {
@@ -55,11 +54,27 @@ TEST(ParseCommandLine, ADoubleDashEndsTheOptions) {
     EXPECT_EQ("-", ParseCommandLine({"convert", "-"}).picturePath);
 }
 
-TEST(ParseCommandLine, AsksForHelp) {
-    for (const Arguments& arguments : {Arguments{"--help"}, Arguments{"-h"}, Arguments{"help"},
-                                       Arguments{"convert", "--help"}, Arguments{"convert", "p.bmp", "-h"}}) {
-        EXPECT_EQ(CommandLine::Action::Help, ParseCommandLine(arguments).action) << arguments.back();
+TEST(ParseCommandLine, AsksForHelpOrTheVersion) {
+    const struct {
+        Arguments arguments;
+        CommandLine::Action action;
+    } cases[] = {
+        {{"--help"}, CommandLine::Action::Help},
+        {{"-h"}, CommandLine::Action::Help},
+        {{"help"}, CommandLine::Action::Help},
+        {{"convert", "--help"}, CommandLine::Action::Help},
+        {{"convert", "p.bmp", "-h"}, CommandLine::Action::Help},
+        {{"--version"}, CommandLine::Action::Version},
+        {{"tape", "a.rkm", "--version"}, CommandLine::Action::Version},
+        {{"convert", "--", "--version"}, CommandLine::Action::Convert},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.action, ParseCommandLine(c.arguments).action) << c.arguments.back();
     }
+}
+
+TEST(VersionText, IsTheProgramAndTheProjectVersion) {
+    EXPECT_EQ(std::string("mikropic-cli ") + MIKROPIC_PROJECT_VERSION + "\n", VersionText());
 }
 
 TEST(ParseCommandLine, RefusesWhatItCannotUnderstand) {
@@ -69,10 +84,11 @@ TEST(ParseCommandLine, RefusesWhatItCannotUnderstand) {
     };
     const Case cases[] = {
         {{}, "no command given"},
-        {{"paint"}, "unknown command paint"},
+        {{"paint"}, "unknown command 'paint'"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"convert"}, "convert needs a picture file"},
         {{"convert", "a.bmp", "b.bmp"}, "only one picture can be converted at a time"},
-        {{"convert", "a.bmp", "--colour"}, "unknown option --colour"},
+        {{"convert", "a.bmp", "--colour"}, "unknown option '--colour'"},
         {{"convert", "a.bmp", "--output"}, "option --output needs a value"},
         {{"convert", "a.bmp", "--border", "grey"}, "--border takes black or white, not 'grey'"},
         {{"convert", "a.bmp", "--autostart=yes"}, "option --autostart takes no value"},
@@ -129,8 +145,8 @@ TEST(ParseCommandLine, FitFollowsTheDisplayProgramAndTheBorder) {
     } cases[] = {
         {{"--standard-screen"}, false, kBlack},
         {{"--standard-screen", "--border", "white", "--autostart", "--compress-lines"}, true, kWhite},
-        // Without the autostart there is no compressed display, whatever --compress-lines says.
-        {{"--standard-screen", "--compress-lines"}, false, kBlack},
+        // Without the standard screen the picture still lies on the border colour.
+        {{"--border", "white"}, false, kWhite},
     };
     for (const auto& c : cases) {
         Arguments arguments = {"convert", "pic.png", "--resize", "fit", "--threshold", "100"};
@@ -214,12 +230,11 @@ TEST(ParseCommandLine, RefusesPreparationAndToolOptionsItCannotUse) {
         {{"convert", "a.png", "--auto=yes"}, "option --auto takes no value"},
         {{"convert", "a.png", "--threshold", "9", "--dither", "ordered"},
          "--threshold and --dither cannot be used together"},
-        {{"convert", "a.png", "--standard-screen", "--inverted-tape"}, "--inverted-tape needs --autostart"},
         {{"convert", "a.png", "--glyphs", "all"}, "--glyphs all needs --font"},
         {{"convert", "a.png", "--glyphs", "letters", "--font", "f.fnt"}, "--glyphs takes all or blocks, not 'letters'"},
         {{"convert", "a.png", "--font"}, "option --font needs a value"},
-        {{"inspect", "a.rkm", "--font", "f.fnt"}, "unknown option --font"},
-        {{"tape", "a.rkm", "--output", "a.wav", "--font", "f.fnt"}, "unknown option --font"},
+        {{"inspect", "a.rkm", "--font", "f.fnt"}, "unknown option '--font'"},
+        {{"tape", "a.rkm", "--output", "a.wav", "--font", "f.fnt"}, "unknown option '--font'"},
         {{"convert", "a.png", "--invert=yes"}, "option --invert takes no value"},
         {{"convert", "a.png", "--preview"}, "option --preview needs a value"},
         {{"preview", "a.rkm"}, "preview needs --output"},
@@ -230,28 +245,105 @@ TEST(ParseCommandLine, RefusesPreparationAndToolOptionsItCannotUse) {
          "--scale takes a whole number from 1 to 16, not '17'"},
         {{"preview", "a.rkm", "b.rkm", "--output", "a.png"}, "preview takes one tape image"},
         {{"inspect"}, "inspect needs a tape image file"},
-        {{"inspect", "a.rkm", "--output", "x"}, "unknown option --output"},
+        {{"inspect", "a.rkm", "--output", "x"}, "unknown option '--output'"},
         {{"tape", "a.rkm"}, "tape needs --output"},
         {{"tape", "a.rkm", "--output", "a.wav", "--rate", "7999"},
          "--rate takes a whole number from 8000 to 192000, not '7999'"},
         {{"tape", "a.rkm", "--output", "a.wav", "--rate", "44.1k"},
          "--rate takes a whole number from 8000 to 192000, not '44.1k'"},
-        {{"tape", "a.rkm", "--output", "a.wav", "--scale", "2"}, "unknown option --scale"},
+        {{"tape", "a.rkm", "--output", "a.wav", "--scale", "2"}, "unknown option '--scale'"},
+        {{"tape", "a.rkm", "--output", "a.wav", "--quiet"}, "unknown option '--quiet'"},
+        {{"convert", "a.png", "--background", "grey"}, "--background takes black, white or #RRGGBB, not 'grey'"},
+        {{"convert", "a.png", "--background", "#12345"}, "--background takes black, white or #RRGGBB, not '#12345'"},
+        {{"convert", "a.png", "--background", "#12345G"}, "--background takes black, white or #RRGGBB, not '#12345G'"},
+        {{"convert", "a.png", "--quiet=yes"}, "option --quiet takes no value"},
     };
     for (const Case& c : cases) {
         ExpectRefused(c.arguments, c.reason);
     }
 }
 
+// Options that would change nothing in the file are refused, so that no one believes they took effect.
+TEST(ParseCommandLine, RefusesOptionsThatWouldDoNothing) {
+    struct Case {
+        Arguments options;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--autostart"}, "--autostart needs --standard-screen"},
+        {{"--autostart", "--compress-lines"}, "--autostart needs --standard-screen"},
+        {{"--compress-lines"}, "--compress-lines needs --autostart"},
+        {{"--standard-screen", "--compress-lines"}, "--compress-lines needs --autostart"},
+        {{"--inverted-tape"}, "--inverted-tape needs --autostart"},
+        {{"--standard-screen", "--inverted-tape"}, "--inverted-tape needs --autostart"},
+        {{"--border", "black"}, "--border needs --standard-screen or --resize fit"},
+        {{"--border", "white", "--resize", "64x64"}, "--border needs --standard-screen or --resize fit"},
+        {{"--standard-screen", "--address", "4000"},
+         "--address cannot be used with --standard-screen, which always loads at 76D0"},
+    };
+    for (const Case& c : cases) {
+        Arguments arguments = {"convert", "a.png"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ExpectRefused(arguments, c.reason);
+    }
+    // The same options where they do something.
+    for (const Arguments& options :
+         {Arguments{"--standard-screen", "--autostart", "--compress-lines", "--inverted-tape", "--border", "black"},
+          Arguments{"--resize", "fit", "--border", "white"}, Arguments{"--address", "4000", "--quiet"}}) {
+        Arguments arguments = {"convert", "a.png"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        EXPECT_EQ(CommandLine::Action::Convert, ParseCommandLine(arguments).action) << options.front();
+    }
+}
+
+TEST(ParseCommandLine, TakesTheBackgroundOfTransparentPixels) {
+    const struct {
+        const char* value;
+        Colour colour;
+    } cases[] = {{"black", kBlack}, {"white", kWhite}, {"#1a2B3c", 0x1A2B3C}, {"#000000", kBlack}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.colour, ParseCommandLine({"convert", "a.png", "--background", c.value}).background) << c.value;
+    }
+    EXPECT_EQ(kWhite, ParseCommandLine({"convert", "a.png"}).background);
+    EXPECT_FALSE(ParseCommandLine({"convert", "a.png"}).quiet);
+    EXPECT_TRUE(ParseCommandLine({"convert", "a.png", "--quiet"}).quiet);
+}
+
 TEST(UsageText, NamesEveryOptionAndExitCode) {
     const std::string usage = UsageText();
-    for (const char* word :
-         {"--output",  "--address",        "--standard-screen", "--border",      "--autostart", "--compress-lines",
-          "--help",    "--inverted-tape",  "--preview",         "--resize",      "--upscale",   "--threshold",
-          "--dither",  "--invert",         "--levels",          "--brightness",  "--contrast",  "--gamma",
-          "--sharpen", "--auto",           "--quiet",           "--scale",       "--rate",      "--glyphs",
-          "--font",    "preview TAPE.rkm", "inspect TAPE.rkm",  "tape TAPE.rkm", "0  ",         "1  ",
-          "2  "}) {
+    for (const char* word : {"--output",
+                             "--address",
+                             "--standard-screen",
+                             "--border",
+                             "--autostart",
+                             "--compress-lines",
+                             "--help",
+                             "--inverted-tape",
+                             "--preview",
+                             "--resize",
+                             "--upscale",
+                             "--threshold",
+                             "--dither",
+                             "--invert",
+                             "--levels",
+                             "--brightness",
+                             "--contrast",
+                             "--gamma",
+                             "--sharpen",
+                             "--auto",
+                             "--quiet",
+                             "--scale",
+                             "--rate",
+                             "--glyphs",
+                             "--font",
+                             "--background",
+                             "--version",
+                             "preview TAPE.rkm",
+                             "inspect TAPE.rkm",
+                             "tape TAPE.rkm",
+                             "0  ",
+                             "1  ",
+                             "2  "}) {
         EXPECT_NE(std::string::npos, usage.find(word)) << word;
     }
 }

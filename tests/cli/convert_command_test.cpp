@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -105,19 +106,26 @@ TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
     }
 }
 
-TEST_F(CommandLineConvert, FailuresGoToStandardErrorWithTheFullStopRule) {
+// One line: the program, the file the failure is about, and the window's own text with its full stop rule.
+TEST_F(CommandLineConvert, FailuresNameTheirFileBeforeTheWindowsText) {
     WriteBitmap(picture, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF));
     WriteFile(folder.file("photo.tif"), "not really");
+    const std::string missing = folder.file("missing.bmp");
+    const std::string gone = folder.file("gone/x.rkm");
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
     };
     const Case cases[] = {
-        {{"convert", picture, "--address", "12G4"}, "'$12G4' is not a valid integer value.\n"},
-        {{"convert", picture, "--output", folder.file("gone/x.rkm")}, "Invalid filename.\n"},
-        {{"convert", picture, "--output", folder.path().string()}, "File access denied.\n"},
-        {{"convert", folder.file("photo.tif")}, "Unknown picture file extension (.tif)\n"},
-        {{"convert", folder.file("missing.bmp")}, "Cannot open file " + folder.file("missing.bmp") + ".\n"},
+        // The address is about no file, and is refused before the picture is looked for.
+        {{"convert", picture, "--address", "12G4"}, "mikropic-cli: '$12G4' is not a valid integer value.\n"},
+        {{"convert", missing, "--address", "12G4"}, "mikropic-cli: '$12G4' is not a valid integer value.\n"},
+        {{"convert", picture, "--output", gone}, "mikropic-cli: " + gone + ": Invalid filename.\n"},
+        {{"convert", picture, "--output", folder.path().string()},
+         "mikropic-cli: " + folder.path().string() + ": File access denied.\n"},
+        {{"convert", folder.file("photo.tif")},
+         "mikropic-cli: " + folder.file("photo.tif") + ": Unknown picture file extension (.tif)\n"},
+        {{"convert", missing}, "mikropic-cli: " + missing + ": Cannot open file " + missing + ".\n"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = RunCli(c.arguments);
@@ -126,6 +134,26 @@ TEST_F(CommandLineConvert, FailuresGoToStandardErrorWithTheFullStopRule) {
         EXPECT_EQ("", outcome.out);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("картинка.rkm")));
+}
+
+// Without --output the picture's extension, whatever its length, gives way to "rkm".
+TEST_F(CommandLineConvert, DefaultOutputReplacesTheWholeExtension) {
+    const struct {
+        const char* picture;
+        const char* tapeImage;
+    } cases[] = {
+        {"photo.jpeg", "photo.rkm"},
+        {"photo", "photo.rkm"},
+        {"photo.bmp", "photo.rkm"},
+        {"my.photos.b", "my.photos.rkm"},
+    };
+    for (const auto& c : cases) {
+        WriteBitmap(folder.file(c.picture), 2, 2, std::vector<std::uint32_t>(4, 0));
+        const Outcome outcome = RunCli({"convert", folder.file(c.picture)});
+        EXPECT_EQ("Файл сохранен (" + folder.file(c.tapeImage) + ")\n", outcome.out) << c.picture;
+        EXPECT_TRUE(std::filesystem::exists(folder.file(c.tapeImage))) << c.picture;
+        std::filesystem::remove(folder.file(c.tapeImage));
+    }
 }
 
 // Reference tape images kept in tests/data/golden: the unprepared conversion writes them byte for byte.
@@ -178,18 +206,141 @@ TEST_F(CommandLineConvert, ReadsOtherPictureFormats) {
 TEST_F(CommandLineConvert, RefusesWhatNoReaderTakes) {
     WriteFile(folder.file("photo.png"), "not really");
     WriteFile(folder.file("photo.tif"), "II*\0");
+    std::filesystem::create_directory(folder.file("album.png"));
     const struct {
         const char* name;
-        const char* err;
+        std::string err;
     } cases[] = {
-        {"photo.png", "Bitmap image is not valid.\n"},
-        {"photo.tif", "Unknown picture file extension (.tif)\n"},
+        {"photo.png", "Bitmap image is not valid."},
+        {"photo.tif", "Unknown picture file extension (.tif)"},
+        {"album.png", "Cannot open file " + folder.file("album.png") + "."},
     };
     for (const auto& c : cases) {
         const Outcome outcome = RunCli({"convert", folder.file(c.name)});
         EXPECT_EQ(1, outcome.exitCode);
-        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("mikropic-cli: " + folder.file(c.name) + ": " + c.err + "\n", outcome.err);
         EXPECT_EQ("", outcome.out);
+    }
+}
+
+// The first bytes say what a picture is: a PNG or JPEG under any name, a bitmap named as something else.
+TEST_F(CommandLineConvert, KnowsPicturesByTheirContent) {
+    std::vector<QRgb> halves;
+    for (int k = 0; k < 16; ++k) {
+        halves.push_back(k % 4 < 2 ? 0x000000 : 0xFFFFFF);
+    }
+    WriteBitmap(folder.file("halves.bmp"), 4, 4, halves);
+    WriteBitmap(folder.file("bitmap.png"), 4, 4, halves);
+    ASSERT_TRUE(ImageOf(4, 4, halves).save(QString::fromStdString(folder.file("png-without-extension")), "PNG"));
+    ASSERT_TRUE(ImageOf(4, 4, halves).save(QString::fromStdString(folder.file("png.bmp")), "PNG"));
+    ASSERT_TRUE(ImageOf(4, 4, halves).save(QString::fromStdString(folder.file("jpeg.png")), "JPEG", 100));
+    WriteFile(folder.file("anymap.txt"), "P1\n4 4\n1 1 0 0\n1 1 0 0\n1 1 0 0\n1 1 0 0\n");
+    const std::string expected = folder.file("expected.rkm");
+    ASSERT_EQ(0, RunCli({"convert", folder.file("halves.bmp"), "--output", expected}).exitCode);
+    for (const char* name : {"bitmap.png", "png-without-extension", "png.bmp", "jpeg.png", "anymap.txt"}) {
+        const std::string tape = folder.file("out.rkm");
+        // The JPEG smears the edge into greys; the threshold makes it pure black and white again.
+        const Outcome outcome = RunCli({"convert", folder.file(name), "--output", tape, "--threshold", "128"});
+        EXPECT_EQ(0, outcome.exitCode) << name << ": " << outcome.err;
+        EXPECT_TRUE(SameBytes(ReadFile(expected), ReadFile(tape))) << name;
+    }
+}
+
+// A transparent pixel hides a colour, here black: it is composited over the background (white unless asked),
+// and half-transparent black over white is grey 0x7F7F7F (luminance 127). A bitmap keeps its colours as read.
+TEST_F(CommandLineConvert, PutsTransparentPixelsOnTheBackground) {
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixel(0, 0, 0xFF000000);  // opaque black: top-left dark
+    image.setPixel(1, 0, 0x00000000);  // transparent black
+    image.setPixel(0, 1, 0x80000000);  // half-transparent black
+    image.setPixel(1, 1, 0x00FFFFFF);  // transparent white
+    ASSERT_TRUE(image.save(QString::fromStdString(folder.file("logo.png")), "PNG"));
+    const std::string tape = folder.file("logo.rkm");
+    const struct {
+        std::vector<std::string> options;
+        std::uint8_t code;
+    } cases[] = {
+        {{}, 0x16},
+        {{"--background", "white"}, 0x16},
+        {{"--background", "black"}, 0x00},
+        {{"--background", "#808080"}, 0x16},
+        {{"--threshold", "128"}, 0x06},
+        {{"--threshold", "127"}, 0x16},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"convert", folder.file("logo.png"), "--quiet", "--output", tape};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(0, RunCli(arguments).exitCode);
+        EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x00, c.code, 0x01, 0x01, 0x00, 0x00}), ReadFile(tape)))
+            << (c.options.empty() ? "no options" : c.options.back());
+    }
+    test_support::BmpSpec layout;
+    layout.width = layout.height = 2;
+    layout.bitsPerPixel = 32;  // the fourth byte, alpha 0 here but for the white pixel, is not read
+    const std::vector<std::uint8_t> bitmap = test_support::WriteBmp(
+        layout, test_support::PackPixels(2, 2, 32, std::vector<std::uint32_t>{0, 0, 0, 0xFFFFFFFF}));
+    WriteFile(folder.file("alpha.bmp"), std::string(bitmap.begin(), bitmap.end()));
+    ASSERT_EQ(0, RunCli({"convert", folder.file("alpha.bmp"), "--output", tape, "--background", "white"}).exitCode);
+    EXPECT_TRUE(SameBytes(ByteString({0x00, 0x00, 0x00, 0x00, 0x04, 0x01, 0x01, 0x00, 0x00}), ReadFile(tape)));
+}
+
+// Warnings go to standard error after the file is written, and --quiet leaves them out.
+TEST_F(CommandLineConvert, WarnsOfWhatTheUserMayNotExpect) {
+    const std::string grey = folder.file("grey.bmp");
+    std::vector<std::uint32_t> greys(16, 0x808080);
+    greys[0] = greys[1] = greys[2] = 0x000000;
+    WriteBitmap(grey, 4, 4, greys);
+    const std::string wide = folder.file("wide.bmp");
+    WriteBitmap(wide, 130, 50, std::vector<std::uint32_t>(130 * 50, 0x000000));
+    const std::string tall = folder.file("tall.bmp");
+    WriteBitmap(tall, 2, 64, std::vector<std::uint32_t>(2 * 64, 0xFFFFFF));
+    // Grey above black: the standard screen keeps 26 grey rows of its 50, 13 lit cell rows of 25 (52%).
+    const std::string large = folder.file("large.bmp");
+    std::vector<std::uint32_t> greyOverBlack(132 * 52, 0x000000);
+    std::fill(greyOverBlack.begin(), greyOverBlack.begin() + 132 * 26, 0x808080);
+    WriteBitmap(large, 132, 52, greyOverBlack);
+    const std::string tape = folder.file("out.rkm");
+    const std::string notBlackAndWhite =
+        "mikropic-cli: warning: " + grey +
+        ": the picture is not black and white, and only pure black stays dark: 81% of it will be lit; --dither "
+        "atkinson or --threshold 128 make it black and white\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"convert", grey}, notBlackAndWhite},
+        {{"convert", grey, "--standard-screen"}, notBlackAndWhite},
+        {{"convert", grey, "--quiet"}, ""},
+        {{"convert", grey, "--threshold", "128"}, ""},
+        {{"convert", grey, "--dither", "ordered"}, ""},
+        {{"convert", wide}, ""},
+        {{"convert", wide, "--standard-screen"},
+         "mikropic-cli: warning: " + wide +
+             ": the standard screen keeps only the top-left 128 x 50 of the 130 x 50 picture; --resize fit scales "
+             "it to fit\n"},
+        {{"convert", wide, "--standard-screen", "--resize", "fit"}, ""},
+        {{"convert", wide, "--standard-screen", "--quiet"}, ""},
+        {{"convert", large, "--standard-screen"},
+         "mikropic-cli: warning: " + large +
+             ": the picture is not black and white, and only pure black stays dark: 52% of it will be lit; --dither "
+             "atkinson or --threshold 128 make it black and white\nmikropic-cli: warning: " +
+             large +
+             ": the standard screen keeps only the top-left 128 x 50 of the 132 x 52 picture; --resize fit "
+             "scales it to fit\n"},
+        // 1 × 32 cells: from FFE0 they end at FFFF, from FFE1 they run past it.
+        {{"convert", tall, "--address", "FFE0"}, ""},
+        {{"convert", tall, "--address", "1FFE1"},
+         "mikropic-cli: warning: " + tape +
+             ": its 32 cells from FFE1 run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
+             "smaller picture keeps them within it\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--output", tape});
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
+        EXPECT_EQ(Saved(tape), outcome.out);
+        EXPECT_EQ(c.err, outcome.err);
     }
 }
 
@@ -303,7 +454,7 @@ TEST_F(CommandLineConvert, ReadsAHugeJpegReducedForAResize) {
     const std::string tape = folder.file("huge.rkm");
     const Outcome refused = RunCli({"convert", folder.file("huge.jpg"), "--output", tape});
     EXPECT_EQ(1, refused.exitCode);
-    EXPECT_EQ("Bitmap image is not valid.\n", refused.err);
+    EXPECT_EQ("mikropic-cli: " + folder.file("huge.jpg") + ": Bitmap image is not valid.\n", refused.err);
     const Outcome reduced = RunCli({"convert", folder.file("huge.jpg"), "--resize", "fit", "--threshold", "128",
                                     "--standard-screen", "--output", tape});
     ASSERT_EQ(0, reduced.exitCode) << reduced.err;
@@ -455,22 +606,25 @@ TEST_F(FontCommands, RefuseAFileThatIsNotAFont) {
     WriteFile(folder.file("huge.fnt"), "");
     std::filesystem::resize_file(folder.file("huge.fnt"), std::uintmax_t{1} << 32);  // sparse, and never read
     const std::string missing = folder.file("missing.fnt");
+    // The font's own text names the file too; the command line puts the file first, as for every failure.
+    const auto inFile = [&](const char* name) { return "mikropic-cli: " + folder.file(name) + ": "; };
     const std::string convert = folder.file("p.rkm");
     const struct {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
         {{"convert", folder.file("p.bmp"), "--glyphs", "all", "--font", folder.file("short.fnt")},
-         folder.file("short.fnt") + " is not a Mikrosha font: it holds 2000 bytes, not 2048.\n"},
+         inFile("short.fnt") + folder.file("short.fnt") + " is not a Mikrosha font: it holds 2000 bytes, not 2048.\n"},
         {{"convert", folder.file("p.bmp"), "--font", folder.file("spoilt.fnt"), "--preview", folder.file("p.png")},
-         folder.file("spoilt.fnt") +
+         inFile("spoilt.fnt") + folder.file("spoilt.fnt") +
              " is not a Mikrosha font: code 0x11 does not draw its block character on line 0.\n"},
         {{"convert", folder.file("p.bmp"), "--glyphs", "all", "--font", folder.file("huge.fnt")},
-         folder.file("huge.fnt") + " is not a Mikrosha font: it holds 4294967296 bytes, not 2048.\n"},
+         inFile("huge.fnt") + folder.file("huge.fnt") +
+             " is not a Mikrosha font: it holds 4294967296 bytes, not 2048.\n"},
         {{"convert", folder.file("p.bmp"), "--glyphs", "all", "--font", missing},
-         "Cannot open file " + missing + ".\n"},
+         "mikropic-cli: " + missing + ": Cannot open file " + missing + ".\n"},
         {{"preview", folder.file("s.rkm"), "--output", folder.file("s.png"), "--font", folder.path().string()},
-         "Cannot open file " + folder.path().string() + ".\n"},
+         "mikropic-cli: " + folder.path().string() + ": Cannot open file " + folder.path().string() + ".\n"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = RunCli(c.arguments);
@@ -483,14 +637,29 @@ TEST_F(FontCommands, RefuseAFileThatIsNotAFont) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("s.png")));
 }
 
-TEST(CommandLineUsage, HelpAndUsageErrors) {
+TEST(CommandLineUsage, HelpVersionAndUsageErrors) {
     const Outcome help = RunCli({"--help"});
     EXPECT_EQ(kExitSuccess, help.exitCode);
     EXPECT_EQ(UsageText(), help.out);
-    const Outcome wrong = RunCli({"convert"});
-    EXPECT_EQ(kExitUsage, wrong.exitCode);
-    EXPECT_EQ("mikropic-cli: convert needs a picture file\n\n" + UsageText(), wrong.err);
-    EXPECT_EQ("", wrong.out);
+    const Outcome version = RunCli({"--version"});
+    EXPECT_EQ(kExitSuccess, version.exitCode);
+    EXPECT_EQ(VersionText(), version.out);
+    EXPECT_EQ("", version.err);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* err;
+    } cases[] = {
+        {{"convert"}, "mikropic-cli: convert needs a picture file\nTry 'mikropic-cli --help'.\n"},
+        {{"convert", "p.bmp", "--frobnicate"},
+         "mikropic-cli: unknown option '--frobnicate'\nTry 'mikropic-cli --help'.\n"},
+        {{"frobnicate"}, "mikropic-cli: unknown command 'frobnicate'\nTry 'mikropic-cli --help'.\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome wrong = RunCli(c.arguments);
+        EXPECT_EQ(kExitUsage, wrong.exitCode);
+        EXPECT_EQ(c.err, wrong.err);
+        EXPECT_EQ("", wrong.out);
+    }
 }
 
 // The exit codes as a shell sees them from the installed program.
@@ -498,10 +667,12 @@ TEST(CommandLineProgram, ExitCodesReachTheShell) {
     TemporaryFolder folder;
     WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0));
     EXPECT_EQ(0, ProgramExitCode("--help"));
+    EXPECT_EQ(0, ProgramExitCode("--version"));
     EXPECT_EQ(0, ProgramExitCode("convert '" + folder.file("p.bmp") + "'"));
     EXPECT_EQ(1, ProgramExitCode("convert '" + folder.file("p.bmp") + "' --address G"));
     EXPECT_EQ(2, ProgramExitCode("convert"));
     EXPECT_EQ(2, ProgramExitCode("frobnicate"));
+    EXPECT_EQ(2, ProgramExitCode("convert '" + folder.file("p.bmp") + "' --autostart"));
 }
 
 }  // namespace

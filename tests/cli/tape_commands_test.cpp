@@ -80,30 +80,37 @@ TEST_F(TapeCommands, FailuresOfTheToolCommandsGoToStandardError) {
     WriteFile(folder.file("huge.rkm"), "");
     std::filesystem::resize_file(folder.file("huge.rkm"), (std::uintmax_t{256} << 20) + 1);  // sparse, costs nothing
     const std::string missing = folder.file("missing.rkm");
+    const std::string noLayout =
+        "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
+        "standard screen 2346, an autostart file 2564.";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
-        {{"inspect", folder.file("cut.rkm")},
-         "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
-         "standard screen 2346, an autostart file 2564.\n"},
+        {{"inspect", folder.file("cut.rkm")}, folder.file("cut.rkm") + ": " + noLayout},
         {{"preview", folder.file("cut.rkm"), "--output", folder.file("cut.png")},
-         "Not a Mikrosha tape image: length 100 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a "
-         "standard screen 2346, an autostart file 2564.\n"},
-        {{"inspect", missing}, "Cannot open file " + missing + ".\n"},
-        {{"inspect", folder.file("huge.rkm")}, "The file is larger than 256 MiB, too large for a tape image.\n"},
-        {{"tape", missing, "--output", folder.file("m.wav")}, "Cannot open file " + missing + ".\n"},
-        {{"inspect", folder.path().string()}, "Cannot open file " + folder.path().string() + ".\n"},
-        {{"tape", folder.file("s.rkm"), "--output", folder.file("no/s.wav")}, "Invalid filename.\n"},
-        {{"preview", folder.file("s.rkm"), "--output", folder.path().string()}, "File access denied.\n"},
+         folder.file("cut.rkm") + ": " + noLayout},
+        {{"tape", folder.file("cut.rkm"), "--output", folder.file("cut.wav")},
+         folder.file("cut.rkm") + ": " + noLayout},
+        {{"inspect", missing}, missing + ": Cannot open file " + missing + "."},
+        {{"inspect", folder.file("huge.rkm")},
+         folder.file("huge.rkm") + ": The file is larger than 256 MiB, too large for a tape image."},
+        {{"tape", missing, "--output", folder.file("m.wav")}, missing + ": Cannot open file " + missing + "."},
+        {{"inspect", folder.path().string()},
+         folder.path().string() + ": Cannot open file " + folder.path().string() + "."},
+        {{"tape", folder.file("s.rkm"), "--output", folder.file("no/s.wav")},
+         folder.file("no/s.wav") + ": Invalid filename."},
+        {{"preview", folder.file("s.rkm"), "--output", folder.path().string()},
+         folder.path().string() + ": File access denied."},
     };
     for (const auto& c : cases) {
         const Outcome outcome = RunCli(c.arguments);
         EXPECT_EQ(1, outcome.exitCode) << c.arguments[0];
-        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ("mikropic-cli: " + c.err + "\n", outcome.err);
         EXPECT_EQ("", outcome.out);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("cut.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("cut.wav")));
 }
 
 // Writing the preview or the sound over the file being read would destroy the user's file.
@@ -126,7 +133,8 @@ TEST_F(TapeCommands, NeverWritesOverTheFileBeingRead) {
     for (const auto& c : cases) {
         const Outcome outcome = RunCli(c.arguments);
         EXPECT_EQ(1, outcome.exitCode);
-        EXPECT_EQ("Cannot write over the file being read (" + c.path + ")\n", outcome.err);
+        EXPECT_EQ("mikropic-cli: " + c.path + ": Cannot write over the file being read (" + c.path + ")\n",
+                  outcome.err);
         EXPECT_EQ("", outcome.out);
     }
     EXPECT_TRUE(SameBytes(StandardTapeImage(), ReadFile(tape)));

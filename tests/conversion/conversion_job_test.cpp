@@ -99,6 +99,26 @@ TEST_F(ConversionJobTest, ABadAddressStopsBeforeAnyFileAndKeepsTheField) {
     EXPECT_EQ(0u, folder.entryCount());
 }
 
+// The address alone, read as the job reads it, for a front end that checks it before reading any picture.
+TEST(LoadAddressOf, ReadsTheFieldAsTheJobDoes) {
+    const struct {
+        const char* field;
+        bool standardScreen;
+        std::int32_t address;
+    } cases[] = {
+        {" 1a2b ", false, 0x1A2B}, {"", false, 0}, {" \t", false, 0}, {"12G4", true, 0x76D0}, {"10000", false, 0x10000},
+    };
+    for (const auto& c : cases) {
+        SaveOptions options;
+        options.AddressText = c.field;
+        options.StandardScreen = c.standardScreen;
+        EXPECT_EQ(c.address, LoadAddressOf(options)) << c.field;
+    }
+    SaveOptions bad;
+    bad.AddressText = "12G4";
+    EXPECT_THROW(LoadAddressOf(bad), Error);
+}
+
 TEST_F(ConversionJobTest, StandardScreenFitsShowsTheSizeAndForces76D0) {
     picture = MemoryPicture(300, 7, kBlack);
     size = {300, 8};
@@ -177,7 +197,7 @@ TEST_F(ConversionJobTest, AFailedWriteComesAfterTheFitAndTheFieldButBeforeAnyMes
 }
 
 // The step without the file: the same bytes the job writes, the same host calls up to the report, no file.
-TEST_F(ConversionJobTest, BuildingTheImageGivesTheBytesTheJobWritesAndWritesNothing) {
+TEST_F(ConversionJobTest, ConvertingGivesTheBytesTheJobWritesAndWritesNothing) {
     for (const SaveOptions& options : {WithAddress("1a2b"), StandardScreen(true, true)}) {
         MemoryPicture built(101, 37, kBlack);
         built.setPixel(3, 5, kWhite);
@@ -185,7 +205,7 @@ TEST_F(ConversionJobTest, BuildingTheImageGivesTheBytesTheJobWritesAndWritesNoth
         size = WorkingSizeFor(101, 37);
         WorkingSize builtSize = size;
         RecordingHost builtHost;
-        const Bytes image = BuildConvertedTapeImage(built, builtSize, options, programs, builtHost);
+        const Bytes image = ConvertPicture(built, builtSize, options, programs, builtHost);
         EXPECT_EQ(0u, folder.entryCount());
         host.calls.clear();
         ASSERT_EQ("", Run(options));

@@ -19,6 +19,20 @@ TEST(TapeImagePathFor, ReplacesTheLastThreeCharacters) {
     }
 }
 
+TEST(TapeImagePathForExtension, ReplacesTheWholeExtensionOrAddsOne) {
+    struct Case {
+        const char* picture;
+        const char* tape;
+    };
+    for (const Case& c :
+         {Case{"/home/u/pic.jpeg", "/home/u/pic.rkm"}, Case{"/home/u/pic.BMP", "/home/u/pic.rkm"},
+          Case{"/home/u/pic", "/home/u/pic.rkm"}, Case{"pic.b", "pic.rkm"}, Case{"pic.", "pic.rkm"},
+          Case{"/home/u.v2/pic", "/home/u.v2/pic.rkm"}, Case{"/home/u/.png", "/home/u/.png.rkm"},
+          Case{"a.tar.gz", "a.tar.rkm"}, Case{"/дом/картинка.бмп", "/дом/картинка.rkm"}, Case{"", ".rkm"}}) {
+        EXPECT_EQ(c.tape, TapeImagePathForExtension(c.picture)) << c.picture;
+    }
+}
+
 TEST(DefaultTapeImagePath, JoinsTheFolderWithTheSeparator) {
     EXPECT_EQ("/home/u/scrmikr.rk", DefaultTapeImagePath("/home/u", '/'));
     EXPECT_EQ("C:\\\\scrmikr.rk", DefaultTapeImagePath("C:\\", '\\'));

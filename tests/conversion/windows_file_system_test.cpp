@@ -104,7 +104,7 @@ TEST(WindowsFileSystem, LetsOthersReadButNotWriteAFileBeingWritten) {
     const std::string path = folder.file("screen.rkm");
     FileSystem& system = SystemFileSystem();
     FileSystem::Handle handle = -1;
-    ASSERT_EQ(0, system.createNew(path, handle));
+    ASSERT_EQ(0, system.createNew(path, 0666, handle));
     {
         const OpenFile reader(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
         const OpenFile writer(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
@@ -112,7 +112,7 @@ TEST(WindowsFileSystem, LetsOthersReadButNotWriteAFileBeingWritten) {
         EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), writer.error());
     }
     FileSystem::Handle second = -1;
-    EXPECT_EQ(FileExistsError(), system.createNew(path, second)) << "a second createNew on the same name";
+    EXPECT_EQ(FileExistsError(), system.createNew(path, 0666, second)) << "a second createNew on the same name";
     EXPECT_EQ(0, system.close(handle));
     EXPECT_EQ(0, system.remove(path));
     EXPECT_EQ(0u, folder.entryCount());

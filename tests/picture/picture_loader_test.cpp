@@ -140,8 +140,65 @@ INSTANTIATE_TEST_SUITE_P(Names, UnknownExtensionTest,
                                                          "Unknown picture file extension (.txt)"}));
 
 TEST_F(LoaderTest, OtherKindsNeedLoadAnyPicture) {
+    WriteFile(path("scan.tif"), QByteArray("II*\0", 4));
+    WriteFile(path("noext"), "plain text");
     EXPECT_EQ(LoadAnyOutcome(path("scan.tif")), "Unknown picture file extension (.tif)");
     EXPECT_EQ(LoadAnyOutcome(path("noext")), "Unknown picture file extension (.)");
+    // A file that is not there is named as such, whatever its name.
+    EXPECT_EQ(LoadAnyOutcome(path("missing")), CannotOpen(path("missing")));
+    EXPECT_EQ(LoadAnyOutcome(path("missing.tif")), CannotOpen(path("missing.tif")));
+}
+
+// The first bytes choose the reader: a picture under another kind's name, or under none, is read all the same.
+TEST_F(LoaderTest, LoadAnyPictureKnowsKindsByContent) {
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(0xFF336699);
+    ASSERT_TRUE(picture.save(path("png.bmp"), "PNG"));
+    ASSERT_TRUE(picture.save(path("png"), "PNG"));
+    ASSERT_TRUE(picture.save(path("jpeg.png"), "JPEG"));
+    ASSERT_TRUE(picture.save(path("anymap.txt"), "PPM"));
+    WriteFile(path("bitmap.png"), SmallBitmap());
+    for (const char* name : {"png.bmp", "png", "jpeg.png", "anymap.txt"}) {
+        EXPECT_EQ(LoadAnyOutcome(path(name)), "loaded 3 x 2") << name;
+    }
+    EXPECT_TRUE(IsSmallBitmap(LoadAnyPicture(path("bitmap.png"))));
+    // The window reads bitmaps by their name alone.
+    EXPECT_EQ(LoadOutcome(path("png.bmp")), kNotValid);
+}
+
+// Transparent and translucent pixels show what lies under them: white, or the background asked for; the
+// colour they hide (black here) is not used. A GIF's transparent index as well as a PNG's alpha.
+TEST_F(LoaderTest, LoadAnyPictureCompositesTransparencyOverTheBackground) {
+    QImage png(3, 1, QImage::Format_ARGB32);
+    png.setPixel(0, 0, 0xFF000000);
+    png.setPixel(1, 0, 0x00000000);
+    png.setPixel(2, 0, 0x80FF0000);  // half-transparent red
+    ASSERT_TRUE(png.save(path("logo.png"), "PNG"));
+    // ImageMagick's 2 x 1 GIF: black, then the transparent index, whose palette colour is black too.
+    WriteFile(path("logo.gif"), QByteArray("GIF89a\x02\x00\x01\x00\xF0\x00\x00\x00\x00\x00\x00\x00\x00"
+                                           "\x21\xF9\x04\x01\x00\x00\x01\x00\x2C\x00\x00\x00\x00\x02\x00"
+                                           "\x01\x00\x00\x02\x02\x44\x0A\x00\x3B",
+                                           43));
+    const struct {
+        Colour background;
+        QRgb transparent;
+        QRgb halfRed;
+    } cases[] = {
+        {kWhite, 0xFFFFFFFF, 0xFFFF7F7F},
+        {kBlack, 0xFF000000, 0xFF800000},
+        {0x0000FF, 0xFF0000FF, 0xFF80007F},
+    };
+    for (const auto& c : cases) {
+        const QImage fromPng = LoadAnyPicture(path("logo.png"), {}, c.background);
+        ASSERT_EQ(fromPng.format(), QImage::Format_RGB32);
+        EXPECT_EQ(fromPng.pixel(0, 0), 0xFF000000u);
+        EXPECT_EQ(fromPng.pixel(1, 0), c.transparent) << std::hex << c.background;
+        EXPECT_EQ(fromPng.pixel(2, 0), c.halfRed) << std::hex << c.background;
+        const QImage fromGif = LoadAnyPicture(path("logo.gif"), {}, c.background);
+        ASSERT_EQ(fromGif.size(), QSize(2, 1));
+        EXPECT_EQ(fromGif.pixel(0, 0), 0xFF000000u);
+        EXPECT_EQ(fromGif.pixel(1, 0), c.transparent) << std::hex << c.background;
+    }
 }
 
 // ---- Files that cannot be opened ----
@@ -420,7 +477,6 @@ INSTANTIATE_TEST_SUITE_P(
     Files, QtRefusalTest,
     ::testing::Values(QtRefusalCase{"Garbage", "broken.png", [] { return QByteArray("not a picture at all"); }},
                       QtRefusalCase{"EmptyFile", "empty.gif", [] { return QByteArray(); }},
-                      QtRefusalCase{"BitmapUnderPngName", "bitmap.png", [] { return SmallBitmap(); }},
                       QtRefusalCase{"PngHeaderOnly", "header.png", [] { return PngClaiming(4, 4); }},
                       QtRefusalCase{"PngWiderThanLimit", "wide.png", [] { return PngClaiming(32769, 1); }},
                       QtRefusalCase{"PngOverPixelLimit", "huge.png", [] { return PngClaiming(20000, 20000); }}),

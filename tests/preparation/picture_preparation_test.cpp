@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -153,6 +154,40 @@ TEST(CentreOnCanvasTest, PlacesThePictureInTheMiddleOfTheBorder) {
 
 namespace mikropic {
 namespace {
+
+TEST(CompositeOverTest, MixesEachChannelByTheOpacityAndRoundsHalfUp) {
+    const struct {
+        std::uint32_t argb;
+        Colour background;
+        Colour shown;
+    } cases[] = {
+        {0xFF123456, kWhite, 0x123456},  // opaque: the pixel's own colour
+        {0x00123456, kWhite, kWhite},    // transparent: the background, whatever colour is hidden
+        {0x00000000, 0x336699, 0x336699}, {0x80000000, kWhite, 0x7F7F7F},  // 127 × 255 / 255 = 127
+        {0x80FFFFFF, kBlack, 0x808080},                                    // 128 × 255 / 255 = 128
+        {0x01FF0000, kBlack, 0x010000},                                    // 255 / 255 = 1
+        {0x7F0000FF, 0x0000FE, 0x0000FE},  // (127 × 255 + 128 × 254) / 255 = 254.498, rounded to 254
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.shown, CompositeOver(c.argb, c.background)) << std::hex << c.argb << " over " << c.background;
+    }
+}
+
+TEST(IsBlackAndWhiteTest, SeesAnyColourButPureBlackAndWhite) {
+    const struct {
+        std::vector<std::vector<Colour>> rows;
+        bool blackAndWhite;
+    } cases[] = {
+        {{{kBlack, kWhite}, {kWhite, kWhite}}, true},
+        {{{kBlack, kBlack}}, true},
+        {{{kBlack, kWhite}, {kWhite, 0x000001}}, false},  // the very last pixel
+        {{{0xFEFEFE}}, false},
+    };
+    for (const auto& c : cases) {
+        const MemoryPicture picture = PictureOf(c.rows);
+        EXPECT_EQ(c.blackAndWhite, IsBlackAndWhite(picture, picture.width(), picture.height()));
+    }
+}
 
 TEST(PreparePictureTest, NothingAskedLeavesThePictureAlone) {
     const MemoryPicture picture = PictureOf({{0x123456, 0x000000}});

@@ -20,10 +20,27 @@ std::string Refusal(const Words& words) {
 }
 
 TEST(ParseConvertSettings, ReadsEveryConversionOptionAndSetsThePreparationUp) {
-    const ConvertSettings settings = ParseConvertSettings({"--address=1a2b", "--standard-screen", "--border", "white",
-                                                           "--autostart", "--compress-lines", "--inverted-tape",
-                                                           "--resize", "fit", "--dither", "ordered", "--invert"});
-    EXPECT_EQ("1a2b", settings.options.AddressText);
+    const ConvertSettings settings = ParseConvertSettings({"--standard-screen",
+                                                           "--border",
+                                                           "white",
+                                                           "--autostart",
+                                                           "--compress-lines",
+                                                           "--inverted-tape",
+                                                           "--resize",
+                                                           "fit",
+                                                           "--dither",
+                                                           "ordered",
+                                                           "--invert",
+                                                           "--background=#1a2B3c",
+                                                           "--auto",
+                                                           "--levels=auto",
+                                                           "--brightness",
+                                                           "-12",
+                                                           "--contrast=34",
+                                                           "--gamma",
+                                                           "1.5",
+                                                           "--sharpen=0.75",
+                                                           "--glyphs=blocks"});
     EXPECT_TRUE(settings.options.StandardScreen);
     EXPECT_TRUE(settings.options.PictureProgram);
     EXPECT_EQ(BorderChoice::White, settings.options.Border);
@@ -33,9 +50,26 @@ TEST(ParseConvertSettings, ReadsEveryConversionOptionAndSetsThePreparationUp) {
     EXPECT_EQ(ResizeMode::StandardScreen, settings.preparation.resize);
     EXPECT_EQ(DitherMethod::Ordered, settings.preparation.dither);
     EXPECT_TRUE(settings.preparation.invert);
+    EXPECT_EQ(Colour{0x1A2B3C}, settings.background);
+    EXPECT_TRUE(settings.autoPreparation);
+    EXPECT_TRUE(settings.preparation.autoLevels);
+    EXPECT_EQ(-12, settings.preparation.brightness);
+    EXPECT_EQ(34, settings.preparation.contrast);
+    EXPECT_EQ(1.5, settings.preparation.gamma);
+    EXPECT_EQ(0.75, settings.preparation.sharpen);
+    EXPECT_FALSE(settings.allGlyphs);
     // Set up from the save options, never asked for directly.
     EXPECT_TRUE(settings.preparation.compressedLines);
     EXPECT_EQ(kWhite, settings.preparation.border);
+}
+
+TEST(ParseConvertSettings, ReadsTheAddressAndFillForAFreeSizeFile) {
+    const ConvertSettings settings = ParseConvertSettings({"--address=1a2b", "--resize", "fill", "--dither=search"});
+    EXPECT_EQ("1a2b", settings.options.AddressText);
+    EXPECT_FALSE(settings.options.StandardScreen);
+    EXPECT_EQ(ResizeMode::StandardScreenFill, settings.preparation.resize);
+    EXPECT_EQ(DitherMethod::Search, settings.preparation.dither);
+    EXPECT_TRUE(AsksForPreparation(settings));
 }
 
 TEST(ParseConvertSettings, NothingAskedIsTheWindowAtStart) {
@@ -51,9 +85,8 @@ TEST(ParseConvertSettings, NothingAskedIsTheWindowAtStart) {
 
 // Compressed block pixels only where the compressed display program is really chosen.
 TEST(ParseConvertSettings, CompressedLinesOnlyWithTheCompressedDisplayProgram) {
-    EXPECT_FALSE(ParseConvertSettings({"--compress-lines"}).preparation.compressedLines);
-    EXPECT_FALSE(ParseConvertSettings({"--standard-screen", "--compress-lines"}).preparation.compressedLines);
-    EXPECT_FALSE(ParseConvertSettings({"--autostart", "--compress-lines"}).preparation.compressedLines);
+    EXPECT_FALSE(ParseConvertSettings({"--resize=fit"}).preparation.compressedLines);
+    EXPECT_FALSE(ParseConvertSettings({"--standard-screen", "--autostart"}).preparation.compressedLines);
     EXPECT_TRUE(
         ParseConvertSettings({"--standard-screen", "--autostart", "--compress-lines"}).preparation.compressedLines);
 }
@@ -64,24 +97,34 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
         std::string reason;
     };
     const Case cases[] = {
-        {{"--upscale"}, "--upscale needs --resize WxH"},
+        // Options that do nothing without others are refused rather than ignored.
+        {{"--autostart"}, "--autostart needs --standard-screen"},
+        {{"--standard-screen", "--compress-lines"}, "--compress-lines needs --autostart"},
+        {{"--standard-screen", "--inverted-tape"}, "--inverted-tape needs --autostart"},
+        {{"--border", "white"}, "--border needs --standard-screen or --resize fit"},
+        {{"--standard-screen", "--address", "4000"},
+         "--address cannot be used with --standard-screen, which always loads at 76D0"},
+        {{"--resize=fit", "--upscale"}, "--upscale needs --resize WxH"},
         {{"--threshold", "9", "--dither", "atkinson"}, "--threshold and --dither cannot be used together"},
-        {{"--inverted-tape"}, "--inverted-tape needs --autostart"},
         // The page has no font file to give.
         {{"--glyphs", "all"}, "--glyphs all needs --font"},
         {{"--glyphs=some"}, "--glyphs takes all or blocks, not 'some'"},
         {{"--border", "grey"}, "--border takes black or white, not 'grey'"},
+        {{"--background", "#12345"}, "--background takes black, white or #RRGGBB, not '#12345'"},
         {{"--threshold", "256"}, "--threshold takes a whole number from 0 to 255, not '256'"},
+        {{"--gamma", "5.5"}, "--gamma takes a number from 0.2 to 5, not '5.5'"},
+        {{"--levels", "2"}, "--levels takes auto, not '2'"},
         {{"--resize", "0x5"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '0x5'"},
         {{"--dither"}, "option --dither needs a value"},
-        {{"--autostart=yes"}, "option --autostart takes no value"},
+        {{"--auto=yes"}, "option --auto takes no value"},
         // The files to write are the front end's own, and a picture's name is no option.
-        {{"--output", "a.rkm"}, "unknown option --output"},
-        {{"--preview", "a.png"}, "unknown option --preview"},
-        {{"picture.bmp"}, "unknown option picture.bmp"},
+        {{"--output", "a.rkm"}, "unknown option '--output'"},
+        {{"--preview", "a.png"}, "unknown option '--preview'"},
+        {{"--quiet"}, "unknown option '--quiet'"},
+        {{"picture.bmp"}, "unknown option 'picture.bmp'"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.reason, Refusal(c.words)) << c.words[0];
+        EXPECT_EQ(c.reason, Refusal(c.words)) << c.words.back();
     }
 }
 

@@ -1,0 +1,541 @@
+// The command line against real faults and hostile inputs: device nodes, pipes, resource limits, signals and
+// files that change under it, all made in the test's own folder, the program run as a child process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QBuffer>
+#include <QImage>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cli_runner.h"
+#include "support/bytes_matchers.h"
+#include "support/temporary_folder.h"
+
+namespace mikropic {
+namespace {
+
+// The one line a failure about a file prints: the program, the file, the window's text.
+std::string FileFailure(const std::string& path, const std::string& text) {
+    return "mikropic-cli: " + path + ": " + text + "\n";
+}
+
+using test_support::Outcome;
+using test_support::ReadFile;
+using test_support::RunCli;
+using test_support::SameBytes;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
+namespace fs = std::filesystem;
+
+// Longer than any run of the program here takes: a run that outlasts it has hung.
+constexpr std::chrono::seconds kHangBound{60};
+
+// A black and white bitmap with no two rows alike.
+void WritePatternBitmap(const std::string& path, int width, int height) {
+    std::vector<std::uint32_t> colours;
+    for (int k = 0; k < width * height; ++k) {
+        colours.push_back((k * 7 + k / width) % 3 == 0 ? 0x000000 : 0xFFFFFF);
+    }
+    test_support::WriteBitmap(path, width, height, colours);
+}
+
+std::string Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes.toStdString();
+}
+
+// A grey picture with detail, so that its JPEG has a long scan.
+QImage GreyPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.scanLine(y)[x] = static_cast<uchar>((x * x + y * 3) % 256);
+        }
+    }
+    return image;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// mikropic-cli run as a child process; what is asked of the child between fork and exec is done by inChild.
+class Child {
+  public:
+    Child(const std::vector<std::string>& arguments, const std::function<void()>& inChild = {}) {
+        int out[2];
+        int err[2];
+        EXPECT_EQ(0, ::pipe2(out, O_CLOEXEC));
+        EXPECT_EQ(0, ::pipe2(err, O_CLOEXEC));
+        std::vector<std::string> words = {MIKROPIC_CLI_PATH};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(err[1], STDERR_FILENO);
+            if (inChild) {
+                inChild();
+            }
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        m_out = out[0];
+        m_err = err[0];
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            wait();
+        }
+    }
+
+    void signal(int number) { ::kill(m_pid, number); }
+
+    // Reads what the child prints until it ends; a child that outlasts kHangBound is killed and counts as hung.
+    void wait() {
+        const auto deadline = std::chrono::steady_clock::now() + kHangBound;
+        pollfd streams[2] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
+        std::string* texts[2] = {&out, &err};
+        int open = 2;
+        while (open > 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                hung = true;
+                ::kill(m_pid, SIGKILL);
+                break;
+            }
+            if (::poll(streams, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+                break;
+            }
+            for (int k = 0; k < 2; ++k) {
+                if (streams[k].fd >= 0 && streams[k].revents != 0) {
+                    char buffer[65536];
+                    const ssize_t got = ::read(streams[k].fd, buffer, sizeof buffer);
+                    if (got > 0) {
+                        texts[k]->append(buffer, static_cast<std::size_t>(got));
+                    } else {
+                        ::close(streams[k].fd);
+                        streams[k].fd = -1;
+                        --open;
+                    }
+                }
+            }
+        }
+        for (const pollfd& stream : streams) {
+            if (stream.fd >= 0) {
+                ::close(stream.fd);
+            }
+        }
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        signalled = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+
+    std::string out;
+    std::string err;
+    int exitCode = -1;
+    int signalled = 0;
+    bool hung = false;
+
+  private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_err = -1;
+};
+
+Child& Finished(Child& child) {
+    child.wait();
+    return child;
+}
+
+class CommandLineFaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WritePatternBitmap(picture, 40, 20);
+        ASSERT_EQ(kExitSuccess, RunCli({"convert", picture, "--output", tape}).exitCode);
+    }
+
+    // A device node in the test's folder; false where only root may make one.
+    bool makeDevice(const std::string& name, unsigned minor) const {
+        return ::mknod(folder.file(name).c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+    }
+
+    TemporaryFolder folder;
+    std::string picture = folder.file("p.bmp");
+    std::string tape = folder.file("p.rkm");
+};
+
+// Every command that writes a file writes into a device or a pipe at that path, through a link too, and never
+// puts a file in its place.
+TEST_F(CommandLineFaults, WritesIntoDevicesAndPipesAndKeepsThem) {
+    if (!makeDevice("null", 3)) {
+        GTEST_SKIP() << "making a device node needs root";
+    }
+    fs::create_symlink("null", folder.path() / "link");
+    ASSERT_EQ(0, ::mkfifo(folder.file("pipe").c_str(), 0600));
+    fs::create_symlink("pipe", folder.path() / "link-to-pipe");
+    for (const std::string& target : {folder.file("null"), folder.file("link")}) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"convert", picture, "--output", target},
+              std::vector<std::string>{"convert", picture, "--output", folder.file("o.rkm"), "--preview", target},
+              std::vector<std::string>{"preview", tape, "--output", target},
+              std::vector<std::string>{"tape", tape, "--output", target}}) {
+            const Outcome outcome = RunCli(arguments);
+            EXPECT_EQ(kExitSuccess, outcome.exitCode) << arguments[0] << " " << target << ": " << outcome.err;
+            struct stat info {};
+            ASSERT_EQ(0, ::stat(folder.file("null").c_str(), &info));
+            EXPECT_TRUE(S_ISCHR(info.st_mode)) << arguments[0] << " " << target;
+        }
+    }
+    // A pipe takes what its reader reads. The reader holds the pipe open for writing too, so that it is there
+    // before the writer comes and its reads wait for the bytes.
+    ASSERT_EQ(kExitSuccess, RunCli({"tape", tape, "--output", folder.file("sound.wav")}).exitCode);
+    const std::string expected = ReadFile(folder.file("sound.wav"));
+    const int reader = ::open(folder.file("pipe").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    Child writer({"tape", tape, "--output", folder.file("link-to-pipe")});
+    std::string sound(expected.size(), '\0');
+    for (std::size_t done = 0; done < sound.size();) {
+        pollfd ready{reader, POLLIN, 0};
+        ASSERT_EQ(1, ::poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(kHangBound).count())))
+            << "no bytes came through the pipe";
+        const ssize_t got = ::read(reader, sound.data() + done, sound.size() - done);
+        ASSERT_GT(got, 0);
+        done += static_cast<std::size_t>(got);
+    }
+    writer.wait();
+    ::fcntl(reader, F_SETFL, O_NONBLOCK);
+    char extra = 0;
+    EXPECT_EQ(-1, ::read(reader, &extra, 1)) << "more bytes than the sound's";
+    ::close(reader);
+    EXPECT_EQ(kExitSuccess, writer.exitCode) << writer.err;
+    EXPECT_TRUE(SameBytes(expected, sound));
+    EXPECT_TRUE(fs::is_fifo(folder.path() / "pipe"));
+}
+
+TEST_F(CommandLineFaults, FailsAtOnceOnAPipeThatNobodyReads) {
+    ASSERT_EQ(0, ::mkfifo(folder.file("pipe").c_str(), 0600));
+    Child child({"convert", picture, "--output", folder.file("pipe")});
+    child.wait();
+    EXPECT_FALSE(child.hung);
+    EXPECT_EQ(kExitFailure, child.exitCode);
+    EXPECT_EQ(FileFailure(folder.file("pipe"), "I/O error " + std::to_string(ENXIO) + "."), child.err);
+    EXPECT_TRUE(fs::is_fifo(folder.path() / "pipe"));
+}
+
+TEST_F(CommandLineFaults, WritesToStandardOutputForADash) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{"convert", picture, "--output", "-"}, tape},
+        {{"preview", tape, "--output", "-"}, folder.file("preview.png")},
+        {{"tape", tape, "--output", "-"}, folder.file("sound.wav")},
+    };
+    ASSERT_EQ(kExitSuccess, RunCli({"preview", tape, "--output", folder.file("preview.png")}).exitCode);
+    ASSERT_EQ(kExitSuccess, RunCli({"tape", tape, "--output", folder.file("sound.wav")}).exitCode);
+    const std::vector<std::string> before = Names(folder.path());
+    for (const Case& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(kExitSuccess, outcome.exitCode) << c.arguments[0];
+        EXPECT_TRUE(SameBytes(ReadFile(c.file), outcome.out)) << c.arguments[0];
+        EXPECT_EQ("Файл сохранен (-)\n", outcome.err);
+    }
+    EXPECT_EQ(before, Names(folder.path()));
+}
+
+TEST_F(CommandLineFaults, RefusesToWriteOverThePicture) {
+    fs::create_symlink("p.bmp", folder.path() / "link.bmp");
+    const std::string bitmap = ReadFile(picture);
+    for (const std::string& output : {picture, folder.file("link.bmp"), folder.file("./p.bmp")}) {
+        const Outcome outcome = RunCli({"convert", picture, "--output", output});
+        EXPECT_EQ(kExitFailure, outcome.exitCode);
+        EXPECT_EQ(FileFailure(output, "Cannot write over the file being read (" + output + ")"), outcome.err);
+    }
+    EXPECT_EQ(bitmap, ReadFile(picture));
+}
+
+// A kill at any moment of a save leaves the old file or the new one, complete, and nothing else.
+TEST_F(CommandLineFaults, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
+    const std::string big = folder.file("big.bmp");
+    WritePatternBitmap(big, 2048, 2048);
+    const std::string target = folder.file("big.rkm");
+    ASSERT_EQ(kExitSuccess, RunCli({"convert", big, "--output", target}).exitCode);
+    const std::string fresh = ReadFile(target);
+    const std::string old = "the previous file";
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Child whole({"convert", big, "--output", target});
+        ASSERT_EQ(kExitSuccess, Finished(whole).exitCode);
+    }
+    const auto runTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const std::vector<std::string> names = Names(folder.path());
+    std::mt19937 random(20261215);
+    int oldKept = 0;
+    int newMade = 0;
+    for (const int signal : {SIGKILL, SIGKILL, SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            WriteFile(target, old);
+            Child child({"convert", big, "--output", target});
+            // Moments spread over the second half of the run, where the save is, and a little past its end.
+            const auto moment =
+                runTime.count() / 2 + static_cast<std::int64_t>(random() % (runTime.count() * 6 / 10 + 1));
+            std::this_thread::sleep_for(std::chrono::microseconds(moment));
+            child.signal(signal);
+            child.wait();
+            const std::string left = ReadFile(target);
+            EXPECT_TRUE(left == old || left == fresh) << "signal " << signal << ": " << left.size() << " bytes";
+            (left == old ? oldKept : newMade) += 1;
+            EXPECT_EQ(names, Names(folder.path())) << "signal " << signal;
+        }
+    }
+    std::cout << "killed " << oldKept << " saves before their end and " << newMade << " after\n";
+}
+
+// Under a file size limit the write fails with its error, the process is not killed, and the old file stays.
+TEST_F(CommandLineFaults, ReportsAFileSizeLimit) {
+    const std::string target = folder.file("limited.rkm");
+    WriteFile(target, "old");
+    Child child({"convert", picture, "--output", target}, [] {
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    child.wait();
+    EXPECT_EQ(kExitFailure, child.exitCode);
+    EXPECT_EQ(0, child.signalled);
+    EXPECT_EQ(FileFailure(target, "I/O error 27."), child.err);
+    EXPECT_EQ("old", ReadFile(target));
+    EXPECT_EQ(3u, folder.entryCount());
+}
+
+// Inputs that are not regular files are refused at once: a device that never ends, a pipe that nobody
+// writes. Each command tries each, in a child so that a hang or a runaway read cannot take the test with it.
+TEST_F(CommandLineFaults, RefusesInputsThatAreNotRegularFiles) {
+    const bool devices = makeDevice("zero.bmp", 5) && makeDevice("zero.png", 5) && makeDevice("zero.rkm", 5);
+    for (const char* name : {"pipe.bmp", "pipe.png", "pipe.rkm"}) {
+        ASSERT_EQ(0, ::mkfifo(folder.file(name).c_str(), 0600));
+    }
+    std::vector<std::string> kinds = {"pipe"};
+    if (devices) {
+        kinds.push_back("zero");
+    }
+    for (const std::string& kind : kinds) {
+        const std::string rkm = folder.file(kind + ".rkm");
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"convert", folder.file(kind + ".bmp"), "--output", folder.file("o.rkm")},
+              std::vector<std::string>{"convert", folder.file(kind + ".png"), "--output", folder.file("o.rkm")},
+              std::vector<std::string>{"inspect", rkm},
+              std::vector<std::string>{"preview", rkm, "--output", folder.file("o.png")},
+              std::vector<std::string>{"tape", rkm, "--output", folder.file("o.wav")}}) {
+            Child child(arguments);
+            child.wait();
+            EXPECT_FALSE(child.hung) << arguments[0] << " " << arguments[1];
+            EXPECT_EQ(kExitFailure, child.exitCode) << arguments[0] << " " << arguments[1];
+            EXPECT_EQ(FileFailure(arguments[1], "Cannot open file " + arguments[1] + "."), child.err);
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder.file("o.rkm")));
+}
+
+// Qt converts a grey picture on its thread pool unless told otherwise; with no thread to be had it would wait
+// for ever. Root runs the child as nobody, whose only process it is, with a limit of one process.
+TEST_F(CommandLineFaults, ConvertsWhenNoThreadCanBeStarted) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "limiting another user's processes needs root";
+    }
+    fs::permissions(folder.path(), fs::perms::all);
+    WriteFile(folder.file("grey.png"), Encoded(GreyPicture(512, 512), "PNG"));
+    const uid_t user = nobody->pw_uid;
+    const gid_t group = nobody->pw_gid;
+    // Under AddressSanitizer the leak check at exit runs on a thread of its own, which the limit forbids too.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string withoutLeakCheck = std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
+    Child child({"convert", folder.file("grey.png"), "--output", folder.file("grey.rkm"), "--quiet"},
+                [user, group, &withoutLeakCheck] {
+                    const rlimit limit{1, 1};
+                    if (::setgid(group) != 0 || ::setuid(user) != 0 || ::setrlimit(RLIMIT_NPROC, &limit) != 0 ||
+                        ::setenv("ASAN_OPTIONS", withoutLeakCheck.c_str(), 1) != 0) {
+                        ::_exit(126);
+                    }
+                });
+    child.wait();
+    EXPECT_FALSE(child.hung);
+    EXPECT_EQ(kExitSuccess, child.exitCode) << child.err;
+    EXPECT_EQ("", child.err);
+    ASSERT_EQ(kExitSuccess, RunCli({"convert", folder.file("grey.png"), "--output", folder.file("here.rkm")}).exitCode);
+    EXPECT_TRUE(SameBytes(ReadFile(folder.file("here.rkm")), ReadFile(folder.file("grey.rkm"))));
+}
+
+// Whatever Qt and its image libraries say about a broken picture, the user reads one line.
+TEST_F(CommandLineFaults, PrintsOneLineWhateverTheLibrariesSay) {
+    const std::string png = Encoded(GreyPicture(300, 200), "PNG");
+    WriteFile(folder.file("cut.png"), png.substr(0, png.size() / 2));
+    const std::string jpeg = Encoded(GreyPicture(300, 200), "JPEG");
+    WriteFile(folder.file("cut.jpg"), jpeg.substr(0, jpeg.size() / 3));
+    struct Case {
+        std::string picture;
+        std::string err;
+    };
+    for (const Case& c :
+         {Case{folder.file("cut.png"), FileFailure(folder.file("cut.png"), "Bitmap image is not valid.")},
+          Case{folder.file("cut.jpg"), FileFailure(folder.file("cut.jpg"), "Stream read error.")}}) {
+        Child child({"convert", c.picture, "--output", folder.file("o.rkm")});
+        child.wait();
+        EXPECT_EQ(kExitFailure, child.exitCode) << c.picture;
+        EXPECT_EQ(c.err, child.err);
+    }
+}
+
+// A report that cannot reach standard output is a failure with its reason, whether the device is full or
+// nobody reads the pipe any more.
+TEST_F(CommandLineFaults, ReportsAStandardOutputThatCannotBeWritten) {
+    const bool full = makeDevice("full", 7);
+    int pipe[2];
+    ASSERT_EQ(0, ::pipe2(pipe, O_CLOEXEC));
+    ::close(pipe[0]);
+    const int closedPipe = pipe[1];
+    struct Case {
+        std::string name;
+        int output;
+        int error;
+    };
+    std::vector<Case> cases = {{"a pipe nobody reads", closedPipe, EPIPE}};
+    if (full) {
+        cases.push_back({"a full device", ::open(folder.file("full").c_str(), O_WRONLY | O_CLOEXEC), ENOSPC});
+    }
+    for (const Case& c : cases) {
+        const int output = c.output;
+        Child child({"inspect", tape}, [output] {
+            ::signal(SIGPIPE, SIG_DFL);  // as a shell leaves it
+            ::dup2(output, STDOUT_FILENO);
+        });
+        child.wait();
+        EXPECT_EQ(0, child.signalled) << c.name;
+        EXPECT_EQ(kExitFailure, child.exitCode) << c.name;
+        EXPECT_EQ("I/O error " + std::to_string(c.error) + ".\n", child.err) << c.name;
+        ::close(c.output);
+    }
+}
+
+// Names are the system's bytes, which need not be UTF-8: every command reads and writes them as they are.
+TEST_F(CommandLineFaults, TakesNamesThatAreNotUtf8) {
+    const std::string bitmap = folder.file("bad\xFF\xFE.bmp");
+    const std::string png = folder.file("bad\xFF\xFE.png");
+    WriteFile(bitmap, ReadFile(picture));
+    WriteFile(png, Encoded(GreyPicture(20, 10), "PNG"));
+    const std::string rkm = folder.file("bad\xFF\xFE.rkm");
+    ASSERT_EQ(kExitSuccess, RunCli({"convert", bitmap}).exitCode);
+    EXPECT_TRUE(SameBytes(ReadFile(tape), ReadFile(rkm)));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"convert", png, "--output", folder.file("png\xFF.rkm")},
+          std::vector<std::string>{"inspect", rkm},
+          std::vector<std::string>{"preview", rkm, "--output", folder.file("\xFF.png")},
+          std::vector<std::string>{"tape", rkm, "--output", folder.file("\xFF.wav")}}) {
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ(kExitSuccess, outcome.exitCode) << arguments[0] << ": " << outcome.err;
+    }
+    EXPECT_TRUE(fs::exists(folder.file("png\xFF.rkm")));
+    EXPECT_TRUE(fs::exists(folder.file("\xFF.png")));
+    EXPECT_TRUE(fs::exists(folder.file("\xFF.wav")));
+}
+
+// One bound on a picture file for every way it is read: a valid header in front of a sparse 600 MiB file.
+TEST_F(CommandLineFaults, RefusesAPictureFileOverTheBound) {
+    const std::string sparse = folder.file("sparse.bmp");
+    WriteFile(sparse, ReadFile(picture));
+    fs::resize_file(sparse, std::uintmax_t{600} << 20);
+    const Outcome outcome = RunCli({"convert", sparse, "--output", folder.file("o.rkm")});
+    EXPECT_EQ(kExitFailure, outcome.exitCode);
+    EXPECT_EQ(FileFailure(sparse, "Bitmap image is not valid."), outcome.err);
+    EXPECT_FALSE(fs::exists(folder.file("o.rkm")));
+}
+
+// The preview shows the grid convert wrote, which the file's grid-size bytes keep only modulo 256.
+TEST_F(CommandLineFaults, PreviewsTheGridThatWasWritten) {
+    const std::string wide = folder.file("wide.bmp");
+    WritePatternBitmap(wide, 1024, 512);
+    const Outcome outcome =
+        RunCli({"convert", wide, "--output", folder.file("wide.rkm"), "--preview", folder.file("wide.png")});
+    ASSERT_EQ(kExitSuccess, outcome.exitCode) << outcome.err;
+    const QImage preview(QString::fromStdString(folder.file("wide.png")));
+    EXPECT_EQ(512 * 6 * 2, preview.width());
+    EXPECT_EQ(256 * 10 * 2, preview.height());
+}
+
+// A preview too large for the scale is refused before the tape image is written, not after its success.
+TEST_F(CommandLineFaults, RefusesATooLargePreviewBeforeWriting) {
+    const std::string large = folder.file("large.bmp");
+    WritePatternBitmap(large, 1200, 1200);
+    const Outcome outcome =
+        RunCli({"convert", large, "--output", folder.file("large.rkm"), "--preview", folder.file("large.png")});
+    EXPECT_EQ(kExitFailure, outcome.exitCode);
+    EXPECT_EQ("", outcome.out);
+    EXPECT_EQ(FileFailure(folder.file("large.png"),
+                          "The preview would be 7200 x 12000 pixels, more than 67108864; choose a smaller scale."),
+              outcome.err);
+    EXPECT_FALSE(fs::exists(folder.file("large.rkm")));
+    EXPECT_FALSE(fs::exists(folder.file("large.png")));
+}
+
+// tape refuses a file too long to play before reading any of it; the system reports every read of the file.
+TEST_F(CommandLineFaults, RefusesATapeImageTooLongForSoundBeforeReadingIt) {
+    const std::string huge = folder.file("huge.rkm");
+    WriteFile(huge, ReadFile(tape));
+    fs::resize_file(huge, std::uintmax_t{200} << 20);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, huge.c_str(), IN_ACCESS), 0);
+    const Outcome outcome = RunCli({"tape", huge, "--output", folder.file("huge.wav")});
+    EXPECT_EQ(kExitFailure, outcome.exitCode);
+    EXPECT_EQ(FileFailure(huge, "The file is 209715200 bytes long; a tape image holds at most 65544."), outcome.err);
+    EXPECT_FALSE(fs::exists(folder.file("huge.wav")));
+    char event[4096];
+    EXPECT_EQ(-1, ::read(watch, event, sizeof event)) << "the file was read";
+    ::close(watch);
+}
+
+}  // namespace
+}  // namespace mikropic
