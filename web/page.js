@@ -25,34 +25,59 @@ function showTexts() {
   }
 }
 
-// The command line's convert options for what the form shows, in its own words and order.
+// A number field's value as an option word, left out when it is the command line's default or empty.
+function numberWord(id, name, unchanged) {
+  const value = element(id).value.trim();
+  return value === '' || Number(value) === unchanged ? [] : [`--${name}=${value}`];
+}
+
+function isTicked(id) {
+  return element(id).checked && !element(id).disabled;
+}
+
+// The command line's convert options for what the form shows, in its own words and order. Controls the
+// command line would refuse for the options chosen are disabled and give no word.
 function optionWords() {
   const words = [];
   const address = element('address').value;
-  if (address !== '') {
+  if (address !== '' && !element('address').disabled) {
     words.push('--address=' + address);
   }
   if (element('standard-screen').checked) {
     words.push('--standard-screen');
   }
-  const border = document.querySelector('input[name=border]:checked').value;
-  if (border !== 'black') {
-    words.push('--border=' + border);
+  const border = document.querySelector('input[name=border]:checked');
+  if (border.value !== 'black' && !border.disabled) {
+    words.push('--border=' + border.value);
   }
   for (const id of ['autostart', 'compress-lines', 'inverted-tape']) {
-    if (element(id).checked && !element(id).disabled) {
+    if (isTicked(id)) {
       words.push('--' + id);
     }
   }
+  const background = element('background').value;
+  if (background === 'black') {
+    words.push('--background=black');
+  } else if (background === 'colour') {
+    words.push('--background=' + element('background-colour').value.toUpperCase());
+  }
+  if (element('auto').checked) {
+    words.push('--auto');
+  }
   const resize = element('resize').value;
-  if (resize === 'fit') {
-    words.push('--resize=fit');
+  if (resize === 'fit' || resize === 'fill') {
+    words.push('--resize=' + resize);
   } else if (resize === 'box') {
     words.push(`--resize=${element('box-width').value}x${element('box-height').value}`);
   }
-  if (element('upscale').checked && !element('upscale').disabled) {
+  if (isTicked('upscale')) {
     words.push('--upscale');
   }
+  if (element('levels-auto').checked) {
+    words.push('--levels=auto');
+  }
+  words.push(...numberWord('brightness', 'brightness', 0), ...numberWord('contrast', 'contrast', 0),
+      ...numberWord('gamma', 'gamma', 1), ...numberWord('sharpen', 'sharpen', 0));
   const shades = element('shades').value;
   if (shades === 'threshold') {
     words.push('--threshold=' + element('threshold').value);
@@ -67,10 +92,20 @@ function optionWords() {
 
 // Controls that cannot apply to the options chosen are greyed out, as the command line would refuse them.
 function settleControls() {
-  element('box').hidden = element('resize').value !== 'box';
+  const standardScreen = element('standard-screen').checked;
+  const resize = element('resize').value;
+  element('box').hidden = resize !== 'box';
   element('threshold').hidden = element('shades').value !== 'threshold';
-  element('upscale').disabled = element('resize').value === '';
-  element('inverted-tape').disabled = !element('autostart').checked;
+  element('background-colour').hidden = element('background').value !== 'colour';
+  element('upscale').disabled = resize !== 'box';
+  element('address').disabled = standardScreen;
+  for (const border of document.querySelectorAll('input[name=border]')) {
+    border.disabled = !standardScreen && resize !== 'fit' && resize !== 'fill';
+  }
+  element('autostart').disabled = !standardScreen;
+  for (const id of ['compress-lines', 'inverted-tape']) {
+    element(id).disabled = !isTicked('autostart');
+  }
 }
 
 function quoted(word) {
@@ -121,6 +156,7 @@ function clearOutputs() {
   }
   element('report').textContent = '';
   element('notes').textContent = '';
+  element('auto-choice').textContent = '';
   const canvas = element('preview');
   canvas.width = canvas.height = 0;
 }
@@ -142,6 +178,7 @@ function showOutputs(answer) {
     canvas.getContext('2d').putImageData(new ImageData(pixels, canvas.width, canvas.height), 0, 0);
   }
   element('notes').textContent = answer.notes.join('\n');
+  element('auto-choice').textContent = answer.autoChoice ? texts.autoChoice(answer.autoChoice) : '';
   element('report').textContent = answer.report;
 }
 

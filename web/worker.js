@@ -99,9 +99,11 @@ function decodedPixels(bitmap, pointer) {
 
 async function openPicture(file) {
   releasePicture();
-  const reader = withString(file.name, (name) => call(() => module._PictureReader(name))).text;
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  // The kind is told by the file's first bytes, else by its name, as the command line tells it.
+  const reader = withString(file.name, (name) => withBytes(bytes, (pointer) =>
+    call(() => module._PictureReader(pointer, bytes.length, name)))).text;
   if (reader === 'module') {
-    const bytes = new Uint8Array(await file.arrayBuffer());
     picture = {kind: 'bitmap', pointer: intoModule(bytes), size: bytes.length};
     return;
   }
@@ -110,7 +112,7 @@ async function openPicture(file) {
   }
   let bitmap;
   try {
-    const stored = new Blob([withoutOrientation(new Uint8Array(await file.arrayBuffer()))]);
+    const stored = new Blob([withoutOrientation(bytes)]);
     bitmap = await createImageBitmap(stored, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
   } catch (error) {
     call(() => module._PictureNotValid());
@@ -180,7 +182,7 @@ async function handle(request) {
     const started = performance.now();
     const converted = convert(request.words);
     const convertMs = performance.now() - started;
-    return {convertMs, ...await outputsFor(converted.bytes, request)};
+    return {convertMs, autoChoice: converted.text, ...await outputsFor(converted.bytes, request)};
   }
   if (request.type === 'tape') {
     const tape = new Uint8Array(await request.file.arrayBuffer());
@@ -199,7 +201,7 @@ async function handle(request) {
 const WARM_UP_WIDTH = 1024;
 const WARM_UP_HEIGHT = 768;
 const WARM_UP_OPTIONS = [[], ['--standard-screen'], ['--resize=fit', '--dither=floyd-steinberg'],
-  ['--resize=fit', '--dither=atkinson']];
+  ['--resize=fit', '--dither=atkinson'], ['--auto']];
 
 function warmUp() {
   const size = WARM_UP_WIDTH * WARM_UP_HEIGHT * 4;

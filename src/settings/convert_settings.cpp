@@ -1,7 +1,6 @@
 #include "settings/convert_settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <sstream>
 
 #include "conversion/screen_fit.h"
@@ -41,15 +40,32 @@ Colour parseBackground(const std::string& value) {
     throw UsageError("--background takes black, white or #RRGGBB, not '" + value + "'");
 }
 
+// The value of plain decimal text (digits and at most one point, under 16 digits): its digits as a whole number,
+// exact in a double, divided by the point's power of ten, also exact, so that the one rounding of the division
+// gives the double nearest the text on every platform and in every locale.
+double decimalValue(std::string_view text) {
+    double digits = 0;
+    double scale = 1;
+    bool afterPoint = false;
+    for (const char character : text) {
+        if (character == '.') {
+            afterPoint = true;
+            continue;
+        }
+        digits = digits * 10 + (character - '0');
+        if (afterPoint) {
+            scale *= 10;
+        }
+    }
+    return digits / scale;
+}
+
 // A number written with digits and at most one decimal point (no sign, exponent or blanks), within the bounds.
 double parseFraction(const Argument& argument, const std::string& value, double lowest, double highest) {
-    double number = -1;
     const bool plain = !value.empty() && value.size() <= 12 &&
                        value.find_first_not_of("0123456789.") == std::string::npos &&
                        value.find('.') == value.rfind('.') && value != ".";
-    if (plain) {
-        std::from_chars(value.data(), value.data() + value.size(), number);
-    }
+    const double number = plain ? decimalValue(value) : -1;
     if (!plain || number < lowest || number > highest) {
         std::ostringstream text;
         text << argument.name << " takes a number from " << lowest << " to " << highest << ", not '" << value << "'";

@@ -83,13 +83,13 @@ Bytes bytesOf(const std::uint8_t* data, std::size_t size) {
 }
 
 // The picture as the command line prepares it: by the options, or by the automatic choice, which the result's
-// text then tells as the command line tells it ("auto: photo, dither search").
+// text then tells in the command line's words ("photo, dither search").
 MemoryPicture prepared(const MemoryPicture& picture, const ConvertSettings& settings) {
     if (!settings.autoPreparation) {
         return PreparePicture(picture, settings.preparation);
     }
     const AutoChoice choice = AutoPreparation(picture, settings.preparation);
-    g_result.text = "auto: " + choice.description;
+    g_result.text = choice.description;
     return PreparePicture(picture, choice.options);
 }
 
@@ -191,14 +191,16 @@ EMSCRIPTEN_KEEPALIVE int Inspect(const std::uint8_t* tape, std::size_t size) {
     });
 }
 
-// Who reads a picture of this file name, by the command line's rule: "module" (our own decoder), "browser", or
-// "none" for the kinds the command line reads that no browser decodes; fails for a name of no kind it reads.
-EMSCRIPTEN_KEEPALIVE int PictureReader(const char* name) {
+// Who reads this picture, by the command line's rule (its content's kind, else its name's): "module" (our own
+// decoder), "browser", or "none" for the kinds the command line reads that no browser decodes; fails for a
+// file of no kind it reads.
+EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t size, const char* name) {
     return run([&] {
         const std::string_view fileName(name);
         const std::size_t dot = fileName.rfind('.');
         const std::string_view extension = dot == std::string_view::npos ? "" : fileName.substr(dot + 1);
-        const std::optional<PictureFormat> format = PictureFormatFor(extension);
+        const std::optional<PictureFormat> format =
+            PictureFormatOfFile(std::string_view(reinterpret_cast<const char*>(file), size), extension);
         if (!format) {
             throw Error(UnknownExtensionText(extension));
         }

@@ -128,6 +128,18 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
     }
 }
 
+// The nearest double to the text, as a compiler reads the same literal, whatever the platform's locale.
+TEST(ParseConvertSettings, ReadsFractionsAsTheNearestDouble) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    for (const Case& c : {Case{"0.3", 0.3}, Case{"1.4", 1.4}, Case{"4.99999999", 4.99999999}, Case{".7", .7},
+                          Case{"2.", 2.0}, Case{"0.20000000", 0.2}, Case{"0000000003.1", 3.1}}) {
+        EXPECT_EQ(c.value, ParseConvertSettings({std::string("--gamma=") + c.text}).preparation.gamma) << c.text;
+    }
+}
+
 TEST(ParseDecimal, TakesOneToNineDigitsOnly) {
     EXPECT_EQ(0, ParseDecimal("0"));
     EXPECT_EQ(123456789, ParseDecimal("123456789"));

@@ -12,6 +12,7 @@ import functools
 import http.server
 import io
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -29,6 +30,7 @@ PAGE_FOLDER = None
 CLI = None
 SAMPLES = '/usr/lib/python3/dist-packages/skimage/data'
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+AUTO_TOLD = 'mikropic-cli: auto: '  # how the command line tells its automatic choice
 BOUND = 60  # seconds: the longest any one wait may take before the test fails
 
 CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -71,12 +73,17 @@ def make_pictures(folder):
     save('turned.jpg', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), exif=orientation)
     save('turned.png', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), exif=orientation)
     save('chelsea.jpg', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), quality=90)
+    save('chelsea.png', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'))
+    save('rocket.png', Image.open(os.path.join(SAMPLES, 'rocket.jpg')).convert('RGB'))
     save('coffee.gif', Image.open(os.path.join(SAMPLES, 'coffee.png')).convert('P', palette=Image.ADAPTIVE))
     save('astronaut-24.bmp', astronaut.resize((150, 90)))
     save('text-1bit.bmp', Image.open(os.path.join(SAMPLES, 'text.png')).convert('1'))
     save('astronaut-8bit.BMP', astronaut.resize((99, 77)).convert('P', palette=Image.ADAPTIVE), format='BMP')
     save('photo-4000x3000.jpg', astronaut.resize((4000, 3000), Image.BICUBIC), quality=92)
     save('photo-4000x3000.png', astronaut.resize((4000, 3000), Image.BICUBIC), compress_level=1)
+    # Named as a bitmap, holding a PNG: read by its content, as the command line reads it.
+    shutil.copy(pictures['astronaut-odd.png'], os.path.join(folder, 'misnamed-png.bmp'))
+    pictures['misnamed-png.bmp'] = os.path.join(folder, 'misnamed-png.bmp')
     for name in ('mixed-131x53.bmp',):
         pictures[name] = os.path.join(REPOSITORY, 'tests', 'data', 'golden', name)
     pictures['wrong-magic.bmp'] = os.path.join(REPOSITORY, 'tests', 'data', 'bad', 'wrong_magic.bmp')
@@ -117,11 +124,29 @@ CASES = [
     ('text-1bit.bmp', ['--address=7000']),
     ('astronaut-8bit.BMP', ['--standard-screen', '--border=white']),
     ('mixed-131x53.bmp', []),
+    ('misnamed-png.bmp', ['--standard-screen']),
     ('mixed-131x53.bmp', ['--standard-screen']),
     ('photo-4000x3000.png', []),
     ('photo-4000x3000.png', ['--standard-screen']),
     ('photo-4000x3000.png', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),
     ('photo-4000x3000.jpg', ['--standard-screen', '--autostart', '--resize=fit', '--dither=atkinson']),
+    # The photo preparation: the automatic choice on a photo, a logo, a picture already black and white; fill
+    # with the search dither; every tone option; transparency over each kind of background.
+    ('chelsea.png', ['--auto']),
+    ('rocket.png', ['--standard-screen', '--auto']),
+    ('logo.png', ['--standard-screen', '--auto']),
+    ('text-1bit.bmp', ['--auto']),
+    ('coffee.gif', ['--auto', '--resize=fill', '--contrast=30', '--invert']),
+    ('astronaut.png', ['--resize=fill', '--dither=search']),
+    ('astronaut-24.bmp', ['--standard-screen', '--autostart', '--compress-lines', '--resize=fill',
+                          '--dither=search']),
+    ('camera-grey.png', ['--standard-screen', '--resize=fit', '--levels=auto', '--brightness=10', '--contrast=-20',
+                         '--gamma=1.4', '--sharpen=1.5', '--dither=atkinson']),
+    ('chelsea.png', ['--resize=96x64', '--upscale', '--brightness=-35', '--gamma=0.6', '--threshold=110']),
+    ('half-transparent.png', ['--background=black', '--threshold=140']),
+    ('half-transparent.png', ['--standard-screen', '--border=white', '--background=black', '--auto']),
+    ('grey-alpha.png', ['--background=#336699', '--resize=fit', '--dither=floyd-steinberg']),
+    ('photo-4000x3000.png', ['--standard-screen', '--auto']),
 ]
 
 # (picture, options): failures whose text the page must show as the command line prints it.
@@ -215,14 +240,25 @@ class WebPageTest(unittest.TestCase):
         for word in words:
             name, _, value = word.partition('=')
             if name in ('--standard-screen', '--autostart', '--compress-lines', '--inverted-tape', '--upscale',
-                        '--invert'):
+                        '--invert', '--auto'):
                 self.tick(name[2:])
+            elif name == '--levels':
+                self.tick('levels-auto')
+            elif name in ('--brightness', '--contrast', '--gamma', '--sharpen'):
+                self.type_into(name[2:], value)
+            elif name == '--background' and value.startswith('#'):
+                Select(self.element('background')).select_by_value('colour')
+                self.driver.execute_script(
+                    "const field = document.getElementById('background-colour'); field.value = arguments[0];"
+                    "field.dispatchEvent(new Event('input', {bubbles: true}));", value.lower())
+            elif name == '--background':
+                Select(self.element('background')).select_by_value(value)
             elif name == '--border':
                 self.driver.find_element(By.CSS_SELECTOR, f'input[name=border][value={value}]').click()
             elif name == '--address':
                 self.type_into('address', value)
-            elif name == '--resize' and value == 'fit':
-                Select(self.element('resize')).select_by_value('fit')
+            elif name == '--resize' and value in ('fit', 'fill'):
+                Select(self.element('resize')).select_by_value(value)
             elif name == '--resize':
                 Select(self.element('resize')).select_by_value('box')
                 width, height = value.split('x')
@@ -282,7 +318,8 @@ class WebPageTest(unittest.TestCase):
         tape = os.path.join(self.expected, stem + '.rkm')
         finished = run_cli('convert', picture, '--output', tape, *words)
         self.assertEqual(0, finished.returncode, finished.stderr)
-        outputs = {}
+        told = [line[len(AUTO_TOLD):] for line in finished.stderr.splitlines() if line.startswith(AUTO_TOLD)]
+        outputs = {'auto': f'Chosen from the picture: {told[0]}.' if told else ''}
         for command, kind in (('preview', 'png'), ('tape', 'wav')):
             path = os.path.join(self.expected, f'{stem}.{kind}')
             made = run_cli(command, tape, '--output', path)
@@ -316,6 +353,7 @@ class WebPageTest(unittest.TestCase):
             notes.append(expected['wav'])
         self.assertEqual('\n'.join(notes), self.element('notes').text, label + ': what could not be made')
         self.assertEqual(expected['inspect'], self.element('report').text + '\n', label + ': inspection')
+        self.assertEqual(expected['auto'], self.element('auto-choice').text, label + ': the automatic choice')
 
     # The tests
 
@@ -331,7 +369,7 @@ class WebPageTest(unittest.TestCase):
             with self.subTest(label):
                 self.load()
                 self.set_options(words)
-                self.assertEqual(' '.join(['mikropic-cli', 'convert', 'PICTURE', *words]),
+                self.assertEqual(shlex.join(['mikropic-cli', 'convert', 'PICTURE', *words]),
                                  self.element('command').text)
                 path = self.pictures[picture]
                 self.assertEqual('done', self.open_file(path), self.element('status').text)
