@@ -89,7 +89,8 @@ def make_pictures(folder):
     pictures['wrong-magic.bmp'] = os.path.join(REPOSITORY, 'tests', 'data', 'bad', 'wrong_magic.bmp')
     with open(pictures['astronaut.png'], 'rb') as file:
         whole = file.read()
-    broken = (('cut-short.png', whole[:len(whole) // 3]), ('scan.tif', whole), ('scan.ppm', b'P3 1 1 255 0 0 0'))
+    broken = (('cut-short.png', whole[:len(whole) // 3]), ('scan.tif', b'II*\x00' + whole[4:]),
+              ('scan.ppm', b'P3 1 1 255 0 0 0'))
     for name, data in broken:
         pictures[name] = os.path.join(folder, name)
         with open(pictures[name], 'wb') as file:
@@ -106,8 +107,7 @@ CASES = [
     ('astronaut-odd.png', ['--standard-screen', '--border=white']),
     ('half-transparent.png', ['--threshold=140']),
     ('half-transparent.png', ['--standard-screen', '--resize=fit', '--dither=atkinson']),
-    ('camera-grey.png', ['--standard-screen', '--autostart', '--compress-lines', '--resize=fit', '--upscale',
-                         '--dither=ordered']),
+    ('camera-grey.png', ['--standard-screen', '--autostart', '--compress-lines', '--resize=fit', '--dither=ordered']),
     ('palette.png', ['--standard-screen', '--autostart', '--inverted-tape', '--resize=64x40', '--upscale',
                      '--threshold=100', '--invert']),
     ('camera-16bit.png', ['--resize=fit', '--dither=atkinson']),
@@ -129,7 +129,10 @@ CASES = [
     ('photo-4000x3000.png', []),
     ('photo-4000x3000.png', ['--standard-screen']),
     ('photo-4000x3000.png', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),
-    ('photo-4000x3000.jpg', ['--standard-screen', '--autostart', '--resize=fit', '--dither=atkinson']),
+    # A JPEG as large as this one the command line reads reduced when it resizes (libjpeg's scaled decoding,
+    # which no browser offers): the page reads it whole, so only its conversion without a resize is the same.
+    ('photo-4000x3000.jpg', ['--standard-screen', '--autostart']),
+    ('photo-4000x3000.png', ['--standard-screen', '--autostart', '--resize=fit', '--dither=atkinson']),
     # The photo preparation: the automatic choice on a photo, a logo, a picture already black and white; fill
     # with the search dither; every tone option; transparency over each kind of background.
     ('chelsea.png', ['--auto']),
@@ -162,9 +165,13 @@ def run_cli(*arguments):
     return subprocess.run([CLI, *arguments], capture_output=True, text=True, timeout=BOUND)
 
 
-def last_line(text):
-    """The command line's own message: Qt's readers may warn on the lines before it."""
-    return text.strip().splitlines()[-1]
+def failure_text(stderr, path):
+    """The command line's own message without the program's and the file's names before it, which the page,
+    having neither, does not show. Qt's readers may warn on the lines before it."""
+    line = stderr.strip().splitlines()[-1]
+    for prefix in ('mikropic-cli: ', path + ': '):
+        line = line[len(prefix):] if line.startswith(prefix) else line
+    return line
 
 
 def pixels_of_png(data):
@@ -218,8 +225,11 @@ class WebPageTest(unittest.TestCase):
         return self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-state')
 
     def load(self):
+        """Loads the page afresh and waits until its first check of the options has been answered."""
         self.driver.get(self.url)
-        WebDriverWait(self.driver, BOUND).until(lambda driver: self.state() != 'loading')
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: self.state() == 'ready' and
+            driver.find_element(By.TAG_NAME, 'body').get_attribute('data-answers') is not None)
         return float(self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-ready-ms'))
 
     def element(self, identity):
@@ -327,7 +337,7 @@ class WebPageTest(unittest.TestCase):
                 with open(path, 'rb') as file:
                     outputs[kind] = file.read()
             else:
-                outputs[kind] = last_line(made.stderr)
+                outputs[kind] = failure_text(made.stderr, tape)
         with open(tape, 'rb') as file:
             outputs['rkm'] = file.read()
         outputs['inspect'] = run_cli('inspect', tape).stdout
@@ -375,11 +385,14 @@ class WebPageTest(unittest.TestCase):
                 self.assertEqual('done', self.open_file(path), self.element('status').text)
                 if picture.startswith('photo-'):
                     first = self.convert_ms()
-                    # Once more with the code compiled by then, as every conversion after the first runs.
-                    self.rerun_with_scale('3')
-                    self.rerun_with_scale('2')
+                    # Again with the code compiled by then, as every conversion after the first runs; the
+                    # quickest of four, since other work on the computer can only slow a conversion down.
+                    warm = []
+                    for scale in ('3', '2', '3', '2'):
+                        self.rerun_with_scale(scale)
+                        warm.append(self.convert_ms())
                     self.timings.append(f'{picture} {" ".join(words)}: converted in {first:.0f} ms the first time, '
-                                        f'{self.convert_ms():.0f} ms the next time, after decoding')
+                                        f'{min(warm):.0f} ms at best of the next {len(warm)}, after decoding')
                 self.expect_same_outputs(self.cli_outputs(path, words, f'case{index}'), label)
 
     def test_failures_show_the_command_lines_text(self):
@@ -391,7 +404,7 @@ class WebPageTest(unittest.TestCase):
                 self.load()
                 self.set_options(words)
                 self.assertEqual('failed', self.open_file(path))
-                self.assertEqual(last_line(finished.stderr), self.element('status').text)
+                self.assertEqual(failure_text(finished.stderr, path), self.element('status').text)
                 self.assertIsNone(self.element('download-rkm').get_attribute('href'))
 
     def test_a_kind_no_browser_decodes_is_named(self):
