@@ -172,8 +172,6 @@ void requireWithin(const char* name, Number value, Number lowest, Number highest
     }
 }
 
-constexpr int kOpaqueAlpha = 255;
-
 }  // namespace
 
 Colour CompositeOver(std::uint32_t argb, Colour background) {

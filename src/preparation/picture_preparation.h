@@ -47,6 +47,9 @@ PictureSize StandardDotArea(ScreenMode mode);
 // pixel is hidden and often arbitrary.
 Colour CompositeOver(std::uint32_t argb, Colour background);
 
+// The alpha of a pixel that hides what lies under it, over which CompositeOver keeps the colour.
+inline constexpr int kOpaqueAlpha = 255;
+
 // Whether every pixel is pure black or pure white already, the only colours the conversion keeps as they are;
 // stops at the first that is not. A template so that a final picture type's pixel reads are inlined.
 template <typename PictureType>

@@ -112,9 +112,10 @@ MemoryPicture pictureFromPixels(const std::uint8_t* rgba, int width, int height,
     std::vector<Colour> colours(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* pixel = rgba + 4 * i;
-        const std::uint32_t argb = std::uint32_t{pixel[3]} << 24 | std::uint32_t{pixel[0]} << 16 |
-                                   std::uint32_t{pixel[1]} << 8 | std::uint32_t{pixel[2]};
-        colours[i] = CompositeOver(argb, background);
+        const Colour colour = Colour{pixel[0]} << 16 | Colour{pixel[1]} << 8 | Colour{pixel[2]};
+        // Most pictures are opaque throughout; compositing would give the same colour, pixel by pixel slower.
+        colours[i] =
+            pixel[3] == kOpaqueAlpha ? colour : CompositeOver(std::uint32_t{pixel[3]} << 24 | colour, background);
     }
     return MemoryPicture(width, height, std::move(colours));
 }
