@@ -187,21 +187,14 @@ std::vector<std::string> runJob(PictureType& picture, const CommandLine& command
     return warnings;
 }
 
-bool asksForPreparation(const CommandLine& command) {
-    return command.autoPreparation || RequestsPreparation(command.preparation);
-}
-
 // The prepared picture replaces the loaded one, which is let go as soon as its colours are copied. With --auto
 // the choice is told on standard error unless --quiet.
 MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ostream& err) {
     return onFile(command.picturePath, [&] {
         const MemoryPicture loaded = MemoryPictureFrom(image);
         image = QImage();
-        if (!command.autoPreparation) {
-            return PreparePicture(loaded, command.preparation);
-        }
-        const AutoChoice choice = AutoPreparation(loaded, command.preparation);
-        if (!command.quiet) {
+        const AutoChoice choice = ChosenPreparation(loaded, command);
+        if (command.autoPreparation && !command.quiet) {
             err << kProgramName << ": auto: " << choice.description << '\n';
         }
         return PreparePicture(loaded, choice.options);
@@ -213,7 +206,7 @@ MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ost
 std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command,
                                          const std::string& outputPath, std::ostream& out, std::ostream& err) {
     const MemoryPicture picture =
-        asksForPreparation(command) ? preparedPicture(std::move(image), command, err) : MemoryPictureFrom(image);
+        AsksForPreparation(command) ? preparedPicture(std::move(image), command, err) : MemoryPictureFrom(image);
     const CellCodes cells = MatchFontGlyphs(picture, command.options, font);
     SilentConversionHost host;
     const Bytes tapeImage = ConvertCells(cells, command.options, DisplayProgramsFor(command.tapeSignal), host);
@@ -228,7 +221,7 @@ std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font,
 
 std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
                                        const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
-    if (asksForPreparation(command)) {
+    if (AsksForPreparation(command)) {
         MemoryPicture picture = preparedPicture(std::move(image), command, err);
         return runJob(picture, command, outputPath, glyphs, out, err);
     }
@@ -276,7 +269,7 @@ std::vector<std::string> convertPicture(const CommandLine& command, const std::o
                                         const std::string& outputPath, std::ostream& out, std::ostream& err) {
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!asksForPreparation(command) && !command.allGlyphs) {
+    if (!AsksForPreparation(command) && !command.allGlyphs) {
         mapped = onFile(command.picturePath, [&] { return MappedBitmapPicture::open(command.picturePath); });
     }
     if (mapped) {

@@ -299,4 +299,11 @@ bool AsksForPreparation(const ConvertSettings& settings) {
     return settings.autoPreparation || RequestsPreparation(settings.preparation);
 }
 
+AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings) {
+    if (!settings.autoPreparation) {
+        return {settings.preparation, {}};
+    }
+    return AutoPreparation(picture, settings.preparation);
+}
+
 }  // namespace mikropic

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "conversion/save_options.h"
+#include "core/memory_picture.h"
 #include "core/picture.h"
+#include "preparation/auto_preparation.h"
 #include "preparation/picture_preparation.h"
 #include "tape/display_programs.h"
 
@@ -90,5 +92,9 @@ ConvertSettings ParseConvertSettings(const std::vector<std::string>& words);
 
 // Whether the picture is to be prepared, by the options or by the automatic choice.
 bool AsksForPreparation(const ConvertSettings& settings);
+
+// The preparation a picture gets: the automatic choice made from the picture with the options given (which
+// win), or those options as they are, with an empty description.
+AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings);
 
 }  // namespace mikropic

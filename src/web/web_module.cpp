@@ -22,7 +22,6 @@
 #include "core/error.h"
 #include "core/memory_picture.h"
 #include "core/picture_formats.h"
-#include "preparation/auto_preparation.h"
 #include "preparation/picture_preparation.h"
 #include "settings/convert_settings.h"
 #include "tape/screen_preview.h"
@@ -85,10 +84,7 @@ Bytes bytesOf(const std::uint8_t* data, std::size_t size) {
 // The picture as the command line prepares it: by the options, or by the automatic choice, which the result's
 // text then tells in the command line's words ("photo, dither search").
 MemoryPicture prepared(const MemoryPicture& picture, const ConvertSettings& settings) {
-    if (!settings.autoPreparation) {
-        return PreparePicture(picture, settings.preparation);
-    }
-    const AutoChoice choice = AutoPreparation(picture, settings.preparation);
+    const AutoChoice choice = ChosenPreparation(picture, settings);
     g_result.text = choice.description;
     return PreparePicture(picture, choice.options);
 }

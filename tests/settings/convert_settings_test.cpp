@@ -140,6 +140,37 @@ TEST(ParseConvertSettings, ReadsFractionsAsTheNearestDouble) {
     }
 }
 
+// A grey ramp: neither black and white nor two-tone, so the automatic choice treats it as a photo.
+MemoryPicture GreyRamp() {
+    MemoryPicture picture(64, 32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto grey = static_cast<Colour>(x * 4);
+            picture.setPixel(x, y, grey << 16 | grey << 8 | grey);
+        }
+    }
+    return picture;
+}
+
+TEST(ChosenPreparation, TheOptionsAsTheyAreUnlessTheChoiceIsAutomatic) {
+    const MemoryPicture ramp = GreyRamp();
+    const ConvertSettings asked = ParseConvertSettings({"--resize=fill", "--dither=ordered"});
+    const AutoChoice given = ChosenPreparation(ramp, asked);
+    EXPECT_EQ("", given.description);
+    EXPECT_EQ(ResizeMode::StandardScreenFill, given.options.resize);
+    EXPECT_EQ(DitherMethod::Ordered, given.options.dither);
+
+    const ConvertSettings automatic = ParseConvertSettings({"--standard-screen", "--auto"});
+    const AutoChoice chosen = ChosenPreparation(ramp, automatic);
+    EXPECT_EQ(AutoPreparation(ramp, automatic.preparation).description, chosen.description);
+    EXPECT_NE("", chosen.description);
+    EXPECT_EQ(ResizeMode::StandardScreen, chosen.options.resize);
+
+    // What is asked explicitly wins over the choice.
+    const AutoChoice mixed = ChosenPreparation(ramp, ParseConvertSettings({"--auto", "--dither=atkinson"}));
+    EXPECT_EQ(DitherMethod::Atkinson, mixed.options.dither);
+}
+
 TEST(ParseDecimal, TakesOneToNineDigitsOnly) {
     EXPECT_EQ(0, ParseDecimal("0"));
     EXPECT_EQ(123456789, ParseDecimal("123456789"));
