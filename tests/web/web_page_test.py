@@ -368,8 +368,15 @@ class WebPageTest(unittest.TestCase):
     # The tests
 
     def test_0_cold_load(self):
-        ready_ms = self.load()
-        self.timings.append(f'module ready {ready_ms:.0f} ms after the start of a cold load')
+        # Cold each time: nothing from the browser's cache, so no compiled module kept from the load before; the
+        # quickest of three, since other work on the computer can only slow a load down.
+        self.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        try:
+            ready = [self.load() for _ in range(3)]
+        finally:
+            self.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': False})
+        self.timings.append(f'module ready {min(ready):.0f} ms at best after the start of a cold load '
+                            f'(each of three: {", ".join(f"{ms:.0f}" for ms in ready)} ms)')
         self.assertEqual('ready', self.state())
         self.assertEqual('en', self.driver.execute_script('return document.documentElement.lang'))
 
