@@ -93,7 +93,8 @@ GreyPlane GlyphSearch::blurredDifference(const MemoryPicture& dots, const CellCo
                 for (int dot = 0; dot < kCellDots; ++dot) {
                     const int x = column * kCellDots + dot;
                     const int y = row * lines + line;
-                    const float shown = m_glyphDots[static_cast<std::size_t>(line * kCellDots + dot) * count + candidate];
+                    const float shown =
+                        m_glyphDots[static_cast<std::size_t>(line * kCellDots + dot) * count + candidate];
                     difference.at(m_reachX + x, m_reachY + y) = shown - white * DotLight(dots, x, y);
                 }
             }
