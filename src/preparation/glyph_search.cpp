@@ -33,8 +33,8 @@ int reachOf(const std::vector<float>& kernel) {
 GlyphSearch::GlyphSearch(const MikroshaFont& font, ScreenMode mode)
     : m_mode(mode),
       m_cellSize(kCellDots * mode.linesPerRow),
-      m_kernelX(blurredTwice(kGlyphEyeDeviationAcross)),
-      m_kernelY(blurredTwice(kGlyphEyeDeviationDown)),
+      m_kernelX(blurredTwice(kGlyphEyeDeviation * kCellDots)),
+      m_kernelY(blurredTwice(kGlyphEyeDeviation * mode.linesPerRow)),
       m_reachX(reachOf(m_kernelX)),
       m_reachY(reachOf(m_kernelY)),
       m_footprintWidth(kCellDots + 2 * m_reachX),

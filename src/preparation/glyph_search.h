@@ -11,18 +11,18 @@
 
 namespace mikropic {
 
-// How far the glyph search's model of the eye blurs the screen and the picture, as Gaussian deviations in dots
-// across and lines down: half a character cell each way. Finer than the block search's eye, since the glyphs'
-// dots are finer than block pixels: a wider blur would weigh tone alone and trade the line-like glyphs away.
-inline constexpr double kGlyphEyeDeviationAcross = 3.0;
-inline constexpr double kGlyphEyeDeviationDown = 5.0;
+// How far the glyph search's model of the eye blurs the screen and the picture, as Gaussian deviations in cells
+// across and down: five eighths of a cell, finer than the block search's three quarters since the glyphs' dots
+// are finer than block pixels. Half a cell weighs the glyphs' shapes over the tone (a photograph's grey sky
+// turns to letters, further from the picture than the matcher alone); three quarters scatters dots along lines.
+inline constexpr double kGlyphEyeDeviation = 0.625;
 
 // The model-based refinement of the glyph matcher's choice, the glyphs' counterpart of the block search: pass by
 // pass, gives each cell whichever of the font's distinct glyphs most lowers the squared difference between the
 // screen and the picture as the eye sees them: the screen drawn dot by dot as the mode shows it (the row's dark
 // lines included), the picture at the screen's average white (the share of a row's lines that carry the glyph),
-// both blurred alike (kGlyphEyeDeviationAcross, kGlyphEyeDeviationDown). The area around the cells counts as
-// matching. Stops after a pass that changes nothing or after kSearchPasses passes. Deterministic.
+// both blurred alike (kGlyphEyeDeviation). The area around the cells counts as matching. Stops after a pass that
+// changes nothing or after kSearchPasses passes. Deterministic.
 //
 // Changing a cell's glyph changes the blurred difference by the blur of the change, so the search keeps the
 // difference blurred twice (by the eye's blur and its mirror); a candidate is then weighed by its dot product

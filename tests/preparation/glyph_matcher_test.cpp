@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -276,11 +277,11 @@ const PictureCase kPictures[] = {
          const int dy = (y - 80) * 6 / 10;
          return dx * dx + dy * dy < 60 * 60 ? Colour{0xC0C0C0} : Colour{0x303030};
      }},
-    {"Rings",
+    {"Glow",
      [](int x, int y) {
          const int dx = x - 120;
          const int dy = (y - 80) * 6 / 10;
-         return (dx * dx + dy * dy) / 400 % 2 == 0 ? kWhite : kBlack;
+         return static_cast<Colour>(std::max(0, 255 - (dx * dx + dy * dy) / 40)) * 0x010101;
      }},
 };
 
