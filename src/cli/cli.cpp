@@ -187,9 +187,15 @@ std::vector<std::string> runJob(PictureType& picture, const CommandLine& command
     return warnings;
 }
 
-// The prepared picture replaces the loaded one, which is let go as soon as its colours are copied. With --auto
-// the choice is told on standard error unless --quiet.
-MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ostream& err) {
+// The prepared picture and the options it was prepared with (the automatic choice's with --auto). It replaces
+// the loaded picture, which is let go as soon as its colours are copied. With --auto the choice is told on
+// standard error unless --quiet.
+struct PreparedPicture {
+    MemoryPicture picture;
+    PreparationOptions options;
+};
+
+PreparedPicture preparedPicture(QImage image, const CommandLine& command, std::ostream& err) {
     return onFile(command.picturePath, [&] {
         const MemoryPicture loaded = MemoryPictureFrom(image);
         image = QImage();
@@ -197,7 +203,7 @@ MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ost
         if (command.autoPreparation && !command.quiet) {
             err << kProgramName << ": auto: " << choice.description << '\n';
         }
-        return PreparePicture(loaded, choice.options);
+        return PreparedPicture{PreparePicture(loaded, choice.options), choice.options};
     });
 }
 
@@ -205,9 +211,11 @@ MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ost
 // and the picture's size are the block characters' and do not apply.
 std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command,
                                          const std::string& outputPath, std::ostream& out, std::ostream& err) {
-    const MemoryPicture picture =
-        AsksForPreparation(command) ? preparedPicture(std::move(image), command, err) : MemoryPictureFrom(image);
-    const CellCodes cells = MatchFontGlyphs(picture, command.options, font);
+    const PreparedPicture prepared = AsksForPreparation(command)
+                                         ? preparedPicture(std::move(image), command, err)
+                                         : PreparedPicture{MemoryPictureFrom(image), command.preparation};
+    const GlyphChoice choice = SearchesGlyphs(prepared.options) ? GlyphChoice::Search : GlyphChoice::Match;
+    const CellCodes cells = MatchFontGlyphs(prepared.picture, command.options, font, choice);
     SilentConversionHost host;
     const Bytes tapeImage = ConvertCells(cells, command.options, DisplayProgramsFor(command.tapeSignal), host);
     writeFile(outputPath, tapeImage, out, err);
@@ -222,7 +230,7 @@ std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font,
 std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
                                        const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
     if (AsksForPreparation(command)) {
-        MemoryPicture picture = preparedPicture(std::move(image), command, err);
+        MemoryPicture picture = preparedPicture(std::move(image), command, err).picture;
         return runJob(picture, command, outputPath, glyphs, out, err);
     }
     QImagePicture picture(std::move(image));
