@@ -26,8 +26,8 @@ struct Signature {
 };
 
 constexpr Signature kSignatures[] = {
-    {"BM", PictureFormat::Bitmap},     {"\x89PNG\r\n\x1A\n", PictureFormat::Png}, {"GIF87a", PictureFormat::Gif},
-    {"GIF89a", PictureFormat::Gif},    {"\xFF\xD8\xFF", PictureFormat::Jpeg},
+    {"BM", PictureFormat::Bitmap},  {"\x89PNG\r\n\x1A\n", PictureFormat::Png}, {"GIF87a", PictureFormat::Gif},
+    {"GIF89a", PictureFormat::Gif}, {"\xFF\xD8\xFF", PictureFormat::Jpeg},
 };
 
 // A blank as Latin-1 counts it, the no-break space and the next-line character among them.
