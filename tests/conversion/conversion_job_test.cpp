@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -205,8 +204,9 @@ TEST_F(ConversionJobTest, ConvertingGivesTheBytesTheJobWritesAndWritesNothing) {
         size = WorkingSizeFor(101, 37);
         WorkingSize builtSize = size;
         RecordingHost builtHost;
+        const std::size_t entries = folder.entryCount();
         const Bytes image = ConvertPicture(built, builtSize, options, programs, builtHost);
-        EXPECT_EQ(0u, folder.entryCount());
+        EXPECT_EQ(entries, folder.entryCount());
         host.calls.clear();
         ASSERT_EQ("", Run(options));
         EXPECT_TRUE(SameBytes(Written(), image)) << options.AddressText;
@@ -214,7 +214,6 @@ TEST_F(ConversionJobTest, ConvertingGivesTheBytesTheJobWritesAndWritesNothing) {
         EXPECT_EQ(size.height, builtSize.height);
         host.calls.pop_back();  // the closing report, which only the job gives
         EXPECT_EQ(host.calls, builtHost.calls);
-        std::remove(path.c_str());
     }
 }
 
