@@ -62,6 +62,7 @@ const QString kBrightnessKey = QStringLiteral("preparation/brightness");
 const QString kContrastKey = QStringLiteral("preparation/contrast");
 const QString kGammaKey = QStringLiteral("preparation/gamma");
 const QString kSharpenKey = QStringLiteral("preparation/sharpen");
+const QString kBackgroundKey = QStringLiteral("preparation/background");
 
 const QString kShadesHintText = QStringLiteral("Темным будет только черный: <a href=\"#\">Подготовка</a>");
 
@@ -153,12 +154,25 @@ void TForm1::openPicture(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return;
     }
-    QImagePicture picture(LoadNamedPicture(path));
+    readPicture(path);
+    OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
+}
+
+void TForm1::readPicture(const QString& path) {
+    QImagePicture picture(LoadNamedPicture(path, Preparation->background()));
     m_workingSize = WorkingSizeFor(picture.width(), picture.height());
     m_picture = std::move(picture);
+    m_picturePath = path;
     pictureChanged();
     Label4->setText(pictureSizeText(m_workingSize.width, m_workingSize.height));
-    OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
+}
+
+void TForm1::backgroundChanged() {
+    QSettings().setValue(kBackgroundKey, Preparation->background());
+    // The background shows through the picture's transparent pixels, which only reading the file again finds.
+    if (m_picture) {
+        readPicture(m_picturePath);
+    }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -243,6 +257,9 @@ void TForm1::restorePreparation() {
         return stored(key, slider->minimum(), slider->maximum(), otherwise);
     };
     const PreparationPanel& panel = *Preparation;
+    bool colour = false;
+    const uint background = settings.value(kBackgroundKey).toUInt(&colour);
+    Preparation->setBackground(colour && background <= kWhite ? background : kWhite);
     Preparation->setChoice(
         {.size = static_cast<SizeChoice>(storedIndex(kSizeKey, panel.SizeBox, static_cast<int>(untouched.size))),
          .method =

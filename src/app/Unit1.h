@@ -150,6 +150,9 @@ class TForm1 : public QMainWindow, public ConversionHost {
     SaveOptions saveOptions() const;
     QString chooseWithOpenDialog1();
     void openPicture(const QString& path);
+    // Reads the picture file over the panel's background and shows it.
+    void readPicture(const QString& path);
+    void backgroundChanged();
     // The opened or fitted picture has changed: its copies for the screen and the hint follow.
     void pictureChanged();
     void preparationChanged();
@@ -164,6 +167,7 @@ class TForm1 : public QMainWindow, public ConversionHost {
     MessageBox m_messageBox;
 
     std::optional<QImagePicture> m_picture;
+    QString m_picturePath;
     WorkingSize m_workingSize;
     QString OutputPath;
     QString m_startupDirectory;

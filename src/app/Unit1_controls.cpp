@@ -228,8 +228,18 @@ void TForm1::createStudio() {
     PreparationDock->setObjectName(QStringLiteral("PreparationDock"));
     PreparationDock->setFeatures(QDockWidget::DockWidgetClosable);
     PreparationDock->setAllowedAreas(Qt::RightDockWidgetArea);
-    PreparationDock->setWidget(Preparation);
+    // The panel scrolls rather than make the window taller than the design's client area.
+    auto* panelScroll = new QScrollArea;
+    panelScroll->setObjectName(QStringLiteral("PreparationScroll"));
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setWidgetResizable(true);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelScroll->setWidget(Preparation);
+    PreparationDock->setWidget(panelScroll);
     addDockWidget(Qt::RightDockWidgetArea, PreparationDock);
+    // Measured in the window's font, which the panel has only now.
+    panelScroll->setMinimumWidth(Preparation->sizeHint().width() +
+                                 panelScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     PreparationDock->hide();
 
     m_screenWorker = new ScreenPreviewWorker(this);
@@ -253,6 +263,7 @@ void TForm1::arrangeTabOrder() {
                                    CheckBox4,
                                    ScreenToggle,
                                    PrepareButton,
+                                   Preparation->BackgroundBox,
                                    Preparation->SizeBox,
                                    Preparation->LevelsBox,
                                    Preparation->BrightnessSlider,
@@ -262,6 +273,8 @@ void TForm1::arrangeTabOrder() {
                                    Preparation->MethodBox,
                                    Preparation->ThresholdSlider,
                                    Preparation->InvertBox,
+                                   Preparation->FontButton,
+                                   Preparation->GlyphsBox,
                                    Preparation->AutoButton};
     for (qsizetype index = 1; index < order.size(); ++index) {
         QWidget::setTabOrder(order[index - 1], order[index]);
@@ -295,6 +308,8 @@ void TForm1::connectStudio() {
     }
     connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this] { preparationChanged(); });
     connect(Preparation, &PreparationPanel::changed, this, [this] { preparationChanged(); });
+    connect(Preparation, &PreparationPanel::backgroundChanged, this,
+            [this] { runHandler([this] { backgroundChanged(); }); });
     connect(Preparation->AutoButton, &QPushButton::clicked, this,
             [this] { runHandler([this] { choosePreparationAutomatically(); }); });
     connect(ScreenToggle, &QCheckBox::toggled, this, [this](bool shown) {

@@ -28,6 +28,8 @@ struct PreparationChoice {
     int contrast = 0;
     int gamma = kGammaSteps;  // in 1/kGammaSteps
     int sharpen = 0;          // in 1/kSharpenSteps
+    // Every glyph of the font instead of the block characters (the window offers it once a font is chosen).
+    bool allGlyphs = false;
 };
 
 // The library's options for the choices: fitting the screen follows the save options' compressed lines and

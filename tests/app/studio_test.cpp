@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <map>
+#include <optional>
 #include <memory>
 
 #include "app/mikrosha_screen.h"
@@ -94,6 +95,7 @@ class StudioTest : public QObject {
     void opensOtherKindsAndDrops();
     void remembersFolderAndChoices();
     void panelOpensBesideTheClientArea();
+    void backgroundShowsThroughTransparency();
 
   private:
     QString writePicture(const QString& name, const QImage& image);
@@ -468,6 +470,64 @@ void StudioTest::panelOpensBesideTheClientArea() {
     QVERIFY(form.PreparationDock->geometry().left() >= form.ScrollBox->geometry().right());
     form.PrepareButton->click();
     QVERIFY(form.PreparationDock->isHidden());
+}
+
+void StudioTest::backgroundShowsThroughTransparency() {
+    // Transparent red on the left, half-transparent blue in the middle, opaque dark grey on the right.
+    QImage transparent(3, 2, QImage::Format_ARGB32);
+    for (int y = 0; y < 2; ++y) {
+        transparent.setPixel(0, y, qRgba(255, 0, 0, 0));
+        transparent.setPixel(1, y, qRgba(0, 0, 255, 128));
+        transparent.setPixel(2, y, qRgba(40, 40, 40, 255));
+    }
+    const QString path = writePicture(QStringLiteral("transparent.png"), transparent);
+    QColor offered;
+    std::optional<QColor> answer;
+    struct Row {
+        int item;
+        std::optional<QColor> answer;
+        QRgb left;
+        QRgb middle;
+        int shownItem;
+    };
+    // Each row picks an item of the control; "другой…" asks the colour dialog, whose cancel keeps the colour.
+    const Row rows[] = {
+        {0, std::nullopt, 0xFFFFFF, 0x7F7FFF, 0},
+        {1, std::nullopt, 0x000000, 0x000080, 1},
+        {2, QColor(10, 200, 30), 0x0AC81E, 0x05648F, 2},
+        {2, std::nullopt, 0x0AC81E, 0x05648F, 2},
+        {0, std::nullopt, 0xFFFFFF, 0x7F7FFF, 0},
+        {2, QColor(10, 200, 30), 0x0AC81E, 0x05648F, 2},
+    };
+    {
+        DrivenForm form;
+        form.Preparation->setColourDialog([&](const QColor& current) {
+            offered = current;
+            return answer;
+        });
+        form.open(path);
+        QCOMPARE(form.picture()->image().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFU);
+        for (const Row& row : rows) {
+            answer = row.answer;
+            const QColor before = QColor::fromRgb(form.Preparation->background());
+            emit form.Preparation->BackgroundBox->activated(row.item);
+            if (row.item == 2) {
+                QCOMPARE(offered, before);
+            }
+            const QImage& image = form.picture()->image();
+            QCOMPARE(image.pixel(0, 1) & 0xFFFFFF, row.left);
+            QCOMPARE(image.pixel(1, 1) & 0xFFFFFF, row.middle);
+            QCOMPARE(image.pixel(2, 1) & 0xFFFFFF, 0x282828U);
+            QCOMPARE(form.Preparation->BackgroundBox->currentIndex(), row.shownItem);
+        }
+        QCOMPARE(form.outputPath(), m_folder->filePath(QStringLiteral("transparent.rkm")));
+    }
+    // The colour is remembered and read under the next picture opened.
+    DrivenForm form;
+    QCOMPARE(form.Preparation->background(), 0x0AC81EU);
+    QCOMPARE(form.Preparation->BackgroundBox->currentIndex(), 2);
+    form.open(path);
+    QCOMPARE(form.picture()->image().pixel(0, 0) & 0xFFFFFF, 0x0AC81EU);
 }
 
 QTEST_MAIN(StudioTest)
