@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFrame>
@@ -131,6 +132,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         }
     });
     m_openDialog = [this] { return chooseWithOpenDialog1(); };
+    m_fontDialog = [this] {
+        return QDir::toNativeSeparators(
+            QFileDialog::getOpenFileName(this, QStringLiteral("Файл шрифта Микроши"), QString(),
+                                         QStringLiteral("Шрифты (*.fnt *.bin *.rom);;Все файлы (*)")));
+    };
     m_messageBox = [this](const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
         box.exec();
@@ -310,6 +316,7 @@ void TForm1::connectStudio() {
     connect(Preparation, &PreparationPanel::changed, this, [this] { preparationChanged(); });
     connect(Preparation, &PreparationPanel::backgroundChanged, this,
             [this] { runHandler([this] { backgroundChanged(); }); });
+    connect(Preparation->FontButton, &QPushButton::clicked, this, [this] { runHandler([this] { chooseFont(); }); });
     connect(Preparation->AutoButton, &QPushButton::clicked, this,
             [this] { runHandler([this] { choosePreparationAutomatically(); }); });
     connect(ScreenToggle, &QCheckBox::toggled, this, [this](bool shown) {
@@ -341,6 +348,10 @@ void TForm1::setOpenDialog(OpenDialog dialog) {
 
 void TForm1::setMessageBox(MessageBox box) {
     m_messageBox = std::move(box);
+}
+
+void TForm1::setFontDialog(FontDialog dialog) {
+    m_fontDialog = std::move(dialog);
 }
 
 }  // namespace mikropic

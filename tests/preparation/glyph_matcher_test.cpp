@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,19 @@ TEST(GlyphMatcher, FreeSizeCountsPartCellsAndReadsBeyondThePictureAsWhite) {
     EXPECT_EQ(cells.codes[0], '\x00') << Grid(cells.codes, 2);
     EXPECT_EQ(cells.codes[2], '\x17') << Grid(cells.codes, 2);
     EXPECT_EQ(cells.codes[3], '\x17') << Grid(cells.codes, 2);
+}
+
+// A stop asked before the matching has begun leaves every row unmatched, all blank codes; unstopped, the grey
+// lights some of them.
+TEST(GlyphMatcher, StopsBetweenRowsWhenAsked) {
+    const MemoryPicture grey(10 * kCellDots, 4 * 10, 0x808080);
+    const GlyphMatcher matcher(Font(), kNormalScreenMode);
+    std::stop_source stop;
+    stop.request_stop();
+    const CellCodes stopped = matcher.match(grey, stop.get_token());
+    EXPECT_EQ(stopped.codes, Bytes(40, '\0')) << Grid(stopped.codes, 10);
+    const CellCodes matched = matcher.match(grey, std::stop_source().get_token());
+    EXPECT_NE(matched.codes, Bytes(40, '\0')) << Grid(matched.codes, 10);
 }
 
 struct ScreenCase {
