@@ -238,6 +238,7 @@ void TForm1::createStudio() {
     auto* panelScroll = new QScrollArea;
     panelScroll->setObjectName(QStringLiteral("PreparationScroll"));
     panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setFocusPolicy(Qt::NoFocus);
     panelScroll->setWidgetResizable(true);
     panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panelScroll->setWidget(Preparation);

@@ -176,7 +176,9 @@ void PreparationPanel::showBackground() {
     const bool other = m_background != kWhite && m_background != kBlack;
     BackgroundBox->setItemIcon(OtherBackground, other ? swatch(m_background, *BackgroundBox) : QIcon());
     BackgroundBox->setItemData(OtherBackground, other ? colourOf(m_background).name() : QString(), Qt::ToolTipRole);
-    BackgroundBox->setCurrentIndex(other ? OtherBackground : m_background == kWhite ? WhiteBackground : BlackBackground);
+    BackgroundBox->setCurrentIndex(other                    ? OtherBackground
+                                   : m_background == kWhite ? WhiteBackground
+                                                            : BlackBackground);
 }
 
 void PreparationPanel::showFont(const QString& text, const QString& fullText, bool valid) {
