@@ -214,11 +214,14 @@ void TForm1::showWholeScreen() {
     if (missing.width() <= 0 && missing.height() <= 0) {
         return;
     }
-    QSize grown = size() + missing.expandedTo(QSize(0, 0));
+    resizeWithinDesktop(size() + missing.expandedTo(QSize(0, 0)));
+}
+
+void TForm1::resizeWithinDesktop(QSize wanted) {
     if (const QScreen* desktop = screen()) {
-        grown = grown.boundedTo(desktop->availableSize() - (frameGeometry().size() - size()));
+        wanted = wanted.boundedTo(desktop->availableSize() - (frameGeometry().size() - size()));
     }
-    resize(grown);
+    resize(wanted);
 }
 
 void TForm1::showPicture() {

@@ -169,6 +169,8 @@ class TForm1 : public QMainWindow, public ConversionHost {
     void saveWithPreparation(const PreparationOptions& preparation);
     void showSavedScreen();
     void showWholeScreen();
+    // Resizes the window, no larger than the desktop leaves room for.
+    void resizeWithinDesktop(QSize wanted);
 
     OpenDialog m_openDialog;
     MessageBox m_messageBox;

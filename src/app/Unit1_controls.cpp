@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -331,10 +332,19 @@ void TForm1::connectStudio() {
             return;
         }
         const int panelWidth =
-            PreparationDock->sizeHint().width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+            std::max(PreparationDock->sizeHint().width(), PreparationDock->minimumSizeHint().width()) +
+            style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        // The panel's title and all its rows: the window grows to show them without scrolling where it can.
+        const int panelHeight = PreparationDock->sizeHint().height() - PreparationDock->widget()->sizeHint().height() +
+                                Preparation->sizeHint().height() + statusBar()->sizeHint().height();
         PreparationDock->setVisible(shown);
-        if (!isMaximized() && !isFullScreen()) {
-            resize(width() + (shown ? panelWidth : -panelWidth), height());
+        if (isMaximized() || isFullScreen()) {
+            return;
+        }
+        if (shown) {
+            resizeWithinDesktop({width() + panelWidth, std::max(height(), panelHeight)});
+        } else {
+            resize(width() - panelWidth, height());
         }
     });
     connect(PreparationDock, &QDockWidget::visibilityChanged, this,

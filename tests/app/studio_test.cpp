@@ -493,8 +493,13 @@ void StudioTest::panelOpensBesideTheClientArea() {
     const QSize clientArea = form.ScrollBox->size();
     form.PrepareButton->click();
     QVERIFY(!form.PreparationDock->isHidden());
-    QTRY_COMPARE_WITH_TIMEOUT(form.ScrollBox->size(), clientArea, 60000);
+    // The client area keeps its width; the window grows taller where the panel's rows need it.
+    QTRY_COMPARE_WITH_TIMEOUT(form.ScrollBox->width(), clientArea.width(), 60000);
+    QVERIFY(form.ScrollBox->height() >= clientArea.height());
     QVERIFY(form.PreparationDock->geometry().left() >= form.ScrollBox->geometry().right());
+    // Every row of the panel shows, none scrolled out of sight.
+    QTRY_VERIFY_WITH_TIMEOUT(form.Preparation->height() <= form.Preparation->parentWidget()->height(), 60000);
+    QVERIFY(form.rect().contains(form.PreparationDock->mapTo(&form, form.PreparationDock->rect().bottomRight())));
     form.PrepareButton->click();
     QVERIFY(form.PreparationDock->isHidden());
 }

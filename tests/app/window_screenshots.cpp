@@ -77,7 +77,9 @@ int main(int argc, char* argv[]) {
     form.ScreenToggle->setChecked(true);
     shown();
     written = save(form, folder, "window-mikrosha.png") && written;
+    // The glyphs matched to the photo's own shades.
     form.Preparation->GlyphsBox->setChecked(true);
+    form.Preparation->MethodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::OnlyBlack));
     shown();
     written = save(form, folder, "window-glyphs.png") && written;
 
