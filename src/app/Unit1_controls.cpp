@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
@@ -225,10 +226,19 @@ void TForm1::createStudio() {
     PrepareButton = new QPushButton(QStringLiteral("Подготовка"), this);
     PrepareButton->setObjectName(QStringLiteral("PrepareButton"));
     PrepareButton->setCheckable(true);
+    AboutButton = new QToolButton(this);
+    AboutButton->setObjectName(QStringLiteral("AboutButton"));
+    // An icon only: the bar's width belongs to the hint, which must be read whole at the design's width.
+    AboutButton->setText(QStringLiteral("О программе"));
+    AboutButton->setToolTip(AboutButton->text());
+    AboutButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    AboutButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    AboutButton->setAutoRaise(true);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(HintLabel, 1);
     statusBar()->addPermanentWidget(ScreenToggle);
     statusBar()->addPermanentWidget(PrepareButton);
+    statusBar()->addPermanentWidget(AboutButton);
 
     Preparation = new PreparationPanel;
     PreparationDock = new QDockWidget(QStringLiteral("Подготовка"), this);
@@ -271,6 +281,7 @@ void TForm1::arrangeTabOrder() {
                                    CheckBox4,
                                    ScreenToggle,
                                    PrepareButton,
+                                   AboutButton,
                                    Preparation->BackgroundBox,
                                    Preparation->SizeBox,
                                    Preparation->LevelsBox,
@@ -349,6 +360,7 @@ void TForm1::connectStudio() {
     });
     connect(PreparationDock, &QDockWidget::visibilityChanged, this,
             [this] { PrepareButton->setChecked(!PreparationDock->isHidden()); });
+    connect(AboutButton, &QToolButton::clicked, this, [this] { showAbout(); });
     connect(HintLabel, &QLabel::linkActivated, this, [this] { PrepareButton->setChecked(true); });
     connect(m_screenWorker, &ScreenPreviewWorker::drawn, this, &TForm1::showDrawnScreen);
 }

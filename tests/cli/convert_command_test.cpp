@@ -24,17 +24,7 @@
 namespace mikropic {
 namespace {
 
-using test_support::ByteString;
-using test_support::ImageOf;
-using test_support::Outcome;
-using test_support::ProgramExitCode;
-using test_support::ReadFile;
-using test_support::RunCli;
-using test_support::SameBytes;
-using test_support::Saved;
-using test_support::TemporaryFolder;
-using test_support::WriteBitmap;
-using test_support::WriteFile;
+using namespace test_support;
 
 // A picture with some of everything: pure black, near-black, white and colour, at odd size.
 std::vector<std::uint32_t> MixedColours(int width, int height) {
@@ -335,12 +325,7 @@ TEST_F(CommandLineConvert, WarnsOfWhatTheUserMayNotExpect) {
              "smaller picture keeps them within it\n"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--output", tape});
-        const Outcome outcome = RunCli(arguments);
-        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
-        EXPECT_EQ(Saved(tape), outcome.out);
-        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ(c.err, SaveTo(tape, c.arguments));
     }
 }
 
@@ -378,12 +363,8 @@ TEST_F(CommandLineConvert, PreparesThePictureWhenAsked) {
          ByteString({0x00, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x01, 0x02, 0x02, 0x00, 0x00})},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--output", tape});
-        const Outcome outcome = RunCli(arguments);
-        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
-        EXPECT_EQ(Saved(tape), outcome.out);
-        EXPECT_TRUE(SameBytes(c.bytes, ReadFile(tape))) << arguments.back();
+        SaveTo(tape, c.arguments);
+        EXPECT_TRUE(SameBytes(c.bytes, ReadFile(tape))) << c.arguments.back();
     }
 }
 
@@ -431,13 +412,9 @@ TEST_F(CommandLineConvert, AutoTellsItsChoice) {
          "mikropic-cli: auto: two-tone, threshold "},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--output", tape});
-        const Outcome outcome = RunCli(arguments);
-        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
-        EXPECT_EQ(Saved(tape), outcome.out);
-        EXPECT_EQ(c.err, outcome.err.substr(0, c.err.size()));
-        EXPECT_EQ(c.err.empty() || c.err.back() == '\n', outcome.err.size() == c.err.size()) << outcome.err;
+        const std::string err = SaveTo(tape, c.arguments);
+        EXPECT_EQ(c.err, err.substr(0, c.err.size()));
+        EXPECT_EQ(c.err.empty() || c.err.back() == '\n', err.size() == c.err.size()) << err;
     }
 }
 
