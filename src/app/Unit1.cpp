@@ -311,7 +311,12 @@ void TForm1::useFont(const QString& path) {
         m_font.reset();
         settings.remove(kFontFileKey);
         const QString reason = ErrorDisplayText(FailureText(std::current_exception()));
-        Preparation->showFont(reason, reason, false);
+        // The panel is narrow and a path does not wrap: it names the file alone, the tip gives the whole text.
+        const QFileInfo file(path);
+        QString shown = reason;
+        shown.replace(QDir::toNativeSeparators(file.absoluteFilePath()), file.fileName())
+            .replace(path, file.fileName());
+        Preparation->showFont(shown, reason, false);
         return;
     }
     settings.setValue(kFontFileKey, path);

@@ -605,9 +605,9 @@ void StudioTest::fontFileIsCheckedAndRemembered() {
         bool available;
     };
     const Row rows[] = {
-        {small, small + QStringLiteral(" is not a Mikrosha font: it holds 100 bytes, not 2048."), false},
+        {small, QStringLiteral("small.fnt is not a Mikrosha font: it holds 100 bytes, not 2048."), false},
         {good, QStringLiteral("synthetic.fnt"), true},
-        {missing, QStringLiteral("Cannot open file %1.").arg(missing), false},
+        {missing, QStringLiteral("Cannot open file missing.fnt."), false},
         {good, QStringLiteral("synthetic.fnt"), true},
     };
     {
@@ -620,6 +620,8 @@ void StudioTest::fontFileIsCheckedAndRemembered() {
             chosen = row.path;
             form.Preparation->FontButton->click();
             QCOMPARE(form.Preparation->FontLabel->text(), row.shown);
+            // The tip tells the whole path.
+            QVERIFY(form.Preparation->FontLabel->toolTip().contains(row.path));
             QCOMPARE(form.Preparation->GlyphsBox->isEnabled(), row.available);
         }
         // A cancelled dialog keeps the font.
@@ -638,7 +640,7 @@ void StudioTest::fontFileIsCheckedAndRemembered() {
     }
     QVERIFY(QFile::remove(good));
     DrivenForm form;
-    QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("Cannot open file %1.").arg(good));
+    QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
     QVERIFY(!form.Preparation->choice().allGlyphs);
     QVERIFY(!form.preparationOptions().fontGlyphs);
 }
