@@ -105,10 +105,12 @@ Bytes TapeImageInMemory(Picture& picture, WorkingSize size, const SaveOptions& o
 
 CellCodes FontGlyphCells(const MemoryPicture& picture, const PreparationOptions& preparation,
                          const SaveOptions& options, const MikroshaFont& font, std::stop_token stop) {
+    // The search dither leaves the picture grey for the glyph search to dither.
+    const GlyphChoice choice = SearchesGlyphs(preparation) ? GlyphChoice::Search : GlyphChoice::Match;
     if (!RequestsPreparation(preparation)) {
-        return MatchFontGlyphs(picture, options, font, std::move(stop));
+        return MatchFontGlyphs(picture, options, font, choice, std::move(stop));
     }
-    return MatchFontGlyphs(PreparePicture(picture, preparation, stop), options, font, stop);
+    return MatchFontGlyphs(PreparePicture(picture, preparation, stop), options, font, choice, stop);
 }
 
 MemoryPicture MikroshaScreen(const MemoryPicture& picture, const PreparationOptions& preparation,

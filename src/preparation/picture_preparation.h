@@ -144,6 +144,10 @@ PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveO
 
 bool RequestsPreparation(const PreparationOptions& options);
 
+// The search dither with the font's glyphs: the preparation leaves the picture grey and the glyph search
+// (GlyphChoice::Search) does the dithering, glyph by glyph.
+bool SearchesGlyphs(const PreparationOptions& options);
+
 // The whole preparation of a picture with set-up options: ResizeForPreparation, then PrepareResized. Throws
 // Error for a resize to more than kLargestPicturePixels. A stop requested through `stop` ends the search
 // dither early (see Dither): the picture returned then is unfinished, for the caller to throw away.
