@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace mikropic {
 
@@ -83,8 +84,9 @@ std::vector<bool> orderedDither(const GreyPlane& linear) {
 // footprint overlaps.
 class BlockSearch {
   public:
-    BlockSearch(const GreyPlane& target, std::vector<bool> lit, const ScreenPlacement& placement)
+    BlockSearch(const GreyPlane& target, std::vector<bool> lit, const ScreenPlacement& placement, std::stop_token stop)
         : m_target(target),
+          m_stop(std::move(stop)),
           m_lit(std::move(lit)),
           m_placement(placement),
           m_linesPerPixel(placement.mode.linesPerRow / 2),
@@ -105,7 +107,7 @@ class BlockSearch {
     }
 
     std::vector<bool> run() {
-        for (int pass = 0; pass < kSearchPasses; ++pass) {
+        for (int pass = 0; pass < kSearchPasses && !m_stop.stop_requested(); ++pass) {
             if (!improveEveryCell()) {
                 break;
             }
@@ -224,7 +226,7 @@ class BlockSearch {
         const int firstX = m_placement.startsInRightHalf ? -1 : 0;
         const int firstY = m_placement.startsInBottomHalf ? -1 : 0;
         bool changed = false;
-        for (int top = firstY; top < m_target.height; top += 2) {
+        for (int top = firstY; top < m_target.height && !m_stop.stop_requested(); top += 2) {
             for (int left = firstX; left < m_target.width; left += 2) {
                 changed = improveCell(left, top) || changed;
             }
@@ -288,6 +290,7 @@ class BlockSearch {
     }
 
     const GreyPlane& m_target;
+    std::stop_token m_stop;
     std::vector<bool> m_lit;
     ScreenPlacement m_placement;
     int m_linesPerPixel;
@@ -338,7 +341,8 @@ MemoryPicture ApplyThreshold(const GreyPlane& coded, int threshold) {
     return pictureOfBits(coded, lit);
 }
 
-MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement) {
+MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement,
+                     std::stop_token stop) {
     switch (method) {
         case DitherMethod::FloydSteinberg:
             return pictureOfBits(linear, diffuseErrors(linear, kFloydSteinbergShares));
@@ -349,7 +353,8 @@ MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenP
         case DitherMethod::Search:
             break;
     }
-    return pictureOfBits(linear, BlockSearch(linear, diffuseErrors(linear, kFloydSteinbergShares), placement).run());
+    return pictureOfBits(
+        linear, BlockSearch(linear, diffuseErrors(linear, kFloydSteinbergShares), placement, std::move(stop)).run());
 }
 
 }  // namespace mikropic

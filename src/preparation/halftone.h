@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string_view>
 
 #include "core/character_cell.h"
@@ -54,6 +55,9 @@ inline constexpr int kSearchPasses = 12;
 //   included), the picture spread evenly over the same lines at the screen's average white, both blurred alike
 //   (kEyeDeviationAcross, kEyeDeviationDown). Quarters outside the picture stay as they are and the area around it
 //   counts as matching. Stops after a pass that changes nothing or after kSearchPasses passes. Deterministic.
-MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement = {});
+// A stop requested through `stop` (by another thread: a newer request has made the result useless) ends the
+// search between rows of cells; what it returns then is unfinished, for the caller to throw away.
+MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement = {},
+                     std::stop_token stop = {});
 
 }  // namespace mikropic

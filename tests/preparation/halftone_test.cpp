@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -145,7 +147,7 @@ double blurredDifference(const MemoryPicture& screen, const GreyPlane& light) {
 
 // A soft gradient with a dark disc: the search ends closer to it, as the eye sees it, than the diffusion it
 // starts from, and gives the same blocks every time.
-TEST(SearchDitherTest, SeesThePictureBetterThanDiffusionAndRepeatsItself) {
+GreyPlane gradientWithADisc() {
     GreyPlane light(64, 40);
     for (int y = 0; y < light.height; ++y) {
         for (int x = 0; x < light.width; ++x) {
@@ -153,12 +155,28 @@ TEST(SearchDitherTest, SeesThePictureBetterThanDiffusionAndRepeatsItself) {
             light.at(x, y) = static_cast<float>(std::clamp(0.1 + 0.8 * x / 63.0 - disc, 0.0, 1.0));
         }
     }
+    return light;
+}
+
+TEST(SearchDitherTest, SeesThePictureBetterThanDiffusionAndRepeatsItself) {
+    const GreyPlane light = gradientWithADisc();
     ScreenPlacement placement;
     placement.mode = kCompressedScreenMode;
     const MemoryPicture searched = Dither(light, DitherMethod::Search, placement);
     const double start = blurredDifference(Dither(light, DitherMethod::FloydSteinberg), light);
     EXPECT_LT(blurredDifference(searched, light), 0.8 * start);
     EXPECT_EQ(Art(Dither(light, DitherMethod::Search, placement)), Art(searched));
+}
+
+// A stop asked before the search has begun leaves the diffusion it starts from: not one row is searched. The
+// search itself changes it.
+TEST(SearchDitherTest, StopsWhenAsked) {
+    const GreyPlane light = gradientWithADisc();
+    const std::vector<std::string> diffused = Art(Dither(light, DitherMethod::FloydSteinberg));
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(Art(Dither(light, DitherMethod::Search, {}, stop.get_token())), diffused);
+    EXPECT_NE(Art(Dither(light, DitherMethod::Search, {}, std::stop_source().get_token())), diffused);
 }
 
 // A picture that starts in the right half of its cells pairs its columns 1 and 2, 3 and 4: a grey column 0
