@@ -84,7 +84,7 @@ std::vector<bool> orderedDither(const GreyPlane& linear) {
 // footprint overlaps.
 class BlockSearch {
   public:
-    BlockSearch(const GreyPlane& target, std::vector<bool> lit, const ScreenPlacement& placement, std::stop_token stop)
+    BlockSearch(const GreyPlane& target, std::vector<bool> lit, const ScreenPlacement& placement, StopToken stop)
         : m_target(target),
           m_stop(std::move(stop)),
           m_lit(std::move(lit)),
@@ -290,7 +290,7 @@ class BlockSearch {
     }
 
     const GreyPlane& m_target;
-    std::stop_token m_stop;
+    StopToken m_stop;
     std::vector<bool> m_lit;
     ScreenPlacement m_placement;
     int m_linesPerPixel;
@@ -341,8 +341,7 @@ MemoryPicture ApplyThreshold(const GreyPlane& coded, int threshold) {
     return pictureOfBits(coded, lit);
 }
 
-MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement,
-                     std::stop_token stop) {
+MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement, StopToken stop) {
     switch (method) {
         case DitherMethod::FloydSteinberg:
             return pictureOfBits(linear, diffuseErrors(linear, kFloydSteinbergShares));

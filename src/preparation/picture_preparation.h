@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <stop_token>
 
 #include "conversion/save_options.h"
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
+#include "core/stop_token.h"
 #include "preparation/halftone.h"
 
 namespace mikropic {
@@ -154,8 +154,7 @@ bool SearchesGlyphs(const PreparationOptions& options);
 // The whole preparation of a picture with set-up options: ResizeForPreparation, then PrepareResized. Throws
 // Error for a resize to more than kLargestPicturePixels. A stop requested through `stop` ends the search
 // dither early (see Dither): the picture returned then is unfinished, for the caller to throw away.
-MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options,
-                             std::stop_token stop = {});
+MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options, StopToken stop = {});
 
 // The first step alone, the one that reads the whole picture: the resize the options ask for (the picture as
 // it is when none). A front end that redoes the preparation as the user moves a control keeps its result and
@@ -167,7 +166,6 @@ GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions&
 
 // Every step after the resize, on a picture that ResizeForPreparation made with the same resize options; `stop`
 // as for PreparePicture.
-MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options,
-                             std::stop_token stop = {});
+MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options, StopToken stop = {});
 
 }  // namespace mikropic
