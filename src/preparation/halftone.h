@@ -38,6 +38,9 @@ inline constexpr double kEyeDeviationAcross = 1.5;
 inline constexpr double kEyeDeviationDown = 1.5;
 // The search's passes over the picture at most; it stops sooner when a pass changes nothing.
 inline constexpr int kSearchPasses = 12;
+// The side, in pixels, of the square tiles the search works on one after another (even: whole cells), so
+// that its memory stays that of one tile; the standard screen's 128 × 50 is one tile.
+inline constexpr int kSearchTileSide = 256;
 
 // Pure black and white that keep the shades of a linear-light picture (0..1), rows top to bottom and each
 // left to right.
@@ -54,6 +57,11 @@ inline constexpr int kSearchPasses = 12;
 //   included), the picture spread evenly over the same lines at the screen's average white, both blurred alike
 //   (kEyeDeviationAcross, kEyeDeviationDown). Quarters outside the picture stay as they are and the area around it
 //   counts as matching. Stops after a pass that changes nothing or after kSearchPasses passes. Deterministic.
+//   A picture wider or taller than kSearchTileSide is searched tile by tile, rows of tiles from the top and
+//   each from the left, all passes of a tile before the next; the pixels near a tile that reach its
+//   difference count as they stand.
+//   A picture larger than kSearchTileSide is searched tile by tile (see halftone.cpp), each tile's passes
+//   done before the next, in rows from the top, each from the left.
 MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement = {});
 
 }  // namespace mikropic
