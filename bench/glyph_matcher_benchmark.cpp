@@ -1,5 +1,6 @@
 // The glyph matcher over the standard screen's picture area (64 × 25 cells, 384 × 250 dots in the normal
-// display, 384 × 200 in the compressed one). The goal is under 10 ms a screen.
+// display, 384 × 200 in the compressed one), and the glyph search that refines its choice. The goals: the
+// matcher under 10 ms a screen, the matcher and the search together under 200 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "core/memory_picture.h"
 #include "preparation/glyph_matcher.h"
+#include "preparation/glyph_search.h"
 #include "preparation/picture_preparation.h"
 
 namespace {
@@ -65,6 +67,25 @@ void BM_MatchCompressedScreen(benchmark::State& state) {
     MatchStandardScreen(state, kCompressedScreenMode);
 }
 BENCHMARK(BM_MatchCompressedScreen)->Unit(benchmark::kMillisecond);
+
+void SearchStandardScreen(benchmark::State& state, ScreenMode mode) {
+    const GlyphMatcher matcher(RandomFont(), mode);
+    const GlyphSearch search(RandomFont(), mode);
+    const MemoryPicture picture = PhotoLike(StandardDotArea(mode));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search.refine(picture, matcher.match(picture)));
+    }
+}
+
+void BM_SearchNormalScreen(benchmark::State& state) {
+    SearchStandardScreen(state, kNormalScreenMode);
+}
+BENCHMARK(BM_SearchNormalScreen)->Unit(benchmark::kMillisecond);
+
+void BM_SearchCompressedScreen(benchmark::State& state) {
+    SearchStandardScreen(state, kCompressedScreenMode);
+}
+BENCHMARK(BM_SearchCompressedScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

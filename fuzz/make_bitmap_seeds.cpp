@@ -11,6 +11,9 @@
 namespace {
 
 using mikropic::test_support::BmpSpec;
+using mikropic::test_support::HeaderOf;
+using mikropic::test_support::kBiRle4;
+using mikropic::test_support::kBiRle8;
 
 constexpr int kWidth = 7;
 constexpr int kHeight = 5;
@@ -40,11 +43,7 @@ std::vector<std::uint32_t> RawPixels(std::uint32_t spread) {
 }
 
 std::vector<std::uint8_t> Rle(bool fourBit) {
-    BmpSpec layout;
-    layout.width = kWidth;
-    layout.height = kHeight;
-    layout.bitsPerPixel = fourBit ? 4 : 8;
-    layout.compression = fourBit ? mikropic::test_support::kBiRle4 : mikropic::test_support::kBiRle8;
+    BmpSpec layout = HeaderOf(40, kWidth, kHeight, fourBit ? 4 : 8, fourBit ? kBiRle4 : kBiRle8);
     layout.palette = Palette(16);
     const std::vector<std::uint8_t> indices = Indices(16);
     return mikropic::test_support::WriteBmp(layout, fourBit
@@ -54,22 +53,14 @@ std::vector<std::uint8_t> Rle(bool fourBit) {
 
 std::vector<std::uint8_t> BitFields(int bits, std::array<std::uint32_t, 4> masks, std::uint32_t headerSize,
                                     std::uint32_t compression) {
-    BmpSpec layout;
-    layout.headerSize = headerSize;
-    layout.width = kWidth;
-    layout.height = kHeight;
-    layout.bitsPerPixel = static_cast<std::uint16_t>(bits);
-    layout.compression = compression;
+    BmpSpec layout = HeaderOf(headerSize, kWidth, kHeight, bits, compression);
     layout.masks = masks;
     return mikropic::test_support::WriteBmp(
         layout, mikropic::test_support::PackPixels(kWidth, kHeight, bits, RawPixels(bits == 16 ? 0x0421 : 0x030507)));
 }
 
 std::vector<std::uint8_t> Raw(int bits, bool topDown) {
-    BmpSpec layout;
-    layout.width = kWidth;
-    layout.height = topDown ? -kHeight : kHeight;
-    layout.bitsPerPixel = static_cast<std::uint16_t>(bits);
+    const BmpSpec layout = HeaderOf(40, kWidth, topDown ? -kHeight : kHeight, bits);
     return mikropic::test_support::WriteBmp(
         layout,
         mikropic::test_support::PackPixels(kWidth, kHeight, bits, RawPixels(bits == 16 ? 0x0421 : 0x030507), topDown));

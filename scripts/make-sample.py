@@ -1,7 +1,15 @@
 #!/usr/bin/env python3
-"""Draws data/sample.bmp: a 128 x 50 one-bit picture for the Mikrosha's standard screen."""
-import struct
+"""Draws data/sample.bmp: a 128 x 50 one-bit picture for the Mikrosha's standard screen, written by the tests'
+bitmap writer (the write_bitmap program of a build).
+
+Usage: scripts/make-sample.py WRITE_BITMAP [TARGET]        writes TARGET (data/sample.bmp by default)
+       scripts/make-sample.py WRITE_BITMAP --check FILE    exits 1 unless the drawing is FILE byte for byte
+"""
+import argparse
+import subprocess
 import sys
+import tempfile
+from pathlib import Path
 
 WIDTH, HEIGHT = 128, 50
 
@@ -54,24 +62,30 @@ def draw():
     return lit
 
 
-def bmp(lit):
-    stride = ((WIDTH + 31) // 32) * 4
-    rows = []
-    for y in reversed(range(HEIGHT)):
-        bits = bytearray(stride)
-        for x in range(WIDTH):
-            if lit[y][x]:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        rows.append(bytes(bits))
-    pixels = b"".join(rows)
-    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])  # index 0 black, index 1 white
-    offset = 14 + 40 + len(palette)
-    header = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 1, 0, len(pixels), 2835, 2835, 2, 0)
-    return header + info + palette + pixels
+def write(writer, lit, target):
+    """One palette index per pixel, rows from the top: index 0 black, index 1 white (lit)."""
+    indices = bytes(int(dot) for row in lit for dot in row)
+    subprocess.run([writer, str(WIDTH), str(HEIGHT), "1", str(target), "000000", "FFFFFF"], input=indices,
+                   check=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Draws the sample bitmap.")
+    parser.add_argument("writer", help="the write_bitmap program of a build")
+    parser.add_argument("target", nargs="?", default="data/sample.bmp")
+    parser.add_argument("--check", metavar="FILE", help="compare the drawing with FILE instead of writing")
+    arguments = parser.parse_args()
+    if arguments.check is None:
+        write(arguments.writer, draw(), arguments.target)
+        return 0
+    with tempfile.TemporaryDirectory() as folder:
+        drawn = Path(folder) / "sample.bmp"
+        write(arguments.writer, draw(), drawn)
+        if drawn.read_bytes() != Path(arguments.check).read_bytes():
+            print(f"make-sample: the drawing differs from {arguments.check}", file=sys.stderr)
+            return 1
+    return 0
 
 
 if __name__ == "__main__":
-    target = sys.argv[1] if len(sys.argv) > 1 else "data/sample.bmp"
-    with open(target, "wb") as out:
-        out.write(bmp(draw()))
+    sys.exit(main())

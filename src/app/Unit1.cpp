@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QSlider>
+#include <QToolButton>
 #include <QUrl>
 #include <exception>
 #include <string>
@@ -40,6 +42,7 @@
 #include "preparation/auto_preparation.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_layout.h"
+#include "version.h"
 
 namespace mikropic {
 
@@ -266,6 +269,14 @@ void TForm1::choosePreparationAutomatically() {
     const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(m_picture->image()),
                                               SetUpPreparation(PreparationFor(asked, options), options));
     Preparation->setChoice(ChoiceFor(chosen.options));
+}
+
+void TForm1::showAbout() {
+    QMessageBox::about(this, AboutButton->text(),
+                       QStringLiteral("mikropic %1\n\n"
+                                      "Превращает картинку в экран псевдографики Микроши (символы из блоков 2 × 2) "
+                                      "и записывает его в файл ленты .rkm, по желанию с программой показа.")
+                           .arg(QString::fromLatin1(kVersion)));
 }
 
 void TForm1::updateHint() {

@@ -27,6 +27,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 
 namespace mikropic {
 
@@ -107,11 +108,12 @@ class TForm1 : public QMainWindow, public ConversionHost {
     QFileDialog* OpenDialog1;
 
     // The picture studio, around the design's controls without moving any: a bar under the client area with the
-    // hint line, the "Как на Микроше" toggle and the "Подготовка" button, and the preparation panel docked at
-    // the right.
+    // hint line, the "Как на Микроше" toggle, the "Подготовка" button and the "О программе" button, and the
+    // preparation panel docked at the right.
     QLabel* HintLabel;
     QCheckBox* ScreenToggle;
     QPushButton* PrepareButton;
+    QToolButton* AboutButton;
     QDockWidget* PreparationDock;
     PreparationPanel* Preparation;
 
@@ -139,6 +141,8 @@ class TForm1 : public QMainWindow, public ConversionHost {
     void restorePreparation();
     // "Авто": the automatic choice for the opened picture, shown in the panel.
     void choosePreparationAutomatically();
+    // "О программе": the program's name, version and purpose, since the help panel's caption is fixed.
+    void showAbout();
 
     // Runs one handler's work and shows what it throws in the error box.
     void runHandler(const std::function<void()>& work);

@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdint>
 #include <limits>
@@ -218,10 +219,19 @@ void TForm1::createStudio() {
     PrepareButton = new QPushButton(QStringLiteral("Подготовка"), this);
     PrepareButton->setObjectName(QStringLiteral("PrepareButton"));
     PrepareButton->setCheckable(true);
+    AboutButton = new QToolButton(this);
+    AboutButton->setObjectName(QStringLiteral("AboutButton"));
+    // An icon only: the bar's width belongs to the hint, which must be read whole at the design's width.
+    AboutButton->setText(QStringLiteral("О программе"));
+    AboutButton->setToolTip(AboutButton->text());
+    AboutButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    AboutButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    AboutButton->setAutoRaise(true);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(HintLabel, 1);
     statusBar()->addPermanentWidget(ScreenToggle);
     statusBar()->addPermanentWidget(PrepareButton);
+    statusBar()->addPermanentWidget(AboutButton);
 
     Preparation = new PreparationPanel;
     PreparationDock = new QDockWidget(QStringLiteral("Подготовка"), this);
@@ -253,6 +263,7 @@ void TForm1::arrangeTabOrder() {
                                    CheckBox4,
                                    ScreenToggle,
                                    PrepareButton,
+                                   AboutButton,
                                    Preparation->SizeBox,
                                    Preparation->LevelsBox,
                                    Preparation->BrightnessSlider,
@@ -316,6 +327,7 @@ void TForm1::connectStudio() {
     });
     connect(PreparationDock, &QDockWidget::visibilityChanged, this,
             [this] { PrepareButton->setChecked(!PreparationDock->isHidden()); });
+    connect(AboutButton, &QToolButton::clicked, this, [this] { showAbout(); });
     connect(HintLabel, &QLabel::linkActivated, this, [this] { PrepareButton->setChecked(true); });
     connect(m_screenWorker, &ScreenPreviewWorker::drawn, this, &TForm1::showDrawnScreen);
 }

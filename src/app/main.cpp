@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "app/qt_texts.h"
+#include "version.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
     // place the remembered settings.
     QApplication::setApplicationName(QStringLiteral("mikropic"));
     QApplication::setOrganizationName(QStringLiteral("mikropic"));
+    QApplication::setApplicationVersion(QString::fromLatin1(mikropic::kVersion));
     // Without Qt's translations the window still works, its dialogs' own texts in English.
     mikropic::InstallQtRussianTexts(application);
     mikropic::TForm1 Form1;

@@ -191,20 +191,26 @@ bool asksForPreparation(const CommandLine& command) {
     return command.autoPreparation || RequestsPreparation(command.preparation);
 }
 
-// The prepared picture replaces the loaded one, which is let go as soon as its colours are copied. With --auto
-// the choice is told on standard error unless --quiet.
-MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ostream& err) {
+// The prepared picture and the options it was prepared with (the automatic choice's with --auto). It replaces
+// the loaded picture, which is let go as soon as its colours are copied. With --auto the choice is told on
+// standard error unless --quiet.
+struct PreparedPicture {
+    MemoryPicture picture;
+    PreparationOptions options;
+};
+
+PreparedPicture preparedPicture(QImage image, const CommandLine& command, std::ostream& err) {
     return onFile(command.picturePath, [&] {
         const MemoryPicture loaded = MemoryPictureFrom(image);
         image = QImage();
         if (!command.autoPreparation) {
-            return PreparePicture(loaded, command.preparation);
+            return PreparedPicture{PreparePicture(loaded, command.preparation), command.preparation};
         }
         const AutoChoice choice = AutoPreparation(loaded, command.preparation);
         if (!command.quiet) {
             err << kProgramName << ": auto: " << choice.description << '\n';
         }
-        return PreparePicture(loaded, choice.options);
+        return PreparedPicture{PreparePicture(loaded, choice.options), choice.options};
     });
 }
 
@@ -212,9 +218,11 @@ MemoryPicture preparedPicture(QImage image, const CommandLine& command, std::ost
 // and the picture's size are the block characters' and do not apply.
 std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command,
                                          const std::string& outputPath, std::ostream& out, std::ostream& err) {
-    const MemoryPicture picture =
-        asksForPreparation(command) ? preparedPicture(std::move(image), command, err) : MemoryPictureFrom(image);
-    const CellCodes cells = MatchFontGlyphs(picture, command.options, font);
+    const PreparedPicture prepared = asksForPreparation(command)
+                                         ? preparedPicture(std::move(image), command, err)
+                                         : PreparedPicture{MemoryPictureFrom(image), command.preparation};
+    const GlyphChoice choice = SearchesGlyphs(prepared.options) ? GlyphChoice::Search : GlyphChoice::Match;
+    const CellCodes cells = MatchFontGlyphs(prepared.picture, command.options, font, choice);
     SilentConversionHost host;
     const Bytes tapeImage = ConvertCells(cells, command.options, DisplayProgramsFor(command.tapeSignal), host);
     writeFile(outputPath, tapeImage, out, err);
@@ -229,7 +237,7 @@ std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font,
 std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
                                        const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
     if (asksForPreparation(command)) {
-        MemoryPicture picture = preparedPicture(std::move(image), command, err);
+        MemoryPicture picture = preparedPicture(std::move(image), command, err).picture;
         return runJob(picture, command, outputPath, glyphs, out, err);
     }
     QImagePicture picture(std::move(image));

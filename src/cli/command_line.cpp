@@ -504,8 +504,9 @@ order: resize, tone, sharpen, threshold or dither, invert):
                          rest white
   --dither METHOD        floyd-steinberg, atkinson or ordered: patterns of pure
                          black and white that keep the shades in linear light;
-                         search: the blocks that look closest to the picture on
-                         the Mikrosha's screen, the best for photographs
+                         search: the blocks (with --glyphs all, the glyphs)
+                         that look closest to the picture on the Mikrosha's
+                         screen, the best for photographs
   --invert               swap dark and light (after the threshold or dither)
   --quiet                do not tell the automatic choice
 

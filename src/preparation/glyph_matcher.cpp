@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "conversion/screen_fit.h"
+#include "preparation/glyph_search.h"
 
 namespace mikropic {
 
@@ -106,22 +107,30 @@ ScreenMode ScreenModeFor(const SaveOptions& options) {
     return ShowsCompressedLines(options) ? kCompressedScreenMode : kNormalScreenMode;
 }
 
+float DotLight(const MemoryPicture& dots, int x, int y) {
+    const Colour colour = dots.pixel(x, y);
+    return colour == kInvalidColour ? 1.0F : linearLuminance(colour, linearLight());
+}
+
+std::vector<float> GlyphCellDots(const GlyphLines& glyph, ScreenMode mode) {
+    std::vector<float> dots(static_cast<std::size_t>(kCellDots * mode.linesPerRow), 0.0F);
+    for (int line = 0; line < kGlyphLines; ++line) {
+        for (int dot = 0; dot < kCellDots; ++dot) {
+            const bool lit = IsDotLit(glyph[static_cast<std::size_t>(line)], dot);
+            dots[static_cast<std::size_t>((line + mode.firstGlyphLine) * kCellDots + dot)] = lit ? 1.0F : 0.0F;
+        }
+    }
+    return dots;
+}
+
 GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode)
     : m_mode(mode), m_cellSize(kCellDots * mode.linesPerRow) {
     assert(mode.linesPerRow <= kNormalScreenMode.linesPerRow && mode.firstGlyphLine + kGlyphLines <= mode.linesPerRow);
     const std::vector<std::uint8_t> codes = font.distinctCodes();
     m_blurredGlyphs.assign(static_cast<std::size_t>(m_cellSize) * codes.size(), 0.0F);
-    std::array<float, kLargestCellSize> dots{};
     std::array<float, kLargestCellSize> blurred{};
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        dots.fill(0);
-        const GlyphLines& glyph = font.glyphs()[codes[i]];
-        for (int line = 0; line < kGlyphLines; ++line) {
-            for (int dot = 0; dot < kCellDots; ++dot) {
-                const bool lit = IsDotLit(glyph[static_cast<std::size_t>(line)], dot);
-                dots[static_cast<std::size_t>((line + mode.firstGlyphLine) * kCellDots + dot)] = lit ? 1.0F : 0.0F;
-            }
-        }
+        const std::vector<float> dots = GlyphCellDots(font.glyphs()[codes[i]], mode);
         blurCell(dots.data(), blurred.data(), mode.linesPerRow);
         m_codes.push_back(codes[i]);
         m_squaredNorms.push_back(dotProduct(blurred.data(), blurred.data(), m_cellSize));
@@ -134,12 +143,10 @@ GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode)
 }
 
 void GlyphMatcher::readCell(const MemoryPicture& dots, int column, int row, float* target) const {
-    const std::array<float, 256>& light = linearLight();
     const int lines = m_mode.linesPerRow;
     for (int line = 0; line < lines; ++line) {
         for (int dot = 0; dot < kCellDots; ++dot) {
-            const Colour colour = dots.pixel(column * kCellDots + dot, row * lines + line);
-            target[line * kCellDots + dot] = colour == kInvalidColour ? 1.0F : linearLuminance(colour, light);
+            target[line * kCellDots + dot] = DotLight(dots, column * kCellDots + dot, row * lines + line);
         }
     }
 }
@@ -200,13 +207,17 @@ CellCodes GlyphMatcher::match(const MemoryPicture& dots) const {
     return cells;
 }
 
-CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font) {
+CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font,
+                          GlyphChoice choice) {
     const ScreenMode mode = ScreenModeFor(options);
-    const GlyphMatcher matcher(font, mode);
+    const auto chosen = [&](const MemoryPicture& dots) {
+        CellCodes cells = GlyphMatcher(font, mode).match(dots);
+        return choice == GlyphChoice::Search ? GlyphSearch(font, mode).refine(dots, std::move(cells)) : cells;
+    };
     if (!options.StandardScreen) {
-        return matcher.match(picture);
+        return chosen(picture);
     }
-    return matcher.match(onArea(picture, StandardDotArea(mode), BorderColour(options.Border)));
+    return chosen(onArea(picture, StandardDotArea(mode), BorderColour(options.Border)));
 }
 
 }  // namespace mikropic

@@ -16,6 +16,14 @@ namespace mikropic {
 // monitor's 10-line rows.
 ScreenMode ScreenModeFor(const SaveOptions& options);
 
+// The light of the picture's dot at (x, y), 0..1 (sRGB decoded, luminance); dots past the picture read as
+// white, as the block encoder reads them.
+float DotLight(const MemoryPicture& dots, int x, int y);
+
+// What a cell of the mode's rows shows for the glyph: 1 for a lit dot, 0 elsewhere (the row's dark lines
+// included), 6 dots by the row's lines, line by line.
+std::vector<float> GlyphCellDots(const GlyphLines& glyph, ScreenMode mode);
+
 // Chooses, for every cell of a picture given in dots, the glyph of the font that renders it best: the
 // picture and each glyph (with its row's dark lines) compared in linear light after a small blur, the mean
 // error of each cell diffused to the cells after it. Only the font's distinct glyphs take part, each by its
@@ -46,9 +54,13 @@ class GlyphMatcher {
     std::vector<float> m_blurredGlyphs;
 };
 
+// How the glyphs are chosen: by the matcher alone, or refined by the glyph search (GlyphSearch).
+enum class GlyphChoice { Match, Search };
+
 // What the conversion job writes for a prepared picture (in dots) with the font's glyphs: on the standard
 // screen the picture is cut or extended in the border colour to StandardDotArea and matched in the rows of
 // the display the file shows itself in; otherwise it is matched as it is in 10-line rows.
-CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font);
+CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font,
+                          GlyphChoice choice = GlyphChoice::Match);
 
 }  // namespace mikropic

@@ -156,7 +156,7 @@ MemoryPicture blackAndWhiteOrGrey(const MemoryPicture& resized, const Preparatio
     if (options.threshold) {
         return ApplyThreshold(coded, *options.threshold);
     }
-    if (!options.dither) {
+    if (!options.dither || SearchesGlyphs(options)) {
         return greyPicture(coded);
     }
     Transform(coded, LinearFromCoded);
@@ -275,6 +275,10 @@ MemoryPicture CentreOnCanvas(const MemoryPicture& picture, PictureSize canvas, C
         }
     }
     return result;
+}
+
+bool SearchesGlyphs(const PreparationOptions& options) {
+    return options.fontGlyphs && options.dither == DitherMethod::Search;
 }
 
 PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveOptions& save) {

@@ -143,6 +143,10 @@ PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveO
 
 bool RequestsPreparation(const PreparationOptions& options);
 
+// The search dither with the font's glyphs: the preparation leaves the picture grey and the glyph search
+// (GlyphChoice::Search) does the dithering, glyph by glyph.
+bool SearchesGlyphs(const PreparationOptions& options);
+
 // The whole preparation of a picture with set-up options: ResizeForPreparation, then PrepareResized. Throws
 // Error for a resize to more than kLargestPicturePixels.
 MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options);

@@ -12,11 +12,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -24,10 +27,39 @@
 #include "app/help_text.h"
 #include "app/qt_texts.h"
 #include "core/error.h"
+#include "version.h"
 #include "window_fixture.h"
 
 using namespace mikropic;
 using namespace mikropic::test_support;
+
+namespace {
+
+// What a modal message box showed before the test accepted it.
+struct ShownBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool modal = false;
+};
+
+// Runs an action that opens a modal message box, and accepts the box once its event loop runs.
+ShownBox acceptBoxShownBy(const std::function<void()>& action) {
+    ShownBox shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->isModal()};
+        box->accept();
+    });
+    action();
+    return shown;
+}
+
+}  // namespace
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -50,6 +82,7 @@ class WindowTest : public QObject {
     void helpFileFound_data();
     void helpFileFound();
     void windowIcon();
+    void aboutShowsVersion();
     void qtTextsInRussian_data();
     void qtTextsInRussian();
     void helpPanelShowsAndHides();
@@ -200,9 +233,9 @@ void WindowTest::tabOrder() {
                                   "Button5", "Button6",   "Edit1",     "CheckBox1", QStringLiteral("Черный"),
                                   "Белый",   "CheckBox2", "CheckBox3", "CheckBox4"};
     // The studio's controls come after the design's.
-    const QStringList studio = {"ScreenToggle",     "PrepareButton",   "SizeBox",     "LevelsBox",
-                                "BrightnessSlider", "ContrastSlider",  "GammaSlider", "SharpenSlider",
-                                "MethodBox",        "ThresholdSlider", "InvertBox",   "AutoButton"};
+    const QStringList studio = {"ScreenToggle",     "PrepareButton",  "AboutButton", "SizeBox",       "LevelsBox",
+                                "BrightnessSlider", "ContrastSlider", "GammaSlider", "SharpenSlider", "MethodBox",
+                                "ThresholdSlider",  "InvertBox",      "AutoButton"};
     QCOMPARE(order, expected + studio);
 }
 
@@ -324,6 +357,17 @@ void WindowTest::windowIcon() {
     QCOMPARE(icon.size(), QSize(32, 32));
     // The icon is drawn, not an empty square: its frame and its screen differ in colour.
     QVERIFY(icon.pixel(16, 3) != icon.pixel(16, 16));
+}
+
+void WindowTest::aboutShowsVersion() {
+    writeHelpFile("help");
+    DrivenForm form;
+    const ShownBox box = acceptBoxShownBy([&form] { form.AboutButton->click(); });
+    QCOMPARE(box.caption, QStringLiteral("О программе"));
+    // The version the command line's --version prints, from the same build.
+    QVERIFY2(box.text.startsWith(QStringLiteral("mikropic %1\n").arg(QString::fromLatin1(kVersion))),
+             qPrintable(box.text));
+    QVERIFY(QRegularExpression(QStringLiteral("^mikropic \\d+\\.\\d+\\.\\d+\n")).match(box.text).hasMatch());
 }
 
 void WindowTest::qtTextsInRussian_data() {
@@ -668,30 +712,15 @@ void WindowTest::errorBoxIsModalStopBox() {
     DrivenForm form;
     m_errors.reset();  // the real box from here on
     QApplication::setApplicationDisplayName(QStringLiteral("mikropic"));
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    bool modal = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        caption = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        modal = box->isModal();
-        box->accept();
+    const ShownBox box = acceptBoxShownBy([&form] {
+        form.setOpenDialog([]() -> QString { throw Error("'$12G4' is not a valid integer value"); });
+        form.Button1->click();
     });
-    form.setOpenDialog([]() -> QString { throw Error("'$12G4' is not a valid integer value"); });
-    form.Button1->click();
-    QCOMPARE(caption, QStringLiteral("mikropic"));
-    QCOMPARE(text, QStringLiteral("'$12G4' is not a valid integer value."));
-    QCOMPARE(icon, QMessageBox::Critical);
-    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QVERIFY(modal);
+    QCOMPARE(box.caption, QStringLiteral("mikropic"));
+    QCOMPARE(box.text, QStringLiteral("'$12G4' is not a valid integer value."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(box.modal);
 }
 
 QTEST_MAIN(WindowTest)

@@ -43,6 +43,7 @@ namespace mikropic {
 namespace {
 
 using test_support::BmpSpec;
+using test_support::HeaderOf;
 using test_support::kBiAlphaBitFields;
 using test_support::kBiBitFields;
 using test_support::kBiRle4;
@@ -98,16 +99,6 @@ struct KnownBytesCase {
 
 void PrintTo(const KnownBytesCase& testCase, std::ostream* out) {
     *out << testCase.name;
-}
-
-BmpSpec HeaderOf(std::uint32_t headerSize, int width, int height, int bits, std::uint32_t compression = 0) {
-    BmpSpec layout;
-    layout.headerSize = headerSize;
-    layout.width = width;
-    layout.height = height;
-    layout.bitsPerPixel = static_cast<std::uint16_t>(bits);
-    layout.compression = compression;
-    return layout;
 }
 
 BmpSpec WithPalette(BmpSpec layout, std::vector<std::uint32_t> palette, std::uint32_t coloursUsed = 0) {

@@ -126,6 +126,16 @@ std::vector<std::uint8_t> EncodeRle(int width, int height, std::span<const std::
 
 }  // namespace
 
+BmpSpec HeaderOf(std::uint32_t headerSize, int width, int height, int bitsPerPixel, std::uint32_t compression) {
+    BmpSpec layout;
+    layout.headerSize = headerSize;
+    layout.width = width;
+    layout.height = height;
+    layout.bitsPerPixel = static_cast<std::uint16_t>(bitsPerPixel);
+    layout.compression = compression;
+    return layout;
+}
+
 std::vector<std::uint8_t> WriteBmp(const BmpSpec& layout, std::span<const std::uint8_t> pixelData) {
     const std::size_t masksAfter = MasksAfterHeader(layout);
     const std::size_t entryBytes = layout.headerSize == 12 ? 3 : 4;
@@ -187,11 +197,7 @@ std::vector<std::uint8_t> EncodeRle4(int width, int height, std::span<const std:
 std::vector<std::uint8_t> WriteIndexedBmp(int width, int height, int bitsPerPixel,
                                           std::span<const std::uint32_t> palette, std::span<const std::uint8_t> indices,
                                           std::uint32_t headerSize) {
-    BmpSpec layout;
-    layout.headerSize = headerSize;
-    layout.width = width;
-    layout.height = height;
-    layout.bitsPerPixel = static_cast<std::uint16_t>(bitsPerPixel);
+    BmpSpec layout = HeaderOf(headerSize, width, height, bitsPerPixel);
     layout.palette.assign(palette.begin(), palette.end());
     if (headerSize != 12) {
         layout.coloursUsed = static_cast<std::uint32_t>(palette.size());
@@ -201,9 +207,7 @@ std::vector<std::uint8_t> WriteIndexedBmp(int width, int height, int bitsPerPixe
 }
 
 std::vector<std::uint8_t> WriteRgb24Bmp(int width, int height, std::span<const std::uint32_t> colours, bool topDown) {
-    BmpSpec layout;
-    layout.width = width;
-    layout.height = topDown ? -height : height;
+    const BmpSpec layout = HeaderOf(40, width, topDown ? -height : height, 24);
     return WriteBmp(layout, PackPixels(width, height, 24, colours, topDown));
 }
 

@@ -38,6 +38,9 @@ struct BmpSpec {
     char magic[2] = {'B', 'M'};
 };
 
+// A layout with this header, size, depth and compression, everything else as BmpSpec says.
+BmpSpec HeaderOf(std::uint32_t headerSize, int width, int height, int bitsPerPixel, std::uint32_t compression = kBiRgb);
+
 // The whole file: file header, info header, masks, colour table, then pixelData as given.
 std::vector<std::uint8_t> WriteBmp(const BmpSpec& layout, std::span<const std::uint8_t> pixelData);
 

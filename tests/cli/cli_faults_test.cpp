@@ -38,12 +38,7 @@ std::string FileFailure(const std::string& path, const std::string& text) {
     return "mikropic-cli: " + path + ": " + text + "\n";
 }
 
-using test_support::Outcome;
-using test_support::ReadFile;
-using test_support::RunCli;
-using test_support::SameBytes;
-using test_support::TemporaryFolder;
-using test_support::WriteFile;
+using namespace test_support;
 namespace fs = std::filesystem;
 
 // Longer than any run of the program here takes: a run that outlasts it has hung.

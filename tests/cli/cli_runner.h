@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "bmp/bmp_writer.h"
 #include "cli/cli.h"
 #include "support/temporary_folder.h"
@@ -33,6 +35,15 @@ inline Outcome RunCli(const std::vector<std::string>& arguments) {
 // What convert and the other commands print for each file they write.
 inline std::string Saved(const std::string& path) {
     return "Файл сохранен (" + path + ")\n";
+}
+
+// Runs a command with "--output tape" added, expecting it to save; returns what it wrote to stderr.
+inline std::string SaveTo(const std::string& tape, std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"--output", tape});
+    const Outcome outcome = RunCli(arguments);
+    EXPECT_EQ(0, outcome.exitCode) << outcome.err;
+    EXPECT_EQ(Saved(tape), outcome.out);
+    return outcome.err;
 }
 
 // An opaque picture of the given 0xRRGGBB colours, row by row, for Qt's writers.

@@ -15,6 +15,8 @@
 #include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 #include "core/memory_picture.h"
+#include "preparation/glyph_matcher.h"
+#include "preparation/picture_preparation.h"
 #include "support/bytes_matchers.h"
 #include "support/synthetic_font.h"
 #include "support/temporary_folder.h"
@@ -24,17 +26,7 @@
 namespace mikropic {
 namespace {
 
-using test_support::ByteString;
-using test_support::ImageOf;
-using test_support::Outcome;
-using test_support::ProgramExitCode;
-using test_support::ReadFile;
-using test_support::RunCli;
-using test_support::SameBytes;
-using test_support::Saved;
-using test_support::TemporaryFolder;
-using test_support::WriteBitmap;
-using test_support::WriteFile;
+using namespace test_support;
 
 // A picture with some of everything: pure black, near-black, white and colour, at odd size.
 std::vector<std::uint32_t> MixedColours(int width, int height) {
@@ -335,12 +327,7 @@ TEST_F(CommandLineConvert, WarnsOfWhatTheUserMayNotExpect) {
              "smaller picture keeps them within it\n"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--output", tape});
-        const Outcome outcome = RunCli(arguments);
-        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
-        EXPECT_EQ(Saved(tape), outcome.out);
-        EXPECT_EQ(c.err, outcome.err);
+        EXPECT_EQ(c.err, SaveTo(tape, c.arguments));
     }
 }
 
@@ -378,12 +365,8 @@ TEST_F(CommandLineConvert, PreparesThePictureWhenAsked) {
          ByteString({0x00, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x01, 0x02, 0x02, 0x00, 0x00})},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--output", tape});
-        const Outcome outcome = RunCli(arguments);
-        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
-        EXPECT_EQ(Saved(tape), outcome.out);
-        EXPECT_TRUE(SameBytes(c.bytes, ReadFile(tape))) << arguments.back();
+        SaveTo(tape, c.arguments);
+        EXPECT_TRUE(SameBytes(c.bytes, ReadFile(tape))) << c.arguments.back();
     }
 }
 
@@ -431,13 +414,9 @@ TEST_F(CommandLineConvert, AutoTellsItsChoice) {
          "mikropic-cli: auto: two-tone, threshold "},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--output", tape});
-        const Outcome outcome = RunCli(arguments);
-        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
-        EXPECT_EQ(Saved(tape), outcome.out);
-        EXPECT_EQ(c.err, outcome.err.substr(0, c.err.size()));
-        EXPECT_EQ(c.err.empty() || c.err.back() == '\n', outcome.err.size() == c.err.size()) << outcome.err;
+        const std::string err = SaveTo(tape, c.arguments);
+        EXPECT_EQ(c.err, err.substr(0, c.err.size()));
+        EXPECT_EQ(c.err.empty() || c.err.back() == '\n', err.size() == c.err.size()) << err;
     }
 }
 
@@ -553,6 +532,39 @@ TEST_F(FontCommands, ConvertWithAllGlyphsFitsThePictureToTheDots) {
     for (int row = 10; row < 15; ++row) {
         screen.replace(static_cast<std::size_t>((kRowsAbovePicture + row) * kScreenColumns + kColumnsLeftOfPicture), 64,
                        64, '\x17');
+    }
+    EXPECT_TRUE(SameBytes(BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
+}
+
+// --dither search with all glyphs leaves the grey picture to the glyph search: the file holds the searched
+// glyphs of the very picture, which differ from the matcher's alone.
+TEST_F(FontCommands, ConvertWithAllGlyphsAndTheSearchDitherSearchesTheGlyphs) {
+    const PictureSize area = StandardDotArea(kNormalScreenMode);
+    MemoryPicture ramp(area.width, area.height);
+    std::vector<QRgb> pixels;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const auto grey = static_cast<Colour>((x + y / 2) * 255 / (area.width + area.height / 2));
+            ramp.setPixel(x, y, grey * 0x010101);
+            pixels.push_back(grey * 0x010101);
+        }
+    }
+    ASSERT_TRUE(ImageOf(area.width, area.height, pixels).save(QString::fromStdString(folder.file("ramp.png")), "PNG"));
+    const std::string tape = folder.file("ramp.rkm");
+    const Outcome outcome = RunCli({"convert", folder.file("ramp.png"), "--glyphs", "all", "--font", font, "--dither",
+                                    "search", "--standard-screen", "--output", tape});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    SaveOptions options;
+    options.StandardScreen = options.PictureProgram = true;
+    const MikroshaFont synthetic = MikroshaFont::fromFile(test_support::SyntheticFontFile(), "synthetic.fnt");
+    const CellCodes searched = MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Search);
+    ASSERT_NE(searched.codes, MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Match).codes);
+    Bytes screen(kStandardScreenLength, '\x00');
+    for (int row = 0; row < searched.rows; ++row) {
+        screen.replace(static_cast<std::size_t>((kRowsAbovePicture + row) * kScreenColumns + kColumnsLeftOfPicture),
+                       static_cast<std::size_t>(searched.columns),
+                       searched.codes.substr(static_cast<std::size_t>(row * searched.columns),
+                                             static_cast<std::size_t>(searched.columns)));
     }
     EXPECT_TRUE(SameBytes(BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
 }

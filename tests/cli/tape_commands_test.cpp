@@ -22,16 +22,7 @@
 namespace mikropic {
 namespace {
 
-using test_support::ByteString;
-using test_support::Outcome;
-using test_support::ProgramExitCode;
-using test_support::ReadFile;
-using test_support::RunCli;
-using test_support::SameBytes;
-using test_support::Saved;
-using test_support::TemporaryFolder;
-using test_support::WriteBitmap;
-using test_support::WriteFile;
+using namespace test_support;
 
 // A standard-screen tape image with every code of the screen 0x17 but two.
 Bytes StandardTapeImage() {

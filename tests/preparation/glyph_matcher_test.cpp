@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "conversion/screen_fit.h"
+#include "preparation/glyph_search.h"
+#include "preparation/linear_light.h"
 #include "support/synthetic_font.h"
 
 namespace mikropic {
@@ -94,8 +98,8 @@ TEST(GlyphMatcher, ChoosesTheLowestCodeOfAGlyph) {
     EXPECT_EQ(Grid(cells.codes, 2), Grid(Bytes(4, static_cast<char>(kSlashCode)), 2));
 }
 
-// Any picture, in either display: no code from 0x80 on (the display controller's commands), and only the
-// lowest code of each glyph.
+// Any picture, in either display, matched or searched: no code from 0x80 on (the display controller's commands), and
+// only the lowest code of each glyph.
 TEST(GlyphMatcher, NeverChoosesACommandOrASecondCodeOfAGlyph) {
     const std::vector<std::uint8_t> distinct = Font().distinctCodes();
     std::mt19937 random(14);
@@ -107,39 +111,46 @@ TEST(GlyphMatcher, NeverChoosesACommandOrASecondCodeOfAGlyph) {
                     picture.setPixel(x, y, random() & kWhite);
                 }
             }
-            const CellCodes cells = GlyphMatcher(Font(), mode).match(picture);
-            for (const char code : cells.codes) {
-                const auto value = static_cast<std::uint8_t>(code);
-                EXPECT_LT(value, 0x80);
-                EXPECT_NE(std::find(distinct.begin(), distinct.end(), value), distinct.end()) << int{value};
+            const CellCodes matched = GlyphMatcher(Font(), mode).match(picture);
+            const CellCodes searched = GlyphSearch(Font(), mode).refine(picture, matched);
+            for (const CellCodes* cells : {&matched, &searched}) {
+                for (const char code : cells->codes) {
+                    const auto value = static_cast<std::uint8_t>(code);
+                    EXPECT_LT(value, 0x80);
+                    EXPECT_NE(std::find(distinct.begin(), distinct.end(), value), distinct.end()) << int{value};
+                }
             }
         }
     }
 }
 
 // A flat grey: plain matching cell by cell would make every cell blank or the same glyph; with the errors
-// carried from cell to cell, the share of lit dots over the glyph lines comes out as the grey's linear light.
+// carried from cell to cell, and with the search after them, the share of lit dots over the glyph lines comes
+// out as the grey's linear light.
 TEST(GlyphMatcher, KeepsTheToneOfAFlatGreyInLinearLight) {
     const FontGlyphs glyphs = SyntheticGlyphs();
     const struct {
         Colour grey;
         double light;  // the sRGB code decoded
     } cases[] = {{0x202020, 0.0144}, {0x808080, 0.2159}, {0xBBBBBB, 0.4969}, {0xE0E0E0, 0.7454}};
-    for (const auto& test : cases) {
-        const int columns = 40;
-        const int rows = 20;
-        const CellCodes cells =
-            GlyphMatcher(Font(), kNormalScreenMode).match(MemoryPicture(columns * kCellDots, rows * 10, test.grey));
-        int lit = 0;
-        for (const char code : cells.codes) {
-            for (const std::uint8_t line : glyphs[static_cast<std::uint8_t>(code)]) {
-                for (int dot = 0; dot < kCellDots; ++dot) {
-                    lit += IsDotLit(line, dot) ? 1 : 0;
+    for (const GlyphChoice choice : {GlyphChoice::Match, GlyphChoice::Search}) {
+        for (const auto& test : cases) {
+            const int columns = 40;
+            const int rows = 20;
+            const CellCodes cells = MatchFontGlyphs(MemoryPicture(columns * kCellDots, rows * 10, test.grey),
+                                                    SaveOptions{}, Font(), choice);
+            int lit = 0;
+            for (const char code : cells.codes) {
+                for (const std::uint8_t line : glyphs[static_cast<std::uint8_t>(code)]) {
+                    for (int dot = 0; dot < kCellDots; ++dot) {
+                        lit += IsDotLit(line, dot) ? 1 : 0;
+                    }
                 }
             }
+            const double share = static_cast<double>(lit) / (columns * rows * kCellDots * kGlyphLines);
+            EXPECT_NEAR(share, test.light, 0.02)
+                << "grey " << std::hex << test.grey << (choice == GlyphChoice::Search ? " searched" : " matched");
         }
-        const double share = static_cast<double>(lit) / (columns * rows * kCellDots * kGlyphLines);
-        EXPECT_NEAR(share, test.light, 0.02) << "grey " << std::hex << test.grey;
     }
 }
 
@@ -207,6 +218,98 @@ TEST(GlyphMatcher, CutsAPictureLargerThanTheStandardScreen) {
     expected[0] = kSlashCode;
     EXPECT_EQ(Grid(cells.codes, 64), Grid(expected, 64));
 }
+
+// In the compressed display a lit area's white is the picture's white, so a picture drawn with the glyphs is one
+// the screen shows exactly: the search keeps every code, since any change would move the screen away from it.
+TEST(GlyphSearch, KeepsAPictureDrawnWithTheGlyphs) {
+    const Bytes codes = EveryGlyph();
+    const int columns = 6;
+    const MemoryPicture drawn = DrawnWith(codes, columns, kCompressedScreenMode);
+    const CellCodes cells = GlyphSearch(Font(), kCompressedScreenMode)
+                                .refine(drawn, GlyphMatcher(Font(), kCompressedScreenMode).match(drawn));
+    EXPECT_EQ(Grid(cells.codes, columns), Grid(codes, columns));
+}
+
+// The squared difference between the screen and the picture (at the screen's average white), both blurred by a
+// box of one cell: the test's own measure of how the screen looks from a distance, unlike the search's model.
+double BlurredDifference(const MemoryPicture& picture, const CellCodes& cells, ScreenMode mode) {
+    const FontGlyphs glyphs = SyntheticGlyphs();
+    const int width = cells.columns * kCellDots;
+    const int height = cells.rows * mode.linesPerRow;
+    const double white = static_cast<double>(kGlyphLines) / mode.linesPerRow;
+    std::vector<double> difference(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto code = static_cast<std::uint8_t>(
+                cells.codes[static_cast<std::size_t>(y / mode.linesPerRow * cells.columns + x / kCellDots)]);
+            const int line = y % mode.linesPerRow - mode.firstGlyphLine;
+            const bool lit = line >= 0 && line < kGlyphLines &&
+                             IsDotLit(glyphs[code][static_cast<std::size_t>(line)], x % kCellDots);
+            difference[static_cast<std::size_t>(y * width + x)] =
+                (lit ? 1.0 : 0.0) - white * LinearLuminance(picture.pixel(x, y));
+        }
+    }
+    double sum = 0;
+    for (int y = 0; y + mode.linesPerRow <= height; ++y) {
+        for (int x = 0; x + kCellDots <= width; ++x) {
+            double box = 0;
+            for (int j = 0; j < mode.linesPerRow; ++j) {
+                for (int i = 0; i < kCellDots; ++i) {
+                    box += difference[static_cast<std::size_t>((y + j) * width + x + i)];
+                }
+            }
+            sum += box * box;
+        }
+    }
+    return sum;
+}
+
+struct PictureCase {
+    const char* name;
+    Colour (*colour)(int x, int y);  // on a 240 × 160-dot picture
+};
+
+const PictureCase kPictures[] = {
+    {"Ramp", [](int x, int) { return static_cast<Colour>(x * 255 / 239) * 0x010101; }},
+    {"Disc",
+     [](int x, int y) {
+         const int dx = x - 120;
+         const int dy = (y - 80) * 6 / 10;
+         return dx * dx + dy * dy < 60 * 60 ? Colour{0xC0C0C0} : Colour{0x303030};
+     }},
+    {"Glow",
+     [](int x, int y) {
+         const int dx = x - 120;
+         const int dy = (y - 80) * 6 / 10;
+         return static_cast<Colour>(std::max(0, 255 - (dx * dx + dy * dy) / 40)) * 0x010101;
+     }},
+};
+
+class SearchedPictures : public ::testing::TestWithParam<std::tuple<PictureCase, ScreenMode>> {};
+
+// The search brings the screen nearer the picture as seen from a distance than the matcher alone.
+TEST_P(SearchedPictures, LookNearerThePictureThanMatchedOnes) {
+    const auto& [test, mode] = GetParam();
+    MemoryPicture picture(240, 160);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, test.colour(x, y));
+        }
+    }
+    const CellCodes matched = GlyphMatcher(Font(), mode).match(picture);
+    const CellCodes searched = GlyphSearch(Font(), mode).refine(picture, matched);
+    const double before = BlurredDifference(picture, matched, mode);
+    const double after = BlurredDifference(picture, searched, mode);
+    EXPECT_LT(after, 0.95 * before) << test.name << ": matched " << before << ", searched " << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphSearch, SearchedPictures,
+                         ::testing::Combine(::testing::ValuesIn(kPictures),
+                                            ::testing::Values(kNormalScreenMode, kCompressedScreenMode)),
+                         [](const ::testing::TestParamInfo<std::tuple<PictureCase, ScreenMode>>& info) {
+                             const bool normal = std::get<1>(info.param).linesPerRow == kNormalScreenMode.linesPerRow;
+                             return std::string(std::get<0>(info.param).name) + (normal ? "Normal" : "Compressed");
+                         });
 
 }  // namespace
 }  // namespace mikropic

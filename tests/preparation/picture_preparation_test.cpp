@@ -225,6 +225,34 @@ TEST(PreparePictureTest, FitsToTheStandardScreenAndInvertsOnlyThePicture) {
     }
 }
 
+// With the font's glyphs the search dither is the glyph search's to do: the picture stays grey. Every other
+// dither still makes it black and white, and the search does for the block characters.
+TEST(PreparePictureTest, LeavesTheGlyphSearchAGreyPicture) {
+    const struct {
+        bool fontGlyphs;
+        DitherMethod dither;
+        std::vector<std::string> art;  // the 4 greys 0x40, 0x80, 0xC0, 0xFF, each 2 pixels wide
+    } cases[] = {
+        {true, DitherMethod::Search, {"404040 404040 808080 808080 C0C0C0 C0C0C0 FFFFFF FFFFFF"}},
+        {true, DitherMethod::FloydSteinberg, {}},
+        {false, DitherMethod::Search, {}},
+    };
+    const MemoryPicture picture =
+        PictureOf({{0x404040, 0x404040, 0x808080, 0x808080, 0xC0C0C0, 0xC0C0C0, kWhite, kWhite}});
+    for (const auto& test : cases) {
+        PreparationOptions options;
+        options.fontGlyphs = test.fontGlyphs;
+        options.dither = test.dither;
+        EXPECT_EQ(SearchesGlyphs(options), !test.art.empty());
+        const MemoryPicture prepared = PreparePicture(picture, options);
+        if (test.art.empty()) {
+            EXPECT_TRUE(IsBlackAndWhite(prepared, prepared.width(), prepared.height())) << ColourText(prepared).front();
+        } else {
+            EXPECT_EQ(ColourText(prepared), test.art);
+        }
+    }
+}
+
 TEST(PreparePictureTest, RefusesToGrowBeyondTheLargestPicture) {
     PreparationOptions options;
     options.resize = ResizeMode::FitInside;
