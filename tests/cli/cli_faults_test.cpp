@@ -356,10 +356,18 @@ TEST_F(CommandLineFaults, SearchesABigPictureInTheMemoryOfTheOtherDithers) {
     QImage image(1600, 300, QImage::Format_Grayscale8);
     image.fill(255);
     WriteFile(big, Encoded(image, "PNG"));
+    // Under AddressSanitizer freed memory is held back for a while, and the tiles' would count as held.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string freedAtOnce = std::string(sanitizerOptions ? sanitizerOptions : "") + ":quarantine_size_mb=0";
     long peaks[2] = {};
     const char* methods[2] = {"atkinson", "search"};
     for (int k = 0; k < 2; ++k) {
-        Child child({"convert", big, "--dither", methods[k], "--quiet", "--output", folder.file("big.rkm")});
+        Child child({"convert", big, "--dither", methods[k], "--quiet", "--output", folder.file("big.rkm")},
+                    [&freedAtOnce] {
+                        if (::setenv("ASAN_OPTIONS", freedAtOnce.c_str(), 1) != 0) {
+                            ::_exit(126);
+                        }
+                    });
         child.wait();
         ASSERT_FALSE(child.hung) << methods[k];
         ASSERT_EQ(kExitSuccess, child.exitCode) << methods[k] << ": " << child.err;
