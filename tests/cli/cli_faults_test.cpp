@@ -350,10 +350,10 @@ TEST_F(CommandLineFaults, ReportsAFileSizeLimit) {
 
 // The search dither of a big picture without a resize holds no more memory than the diffusion it starts
 // from, give or take the tile it works on: its model of the screen (several floats for every display line of
-// each pixel) would take some 30 MiB more for this picture if it were made for the whole picture at once.
+// each pixel) would take some 20 MiB more for this picture if it were made for the whole picture at once.
 TEST_F(CommandLineFaults, SearchesABigPictureInTheMemoryOfTheOtherDithers) {
     const std::string big = folder.file("big.png");
-    QImage image(1600, 300, QImage::Format_Grayscale8);
+    QImage image(1200, 300, QImage::Format_Grayscale8);
     image.fill(255);
     WriteFile(big, Encoded(image, "PNG"));
     // Under AddressSanitizer freed memory is held back for a while, and the tiles' would count as held.
@@ -373,7 +373,7 @@ TEST_F(CommandLineFaults, SearchesABigPictureInTheMemoryOfTheOtherDithers) {
         ASSERT_EQ(kExitSuccess, child.exitCode) << methods[k] << ": " << child.err;
         peaks[k] = child.peakKilobytes;
     }
-    constexpr long kTileAllowanceKilobytes = 12 * 1024;
+    constexpr long kTileAllowanceKilobytes = 8 * 1024;
     EXPECT_LE(peaks[1], peaks[0] + kTileAllowanceKilobytes)
         << "atkinson " << peaks[0] << " KiB, search " << peaks[1] << " KiB";
 }
