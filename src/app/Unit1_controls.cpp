@@ -265,6 +265,7 @@ void TForm1::arrangeTabOrder() {
                                    PrepareButton,
                                    AboutButton,
                                    Preparation->SizeBox,
+                                   Preparation->EvenLightBox,
                                    Preparation->LevelsBox,
                                    Preparation->BrightnessSlider,
                                    Preparation->ContrastSlider,

@@ -57,6 +57,8 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     SizeBox = choiceBox(
         "SizeBox", {QStringLiteral("как есть"), QStringLiteral("вписать в экран"), QStringLiteral("заполнить экран")},
         this);
+    EvenLightBox = new QCheckBox(QStringLiteral("выровнять свет (текст на бумаге)"), this);
+    EvenLightBox->setObjectName(QStringLiteral("EvenLightBox"));
     LevelsBox = new QCheckBox(QStringLiteral("автоуровни"), this);
     LevelsBox->setObjectName(QStringLiteral("LevelsBox"));
     BrightnessSlider = slider("BrightnessSlider", -kToneRange, kToneRange, untouched.brightness, this);
@@ -84,6 +86,7 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     auto* form = new QFormLayout(this);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(QStringLiteral("Размер:"), SizeBox);
+    form->addRow(QString(), EvenLightBox);
     form->addRow(QString(), LevelsBox);
     form->addRow(QStringLiteral("Яркость:"), sliderRow(BrightnessSlider, BrightnessValue));
     form->addRow(QStringLiteral("Контраст:"), sliderRow(ContrastSlider, ContrastValue));
@@ -106,7 +109,7 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     for (QSlider* each : {BrightnessSlider, ContrastSlider, GammaSlider, SharpenSlider, ThresholdSlider}) {
         connect(each, &QSlider::valueChanged, this, announce);
     }
-    for (QCheckBox* each : {LevelsBox, InvertBox}) {
+    for (QCheckBox* each : {EvenLightBox, LevelsBox, InvertBox}) {
         connect(each, &QCheckBox::toggled, this, announce);
     }
 }
@@ -116,6 +119,7 @@ PreparationChoice PreparationPanel::choice() const {
             .method = static_cast<MethodChoice>(MethodBox->currentIndex()),
             .threshold = ThresholdSlider->value(),
             .invert = InvertBox->isChecked(),
+            .evenLight = EvenLightBox->isChecked(),
             .autoLevels = LevelsBox->isChecked(),
             .brightness = BrightnessSlider->value(),
             .contrast = ContrastSlider->value(),
@@ -129,6 +133,7 @@ void PreparationPanel::setChoice(const PreparationChoice& choice) {
     MethodBox->setCurrentIndex(static_cast<int>(choice.method));
     ThresholdSlider->setValue(choice.threshold);
     InvertBox->setChecked(choice.invert);
+    EvenLightBox->setChecked(choice.evenLight);
     LevelsBox->setChecked(choice.autoLevels);
     BrightnessSlider->setValue(choice.brightness);
     ContrastSlider->setValue(choice.contrast);
