@@ -1,5 +1,6 @@
 // The window's screen on a 6000 x 4000 photo: the working copy made once when the picture opens, and what
-// each change of a setting costs until the new screen is ready to show (the goal is 50 ms).
+// each change of a setting costs until the new screen is ready to show (the goal is 50 ms; the search dither,
+// drawn off the interface thread and stopped by the next change, is measured for comparison).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -33,6 +34,25 @@ void BM_WorkingCopyOnOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkingCopyOnOpening)->Unit(benchmark::kMillisecond);
 
+// The method as scripts/bench reports it.
+const char* methodName(MethodChoice method) {
+    switch (method) {
+        case MethodChoice::OnlyBlack:
+            return "as it is";
+        case MethodChoice::Threshold:
+            return "threshold";
+        case MethodChoice::Atkinson:
+            return "atkinson";
+        case MethodChoice::FloydSteinberg:
+            return "floyd-steinberg";
+        case MethodChoice::Ordered:
+            return "ordered";
+        case MethodChoice::Search:
+            break;
+    }
+    return "search";
+}
+
 // One change: the copy prepared (fit to the standard screen, the method of the row), saved in memory by the
 // job, drawn as the Mikrosha shows it and made an image for the window.
 void BM_ScreenAfterAChange(benchmark::State& state) {
@@ -41,7 +61,9 @@ void BM_ScreenAfterAChange(benchmark::State& state) {
     SaveOptions options;
     options.StandardScreen = true;
     options.PictureProgram = true;
-    const PreparationChoice choice{SizeChoice::FitScreen, static_cast<MethodChoice>(state.range(0)), 128, false};
+    const auto method = static_cast<MethodChoice>(state.range(0));
+    const PreparationChoice choice{SizeChoice::FitScreen, method, 128, false};
+    state.SetLabel(methodName(method));
     for (auto _ : state) {
         const PreparationOptions preparation = PreparationFor(choice, options);
         benchmark::DoNotOptimize(ImageFrom(MikroshaScreen(copy, preparation, options, programs, 1)));
@@ -52,6 +74,7 @@ BENCHMARK(BM_ScreenAfterAChange)
     ->Arg(static_cast<int>(MethodChoice::Atkinson))
     ->Arg(static_cast<int>(MethodChoice::FloydSteinberg))
     ->Arg(static_cast<int>(MethodChoice::Ordered))
+    ->Arg(static_cast<int>(MethodChoice::Search))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

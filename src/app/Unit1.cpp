@@ -27,6 +27,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -38,6 +39,7 @@
 #include "conversion/output_path.h"
 #include "core/error.h"
 #include "core/hex_text.h"
+#include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "preparation/auto_preparation.h"
 #include "tape/screen_preview.h"
@@ -66,6 +68,9 @@ const QString kBrightnessKey = QStringLiteral("preparation/brightness");
 const QString kContrastKey = QStringLiteral("preparation/contrast");
 const QString kGammaKey = QStringLiteral("preparation/gamma");
 const QString kSharpenKey = QStringLiteral("preparation/sharpen");
+const QString kBackgroundKey = QStringLiteral("preparation/background");
+const QString kAllGlyphsKey = QStringLiteral("preparation/allGlyphs");
+const QString kFontFileKey = QStringLiteral("preparation/fontFile");
 
 const QString kShadesHintText = QStringLiteral("Темным будет только черный: <a href=\"#\">Подготовка</a>");
 
@@ -157,12 +162,25 @@ void TForm1::openPicture(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         return;
     }
-    QImagePicture picture(LoadNamedPicture(path));
+    readPicture(path);
+    OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
+}
+
+void TForm1::readPicture(const QString& path) {
+    QImagePicture picture(LoadNamedPicture(path, Preparation->background()));
     m_workingSize = WorkingSizeFor(picture.width(), picture.height());
     m_picture = std::move(picture);
+    m_picturePath = path;
     pictureChanged();
     Label4->setText(pictureSizeText(m_workingSize.width, m_workingSize.height));
-    OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
+}
+
+void TForm1::backgroundChanged() {
+    QSettings().setValue(kBackgroundKey, Preparation->background());
+    // The background shows through the picture's transparent pixels, which only reading the file again finds.
+    if (m_picture) {
+        readPicture(m_picturePath);
+    }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -181,7 +199,10 @@ void TForm1::dropEvent(QDropEvent* event) {
 void TForm1::pictureChanged() {
     const QImage& image = m_picture->image();
     m_workingCopy = std::make_shared<const MemoryPicture>(WorkingCopyOf(image));
-    const QSize kept = image.size().boundedTo(QSize(kStandardPictureWidth, kStandardPictureHeight));
+    // As much as the standard screen keeps of it in block pixels or, for the font's glyphs, in dots.
+    const PictureSize dots = StandardDotArea(kNormalScreenMode);
+    const QSize kept = image.size().boundedTo(
+        QSize(std::max(kStandardPictureWidth, dots.width), std::max(kStandardPictureHeight, dots.height)));
     m_standardScreenPart = std::make_shared<const MemoryPicture>(MemoryPictureFrom(image.copy(QRect({0, 0}, kept))));
     m_pictureHasShades = hasShades(image);
     m_screen = QImage();
@@ -197,11 +218,14 @@ void TForm1::showWholeScreen() {
     if (missing.width() <= 0 && missing.height() <= 0) {
         return;
     }
-    QSize grown = size() + missing.expandedTo(QSize(0, 0));
+    resizeWithinDesktop(size() + missing.expandedTo(QSize(0, 0)));
+}
+
+void TForm1::resizeWithinDesktop(QSize wanted) {
     if (const QScreen* desktop = screen()) {
-        grown = grown.boundedTo(desktop->availableSize() - (frameGeometry().size() - size()));
+        wanted = wanted.boundedTo(desktop->availableSize() - (frameGeometry().size() - size()));
     }
-    resize(grown);
+    resize(wanted);
 }
 
 void TForm1::showPicture() {
@@ -228,6 +252,10 @@ void TForm1::preparationChanged() {
     settings.setValue(kContrastKey, choice.contrast);
     settings.setValue(kGammaKey, choice.gamma);
     settings.setValue(kSharpenKey, choice.sharpen);
+    // Only a choice the font made available is one to remember; without it the box keeps its last tick.
+    if (Preparation->GlyphsBox->isEnabled()) {
+        settings.setValue(kAllGlyphsKey, choice.allGlyphs);
+    }
     updateHint();
     requestScreen();
 }
@@ -248,6 +276,9 @@ void TForm1::restorePreparation() {
         return stored(key, slider->minimum(), slider->maximum(), otherwise);
     };
     const PreparationPanel& panel = *Preparation;
+    bool colour = false;
+    const uint background = settings.value(kBackgroundKey).toUInt(&colour);
+    Preparation->setBackground(colour && background <= kWhite ? background : kWhite);
     Preparation->setChoice(
         {.size = static_cast<SizeChoice>(storedIndex(kSizeKey, panel.SizeBox, static_cast<int>(untouched.size))),
          .method =
@@ -259,7 +290,40 @@ void TForm1::restorePreparation() {
          .brightness = storedValue(kBrightnessKey, panel.BrightnessSlider, untouched.brightness),
          .contrast = storedValue(kContrastKey, panel.ContrastSlider, untouched.contrast),
          .gamma = storedValue(kGammaKey, panel.GammaSlider, untouched.gamma),
-         .sharpen = storedValue(kSharpenKey, panel.SharpenSlider, untouched.sharpen)});
+         .sharpen = storedValue(kSharpenKey, panel.SharpenSlider, untouched.sharpen),
+         .allGlyphs = settings.value(kAllGlyphsKey, untouched.allGlyphs).toBool()});
+    const QString fontFile = settings.value(kFontFileKey).toString();
+    if (!fontFile.isEmpty()) {
+        useFont(fontFile);
+    }
+}
+
+void TForm1::chooseFont() {
+    const QString path = m_fontDialog();
+    if (!path.isEmpty()) {
+        useFont(path);
+    }
+}
+
+void TForm1::useFont(const QString& path) {
+    QSettings settings;
+    try {
+        m_font = std::make_shared<const MikroshaFont>(ReadFontFile(QFile::encodeName(path).toStdString()));
+    } catch (...) {
+        // The reason stays in the panel, where the font is chosen; the glyphs are unavailable until a valid one is.
+        m_font.reset();
+        settings.remove(kFontFileKey);
+        const QString reason = ErrorDisplayText(FailureText(std::current_exception()));
+        // The panel is narrow and a path does not wrap: it names the file alone, the tip gives the whole text.
+        const QFileInfo file(path);
+        QString shown = reason;
+        shown.replace(QDir::toNativeSeparators(file.absoluteFilePath()), file.fileName())
+            .replace(path, file.fileName());
+        Preparation->showFont(shown, reason, false);
+        return;
+    }
+    settings.setValue(kFontFileKey, path);
+    Preparation->showFont(QFileInfo(path).fileName(), path, true);
 }
 
 void TForm1::choosePreparationAutomatically() {
@@ -267,11 +331,13 @@ void TForm1::choosePreparationAutomatically() {
         return;
     }
     const SaveOptions options = saveOptions();
-    // Only the inversion is kept: everything else is the automatic choice's to make.
-    const PreparationChoice asked{.invert = Preparation->choice().invert};
-    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(m_picture->image()),
-                                              SetUpPreparation(PreparationFor(asked, options), options));
-    Preparation->setChoice(ChoiceFor(chosen.options));
+    // Only the inversion and the glyphs are kept: everything else is the automatic choice's to make.
+    const PreparationChoice current = Preparation->choice();
+    const PreparationChoice asked{.invert = current.invert, .allGlyphs = current.allGlyphs};
+    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(m_picture->image()), PreparationFor(asked, options));
+    PreparationChoice shown = ChoiceFor(chosen.options);
+    shown.allGlyphs = asked.allGlyphs;
+    Preparation->setChoice(shown);
 }
 
 void TForm1::showAbout() {
@@ -283,8 +349,10 @@ void TForm1::showAbout() {
 }
 
 void TForm1::updateHint() {
+    const PreparationChoice choice = Preparation->choice();
+    // The font's glyphs are matched to the shades themselves.
     const bool onlyBlackStaysDark =
-        m_picture && m_pictureHasShades && Preparation->choice().method == MethodChoice::OnlyBlack;
+        m_picture && m_pictureHasShades && choice.method == MethodChoice::OnlyBlack && !choice.allGlyphs;
     HintLabel->setText(onlyBlackStaysDark ? kShadesHintText : QString());
 }
 
@@ -293,7 +361,8 @@ void TForm1::requestScreen() {
         return;
     }
     const SaveOptions options = saveOptions();
-    const PreparationOptions preparation = PreparationFor(Preparation->choice(), options);
+    const PreparationChoice choice = Preparation->choice();
+    const PreparationOptions preparation = PreparationFor(choice, options);
     // An untouched picture is saved at its own size, so its screen comes from the picture itself: in full for a
     // free-size file as far as the copy reaches, and the part the standard screen keeps.
     const bool untouchedStandard = !RequestsPreparation(preparation) && options.StandardScreen;
@@ -302,7 +371,8 @@ void TForm1::requestScreen() {
                              .preparation = preparation,
                              .options = options,
                              .programs = m_displayPrograms,
-                             .scale = kScreenScale});
+                             .scale = kScreenScale,
+                             .font = choice.allGlyphs ? m_font : nullptr});
 }
 
 void TForm1::showDrawnScreen(quint64 number, const QImage& screen, const QString& failure) {
@@ -351,7 +421,9 @@ void TForm1::Button5Click(QObject* /*Sender*/) {
             throw Error(kNoPictureText);
         }
         const PreparationOptions preparation = preparationOptions();
-        if (RequestsPreparation(preparation)) {
+        if (Preparation->choice().allGlyphs) {
+            saveWithGlyphs(preparation);
+        } else if (RequestsPreparation(preparation)) {
             saveWithPreparation(preparation);
         } else {
             RunConversionJob(*m_picture, m_workingSize, saveOptions(), OutputPath.toStdString(), m_displayPrograms,
@@ -389,13 +461,22 @@ void TForm1::saveWithPreparation(const PreparationOptions& preparation) {
     RunConversionJob(prepared, size, saveOptions(), OutputPath.toStdString(), m_displayPrograms, host);
 }
 
+void TForm1::saveWithGlyphs(const PreparationOptions& preparation) {
+    const WaitCursor busy;
+    const SaveOptions options = saveOptions();
+    const CellCodes cells = FontGlyphCells(MemoryPictureFrom(m_picture->image()), preparation, options, *m_font);
+    PreparedSaveHost host(*this, *Label4);
+    RunConversionJob(cells, options, OutputPath.toStdString(), m_displayPrograms, host);
+}
+
 void TForm1::showSavedScreen() {
     if (!ScreenToggle->isChecked()) {
         return;
     }
     // What the saved file shows, drawn from the file itself; a screen still being drawn is of older settings.
     ++m_screenRequest;
-    m_screen = ImageFrom(RenderScreenPreview(readSavedFile(OutputPath), kScreenScale));
+    const FontGlyphs* glyphs = Preparation->choice().allGlyphs ? &m_font->glyphs() : nullptr;
+    m_screen = ImageFrom(RenderScreenPreview(readSavedFile(OutputPath), kScreenScale, glyphs));
     showPicture();
     emit screenDrawn();
 }

@@ -48,12 +48,15 @@ class TForm1 : public QMainWindow, public ConversionHost {
     using OpenDialog = std::function<QString()>;
     // Shows the conversion's closing report in a modal box and returns when the user has closed it.
     using MessageBox = std::function<void(const QString& text)>;
+    // Asks the user for a font file; returns the chosen path, or an empty text when the user cancels.
+    using FontDialog = std::function<QString()>;
 
     explicit TForm1(QWidget* parent = nullptr);
 
     // Replace the modal dialogs, so that the handlers can be driven without a user at the screen.
     void setOpenDialog(OpenDialog dialog);
     void setMessageBox(MessageBox box);
+    void setFontDialog(FontDialog dialog);
 
     const QString& outputPath() const { return OutputPath; }
     const DisplayPrograms& displayPrograms() const { return m_displayPrograms; }
@@ -154,6 +157,13 @@ class TForm1 : public QMainWindow, public ConversionHost {
     SaveOptions saveOptions() const;
     QString chooseWithOpenDialog1();
     void openPicture(const QString& path);
+    // Reads the picture file over the panel's background and shows it.
+    void readPicture(const QString& path);
+    void backgroundChanged();
+    // The font file the user picks, then used: its glyphs become available, or the panel says why they are not.
+    void chooseFont();
+    void useFont(const QString& path);
+    void saveWithGlyphs(const PreparationOptions& preparation);
     // The opened or fitted picture has changed: its copies for the screen and the hint follow.
     void pictureChanged();
     void preparationChanged();
@@ -163,15 +173,21 @@ class TForm1 : public QMainWindow, public ConversionHost {
     void saveWithPreparation(const PreparationOptions& preparation);
     void showSavedScreen();
     void showWholeScreen();
+    // Resizes the window, no larger than the desktop leaves room for.
+    void resizeWithinDesktop(QSize wanted);
 
     OpenDialog m_openDialog;
     MessageBox m_messageBox;
+    FontDialog m_fontDialog;
 
     std::optional<QImagePicture> m_picture;
+    QString m_picturePath;
     WorkingSize m_workingSize;
     QString OutputPath;
     QString m_startupDirectory;
     DisplayPrograms m_displayPrograms;
+    // The font the user has chosen, when valid.
+    std::shared_ptr<const MikroshaFont> m_font;
 
     // The picture scaled once when it opens, so that the screen follows a slider at once on any photo.
     std::shared_ptr<const MemoryPicture> m_workingCopy;

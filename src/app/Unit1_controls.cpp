@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFrame>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -132,6 +134,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         }
     });
     m_openDialog = [this] { return chooseWithOpenDialog1(); };
+    m_fontDialog = [this] {
+        return QDir::toNativeSeparators(
+            QFileDialog::getOpenFileName(this, QStringLiteral("Файл шрифта Микроши"), QString(),
+                                         QStringLiteral("Шрифты (*.fnt *.bin *.rom);;Все файлы (*)")));
+    };
     m_messageBox = [this](const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
         box.exec();
@@ -238,8 +245,19 @@ void TForm1::createStudio() {
     PreparationDock->setObjectName(QStringLiteral("PreparationDock"));
     PreparationDock->setFeatures(QDockWidget::DockWidgetClosable);
     PreparationDock->setAllowedAreas(Qt::RightDockWidgetArea);
-    PreparationDock->setWidget(Preparation);
+    // The panel scrolls rather than make the window taller than the design's client area.
+    auto* panelScroll = new QScrollArea;
+    panelScroll->setObjectName(QStringLiteral("PreparationScroll"));
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setFocusPolicy(Qt::NoFocus);
+    panelScroll->setWidgetResizable(true);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelScroll->setWidget(Preparation);
+    PreparationDock->setWidget(panelScroll);
     addDockWidget(Qt::RightDockWidgetArea, PreparationDock);
+    // Measured in the window's font, which the panel has only now.
+    panelScroll->setMinimumWidth(Preparation->sizeHint().width() +
+                                 panelScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     PreparationDock->hide();
 
     m_screenWorker = new ScreenPreviewWorker(this);
@@ -264,6 +282,7 @@ void TForm1::arrangeTabOrder() {
                                    ScreenToggle,
                                    PrepareButton,
                                    AboutButton,
+                                   Preparation->BackgroundBox,
                                    Preparation->SizeBox,
                                    Preparation->EvenLightBox,
                                    Preparation->LevelsBox,
@@ -274,6 +293,8 @@ void TForm1::arrangeTabOrder() {
                                    Preparation->MethodBox,
                                    Preparation->ThresholdSlider,
                                    Preparation->InvertBox,
+                                   Preparation->FontButton,
+                                   Preparation->GlyphsBox,
                                    Preparation->AutoButton};
     for (qsizetype index = 1; index < order.size(); ++index) {
         QWidget::setTabOrder(order[index - 1], order[index]);
@@ -307,6 +328,9 @@ void TForm1::connectStudio() {
     }
     connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this] { preparationChanged(); });
     connect(Preparation, &PreparationPanel::changed, this, [this] { preparationChanged(); });
+    connect(Preparation, &PreparationPanel::backgroundChanged, this,
+            [this] { runHandler([this] { backgroundChanged(); }); });
+    connect(Preparation->FontButton, &QPushButton::clicked, this, [this] { runHandler([this] { chooseFont(); }); });
     connect(Preparation->AutoButton, &QPushButton::clicked, this,
             [this] { runHandler([this] { choosePreparationAutomatically(); }); });
     connect(ScreenToggle, &QCheckBox::toggled, this, [this](bool shown) {
@@ -320,10 +344,19 @@ void TForm1::connectStudio() {
             return;
         }
         const int panelWidth =
-            PreparationDock->sizeHint().width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+            std::max(PreparationDock->sizeHint().width(), PreparationDock->minimumSizeHint().width()) +
+            style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        // The panel's title and all its rows: the window grows to show them without scrolling where it can.
+        const int panelHeight = PreparationDock->sizeHint().height() - PreparationDock->widget()->sizeHint().height() +
+                                Preparation->sizeHint().height() + statusBar()->sizeHint().height();
         PreparationDock->setVisible(shown);
-        if (!isMaximized() && !isFullScreen()) {
-            resize(width() + (shown ? panelWidth : -panelWidth), height());
+        if (isMaximized() || isFullScreen()) {
+            return;
+        }
+        if (shown) {
+            resizeWithinDesktop({width() + panelWidth, std::max(height(), panelHeight)});
+        } else {
+            resize(width() - panelWidth, height());
         }
     });
     connect(PreparationDock, &QDockWidget::visibilityChanged, this,
@@ -339,6 +372,10 @@ void TForm1::setOpenDialog(OpenDialog dialog) {
 
 void TForm1::setMessageBox(MessageBox box) {
     m_messageBox = std::move(box);
+}
+
+void TForm1::setFontDialog(FontDialog dialog) {
+    m_fontDialog = std::move(dialog);
 }
 
 }  // namespace mikropic

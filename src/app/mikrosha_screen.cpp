@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "conversion/conversion_host.h"
 #include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
+#include "preparation/glyph_matcher.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_layout.h"
 
@@ -50,9 +52,8 @@ PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOpt
         preparation.resize =
             choice.size == SizeChoice::FillScreen ? ResizeMode::StandardScreenFill : ResizeMode::StandardScreen;
         preparation.upscale = true;
-        preparation.compressedLines = options.StandardScreen && options.Autostart && options.CompressLines;
-        preparation.border = BorderColour(options.Border);
     }
+    preparation.fontGlyphs = choice.allGlyphs;
     if (choice.method == MethodChoice::Threshold) {
         preparation.threshold = choice.threshold;
     }
@@ -68,7 +69,8 @@ PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOpt
     preparation.gamma = static_cast<double>(choice.gamma) / kGammaSteps;
     preparation.sharpen = static_cast<double>(choice.sharpen) / kSharpenSteps;
     preparation.invert = choice.invert;
-    return preparation;
+    // The display and the border as the command line sets them up for the same save options.
+    return SetUpPreparation(preparation, options);
 }
 
 PreparationChoice ChoiceFor(const PreparationOptions& options) {
@@ -103,12 +105,29 @@ Bytes TapeImageInMemory(Picture& picture, WorkingSize size, const SaveOptions& o
     return ConvertPicture(picture, size, options, programs, host);
 }
 
+CellCodes FontGlyphCells(const MemoryPicture& picture, const PreparationOptions& preparation,
+                         const SaveOptions& options, const MikroshaFont& font, std::stop_token stop) {
+    // The search dither leaves the picture grey for the glyph search to dither.
+    const GlyphChoice choice = SearchesGlyphs(preparation) ? GlyphChoice::Search : GlyphChoice::Match;
+    if (!RequestsPreparation(preparation)) {
+        return MatchFontGlyphs(picture, options, font, choice, std::move(stop));
+    }
+    return MatchFontGlyphs(PreparePicture(picture, preparation, stop), options, font, choice, stop);
+}
+
 MemoryPicture MikroshaScreen(const MemoryPicture& picture, const PreparationOptions& preparation,
-                             const SaveOptions& options, const DisplayPrograms& programs, int scale) {
-    MemoryPicture shown =
-        RequestsPreparation(preparation) ? PreparePicture(picture, preparation) : keptPart(picture, options);
+                             const SaveOptions& options, const DisplayPrograms& programs, int scale,
+                             const MikroshaFont* font, std::stop_token stop) {
     SaveOptions anyAddress = options;
     anyAddress.AddressText.assign(1, '0');  // not = "0": GCC 12 takes that copy for an overlapping one
+    if (font) {
+        const CellCodes cells = FontGlyphCells(picture, preparation, options, *font, std::move(stop));
+        SilentConversionHost host;
+        const Bytes image = ConvertCells(cells, anyAddress, programs, host);
+        return RenderScreenPreview(image, scale, &font->glyphs(), CellGrid{cells.columns, cells.rows});
+    }
+    MemoryPicture shown = RequestsPreparation(preparation) ? PreparePicture(picture, preparation, std::move(stop))
+                                                           : keptPart(picture, options);
     const Bytes image = TapeImageInMemory(shown, WorkingSizeFor(shown.width(), shown.height()), anyAddress, programs);
     return RenderScreenPreview(image, scale);
 }

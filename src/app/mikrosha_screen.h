@@ -1,9 +1,12 @@
 #pragma once
 
+#include <stop_token>
+
 #include "conversion/conversion_job.h"
 #include "conversion/save_options.h"
 #include "core/bytes.h"
 #include "core/memory_picture.h"
+#include "preparation/mikrosha_font.h"
 #include "preparation/picture_preparation.h"
 #include "tape/display_programs.h"
 
@@ -29,10 +32,13 @@ struct PreparationChoice {
     int contrast = 0;
     int gamma = kGammaSteps;  // in 1/kGammaSteps
     int sharpen = 0;          // in 1/kSharpenSteps
+    // Every glyph of the font instead of the block characters (the window offers it once a font is chosen).
+    bool allGlyphs = false;
 };
 
-// The library's options for the choices: fitting the screen follows the save options' compressed lines and
-// border, so that the picture fills the screen the file will show. The untouched choice asks for nothing.
+// The library's options for the choices, set up for the save options (SetUpPreparation): fitting the screen
+// follows their compressed lines and border, so that the picture fills the screen the file will show, in block
+// pixels or, for every glyph of a font, in dots. The untouched choice asks for nothing.
 PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOptions& options);
 
 // The choices that show the options (those of AutoPreparation) in the panel: the standard screen's fit or fill,
@@ -44,10 +50,19 @@ PreparationChoice ChoiceFor(const PreparationOptions& options);
 Bytes TapeImageInMemory(Picture& picture, WorkingSize size, const SaveOptions& options,
                         const DisplayPrograms& programs);
 
+// The cells of every glyph of the font matched to the picture, prepared first when the preparation asks for
+// anything: what the window saves, and `mikropic-cli convert --glyphs all` for the same options. `stop` as for
+// PreparePicture.
+CellCodes FontGlyphCells(const MemoryPicture& picture, const PreparationOptions& preparation,
+                         const SaveOptions& options, const MikroshaFont& font, std::stop_token stop = {});
+
 // What the Mikrosha shows for the picture saved with these options, drawn as `mikropic-cli preview` draws the
-// saved file at the given scale. Any address stands in for a typed one that is not valid: the screen does not
-// depend on it.
+// saved file at the given scale: with the block characters, or with every glyph of the font when one is given
+// (as `preview --font`). Any address stands in for a typed one that is not valid: the screen does not depend on
+// it. A stop requested through `stop` ends a slow step early: the screen returned then is unfinished, for the
+// caller to throw away.
 MemoryPicture MikroshaScreen(const MemoryPicture& picture, const PreparationOptions& preparation,
-                             const SaveOptions& options, const DisplayPrograms& programs, int scale);
+                             const SaveOptions& options, const DisplayPrograms& programs, int scale,
+                             const MikroshaFont* font = nullptr, std::stop_token stop = {});
 
 }  // namespace mikropic

@@ -1,10 +1,12 @@
 #include "app/preparation_panel.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 
@@ -48,6 +50,20 @@ QString fraction(int value, int steps, int digits) {
     return QString::number(static_cast<double>(value) / steps, 'f', digits);
 }
 
+// The background control's items.
+enum BackgroundItem { WhiteBackground, BlackBackground, OtherBackground };
+
+QColor colourOf(Colour colour) {
+    return QColor::fromRgb(static_cast<QRgb>(colour));
+}
+
+// A swatch of the colour as large as the box's icons.
+QIcon swatch(Colour colour, const QComboBox& box) {
+    QPixmap pixmap(box.iconSize());
+    pixmap.fill(colourOf(colour));
+    return QIcon(pixmap);
+}
+
 }  // namespace
 
 PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
@@ -82,9 +98,24 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     InvertBox->setObjectName(QStringLiteral("InvertBox"));
     AutoButton = new QPushButton(QStringLiteral("Авто"), this);
     AutoButton->setObjectName(QStringLiteral("AutoButton"));
+    BackgroundBox = choiceBox("BackgroundBox",
+                              {QStringLiteral("белый"), QStringLiteral("черный"), QStringLiteral("другой…")}, this);
+    FontButton = new QPushButton(QStringLiteral("Файл шрифта…"), this);
+    FontButton->setObjectName(QStringLiteral("FontButton"));
+    FontLabel = new QLabel(QStringLiteral("не выбран"), this);
+    FontLabel->setObjectName(QStringLiteral("FontLabel"));
+    FontLabel->setWordWrap(true);
+    GlyphsBox = new QCheckBox(QStringLiteral("Все символы шрифта"), this);
+    GlyphsBox->setObjectName(QStringLiteral("GlyphsBox"));
+    GlyphsBox->setEnabled(false);
+    m_colourDialog = [this](const QColor& current) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(current, this, QStringLiteral("Фон"));
+        return chosen.isValid() ? std::optional(chosen) : std::nullopt;
+    };
 
     auto* form = new QFormLayout(this);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QStringLiteral("Фон:"), BackgroundBox);
     form->addRow(QStringLiteral("Размер:"), SizeBox);
     form->addRow(QString(), EvenLightBox);
     form->addRow(QString(), LevelsBox);
@@ -95,6 +126,9 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     form->addRow(QStringLiteral("Способ:"), MethodBox);
     form->addRow(QStringLiteral("Порог:"), sliderRow(ThresholdSlider, ThresholdValue));
     form->addRow(QString(), InvertBox);
+    form->addRow(QStringLiteral("Шрифт:"), FontButton);
+    form->addRow(QString(), FontLabel);
+    form->addRow(QString(), GlyphsBox);
     form->addRow(QString(), AutoButton);
     showValues();
 
@@ -109,8 +143,54 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     for (QSlider* each : {BrightnessSlider, ContrastSlider, GammaSlider, SharpenSlider, ThresholdSlider}) {
         connect(each, &QSlider::valueChanged, this, announce);
     }
-    for (QCheckBox* each : {EvenLightBox, LevelsBox, InvertBox}) {
+    for (QCheckBox* each : {EvenLightBox, LevelsBox, InvertBox, GlyphsBox}) {
         connect(each, &QCheckBox::toggled, this, announce);
+    }
+    // activated, not currentIndexChanged: choosing "другой…" again asks for another colour.
+    connect(BackgroundBox, &QComboBox::activated, this, &PreparationPanel::backgroundChosen);
+}
+
+void PreparationPanel::setColourDialog(ColourDialog dialog) {
+    m_colourDialog = std::move(dialog);
+}
+
+void PreparationPanel::setBackground(Colour colour) {
+    m_background = colour & kWhite;
+    showBackground();
+}
+
+void PreparationPanel::backgroundChosen(int item) {
+    Colour chosen = m_background;
+    if (item == WhiteBackground) {
+        chosen = kWhite;
+    } else if (item == BlackBackground) {
+        chosen = kBlack;
+    } else if (const std::optional<QColor> colour = m_colourDialog(colourOf(m_background))) {
+        chosen = static_cast<Colour>(colour->rgb()) & kWhite;
+    }
+    const bool changedColour = chosen != m_background;
+    setBackground(chosen);
+    if (changedColour) {
+        emit backgroundChanged();
+    }
+}
+
+void PreparationPanel::showBackground() {
+    const bool other = m_background != kWhite && m_background != kBlack;
+    BackgroundBox->setItemIcon(OtherBackground, other ? swatch(m_background, *BackgroundBox) : QIcon());
+    BackgroundBox->setItemData(OtherBackground, other ? colourOf(m_background).name() : QString(), Qt::ToolTipRole);
+    BackgroundBox->setCurrentIndex(other                    ? OtherBackground
+                                   : m_background == kWhite ? WhiteBackground
+                                                            : BlackBackground);
+}
+
+void PreparationPanel::showFont(const QString& text, const QString& fullText, bool valid) {
+    FontLabel->setText(text);
+    FontLabel->setToolTip(fullText);
+    const bool wasInForce = choice().allGlyphs;
+    GlyphsBox->setEnabled(valid);
+    if (choice().allGlyphs != wasInForce) {
+        emit changed();
     }
 }
 
@@ -124,7 +204,8 @@ PreparationChoice PreparationPanel::choice() const {
             .brightness = BrightnessSlider->value(),
             .contrast = ContrastSlider->value(),
             .gamma = GammaSlider->value(),
-            .sharpen = SharpenSlider->value()};
+            .sharpen = SharpenSlider->value(),
+            .allGlyphs = GlyphsBox->isChecked() && GlyphsBox->isEnabled()};
 }
 
 void PreparationPanel::setChoice(const PreparationChoice& choice) {
@@ -139,6 +220,7 @@ void PreparationPanel::setChoice(const PreparationChoice& choice) {
     ContrastSlider->setValue(choice.contrast);
     GammaSlider->setValue(choice.gamma);
     SharpenSlider->setValue(choice.sharpen);
+    GlyphsBox->setChecked(choice.allGlyphs);
     m_settingChoice = false;
     showValues();
     emit changed();

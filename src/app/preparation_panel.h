@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "app/mikrosha_screen.h"
+#include "core/picture.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,13 +16,30 @@ class QSlider;
 
 namespace mikropic {
 
-// The "Подготовка" panel: how the picture is sized, toned, sharpened and turned black and white before it is
-// saved. Every change of a control is announced once by changed().
+// The "Подготовка" panel: the background under the picture's transparent pixels, how the picture is sized,
+// toned, sharpened and turned black and white before it is saved, and the font whose every glyph may take part.
+// Every change of a preparation control is announced once by changed(), of the background by
+// backgroundChanged().
 class PreparationPanel : public QWidget {
     Q_OBJECT
 
   public:
+    // Asks the user for a colour, starting from the current one; nothing when the user cancels.
+    using ColourDialog = std::function<std::optional<QColor>(const QColor& current)>;
+
     explicit PreparationPanel(QWidget* parent = nullptr);
+
+    // Replaces the colour dialog, so that the background can be chosen without a user at the screen.
+    void setColourDialog(ColourDialog dialog);
+
+    // The colour that transparent pixels are laid over when the picture is read.
+    Colour background() const { return m_background; }
+    // Shows the colour in the background control without announcing it.
+    void setBackground(Colour colour);
+
+    // The font file's state: the text the panel shows for it (its name, or why it is no font) and whether it is
+    // a valid font, which alone makes "Все символы шрифта" available.
+    void showFont(const QString& text, const QString& fullText, bool valid);
 
     PreparationChoice choice() const;
     // Shows the choice in the controls, announcing it once.
@@ -39,16 +60,26 @@ class PreparationPanel : public QWidget {
     QSlider* ThresholdSlider;
     QLabel* ThresholdValue;
     QCheckBox* InvertBox;
+    // The items follow BackgroundItem: white, black, a colour of the user's choice.
+    QComboBox* BackgroundBox;
+    QPushButton* FontButton;
+    QLabel* FontLabel;
+    QCheckBox* GlyphsBox;
     // The automatic choice for the opened picture; the window makes it and shows it with setChoice.
     QPushButton* AutoButton;
 
   signals:
     void changed();
+    void backgroundChanged();
 
   private:
     void showValues();
+    void backgroundChosen(int item);
+    void showBackground();
 
     bool m_settingChoice = false;
+    Colour m_background = kWhite;
+    ColourDialog m_colourDialog;
 };
 
 }  // namespace mikropic

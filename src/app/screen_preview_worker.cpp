@@ -17,6 +17,7 @@ ScreenPreviewWorker::~ScreenPreviewWorker() {
     {
         const std::lock_guard lock(m_mutex);
         m_pending.reset();
+        m_running.request_stop();
     }
     m_thread.quit();
     m_thread.wait();
@@ -26,6 +27,7 @@ void ScreenPreviewWorker::request(Request request) {
     {
         const std::lock_guard lock(m_mutex);
         m_pending = std::move(request);
+        m_running.request_stop();
     }
     QMetaObject::invokeMethod(
         &m_runner, [this] { drawPending(); }, Qt::QueuedConnection);
@@ -33,20 +35,29 @@ void ScreenPreviewWorker::request(Request request) {
 
 void ScreenPreviewWorker::drawPending() {
     std::optional<Request> request;
+    std::stop_token stop;
     {
         const std::lock_guard lock(m_mutex);
         request.swap(m_pending);
+        m_running = std::stop_source();
+        stop = m_running.get_token();
     }
     if (!request) {
         return;  // drawn already by an earlier wake-up
     }
+    emit started(request->number);
     QImage screen;
     QString failure;
     try {
         screen = ImageFrom(MikroshaScreen(*request->picture, request->preparation, request->options, request->programs,
-                                          request->scale));
+                                          request->scale, request->font.get(), stop));
     } catch (...) {
         failure = QString::fromStdString(FailureText(std::current_exception()));
+    }
+    // Stopped part-way, the screen is unfinished: the newer request, already waiting, draws the one to show.
+    if (stop.stop_requested()) {
+        emit abandoned(request->number);
+        return;
     }
     emit drawn(request->number, screen, failure);
 }

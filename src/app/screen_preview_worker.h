@@ -8,17 +8,20 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 #include "conversion/save_options.h"
 #include "core/memory_picture.h"
+#include "preparation/mikrosha_font.h"
 #include "preparation/picture_preparation.h"
 #include "tape/display_programs.h"
 
 namespace mikropic {
 
 // Draws the Mikrosha's screen for the window off the interface thread. Each request replaces any that has not
-// started yet, so a slider dragged fast costs one drawing at a time, never a queue; results carry the number of
-// their request so that the window keeps only the newest.
+// started yet and stops the one being drawn (a search dither or a font's matching ends between rows), so a
+// slider dragged fast costs one drawing at a time, never a queue, and a slow drawing never holds up the next;
+// results carry the number of their request so that the window keeps only the newest.
 class ScreenPreviewWorker : public QObject {
     Q_OBJECT
 
@@ -30,6 +33,8 @@ class ScreenPreviewWorker : public QObject {
         SaveOptions options;
         DisplayPrograms programs;
         int scale = 1;
+        // Every glyph of this font instead of the block characters, when given.
+        std::shared_ptr<const MikroshaFont> font;
     };
 
     explicit ScreenPreviewWorker(QObject* parent = nullptr);
@@ -38,8 +43,12 @@ class ScreenPreviewWorker : public QObject {
     void request(Request request);
 
   signals:
+    // Request number has begun to be drawn; emitted on the drawing thread.
+    void started(quint64 number);
     // The screen for request number, or the user's text of why there is none.
     void drawn(quint64 number, const QImage& screen, const QString& failure);
+    // Request number was stopped by a newer one while it was drawn, and nothing of it is shown.
+    void abandoned(quint64 number);
 
   private:
     void drawPending();
@@ -48,6 +57,8 @@ class ScreenPreviewWorker : public QObject {
     QObject m_runner;
     std::mutex m_mutex;
     std::optional<Request> m_pending;
+    // Stops the drawing in progress.
+    std::stop_source m_running;
 };
 
 // The working copy's longest side: large enough that a fit to the screen averages much as from the picture.

@@ -24,6 +24,7 @@
 #include "core/cell_encoder.h"
 #include "core/error.h"
 #include "core/hex_text.h"
+#include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "preparation/auto_preparation.h"

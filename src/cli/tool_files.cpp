@@ -1,10 +1,5 @@
 #include "cli/tool_files.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <filesystem>
 #include <system_error>
 
@@ -23,22 +18,6 @@ std::filesystem::path resolved(const std::string& path) {
     return canonical.empty() ? std::filesystem::absolute(path, ignored) : canonical;
 }
 
-void openForReading(const std::string& path, QFile& file) {
-    const QString name = QFile::decodeName(path.c_str());
-    file.setFileName(name);
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw CannotOpenFile(name);
-    }
-}
-
-Bytes readAll(QFile& file) {
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw Error(kStreamReadErrorText);
-    }
-    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 }  // namespace
 
 void RequireDifferentFiles(const std::string& readPath, const std::string& writePath) {
@@ -55,13 +34,6 @@ Bytes ReadTapeImageFile(const std::string& path) {
 
 Bytes ReadTapeImageForSound(const std::string& path) {
     return ReadWholeFile(path, kLongestTapeFile, TapeFileTooLongText);
-}
-
-MikroshaFont ReadFontFile(const std::string& path) {
-    QFile file;
-    openForReading(path, file);
-    RequireFontFileSize(file.size(), path);
-    return MikroshaFont::fromFile(readAll(file), path);
 }
 
 }  // namespace mikropic

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 
 #include "core/bytes.h"
 #include "core/memory_picture.h"
-#include "preparation/mikrosha_font.h"
 
 namespace mikropic {
 
@@ -20,11 +18,6 @@ Bytes ReadTapeImageFile(const std::string& path);
 // As ReadTapeImageFile for a file to play as sound, which can be no longer than kLongestTapeFile: a longer file
 // is refused with TapeFileTooLongText before it is read.
 Bytes ReadTapeImageForSound(const std::string& path);
-
-// The font file a user gives, checked (MikroshaFont::fromFile); a file of the wrong size is refused before it
-// is read. Throws Error: "Cannot open file <full path>", "Stream read error", or "<path> is not a Mikrosha
-// font: <reason>".
-MikroshaFont ReadFontFile(const std::string& path);
 
 // Refuses, before anything is read or written, a file to write that is the very file being read (by any
 // spelling of its path, through links too): the write would destroy the user's file. Throws

@@ -188,12 +188,12 @@ QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reduct
     return LoadAnyPictureFile(QFile::encodeName(path).toStdString(), reductionFor, background);
 }
 
-QImage LoadNamedPicture(const QString& path) {
+QImage LoadNamedPicture(const QString& path, Colour background) {
     const QString extension = extensionOf(path);
     if (!isBitmapExtension(extension) && qtFormatFor(extension).isEmpty()) {
         throwUnknownExtension(extension);
     }
-    return LoadAnyPicture(path);
+    return LoadAnyPicture(path, {}, background);
 }
 
 QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor,

@@ -41,7 +41,7 @@ QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reduct
 
 // As LoadAnyPicture for a name whose extension one of the loaders takes; any other name is refused with
 // "Unknown picture file extension (.<ext>)" before the file is read, as the window refuses it.
-QImage LoadNamedPicture(const QString& path);
+QImage LoadNamedPicture(const QString& path, Colour background = kWhite);
 
 // LoadAnyPicture for a path in the system's own bytes, which need not be valid text in any encoding.
 QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor = {},

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "conversion/screen_fit.h"
 #include "preparation/glyph_search.h"
@@ -169,7 +170,7 @@ std::size_t GlyphMatcher::bestCandidate(const float* blurredTarget, float carrie
         std::min_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(count)) - costs.begin());
 }
 
-CellCodes GlyphMatcher::match(const MemoryPicture& dots) const {
+CellCodes GlyphMatcher::match(const MemoryPicture& dots, std::stop_token stop) const {
     CellCodes cells{cellsFor(dots.width(), kCellDots), cellsFor(dots.height(), m_mode.linesPerRow), {}};
     cells.codes.assign(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows), '\0');
     // Errors received from the row above and this row, one slot either side for the cells past the edges.
@@ -181,7 +182,7 @@ CellCodes GlyphMatcher::match(const MemoryPicture& dots) const {
     // No glyph lights a row's dark lines, so the tone a cell hands on is measured on its glyph lines: white
     // shows as the full block, and a picture drawn with the glyphs, dark lines and all, hands on nothing.
     const float* glyphLines = target.data() + m_mode.firstGlyphLine * kCellDots;
-    for (int row = 0; row < cells.rows; ++row) {
+    for (int row = 0; row < cells.rows && !stop.stop_requested(); ++row) {
         // Rows run left to right and right to left in turn, so that the carried errors lean no way.
         const bool leftward = row % 2 == 1;
         for (int step = 0; step < cells.columns; ++step) {
@@ -208,11 +209,11 @@ CellCodes GlyphMatcher::match(const MemoryPicture& dots) const {
 }
 
 CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font,
-                          GlyphChoice choice) {
+                          GlyphChoice choice, std::stop_token stop) {
     const ScreenMode mode = ScreenModeFor(options);
     const auto chosen = [&](const MemoryPicture& dots) {
-        CellCodes cells = GlyphMatcher(font, mode).match(dots);
-        return choice == GlyphChoice::Search ? GlyphSearch(font, mode).refine(dots, std::move(cells)) : cells;
+        CellCodes cells = GlyphMatcher(font, mode).match(dots, stop);
+        return choice == GlyphChoice::Search ? GlyphSearch(font, mode).refine(dots, std::move(cells), stop) : cells;
     };
     if (!options.StandardScreen) {
         return chosen(picture);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 #include "conversion/conversion_job.h"
@@ -32,8 +33,10 @@ class GlyphMatcher {
   public:
     GlyphMatcher(const MikroshaFont& font, ScreenMode mode);
 
-    // ceil(width / 6) × ceil(height / linesPerRow) cells, row by row; dots past the picture read as white.
-    CellCodes match(const MemoryPicture& dots) const;
+    // ceil(width / 6) × ceil(height / linesPerRow) cells, row by row; dots past the picture read as white. A
+    // stop requested through `stop` (by another thread) ends the matching between rows: the codes returned
+    // then are unfinished, for the caller to throw away.
+    CellCodes match(const MemoryPicture& dots, std::stop_token stop = {}) const;
 
   private:
     // The cell's dots as light, 0..1, into target (6 dots by the row's lines).
@@ -59,8 +62,10 @@ enum class GlyphChoice { Match, Search };
 
 // What the conversion job writes for a prepared picture (in dots) with the font's glyphs: on the standard
 // screen the picture is cut or extended in the border colour to StandardDotArea and matched in the rows of
-// the display the file shows itself in; otherwise it is matched as it is in 10-line rows.
+// the display the file shows itself in; otherwise it is matched as it is in 10-line rows. A stop requested
+// through `stop` (by another thread) ends the matching and the search between rows: the codes returned then are
+// unfinished, for the caller to throw away.
 CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font,
-                          GlyphChoice choice = GlyphChoice::Match);
+                          GlyphChoice choice = GlyphChoice::Match, std::stop_token stop = {});
 
 }  // namespace mikropic

@@ -148,7 +148,7 @@ bool GlyphSearch::improveCell(int column, int row, GreyPlane& difference, std::s
     return true;
 }
 
-CellCodes GlyphSearch::refine(const MemoryPicture& dots, CellCodes cells) const {
+CellCodes GlyphSearch::refine(const MemoryPicture& dots, CellCodes cells, std::stop_token stop) const {
     std::vector<std::size_t> chosen;
     chosen.reserve(cells.codes.size());
     for (const char code : cells.codes) {
@@ -158,9 +158,9 @@ CellCodes GlyphSearch::refine(const MemoryPicture& dots, CellCodes cells) const 
     }
     GreyPlane difference = blurredDifference(dots, cells, chosen);
     std::vector<float> products(m_codes.size());
-    for (int pass = 0; pass < kSearchPasses; ++pass) {
+    for (int pass = 0; pass < kSearchPasses && !stop.stop_requested(); ++pass) {
         bool changed = false;
-        for (int row = 0; row < cells.rows; ++row) {
+        for (int row = 0; row < cells.rows && !stop.stop_requested(); ++row) {
             for (int column = 0; column < cells.columns; ++column) {
                 const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns) +
                                          static_cast<std::size_t>(column);

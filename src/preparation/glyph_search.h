@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 #include "conversion/conversion_job.h"
@@ -32,8 +33,9 @@ class GlyphSearch {
     GlyphSearch(const MikroshaFont& font, ScreenMode mode);
 
     // The cells refined for the picture in dots (cells as GlyphMatcher::match makes them for it: every code one
-    // of the font's distinct glyphs by its lowest code).
-    CellCodes refine(const MemoryPicture& dots, CellCodes cells) const;
+    // of the font's distinct glyphs by its lowest code). A stop requested through `stop` (by another thread) ends
+    // the search between rows: the cells returned then are unfinished, for the caller to throw away.
+    CellCodes refine(const MemoryPicture& dots, CellCodes cells, std::stop_token stop = {}) const;
 
   private:
     // The difference screen − picture on a canvas padded by the double blur's reach, blurred twice.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace mikropic {
 
@@ -93,8 +94,10 @@ struct Span {
 class BlockSearch {
   public:
     // Only the cells whose top-left pixel lies in free change; the other pixels are seen as they are.
-    BlockSearch(const GreyPlane& target, std::vector<bool> lit, const ScreenPlacement& placement, Span free)
+    BlockSearch(const GreyPlane& target, std::vector<bool> lit, const ScreenPlacement& placement, Span free,
+                std::stop_token stop)
         : m_target(target),
+          m_stop(std::move(stop)),
           m_lit(std::move(lit)),
           m_placement(placement),
           m_free(free),
@@ -126,7 +129,7 @@ class BlockSearch {
     }
 
     std::vector<bool> run() {
-        for (int pass = 0; pass < kSearchPasses; ++pass) {
+        for (int pass = 0; pass < kSearchPasses && !m_stop.stop_requested(); ++pass) {
             if (!improveEveryCell()) {
                 break;
             }
@@ -245,7 +248,7 @@ class BlockSearch {
         const int firstX = m_placement.startsInRightHalf ? -1 : 0;
         const int firstY = m_placement.startsInBottomHalf ? -1 : 0;
         bool changed = false;
-        for (int top = firstY; top < m_target.height; top += 2) {
+        for (int top = firstY; top < m_target.height && !m_stop.stop_requested(); top += 2) {
             for (int left = firstX; left < m_target.width; left += 2) {
                 const bool free =
                     left >= m_free.left && left < m_free.right && top >= m_free.top && top < m_free.bottom;
@@ -311,6 +314,7 @@ class BlockSearch {
     }
 
     const GreyPlane& m_target;
+    std::stop_token m_stop;
     std::vector<bool> m_lit;
     ScreenPlacement m_placement;
     Span m_free;
@@ -353,12 +357,13 @@ std::vector<bool> bitsPart(const std::vector<bool>& bits, int width, Span part) 
 // lines, takes room for one tile whatever the picture's size. Each tile is searched with a margin of the
 // pixels that reach its products: those of the tiles before it as they were chosen, those after it as
 // Floyd–Steinberg left them. A picture within one tile is searched whole.
-std::vector<bool> searchByTiles(const GreyPlane& linear, std::vector<bool> lit, const ScreenPlacement& placement) {
+std::vector<bool> searchByTiles(const GreyPlane& linear, std::vector<bool> lit, const ScreenPlacement& placement,
+                                const std::stop_token& stop) {
     const Span reach = BlockSearch::reach(placement.mode);
     const int firstX = placement.startsInRightHalf ? -1 : 0;
     const int firstY = placement.startsInBottomHalf ? -1 : 0;
-    for (int top = firstY; top < linear.height; top += kSearchTileSide) {
-        for (int left = firstX; left < linear.width; left += kSearchTileSide) {
+    for (int top = firstY; top < linear.height && !stop.stop_requested(); top += kSearchTileSide) {
+        for (int left = firstX; left < linear.width && !stop.stop_requested(); left += kSearchTileSide) {
             const Span window{std::max(0, left - reach.left), std::max(0, top - reach.top),
                               std::min(linear.width, left + kSearchTileSide + reach.right),
                               std::min(linear.height, top + kSearchTileSide + reach.bottom)};
@@ -368,7 +373,8 @@ std::vector<bool> searchByTiles(const GreyPlane& linear, std::vector<bool> lit, 
             const Span free{left - window.left, top - window.top, left + kSearchTileSide - window.left,
                             top + kSearchTileSide - window.top};
             const GreyPlane target = planePart(linear, window);
-            const std::vector<bool> found = BlockSearch(target, bitsPart(lit, linear.width, window), local, free).run();
+            const std::vector<bool> found =
+                BlockSearch(target, bitsPart(lit, linear.width, window), local, free, stop).run();
             for (int y = std::max(top, 0); y < std::min(top + kSearchTileSide, linear.height); ++y) {
                 for (int x = std::max(left, 0); x < std::min(left + kSearchTileSide, linear.width); ++x) {
                     lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(linear.width) +
@@ -418,7 +424,8 @@ MemoryPicture ApplyThreshold(const GreyPlane& coded, int threshold) {
     return pictureOfBits(coded, lit);
 }
 
-MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement) {
+MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement,
+                     std::stop_token stop) {
     switch (method) {
         case DitherMethod::FloydSteinberg:
             return pictureOfBits(linear, diffuseErrors(linear, kFloydSteinbergShares));
@@ -429,7 +436,7 @@ MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenP
         case DitherMethod::Search:
             break;
     }
-    return pictureOfBits(linear, searchByTiles(linear, diffuseErrors(linear, kFloydSteinbergShares), placement));
+    return pictureOfBits(linear, searchByTiles(linear, diffuseErrors(linear, kFloydSteinbergShares), placement, stop));
 }
 
 }  // namespace mikropic

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string_view>
 
 #include "core/character_cell.h"
@@ -60,8 +61,9 @@ inline constexpr int kSearchTileSide = 256;
 //   A picture wider or taller than kSearchTileSide is searched tile by tile, rows of tiles from the top and
 //   each from the left, all passes of a tile before the next; the pixels near a tile that reach its
 //   difference count as they stand.
-//   A picture larger than kSearchTileSide is searched tile by tile (see halftone.cpp), each tile's passes
-//   done before the next, in rows from the top, each from the left.
-MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement = {});
+// A stop requested through `stop` (by another thread: a newer request has made the result useless) ends the
+// search between rows of cells; what it returns then is unfinished, for the caller to throw away.
+MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement = {},
+                     std::stop_token stop = {});
 
 }  // namespace mikropic

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/conversion_job.h"
@@ -151,7 +152,8 @@ ScreenPlacement placementOf(PictureSize picture, const PreparationOptions& optio
     return placement;
 }
 
-MemoryPicture blackAndWhiteOrGrey(const MemoryPicture& resized, const PreparationOptions& options) {
+MemoryPicture blackAndWhiteOrGrey(const MemoryPicture& resized, const PreparationOptions& options,
+                                  std::stop_token stop) {
     GreyPlane coded = TonedLuminance(resized, options);
     if (options.threshold) {
         return ApplyThreshold(coded, *options.threshold);
@@ -160,7 +162,7 @@ MemoryPicture blackAndWhiteOrGrey(const MemoryPicture& resized, const Preparatio
         return greyPicture(coded);
     }
     Transform(coded, LinearFromCoded);
-    return Dither(coded, *options.dither, placementOf({resized.width(), resized.height()}, options));
+    return Dither(coded, *options.dither, placementOf({resized.width(), resized.height()}, options), std::move(stop));
 }
 
 template <class Number>
@@ -375,8 +377,9 @@ GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions&
     return coded;
 }
 
-MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options) {
-    MemoryPicture prepared = asksForLuminance(options) ? blackAndWhiteOrGrey(resized, options) : resized;
+MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options, std::stop_token stop) {
+    MemoryPicture prepared =
+        asksForLuminance(options) ? blackAndWhiteOrGrey(resized, options, std::move(stop)) : resized;
     if (options.invert) {
         prepared = Invert(prepared);
     }
@@ -386,8 +389,8 @@ MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOpti
     return prepared;
 }
 
-MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options) {
-    return PrepareResized(ResizeForPreparation(picture, options), options);
+MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options, std::stop_token stop) {
+    return PrepareResized(ResizeForPreparation(picture, options), options, std::move(stop));
 }
 
 }  // namespace mikropic

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 
 #include "conversion/save_options.h"
 #include "core/character_cell.h"
@@ -149,8 +150,10 @@ bool RequestsPreparation(const PreparationOptions& options);
 bool SearchesGlyphs(const PreparationOptions& options);
 
 // The whole preparation of a picture with set-up options: ResizeForPreparation, then PrepareResized. Throws
-// Error for a resize to more than kLargestPicturePixels.
-MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options);
+// Error for a resize to more than kLargestPicturePixels. A stop requested through `stop` ends the search
+// dither early (see Dither): the picture returned then is unfinished, for the caller to throw away.
+MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options,
+                             std::stop_token stop = {});
 
 // The first step alone, the one that reads the whole picture: the resize the options ask for (the picture as
 // it is when none). A front end that redoes the preparation as the user moves a control keeps its result and
@@ -160,7 +163,9 @@ MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const Preparati
 // The picture's sRGB-coded luminance (0..1) after the tone controls and the sharpening the options ask for.
 GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options);
 
-// Every step after the resize, on a picture that ResizeForPreparation made with the same resize options.
-MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options);
+// Every step after the resize, on a picture that ResizeForPreparation made with the same resize options; `stop`
+// as for PreparePicture.
+MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options,
+                             std::stop_token stop = {});
 
 }  // namespace mikropic

@@ -17,12 +17,14 @@
 #include <QtTest>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/mikrosha_screen.h"
 #include "app/preparation_panel.h"
 #include "app/screen_preview_worker.h"
 #include "picture/qimage_picture.h"
 #include "preparation/auto_preparation.h"
+#include "support/synthetic_font.h"
 #include "window_fixture.h"
 
 using namespace mikropic;
@@ -72,6 +74,19 @@ bool drawnAfter(TForm1& form, const std::function<void()>& change) {
     return !drawn.isEmpty() || drawn.wait(60000);
 }
 
+// Opens the options panel and sets it as the words say: "standard", "white", "autostart", "compress", and "4000"
+// for that address.
+void applySaveSettings(DrivenForm& form, const QStringList& settings) {
+    form.Button2->click();
+    form.CheckBox1->setChecked(settings.contains(QStringLiteral("standard")));
+    form.RadioGroup1Items->button(settings.contains(QStringLiteral("white")) ? 1 : 0)->setChecked(true);
+    form.CheckBox3->setChecked(settings.contains(QStringLiteral("autostart")));
+    form.CheckBox4->setChecked(settings.contains(QStringLiteral("compress")));
+    if (settings.contains(QStringLiteral("4000"))) {
+        form.Edit1->setText(QStringLiteral("4000"));
+    }
+}
+
 }  // namespace
 
 class StudioTest : public QObject {
@@ -94,9 +109,16 @@ class StudioTest : public QObject {
     void opensOtherKindsAndDrops();
     void remembersFolderAndChoices();
     void panelOpensBesideTheClientArea();
+    void backgroundShowsThroughTransparency();
+    void newerChangeStopsTheRunningDrawing();
+    void fontFileIsCheckedAndRemembered();
+    void allGlyphsSaveAsTheCommandLine_data();
+    void allGlyphsSaveAsTheCommandLine();
 
   private:
     QString writePicture(const QString& name, const QImage& image);
+    QString writeFont();
+    void runCli(const QStringList& arguments);
 
     std::unique_ptr<TemporaryCurrentDirectory> m_folder;
     std::unique_ptr<ErrorBoxCapture> m_errors;
@@ -120,6 +142,20 @@ QString StudioTest::writePicture(const QString& name, const QImage& image) {
         qFatal("cannot write %s", qPrintable(path));
     }
     return path;
+}
+
+QString StudioTest::writeFont() {
+    const QString path = m_folder->filePath(QStringLiteral("synthetic.fnt"));
+    const Bytes font = SyntheticFontFile();
+    WriteFile(path, QByteArray(font.data(), static_cast<qsizetype>(font.size())));
+    return path;
+}
+
+void StudioTest::runCli(const QStringList& arguments) {
+    QProcess cli;
+    cli.start(QStringLiteral(MIKROPIC_CLI), arguments);
+    QVERIFY(cli.waitForFinished(60000));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
 }
 
 void StudioTest::controlsPrepareAsTheLibrary_data() {
@@ -383,14 +419,7 @@ void StudioTest::untouchedPreparationSavesTodaysBytes() {
     DrivenForm form;
     form.open(copy);
     QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
-    form.Button2->click();
-    form.CheckBox1->setChecked(settings.contains(QStringLiteral("standard")));
-    form.RadioGroup1Items->button(settings.contains(QStringLiteral("white")) ? 1 : 0)->setChecked(true);
-    form.CheckBox3->setChecked(settings.contains(QStringLiteral("autostart")));
-    form.CheckBox4->setChecked(settings.contains(QStringLiteral("compress")));
-    if (settings.contains(QStringLiteral("4000"))) {
-        form.Edit1->setText(QStringLiteral("4000"));
-    }
+    applySaveSettings(form, settings);
     QVERIFY(!RequestsPreparation(form.preparationOptions()));
     form.Button5->click();
     const QString difference = FirstByteDifference(ReadFile(golden + tapeImage), ReadFile(form.outputPath()));
@@ -488,10 +517,211 @@ void StudioTest::panelOpensBesideTheClientArea() {
     const QSize clientArea = form.ScrollBox->size();
     form.PrepareButton->click();
     QVERIFY(!form.PreparationDock->isHidden());
-    QTRY_COMPARE_WITH_TIMEOUT(form.ScrollBox->size(), clientArea, 60000);
+    // The client area keeps its width; the window grows taller where the panel's rows need it.
+    QTRY_COMPARE_WITH_TIMEOUT(form.ScrollBox->width(), clientArea.width(), 60000);
+    QVERIFY(form.ScrollBox->height() >= clientArea.height());
     QVERIFY(form.PreparationDock->geometry().left() >= form.ScrollBox->geometry().right());
+    // Every row of the panel shows, none scrolled out of sight.
+    QTRY_VERIFY_WITH_TIMEOUT(form.Preparation->height() <= form.Preparation->parentWidget()->height(), 60000);
+    QVERIFY(form.rect().contains(form.PreparationDock->mapTo(&form, form.PreparationDock->rect().bottomRight())));
     form.PrepareButton->click();
     QVERIFY(form.PreparationDock->isHidden());
+}
+
+void StudioTest::backgroundShowsThroughTransparency() {
+    // Transparent red on the left, half-transparent blue in the middle, opaque dark grey on the right.
+    QImage transparent(3, 2, QImage::Format_ARGB32);
+    for (int y = 0; y < 2; ++y) {
+        transparent.setPixel(0, y, qRgba(255, 0, 0, 0));
+        transparent.setPixel(1, y, qRgba(0, 0, 255, 128));
+        transparent.setPixel(2, y, qRgba(40, 40, 40, 255));
+    }
+    const QString path = writePicture(QStringLiteral("transparent.png"), transparent);
+    QColor offered;
+    std::optional<QColor> answer;
+    struct Row {
+        int item;
+        std::optional<QColor> answer;
+        QRgb left;
+        QRgb middle;
+        int shownItem;
+    };
+    // Each row picks an item of the control; "другой…" asks the colour dialog, whose cancel keeps the colour.
+    const Row rows[] = {
+        {0, std::nullopt, 0xFFFFFF, 0x7F7FFF, 0},        {1, std::nullopt, 0x000000, 0x000080, 1},
+        {2, QColor(10, 200, 30), 0x0AC81E, 0x05648F, 2}, {2, std::nullopt, 0x0AC81E, 0x05648F, 2},
+        {0, std::nullopt, 0xFFFFFF, 0x7F7FFF, 0},        {2, QColor(10, 200, 30), 0x0AC81E, 0x05648F, 2},
+    };
+    {
+        DrivenForm form;
+        form.Preparation->setColourDialog([&](const QColor& current) {
+            offered = current;
+            return answer;
+        });
+        form.open(path);
+        QCOMPARE(form.picture()->image().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFU);
+        for (const Row& row : rows) {
+            answer = row.answer;
+            const QColor before = QColor::fromRgb(form.Preparation->background());
+            emit form.Preparation->BackgroundBox->activated(row.item);
+            if (row.item == 2) {
+                QCOMPARE(offered, before);
+            }
+            const QImage& image = form.picture()->image();
+            QCOMPARE(image.pixel(0, 1) & 0xFFFFFF, row.left);
+            QCOMPARE(image.pixel(1, 1) & 0xFFFFFF, row.middle);
+            QCOMPARE(image.pixel(2, 1) & 0xFFFFFF, 0x282828U);
+            QCOMPARE(form.Preparation->BackgroundBox->currentIndex(), row.shownItem);
+        }
+        QCOMPARE(form.outputPath(), m_folder->filePath(QStringLiteral("transparent.rkm")));
+    }
+    // The colour is remembered and read under the next picture opened.
+    DrivenForm form;
+    QCOMPARE(form.Preparation->background(), 0x0AC81EU);
+    QCOMPARE(form.Preparation->BackgroundBox->currentIndex(), 2);
+    form.open(path);
+    QCOMPARE(form.picture()->image().pixel(0, 0) & 0xFFFFFF, 0x0AC81EU);
+}
+
+void StudioTest::newerChangeStopsTheRunningDrawing() {
+    ScreenPreviewWorker worker;
+    SaveOptions options;
+    options.StandardScreen = true;
+    options.PictureProgram = true;
+    options.AddressText = "76D0";
+    const auto picture = std::make_shared<const MemoryPicture>(MemoryPictureFrom(shadedPicture(300, 180)));
+    const DisplayPrograms programs = DisplayProgramsFor(TapeSignal::Standard);
+    const PreparationOptions searched =
+        PreparationFor({.size = SizeChoice::FitScreen, .method = MethodChoice::Search}, options);
+    const PreparationOptions threshold =
+        PreparationFor({.size = SizeChoice::FitScreen, .method = MethodChoice::Threshold}, options);
+    QSignalSpy drawn(&worker, &ScreenPreviewWorker::drawn);
+    QSignalSpy abandoned(&worker, &ScreenPreviewWorker::abandoned);
+    // The change arrives while the search is being drawn: posted from the drawing thread as the drawing starts.
+    connect(
+        &worker, &ScreenPreviewWorker::started, &worker,
+        [&](quint64 number) {
+            if (number == 1) {
+                worker.request({2, picture, threshold, options, programs, 1, nullptr});
+            }
+        },
+        Qt::DirectConnection);
+    worker.request({1, picture, searched, options, programs, 1, nullptr});
+    QVERIFY(drawn.wait(60000));
+    QCOMPARE(drawn.size(), 1);
+    QCOMPARE(drawn.first().at(0).toULongLong(), 2U);
+    QCOMPARE(drawn.first().at(2).toString(), QString());
+    QCOMPARE(abandoned.size(), 1);
+    QCOMPARE(abandoned.first().at(0).toULongLong(), 1U);
+    const QImage expected = ImageFrom(MikroshaScreen(*picture, threshold, options, programs, 1));
+    const QString difference = firstPixelDifference(expected, drawn.first().at(1).value<QImage>());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void StudioTest::fontFileIsCheckedAndRemembered() {
+    const QString good = writeFont();
+    const QString small = m_folder->filePath(QStringLiteral("small.fnt"));
+    WriteFile(small, QByteArray(100, '\xFF'));
+    const QString missing = m_folder->filePath(QStringLiteral("missing.fnt"));
+    struct Row {
+        QString path;
+        QString shown;
+        bool available;
+    };
+    const Row rows[] = {
+        {small, QStringLiteral("small.fnt is not a Mikrosha font: it holds 100 bytes, not 2048."), false},
+        {good, QStringLiteral("synthetic.fnt"), true},
+        {missing, QStringLiteral("Cannot open file missing.fnt."), false},
+        {good, QStringLiteral("synthetic.fnt"), true},
+    };
+    {
+        DrivenForm form;
+        QString chosen;
+        form.setFontDialog([&] { return chosen; });
+        QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("не выбран"));
+        QVERIFY(!form.Preparation->GlyphsBox->isEnabled());
+        for (const Row& row : rows) {
+            chosen = row.path;
+            form.Preparation->FontButton->click();
+            QCOMPARE(form.Preparation->FontLabel->text(), row.shown);
+            // The tip tells the whole path.
+            QVERIFY(form.Preparation->FontLabel->toolTip().contains(row.path));
+            QCOMPARE(form.Preparation->GlyphsBox->isEnabled(), row.available);
+        }
+        // A cancelled dialog keeps the font.
+        chosen.clear();
+        form.Preparation->FontButton->click();
+        QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("synthetic.fnt"));
+        form.Preparation->GlyphsBox->setChecked(true);
+        QVERIFY(form.Preparation->choice().allGlyphs);
+        QVERIFY(form.preparationOptions().fontGlyphs);
+    }
+    {
+        // The font and the choice come back with the next start; a font file gone since leaves them unavailable.
+        DrivenForm form;
+        QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("synthetic.fnt"));
+        QVERIFY(form.Preparation->choice().allGlyphs);
+    }
+    QVERIFY(QFile::remove(good));
+    DrivenForm form;
+    QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
+    QVERIFY(!form.Preparation->choice().allGlyphs);
+    QVERIFY(!form.preparationOptions().fontGlyphs);
+}
+
+void StudioTest::allGlyphsSaveAsTheCommandLine_data() {
+    QTest::addColumn<PreparationChoice>("choice");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("fit, Atkinson, standard screen")
+        << PreparationChoice{.size = SizeChoice::FitScreen, .method = MethodChoice::Atkinson} << QStringList{"standard"}
+        << QStringList{"--standard-screen", "--resize", "fit", "--dither", "atkinson"};
+    QTest::newRow("fill, search, compressed, white border")
+        << PreparationChoice{.size = SizeChoice::FillScreen, .method = MethodChoice::Search, .contrast = 20}
+        << QStringList{"standard", "autostart", "compress", "white"}
+        << QStringList{"--standard-screen", "--autostart", "--compress-lines", "--border", "white", "--resize", "fill",
+                       "--dither",          "search",      "--contrast",       "20"};
+    QTest::newRow("untouched, free size at 4000")
+        << PreparationChoice{} << QStringList{"4000"} << QStringList{"--address", "4000"};
+    QTest::newRow("threshold, inverted, standard screen")
+        << PreparationChoice{.method = MethodChoice::Threshold, .threshold = 100, .invert = true}
+        << QStringList{"standard"} << QStringList{"--standard-screen", "--threshold", "100", "--invert"};
+}
+
+void StudioTest::allGlyphsSaveAsTheCommandLine() {
+    QFETCH(PreparationChoice, choice);
+    QFETCH(QStringList, settings);
+    QFETCH(QStringList, arguments);
+    const QString font = writeFont();
+    const QString picture = writePicture(QStringLiteral("photo.png"), shadedPicture(320, 200));
+    DrivenForm form;
+    form.setFontDialog([&] { return font; });
+    form.Preparation->FontButton->click();
+    form.open(picture);
+    PreparationChoice glyphs = choice;
+    glyphs.allGlyphs = true;
+    form.Preparation->setChoice(glyphs);
+    applySaveSettings(form, settings);
+    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
+    const QImage live = form.mikroshaScreen();
+    QVERIFY(drawnAfter(form, [&] { form.Button5->click(); }));
+    QCOMPARE(form.messages, QStringList{QStringLiteral("Файл сохранен (%1)").arg(form.outputPath())});
+
+    const QString cliImage = m_folder->filePath(QStringLiteral("cli.rkm"));
+    runCli(QStringList{QStringLiteral("convert"), picture, QStringLiteral("--glyphs"), QStringLiteral("all"),
+                       QStringLiteral("--font"), font, QStringLiteral("--output"), cliImage} +
+           arguments);
+    QString difference = FirstByteDifference(ReadFile(cliImage), ReadFile(form.outputPath()));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    // The screen shown, before the save and after it, is what `preview --font` draws for the file.
+    const QString previewPath = m_folder->filePath(QStringLiteral("preview.png"));
+    runCli({QStringLiteral("preview"), form.outputPath(), QStringLiteral("--output"), previewPath,
+            QStringLiteral("--scale"), QStringLiteral("1"), QStringLiteral("--font"), font});
+    const QImage preview(previewPath);
+    difference = firstPixelDifference(preview, form.mikroshaScreen());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    difference = firstPixelDifference(preview, live);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(StudioTest)

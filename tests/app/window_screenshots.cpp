@@ -1,6 +1,6 @@
 // Pictures of the window for the documentation: a photo opened, the preparation panel with the screen as the
-// Mikrosha shows it, and the open dialog in Russian. Run on a real display (Xvfb will do), so that the style
-// and the fonts are the platform's: window_screenshots PHOTO FOLDER.
+// Mikrosha shows it, the same with every glyph of a font, and the open dialog in Russian. Run on a real display
+// (Xvfb will do), so that the style and the fonts are the platform's: window_screenshots PHOTO FONT FOLDER.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,12 +38,13 @@ void settle() {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: window_screenshots PHOTO FOLDER\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: window_screenshots PHOTO FONT FOLDER\n");
         return 2;
     }
     const QString photo = QString::fromLocal8Bit(argv[1]);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const QString font = QString::fromLocal8Bit(argv[2]);
+    const QString folder = QString::fromLocal8Bit(argv[3]);
     QApplication::setApplicationName(QStringLiteral("mikropic"));
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
@@ -54,21 +55,33 @@ int main(int argc, char* argv[]) {
     mikropic::TForm1 form;
     form.setOpenDialog([&photo] { return photo; });
     form.setMessageBox([](const QString&) {});
+    form.setFontDialog([&font] { return font; });
     form.show();
     form.Button1->click();
     settle();
     bool written = save(form, folder, "window-photo.png");
 
     QSignalSpy drawn(&form, &mikropic::TForm1::screenDrawn);
+    // Waits for the screen of the latest change.
+    const auto shown = [&drawn] {
+        drawn.clear();
+        while (drawn.isEmpty() && drawn.wait(60000)) {
+        }
+        settle();
+    };
     form.PrepareButton->click();
+    form.Preparation->FontButton->click();
     form.Preparation->SizeBox->setCurrentIndex(static_cast<int>(mikropic::SizeChoice::FitScreen));
     form.Preparation->MethodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::Atkinson));
     form.CheckBox1->setChecked(true);
     form.ScreenToggle->setChecked(true);
-    while (drawn.isEmpty() && drawn.wait(60000)) {
-    }
-    settle();
+    shown();
     written = save(form, folder, "window-mikrosha.png") && written;
+    // The glyphs matched to the photo's own shades.
+    form.Preparation->GlyphsBox->setChecked(true);
+    form.Preparation->MethodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::OnlyBlack));
+    shown();
+    written = save(form, folder, "window-glyphs.png") && written;
 
     QTimer::singleShot(0, [&] {
         form.OpenDialog1->setDirectory(QFileInfo(photo).absolutePath());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -166,6 +167,19 @@ TEST(GlyphMatcher, FreeSizeCountsPartCellsAndReadsBeyondThePictureAsWhite) {
     EXPECT_EQ(cells.codes[3], '\x17') << Grid(cells.codes, 2);
 }
 
+// A stop asked before the matching has begun leaves every row unmatched, all blank codes; unstopped, the grey
+// lights some of them.
+TEST(GlyphMatcher, StopsBetweenRowsWhenAsked) {
+    const MemoryPicture grey(10 * kCellDots, 4 * 10, 0x808080);
+    const GlyphMatcher matcher(Font(), kNormalScreenMode);
+    std::stop_source stop;
+    stop.request_stop();
+    const CellCodes stopped = matcher.match(grey, stop.get_token());
+    EXPECT_EQ(stopped.codes, Bytes(40, '\0')) << Grid(stopped.codes, 10);
+    const CellCodes matched = matcher.match(grey, std::stop_source().get_token());
+    EXPECT_NE(matched.codes, Bytes(40, '\0')) << Grid(matched.codes, 10);
+}
+
 struct ScreenCase {
     const char* name;
     SaveOptions options;
@@ -301,6 +315,22 @@ TEST_P(SearchedPictures, LookNearerThePictureThanMatchedOnes) {
     const double before = BlurredDifference(picture, matched, mode);
     const double after = BlurredDifference(picture, searched, mode);
     EXPECT_LT(after, 0.95 * before) << test.name << ": matched " << before << ", searched " << after;
+}
+
+// A stop asked before the search has begun leaves the matcher's cells as they are; the search itself changes them.
+TEST(GlyphSearch, StopsWhenAsked) {
+    MemoryPicture picture(240, 160);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, kPictures[0].colour(x, y));
+        }
+    }
+    const CellCodes matched = GlyphMatcher(Font(), kNormalScreenMode).match(picture);
+    const GlyphSearch search(Font(), kNormalScreenMode);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(search.refine(picture, matched, stop.get_token()).codes, matched.codes);
+    EXPECT_NE(search.refine(picture, matched, std::stop_source().get_token()).codes, matched.codes);
 }
 
 INSTANTIATE_TEST_SUITE_P(GlyphSearch, SearchedPictures,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -150,7 +152,7 @@ double blurredDifference(const MemoryPicture& screen, const GreyPlane& light, Pi
 
 // A soft gradient with a dark disc: the search ends closer to it, as the eye sees it, than the diffusion it
 // starts from, and gives the same blocks every time.
-TEST(SearchDitherTest, SeesThePictureBetterThanDiffusionAndRepeatsItself) {
+GreyPlane gradientWithADisc() {
     GreyPlane light(64, 40);
     for (int y = 0; y < light.height; ++y) {
         for (int x = 0; x < light.width; ++x) {
@@ -158,6 +160,11 @@ TEST(SearchDitherTest, SeesThePictureBetterThanDiffusionAndRepeatsItself) {
             light.at(x, y) = static_cast<float>(std::clamp(0.1 + 0.8 * x / 63.0 - disc, 0.0, 1.0));
         }
     }
+    return light;
+}
+
+TEST(SearchDitherTest, SeesThePictureBetterThanDiffusionAndRepeatsItself) {
+    const GreyPlane light = gradientWithADisc();
     ScreenPlacement placement;
     placement.mode = kCompressedScreenMode;
     const MemoryPicture searched = Dither(light, DitherMethod::Search, placement);
@@ -187,6 +194,17 @@ TEST(SearchDitherTest, SearchesTileByTileWithoutASeam) {
         EXPECT_LT(blurredDifference(searched, light, seam), 0.8 * blurredDifference(diffused, light, seam)) << wide;
         EXPECT_LT(blurredDifference(searched, light), 0.8 * blurredDifference(diffused, light)) << wide;
     }
+}
+
+// A stop asked before the search has begun leaves the diffusion it starts from: not one row is searched. The
+// search itself changes it.
+TEST(SearchDitherTest, StopsWhenAsked) {
+    const GreyPlane light = gradientWithADisc();
+    const std::vector<std::string> diffused = Art(Dither(light, DitherMethod::FloydSteinberg));
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(Art(Dither(light, DitherMethod::Search, {}, stop.get_token())), diffused);
+    EXPECT_NE(Art(Dither(light, DitherMethod::Search, {}, std::stop_source().get_token())), diffused);
 }
 
 // A picture that starts in the right half of its cells pairs its columns 1 and 2, 3 and 4: a grey column 0
