@@ -62,6 +62,7 @@ const QString kSizeKey = QStringLiteral("preparation/size");
 const QString kMethodKey = QStringLiteral("preparation/method");
 const QString kThresholdKey = QStringLiteral("preparation/threshold");
 const QString kInvertKey = QStringLiteral("preparation/invert");
+const QString kEvenLightKey = QStringLiteral("preparation/evenLight");
 const QString kLevelsKey = QStringLiteral("preparation/autoLevels");
 const QString kBrightnessKey = QStringLiteral("preparation/brightness");
 const QString kContrastKey = QStringLiteral("preparation/contrast");
@@ -245,6 +246,7 @@ void TForm1::preparationChanged() {
     settings.setValue(kMethodKey, static_cast<int>(choice.method));
     settings.setValue(kThresholdKey, choice.threshold);
     settings.setValue(kInvertKey, choice.invert);
+    settings.setValue(kEvenLightKey, choice.evenLight);
     settings.setValue(kLevelsKey, choice.autoLevels);
     settings.setValue(kBrightnessKey, choice.brightness);
     settings.setValue(kContrastKey, choice.contrast);
@@ -283,6 +285,7 @@ void TForm1::restorePreparation() {
              static_cast<MethodChoice>(storedIndex(kMethodKey, panel.MethodBox, static_cast<int>(untouched.method))),
          .threshold = storedValue(kThresholdKey, panel.ThresholdSlider, untouched.threshold),
          .invert = settings.value(kInvertKey, untouched.invert).toBool(),
+         .evenLight = settings.value(kEvenLightKey, untouched.evenLight).toBool(),
          .autoLevels = settings.value(kLevelsKey, untouched.autoLevels).toBool(),
          .brightness = storedValue(kBrightnessKey, panel.BrightnessSlider, untouched.brightness),
          .contrast = storedValue(kContrastKey, panel.ContrastSlider, untouched.contrast),

@@ -284,6 +284,7 @@ void TForm1::arrangeTabOrder() {
                                    AboutButton,
                                    Preparation->BackgroundBox,
                                    Preparation->SizeBox,
+                                   Preparation->EvenLightBox,
                                    Preparation->LevelsBox,
                                    Preparation->BrightnessSlider,
                                    Preparation->ContrastSlider,

@@ -62,6 +62,7 @@ PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOpt
             preparation.dither = each.dither;
         }
     }
+    preparation.evenLight = choice.evenLight;
     preparation.autoLevels = choice.autoLevels;
     preparation.brightness = choice.brightness;
     preparation.contrast = choice.contrast;
@@ -89,6 +90,7 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
         }
     }
     choice.invert = options.invert;
+    choice.evenLight = options.evenLight;
     choice.autoLevels = options.autoLevels;
     choice.brightness = options.brightness;
     choice.contrast = options.contrast;

@@ -26,6 +26,7 @@ struct PreparationChoice {
     MethodChoice method = MethodChoice::OnlyBlack;
     int threshold = kMiddleLuminance;
     bool invert = false;
+    bool evenLight = false;
     bool autoLevels = false;
     int brightness = 0;
     int contrast = 0;

@@ -73,6 +73,8 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     SizeBox = choiceBox(
         "SizeBox", {QStringLiteral("как есть"), QStringLiteral("вписать в экран"), QStringLiteral("заполнить экран")},
         this);
+    EvenLightBox = new QCheckBox(QStringLiteral("выровнять свет (текст на бумаге)"), this);
+    EvenLightBox->setObjectName(QStringLiteral("EvenLightBox"));
     LevelsBox = new QCheckBox(QStringLiteral("автоуровни"), this);
     LevelsBox->setObjectName(QStringLiteral("LevelsBox"));
     BrightnessSlider = slider("BrightnessSlider", -kToneRange, kToneRange, untouched.brightness, this);
@@ -115,6 +117,7 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(QStringLiteral("Фон:"), BackgroundBox);
     form->addRow(QStringLiteral("Размер:"), SizeBox);
+    form->addRow(QString(), EvenLightBox);
     form->addRow(QString(), LevelsBox);
     form->addRow(QStringLiteral("Яркость:"), sliderRow(BrightnessSlider, BrightnessValue));
     form->addRow(QStringLiteral("Контраст:"), sliderRow(ContrastSlider, ContrastValue));
@@ -140,7 +143,7 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     for (QSlider* each : {BrightnessSlider, ContrastSlider, GammaSlider, SharpenSlider, ThresholdSlider}) {
         connect(each, &QSlider::valueChanged, this, announce);
     }
-    for (QCheckBox* each : {LevelsBox, InvertBox, GlyphsBox}) {
+    for (QCheckBox* each : {EvenLightBox, LevelsBox, InvertBox, GlyphsBox}) {
         connect(each, &QCheckBox::toggled, this, announce);
     }
     // activated, not currentIndexChanged: choosing "другой…" again asks for another colour.
@@ -196,6 +199,7 @@ PreparationChoice PreparationPanel::choice() const {
             .method = static_cast<MethodChoice>(MethodBox->currentIndex()),
             .threshold = ThresholdSlider->value(),
             .invert = InvertBox->isChecked(),
+            .evenLight = EvenLightBox->isChecked(),
             .autoLevels = LevelsBox->isChecked(),
             .brightness = BrightnessSlider->value(),
             .contrast = ContrastSlider->value(),
@@ -210,6 +214,7 @@ void PreparationPanel::setChoice(const PreparationChoice& choice) {
     MethodBox->setCurrentIndex(static_cast<int>(choice.method));
     ThresholdSlider->setValue(choice.threshold);
     InvertBox->setChecked(choice.invert);
+    EvenLightBox->setChecked(choice.evenLight);
     LevelsBox->setChecked(choice.autoLevels);
     BrightnessSlider->setValue(choice.brightness);
     ContrastSlider->setValue(choice.contrast);

@@ -46,6 +46,7 @@ class PreparationPanel : public QWidget {
     void setChoice(const PreparationChoice& choice);
 
     QComboBox* SizeBox;
+    QCheckBox* EvenLightBox;
     QCheckBox* LevelsBox;
     QSlider* BrightnessSlider;
     QLabel* BrightnessValue;

@@ -206,7 +206,8 @@ order: resize, tone, sharpen, threshold or dither, invert):
   --auto                 choose from the picture itself: pure black and white
                          stays as it is; a two-tone picture (logo, line art,
                          text) gets fit, auto levels and a threshold between its
-                         tones; a photograph gets fit and --dither search. The
+                         tones; text on paper gets --even-light as well; a
+                         photograph gets fit and --dither search. The
                          choice is told on standard error; options given
                          explicitly win
   --resize WxH           scale to fit inside W x H pixels, keeping the aspect
@@ -219,6 +220,8 @@ order: resize, tone, sharpen, threshold or dither, invert):
   --resize fill          scale to cover the whole 128 x 50 area with that
                          aspect and cut off what overflows, equally each side
   --upscale              let --resize WxH make the picture larger
+  --even-light           divide every tone by the paper's light around it, for
+                         text photographed on unevenly lit paper
   --levels auto          stretch the tones so that the darkest and lightest
                          0.5 % of the picture become black and white
   --brightness N         -100 to 100: move every tone toward white or black

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "preparation/tone.h"
+
 namespace mikropic {
 
 namespace {
@@ -115,6 +117,24 @@ bool IsBlackAndWhite(const MemoryPicture& picture) {
                        [](Colour colour) { return colour == kBlack || colour == kWhite; });
 }
 
+bool IsTextOnPaper(const GreyPlane& coded) {
+    if (coded.values.empty()) {
+        return false;
+    }
+    GreyPlane paper = PaperLight(coded);
+    std::size_t onPaper = 0;
+    std::size_t inked = 0;
+    for (std::size_t i = 0; i < coded.values.size(); ++i) {
+        onPaper += coded.values[i] >= (1 - kPaperTolerance) * paper.values[i] ? 1 : 0;
+        inked += coded.values[i] < kInkShade * paper.values[i] ? 1 : 0;
+    }
+    const auto middle = paper.values.begin() + static_cast<std::ptrdiff_t>(paper.values.size() / 2);
+    std::nth_element(paper.values.begin(), middle, paper.values.end());
+    const auto size = static_cast<double>(coded.values.size());
+    return static_cast<double>(onPaper) >= kLeastPaperShare * size &&
+           static_cast<double>(inked) >= kLeastInkShare * size && *middle >= kLeastPaperLight;
+}
+
 std::optional<int> TwoToneThreshold(const GreyPlane& coded) {
     if (coded.values.empty()) {
         return std::nullopt;
@@ -135,24 +155,31 @@ AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOption
         return {asked, "black and white, left as it is"};
     }
     PreparationOptions options = WithAutoResize(asked);
+    const MemoryPicture resized = ResizeForPreparation(picture, options);
     PreparationOptions levelled = options;
     levelled.autoLevels = true;
-    const std::optional<int> valley =
-        TwoToneThreshold(TonedLuminance(ResizeForPreparation(picture, levelled), levelled));
-    if (valley) {
+    std::optional<int> threshold = TwoToneThreshold(TonedLuminance(resized, levelled));
+    std::string description = "two-tone";
+    if (threshold) {
         options = levelled;
+    } else if (IsTextOnPaper(TonedLuminance(resized, options))) {
+        levelled.evenLight = true;
+        options = levelled;
+        threshold = bestSplit(histogramOf(TonedLuminance(resized, levelled))).threshold;
+        description = "text on paper, even light";
+    } else {
+        description = "photo";
     }
     if (!options.threshold && !options.dither) {
-        if (valley) {
-            options.threshold = valley;
+        if (threshold) {
+            options.threshold = threshold;
         } else {
             options.dither = DitherMethod::Search;
         }
     }
-    std::string description = valley ? "two-tone" : "photo";
     description += options.threshold ? ", threshold " + std::to_string(*options.threshold)
                                      : ", dither " + std::string(DitherMethodName(*options.dither));
-    if (!valley && options.sharpen == 0.0) {
+    if (!threshold && options.sharpen == 0.0) {
         options.sharpen = kAutoPhotoSharpen;
         description += ", sharpen " + formattedNumber(kAutoPhotoSharpen);
     }

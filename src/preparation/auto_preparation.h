@@ -20,10 +20,11 @@ struct AutoChoice {
 // The choice, starting from options that SetUpPreparation made; what those ask for explicitly wins:
 // - a picture of nothing but pure black and white stays as it is (the asked options unchanged);
 // - otherwise the picture is fitted to the standard screen unless another resize is asked; a two-tone picture
-//   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold, anything else the
-//   search dither, unless a threshold or a dither is asked. A photograph keeps its tones (stretching them
-//   moves the screen's light away from the photograph's; ask for --levels auto to have it anyway) and is
-//   sharpened by kAutoPhotoSharpen unless a sharpening is asked: edges then survive the coarse blocks.
+//   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold; text on paper
+//   (IsTextOnPaper) gets the light evened out, auto levels and the threshold that best splits its tones then;
+//   anything else the search dither; unless a threshold or a dither is asked. A photograph keeps its tones (stretching
+//   them moves the screen's light away from the photograph's; ask for --levels auto to have it anyway) and is sharpened
+//   by kAutoPhotoSharpen unless a sharpening is asked: edges then survive the coarse blocks.
 AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {});
 
 // The sharpening --auto gives a photograph.
@@ -38,6 +39,19 @@ bool IsBlackAndWhite(const MemoryPicture& picture);
 // How much of the tones' spread the split into two groups at the best threshold explains (the between-group
 // share of the variance) before a picture counts as two-tone: a logo, line art, text on paper.
 inline constexpr double kTwoToneSeparation = 0.9;
+
+// Text on paper, after EvenOutLight: at least kLeastPaperShare of the picture is paper (within
+// kPaperTolerance of the light around it), at least kLeastInkShare is ink (below kInkShade of it), and the
+// paper's median light is at least kLeastPaperLight. A photograph keeps most of its shades away from its
+// lightest parts or has no light paper; a smooth picture has no ink.
+inline constexpr double kLeastPaperShare = 0.5;
+inline constexpr double kPaperTolerance = 0.1;
+inline constexpr double kLeastInkShare = 0.05;
+inline constexpr double kInkShade = 0.75;
+inline constexpr double kLeastPaperLight = 0.7;
+
+// Whether a plane of coded luminance is text on paper, by the bounds above.
+bool IsTextOnPaper(const GreyPlane& coded);
 
 // For a plane of coded luminance (0..1) whose histogram of 256 levels has two clear modes: the threshold
 // (1..255) at the lowest point of the smoothed histogram between them, the middle of that low stretch. None for

@@ -1,5 +1,6 @@
 #include "preparation/halftone.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -78,17 +79,28 @@ std::vector<bool> orderedDither(const GreyPlane& linear) {
     return lit;
 }
 
+// A rectangle of whole rows and columns: left and top included, right and bottom not.
+struct Span {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // The model-based search; see Dither. The screen is modelled at one column per block pixel and one row per
 // display line. Changing a quarter changes the blurred difference by that quarter's footprint (the blur of its
 // lit lines), so a cell's sixteen candidates are weighed from four dot products and a constant 4 × 4 table of
 // footprint overlaps.
 class BlockSearch {
   public:
-    BlockSearch(const GreyPlane& target, std::vector<bool> lit, const ScreenPlacement& placement, StopToken stop)
+    // Only the cells whose top-left pixel lies in free change; the other pixels are seen as they are.
+    BlockSearch(const GreyPlane& target, std::vector<bool> lit, const ScreenPlacement& placement, Span free,
+                StopToken stop)
         : m_target(target),
           m_stop(std::move(stop)),
           m_lit(std::move(lit)),
           m_placement(placement),
+          m_free(free),
           m_linesPerPixel(placement.mode.linesPerRow / 2),
           m_kernelX(GaussianKernel(kEyeDeviationAcross)),
           m_kernelY(GaussianKernel(kEyeDeviationDown * m_linesPerPixel)),
@@ -104,6 +116,16 @@ class BlockSearch {
         }
         m_overlaps = overlaps();
         m_difference = blurredDifference();
+    }
+
+    // How many pixels across and down reach a pixel's products: the footprint's blur and the blur of the
+    // difference it meets, each Gaussian's reach.
+    static Span reach(ScreenMode mode) {
+        const int linesPerPixel = mode.linesPerRow / 2;
+        const auto radius = [](double deviation) { return static_cast<int>(GaussianKernel(deviation).size() / 2); };
+        const int across = 2 * radius(kEyeDeviationAcross) + 1;
+        const int down = (2 * radius(kEyeDeviationDown * linesPerPixel) + linesPerPixel - 1) / linesPerPixel + 1;
+        return {across, down, across, down};
     }
 
     std::vector<bool> run() {
@@ -228,7 +250,9 @@ class BlockSearch {
         bool changed = false;
         for (int top = firstY; top < m_target.height && !m_stop.stop_requested(); top += 2) {
             for (int left = firstX; left < m_target.width; left += 2) {
-                changed = improveCell(left, top) || changed;
+                const bool free =
+                    left >= m_free.left && left < m_free.right && top >= m_free.top && top < m_free.bottom;
+                changed = (free && improveCell(left, top)) || changed;
             }
         }
         return changed;
@@ -293,6 +317,7 @@ class BlockSearch {
     StopToken m_stop;
     std::vector<bool> m_lit;
     ScreenPlacement m_placement;
+    Span m_free;
     int m_linesPerPixel;
     std::vector<float> m_kernelX;
     std::vector<float> m_kernelY;
@@ -304,6 +329,64 @@ class BlockSearch {
     std::array<std::array<float, kQuarters>, kQuarters> m_overlaps{};
     GreyPlane m_difference;
 };
+
+// The part of a plane or of its bits inside a rectangle.
+GreyPlane planePart(const GreyPlane& plane, Span part) {
+    GreyPlane result(part.right - part.left, part.bottom - part.top);
+    for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = part.left; x < part.right; ++x) {
+            result.at(x - part.left, y - part.top) = plane.at(x, y);
+        }
+    }
+    return result;
+}
+
+std::vector<bool> bitsPart(const std::vector<bool>& bits, int width, Span part) {
+    std::vector<bool> result;
+    result.reserve(static_cast<std::size_t>(part.right - part.left) * static_cast<std::size_t>(part.bottom - part.top));
+    for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = part.left; x < part.right; ++x) {
+            result.push_back(
+                bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]);
+        }
+    }
+    return result;
+}
+
+// The search tile by tile, so that its model of the screen, several floats for each of the picture's display
+// lines, takes room for one tile whatever the picture's size. Each tile is searched with a margin of the
+// pixels that reach its products: those of the tiles before it as they were chosen, those after it as
+// Floyd–Steinberg left them. A picture within one tile is searched whole.
+std::vector<bool> searchByTiles(const GreyPlane& linear, std::vector<bool> lit, const ScreenPlacement& placement,
+                                const StopToken& stop) {
+    const Span reach = BlockSearch::reach(placement.mode);
+    const int firstX = placement.startsInRightHalf ? -1 : 0;
+    const int firstY = placement.startsInBottomHalf ? -1 : 0;
+    for (int top = firstY; top < linear.height && !stop.stop_requested(); top += kSearchTileSide) {
+        for (int left = firstX; left < linear.width && !stop.stop_requested(); left += kSearchTileSide) {
+            const Span window{std::max(0, left - reach.left), std::max(0, top - reach.top),
+                              std::min(linear.width, left + kSearchTileSide + reach.right),
+                              std::min(linear.height, top + kSearchTileSide + reach.bottom)};
+            ScreenPlacement local = placement;
+            local.startsInRightHalf = (window.left - firstX) % 2 != 0;
+            local.startsInBottomHalf = (window.top - firstY) % 2 != 0;
+            const Span free{left - window.left, top - window.top, left + kSearchTileSide - window.left,
+                            top + kSearchTileSide - window.top};
+            const GreyPlane target = planePart(linear, window);
+            const std::vector<bool> found =
+                BlockSearch(target, bitsPart(lit, linear.width, window), local, free, stop).run();
+            for (int y = std::max(top, 0); y < std::min(top + kSearchTileSide, linear.height); ++y) {
+                for (int x = std::max(left, 0); x < std::min(left + kSearchTileSide, linear.width); ++x) {
+                    lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(linear.width) +
+                        static_cast<std::size_t>(x)] =
+                        found[static_cast<std::size_t>(y - window.top) * static_cast<std::size_t>(target.width) +
+                              static_cast<std::size_t>(x - window.left)];
+                }
+            }
+        }
+    }
+    return lit;
+}
 
 constexpr DitherMethod kDitherMethods[] = {DitherMethod::FloydSteinberg, DitherMethod::Atkinson, DitherMethod::Ordered,
                                            DitherMethod::Search};
@@ -352,8 +435,7 @@ MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenP
         case DitherMethod::Search:
             break;
     }
-    return pictureOfBits(
-        linear, BlockSearch(linear, diffuseErrors(linear, kFloydSteinbergShares), placement, std::move(stop)).run());
+    return pictureOfBits(linear, searchByTiles(linear, diffuseErrors(linear, kFloydSteinbergShares), placement, stop));
 }
 
 }  // namespace mikropic

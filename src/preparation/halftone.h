@@ -39,6 +39,9 @@ inline constexpr double kEyeDeviationAcross = 1.5;
 inline constexpr double kEyeDeviationDown = 1.5;
 // The search's passes over the picture at most; it stops sooner when a pass changes nothing.
 inline constexpr int kSearchPasses = 12;
+// The side, in pixels, of the square tiles the search works on one after another (even: whole cells), so
+// that its memory stays that of one tile; the standard screen's 128 × 50 is one tile.
+inline constexpr int kSearchTileSide = 256;
 
 // Pure black and white that keep the shades of a linear-light picture (0..1), rows top to bottom and each
 // left to right.
@@ -55,6 +58,9 @@ inline constexpr int kSearchPasses = 12;
 //   included), the picture spread evenly over the same lines at the screen's average white, both blurred alike
 //   (kEyeDeviationAcross, kEyeDeviationDown). Quarters outside the picture stay as they are and the area around it
 //   counts as matching. Stops after a pass that changes nothing or after kSearchPasses passes. Deterministic.
+//   A picture wider or taller than kSearchTileSide is searched tile by tile, rows of tiles from the top and
+//   each from the left, all passes of a tile before the next; the pixels near a tile that reach its
+//   difference count as they stand.
 // A stop requested through `stop` (by another thread: a newer request has made the result useless) ends the
 // search between rows of cells; what it returns then is unfinished, for the caller to throw away.
 MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement = {},

@@ -107,8 +107,8 @@ PictureSize standardCanvas(const PreparationOptions& options) {
 }
 
 bool asksForTone(const PreparationOptions& options) {
-    return options.autoLevels || options.brightness != 0 || options.contrast != 0 || options.gamma != 1.0 ||
-           options.sharpen != 0.0;
+    return options.evenLight || options.autoLevels || options.brightness != 0 || options.contrast != 0 ||
+           options.gamma != 1.0 || options.sharpen != 0.0;
 }
 
 bool asksForLuminance(const PreparationOptions& options) {
@@ -353,6 +353,9 @@ MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const Preparati
 GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options) {
     GreyPlane coded = LinearLuminancePlane(resized);
     Transform(coded, CodedFromLinear);
+    if (options.evenLight) {
+        EvenOutLight(coded);
+    }
     if (options.autoLevels) {
         ApplyLevels(coded, AutoLevelsRange(coded));
     }

@@ -111,7 +111,7 @@ inline constexpr double kHighestGamma = 5.0;
 inline constexpr double kLargestSharpen = 5.0;
 
 // Everything asked of the preparation; nothing asked leaves the picture as it is. The steps run in this
-// order: resize, tone (levels, brightness, contrast, gamma), sharpen, threshold or dither, invert, centre.
+// order: resize, tone (even light, levels, brightness, contrast, gamma), sharpen, threshold or dither, invert, centre.
 struct PreparationOptions {
     ResizeMode resize = ResizeMode::None;
     PictureSize bounds;    // FitInside: 1 to kLargestResizeSide each
@@ -122,6 +122,7 @@ struct PreparationOptions {
     Colour border = kBlack;
     // StandardScreen and StandardScreenFill: the area in dots (StandardDotArea) for the font's glyphs.
     bool fontGlyphs = false;
+    bool evenLight = false;        // each tone against the paper's light around it (EvenOutLight)
     bool autoLevels = false;       // stretch so that the darkest and lightest 0.5 % clip
     int brightness = 0;            // −kToneRange..kToneRange
     int contrast = 0;              // −kToneRange..kToneRange

@@ -17,6 +17,39 @@ constexpr double kBrightnessFullScale = 100.0;
 
 }  // namespace
 
+GreyPlane PaperLight(const GreyPlane& coded) {
+    // The lightest within reach, first along rows, then along columns.
+    GreyPlane across(coded.width, coded.height);
+    for (int y = 0; y < coded.height; ++y) {
+        for (int x = 0; x < coded.width; ++x) {
+            float lightest = 0;
+            for (int k = std::max(0, x - kPaperReach); k <= std::min(coded.width - 1, x + kPaperReach); ++k) {
+                lightest = std::max(lightest, coded.at(k, y));
+            }
+            across.at(x, y) = lightest;
+        }
+    }
+    GreyPlane lightest(coded.width, coded.height);
+    for (int y = 0; y < coded.height; ++y) {
+        for (int x = 0; x < coded.width; ++x) {
+            float value = 0;
+            for (int k = std::max(0, y - kPaperReach); k <= std::min(coded.height - 1, y + kPaperReach); ++k) {
+                value = std::max(value, across.at(x, k));
+            }
+            lightest.at(x, y) = value;
+        }
+    }
+    const std::vector<float> kernel = GaussianKernel(kPaperReach);
+    return Blur(lightest, kernel, kernel);
+}
+
+void EvenOutLight(GreyPlane& coded) {
+    const GreyPlane paper = PaperLight(coded);
+    for (std::size_t i = 0; i < coded.values.size(); ++i) {
+        coded.values[i] = paper.values[i] > 0 ? clamped(coded.values[i] / paper.values[i]) : 0.0F;
+    }
+}
+
 LevelsRange AutoLevelsRange(const GreyPlane& coded) {
     if (coded.values.empty()) {
         return {};

@@ -7,6 +7,18 @@ namespace mikropic {
 // Tone controls on a plane of sRGB-coded luminance, 0 (black) to 1 (white): the scale the eye judges steps
 // on, as in any picture editor. Every result is clamped to 0..1.
 
+// The reach, in pixels, of the paper's light that EvenOutLight divides by: a few block pixels, more than a
+// letter's stroke.
+inline constexpr int kPaperReach = 4;
+
+// The light of the paper around each pixel: the lightest value within kPaperReach pixels each way (edges
+// repeated), blurred by a Gaussian of kPaperReach pixels.
+GreyPlane PaperLight(const GreyPlane& coded);
+
+// Each value divided by PaperLight (clamped to 0..1): a page photographed under uneven light becomes white
+// paper with its ink.
+void EvenOutLight(GreyPlane& coded);
+
 // The fraction of pixels that auto levels lets clip at each end.
 inline constexpr double kLevelsClippedFraction = 0.005;
 

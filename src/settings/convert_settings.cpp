@@ -140,6 +140,9 @@ bool readPreparationOption(const Argument& argument, ArgumentReader& reader, Pre
         preparation.threshold = ParseNumber(argument, reader.valueFor(argument), 0, kLargestThreshold);
     } else if (argument.name == "--dither") {
         preparation.dither = parseDither(reader.valueFor(argument));
+    } else if (argument.name == "--even-light") {
+        RequireNoValue(argument);
+        preparation.evenLight = true;
     } else if (argument.name == "--invert") {
         RequireNoValue(argument);
         preparation.invert = true;

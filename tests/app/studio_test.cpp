@@ -177,6 +177,8 @@ void StudioTest::controlsPrepareAsTheLibrary_data() {
     row("fill, threshold, free size", {.size = fill, .method = MethodChoice::Threshold, .threshold = 100}, false);
     row("fit, search", {.size = fit, .method = MethodChoice::Search}, true);
     row("auto levels, threshold", {.method = MethodChoice::Threshold, .autoLevels = true}, false);
+    row("even light, auto levels, threshold",
+        {.size = fit, .method = MethodChoice::Threshold, .evenLight = true, .autoLevels = true}, true);
     row("brightness 40, Atkinson", {.size = fit, .method = MethodChoice::Atkinson, .brightness = 40}, true);
     row("brightness -60 alone", {.brightness = -60}, false);
     row("contrast 70, threshold", {.method = MethodChoice::Threshold, .contrast = 70}, false);
@@ -209,6 +211,7 @@ void StudioTest::controlsPrepareAsTheLibrary() {
     panel.MethodBox->setCurrentIndex(static_cast<int>(choice.method));
     panel.ThresholdSlider->setValue(choice.threshold);
     panel.InvertBox->setChecked(choice.invert);
+    panel.EvenLightBox->setChecked(choice.evenLight);
     panel.LevelsBox->setChecked(choice.autoLevels);
     panel.BrightnessSlider->setValue(choice.brightness);
     panel.ContrastSlider->setValue(choice.contrast);
@@ -239,6 +242,7 @@ void StudioTest::controlsPrepareAsTheLibrary() {
         expected.dither = dithers.at(choice.method);
     }
     expected.invert = choice.invert;
+    expected.evenLight = choice.evenLight;
     expected.autoLevels = choice.autoLevels;
     expected.brightness = choice.brightness;
     expected.contrast = choice.contrast;
@@ -248,6 +252,7 @@ void StudioTest::controlsPrepareAsTheLibrary() {
     QCOMPARE(asked.resize, expected.resize);
     QCOMPARE(asked.threshold, expected.threshold);
     QCOMPARE(asked.dither, expected.dither);
+    QCOMPARE(asked.evenLight, expected.evenLight);
     QCOMPARE(asked.autoLevels, expected.autoLevels);
     QCOMPARE(asked.brightness, expected.brightness);
     QCOMPARE(asked.contrast, expected.contrast);
@@ -279,6 +284,23 @@ void StudioTest::autoFillsTheControls_data() {
                               << PreparationChoice{.size = SizeChoice::FitScreen,
                                                    .method = MethodChoice::Threshold,
                                                    .autoLevels = true};
+    // Rows of dark letters on paper lit from grey at the bottom left to white at the top right: the light
+    // evened out, auto levels and a threshold.
+    QImage page(384, 192, QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const int paper = 120 + 110 * (x * 191 + (191 - y) * 383) / (2 * 383 * 191);
+            const int line = y % 24;
+            const bool ink = line >= 6 && line < 16 && x % 9 < 5 && (line < 8 || line > 13 || x % 9 < 2);
+            const int grey = ink ? paper * 3 / 10 : paper;
+            page.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+    }
+    QTest::newRow("text on paper") << page
+                                   << PreparationChoice{.size = SizeChoice::FitScreen,
+                                                        .method = MethodChoice::Threshold,
+                                                        .evenLight = true,
+                                                        .autoLevels = true};
     // Smooth shades: the search dither, sharpened, its tones kept.
     QTest::newRow("photo") << shadedPicture(300, 180)
                            << PreparationChoice{
@@ -308,6 +330,7 @@ void StudioTest::autoFillsTheControls() {
     const PreparationChoice choice = form.Preparation->choice();
     QCOMPARE(choice.size, shown.size);
     QCOMPARE(choice.method, shown.method);
+    QCOMPARE(choice.evenLight, shown.evenLight);
     QCOMPARE(choice.autoLevels, shown.autoLevels);
     QCOMPARE(choice.sharpen, shown.sharpen);
     QCOMPARE(choice.brightness, 0);
@@ -464,7 +487,7 @@ void StudioTest::remembersFolderAndChoices() {
         form.Button1->click();
         QCOMPARE(form.Label4->text(), QStringLiteral("10 : 10"));
         form.Preparation->setChoice(
-            {SizeChoice::FillScreen, MethodChoice::Threshold, 77, true, true, -30, 45, 180, 25});
+            {SizeChoice::FillScreen, MethodChoice::Threshold, 77, true, true, true, -30, 45, 180, 25});
     }
     TForm1 form;
     const PreparationChoice choice = form.Preparation->choice();
@@ -472,6 +495,7 @@ void StudioTest::remembersFolderAndChoices() {
     QCOMPARE(choice.method, MethodChoice::Threshold);
     QCOMPARE(choice.threshold, 77);
     QCOMPARE(choice.invert, true);
+    QCOMPARE(choice.evenLight, true);
     QCOMPARE(choice.autoLevels, true);
     QCOMPARE(choice.brightness, -30);
     QCOMPARE(choice.contrast, 45);

@@ -233,10 +233,10 @@ void WindowTest::tabOrder() {
                                   "Button5", "Button6",   "Edit1",     "CheckBox1", QStringLiteral("Черный"),
                                   "Белый",   "CheckBox2", "CheckBox3", "CheckBox4"};
     // The studio's controls come after the design's.
-    const QStringList studio = {"ScreenToggle", "PrepareButton", "AboutButton",      "BackgroundBox",
-                                "SizeBox",      "LevelsBox",     "BrightnessSlider", "ContrastSlider",
-                                "GammaSlider",  "SharpenSlider", "MethodBox",        "ThresholdSlider",
-                                "InvertBox",    "FontButton",    "GlyphsBox",        "AutoButton"};
+    const QStringList studio = {"ScreenToggle",  "PrepareButton", "AboutButton",      "BackgroundBox",  "SizeBox",
+                                "EvenLightBox",  "LevelsBox",     "BrightnessSlider", "ContrastSlider", "GammaSlider",
+                                "SharpenSlider", "MethodBox",     "ThresholdSlider",  "InvertBox",      "FontButton",
+                                "GlyphsBox",     "AutoButton"};
     QCOMPARE(order, expected + studio);
 }
 

@@ -160,8 +160,10 @@ class Child {
             }
         }
         int status = 0;
-        ::waitpid(m_pid, &status, 0);
+        rusage usage{};
+        ::wait4(m_pid, &status, 0, &usage);
         m_pid = -1;
+        peakKilobytes = usage.ru_maxrss;
         exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         signalled = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
@@ -171,6 +173,7 @@ class Child {
     int exitCode = -1;
     int signalled = 0;
     bool hung = false;
+    long peakKilobytes = 0;  // the most memory the child held at once
 
   private:
     pid_t m_pid = -1;
@@ -343,6 +346,36 @@ TEST_F(CommandLineFaults, ReportsAFileSizeLimit) {
     EXPECT_EQ(FileFailure(target, "I/O error 27."), child.err);
     EXPECT_EQ("old", ReadFile(target));
     EXPECT_EQ(3u, folder.entryCount());
+}
+
+// The search dither of a big picture without a resize holds no more memory than the diffusion it starts
+// from, give or take the tile it works on: its model of the screen (several floats for every display line of
+// each pixel) would take some 20 MiB more for this picture if it were made for the whole picture at once.
+TEST_F(CommandLineFaults, SearchesABigPictureInTheMemoryOfTheOtherDithers) {
+    const std::string big = folder.file("big.png");
+    QImage image(1200, 300, QImage::Format_Grayscale8);
+    image.fill(255);
+    WriteFile(big, Encoded(image, "PNG"));
+    // Under AddressSanitizer freed memory is held back for a while, and the tiles' would count as held.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string freedAtOnce = std::string(sanitizerOptions ? sanitizerOptions : "") + ":quarantine_size_mb=0";
+    long peaks[2] = {};
+    const char* methods[2] = {"atkinson", "search"};
+    for (int k = 0; k < 2; ++k) {
+        Child child({"convert", big, "--dither", methods[k], "--quiet", "--output", folder.file("big.rkm")},
+                    [&freedAtOnce] {
+                        if (::setenv("ASAN_OPTIONS", freedAtOnce.c_str(), 1) != 0) {
+                            ::_exit(126);
+                        }
+                    });
+        child.wait();
+        ASSERT_FALSE(child.hung) << methods[k];
+        ASSERT_EQ(kExitSuccess, child.exitCode) << methods[k] << ": " << child.err;
+        peaks[k] = child.peakKilobytes;
+    }
+    constexpr long kTileAllowanceKilobytes = 8 * 1024;
+    EXPECT_LE(peaks[1], peaks[0] + kTileAllowanceKilobytes)
+        << "atkinson " << peaks[0] << " KiB, search " << peaks[1] << " KiB";
 }
 
 // Inputs that are not regular files are refused at once: a device that never ends, a pipe that nobody

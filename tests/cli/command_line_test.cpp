@@ -113,10 +113,11 @@ TEST(ParseCommandLine, ConvertTakesThePreparationPreviewAndTapeSignal) {
 }
 
 TEST(ParseCommandLine, ConvertTakesTheToneAndTheAutomaticChoice) {
-    const CommandLine command = ParseCommandLine({"convert", "photo.jpg", "--resize=fill", "--levels", "auto",
-                                                  "--brightness", "-100", "--contrast=100", "--gamma", "0.2",
+    const CommandLine command = ParseCommandLine({"convert", "photo.jpg", "--resize=fill", "--even-light", "--levels",
+                                                  "auto", "--brightness", "-100", "--contrast=100", "--gamma", "0.2",
                                                   "--sharpen", "1.5", "--dither", "search", "--auto", "--quiet"});
     EXPECT_EQ(ResizeMode::StandardScreenFill, command.preparation.resize);
+    EXPECT_TRUE(command.preparation.evenLight);
     EXPECT_TRUE(command.preparation.autoLevels);
     EXPECT_EQ(-100, command.preparation.brightness);
     EXPECT_EQ(100, command.preparation.contrast);
@@ -236,6 +237,7 @@ TEST(ParseCommandLine, RefusesPreparationAndToolOptionsItCannotUse) {
         {{"inspect", "a.rkm", "--font", "f.fnt"}, "unknown option '--font'"},
         {{"tape", "a.rkm", "--output", "a.wav", "--font", "f.fnt"}, "unknown option '--font'"},
         {{"convert", "a.png", "--invert=yes"}, "option --invert takes no value"},
+        {{"convert", "a.png", "--even-light=yes"}, "option --even-light takes no value"},
         {{"convert", "a.png", "--preview"}, "option --preview needs a value"},
         {{"preview", "a.rkm"}, "preview needs --output"},
         {{"preview", "--output", "a.png"}, "preview needs a tape image file"},
@@ -325,6 +327,7 @@ TEST(UsageText, NamesEveryOptionAndExitCode) {
                              "--threshold",
                              "--dither",
                              "--invert",
+                             "--even-light",
                              "--levels",
                              "--brightness",
                              "--contrast",

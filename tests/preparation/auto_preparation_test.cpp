@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "support/picture_text.h"
 
@@ -32,10 +33,77 @@ MemoryPicture softGradient() {
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 300; ++x) {
             const double cloud = 90 * std::exp(-(std::pow(x - 200, 2) + std::pow(y - 80, 2)) / 2000.0);
-            picture.setPixel(x, y, Grey(static_cast<int>(std::lround(20 + 0.45 * x + 0.4 * y - cloud + 90))));
+            const double code = std::clamp(20 + 0.45 * x + 0.4 * y - cloud + 90, 0.0, 255.0);
+            picture.setPixel(x, y, Grey(static_cast<int>(std::lround(code))));
         }
     }
     return picture;
+}
+
+// Lines of small dark letters on paper lit unevenly, from grey at the bottom left to white at the top right:
+// no single threshold splits ink from paper, as in a photograph of a page.
+bool isInk(int x, int y) {
+    const int line = y % 24;
+    const bool letter = line >= 6 && line < 16 && x % 9 < 5 && (x / 9 + y / 24) % 7 != 0;
+    return letter && (line < 8 || line > 13 || x % 9 < 2);
+}
+
+MemoryPicture photographedPage() {
+    MemoryPicture picture(384, 192);
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 384; ++x) {
+            const double paper = 120 + 110 * (x / 383.0 + (191 - y) / 191.0) / 2;
+            picture.setPixel(x, y, Grey(static_cast<int>(std::lround(isInk(x, y) ? paper * 0.3 : paper))));
+        }
+    }
+    return picture;
+}
+
+// What each kind of picture gets: its description's start, whether its light is evened out, and whether a
+// threshold (or else the search dither) makes it black and white.
+struct KindCase {
+    const char* name;
+    MemoryPicture (*picture)();
+    std::string kind;
+    bool evenLight;
+    bool threshold;
+};
+
+class AutoKindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(AutoKindTest, ChoosesTheTreatmentOfItsKind) {
+    const KindCase& c = GetParam();
+    const AutoChoice choice = AutoPreparation(c.picture());
+    EXPECT_EQ(choice.description.substr(0, choice.description.find(", ")), c.kind) << choice.description;
+    EXPECT_EQ(choice.options.evenLight, c.evenLight);
+    EXPECT_EQ(choice.options.threshold.has_value(), c.threshold);
+    EXPECT_EQ(choice.options.dither.has_value(), !c.threshold);
+    EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AutoKindTest,
+                         ::testing::Values(KindCase{"ring", drawnRing, "two-tone", false, true},
+                                           KindCase{"page", photographedPage, "text on paper", true, true},
+                                           KindCase{"gradient", softGradient, "photo", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The page's threshold, taken after the light is evened out, leaves its paper white from the grey corner to
+// the white one and its letters dark (the options applied to the page at its own size).
+TEST(AutoPreparationTest, ThresholdsTextOnUnevenPaperCleanly) {
+    const MemoryPicture page = photographedPage();
+    const AutoChoice choice = AutoPreparation(page);
+    ASSERT_TRUE(choice.options.threshold.has_value());
+    EXPECT_EQ(choice.description, "text on paper, even light, threshold " + std::to_string(*choice.options.threshold));
+    PreparationOptions atItsSize = choice.options;
+    atItsSize.resize = ResizeMode::None;
+    const MemoryPicture prepared = PreparePicture(page, atItsSize);
+    int wrong = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            wrong += prepared.pixel(x, y) != (isInk(x, y) ? kBlack : kWhite) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(AutoPreparationTest, LeavesPureBlackAndWhiteAsItIs) {

@@ -133,14 +133,19 @@ INSTANTIATE_TEST_SUITE_P(Methods, DitherRampTest, ::testing::ValuesIn(kMethods))
 
 // The squared difference of the two blurred at block-pixel resolution: the compressed display has no dark
 // lines between rows, so this is the search's own measure.
-double blurredDifference(const MemoryPicture& screen, const GreyPlane& light) {
+double blurredDifference(const MemoryPicture& screen, const GreyPlane& light, PictureRectangle part = {}) {
     const std::vector<float> kernelX = GaussianKernel(kEyeDeviationAcross);
     const std::vector<float> kernelY = GaussianKernel(kEyeDeviationDown);
     const GreyPlane shown = Blur(LinearLuminancePlane(screen), kernelX, kernelY);
     const GreyPlane wanted = Blur(light, kernelX, kernelY);
+    if (part.width == 0) {
+        part = {0, 0, light.width, light.height};
+    }
     double sum = 0;
-    for (std::size_t i = 0; i < shown.values.size(); ++i) {
-        sum += (shown.values[i] - wanted.values[i]) * (shown.values[i] - wanted.values[i]);
+    for (int y = part.top; y < part.top + part.height; ++y) {
+        for (int x = part.left; x < part.left + part.width; ++x) {
+            sum += std::pow(shown.at(x, y) - wanted.at(x, y), 2);
+        }
     }
     return sum;
 }
@@ -166,6 +171,29 @@ TEST(SearchDitherTest, SeesThePictureBetterThanDiffusionAndRepeatsItself) {
     const double start = blurredDifference(Dither(light, DitherMethod::FloydSteinberg), light);
     EXPECT_LT(blurredDifference(searched, light), 0.8 * start);
     EXPECT_EQ(Art(Dither(light, DitherMethod::Search, placement)), Art(searched));
+}
+
+// A picture wider or taller than a tile is searched tile by tile: across the tiles' edge, with a dark disc
+// on it, the blocks still come closer to the picture than the diffusion, as close as away from the edge.
+TEST(SearchDitherTest, SearchesTileByTileWithoutASeam) {
+    for (const bool wide : {true, false}) {
+        const int across = kSearchTileSide + 16;
+        GreyPlane light(wide ? across : 24, wide ? 24 : across);
+        for (int y = 0; y < light.height; ++y) {
+            for (int x = 0; x < light.width; ++x) {
+                const int along = wide ? x : y;
+                const int side = wide ? y : x;
+                const double disc = std::hypot(along - kSearchTileSide, side - 12) < 8 ? 0.5 : 0.0;
+                light.at(x, y) = static_cast<float>(0.2 + 0.6 * along / across - disc);
+            }
+        }
+        const MemoryPicture searched = Dither(light, DitherMethod::Search);
+        const MemoryPicture diffused = Dither(light, DitherMethod::FloydSteinberg);
+        const int edge = kSearchTileSide - 12;
+        const PictureRectangle seam = wide ? PictureRectangle{edge, 0, 24, 24} : PictureRectangle{0, edge, 24, 24};
+        EXPECT_LT(blurredDifference(searched, light, seam), 0.8 * blurredDifference(diffused, light, seam)) << wide;
+        EXPECT_LT(blurredDifference(searched, light), 0.8 * blurredDifference(diffused, light)) << wide;
+    }
 }
 
 // A stop asked before the search has begun leaves the diffusion it starts from: not one row is searched. The

@@ -76,5 +76,26 @@ TEST(SharpenTest, SteepensEdgesAndLeavesFlatPartsAlone) {
     EXPECT_EQ(untouched.values, plane.values);
 }
 
+// Paper lit from 0.5 on the left to 0.9 on the right, with strokes of ink at 40 % of the paper's light: the
+// paper becomes white everywhere and the ink keeps its share of it, wherever it lies; within a little more
+// than the steep light's rise over kPaperReach pixels, whose lightest is what the paper is taken for.
+TEST(EvenLightTest, MakesUnevenlyLitPaperWhiteAndKeepsTheInk) {
+    GreyPlane page(60, 20);
+    const auto paperAt = [](int x) { return 0.5F + 0.4F * static_cast<float>(x) / 59.0F; };
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            const bool ink = y % 6 == 2 && x % 4 != 3;
+            page.at(x, y) = paperAt(x) * (ink ? 0.4F : 1.0F);
+        }
+    }
+    EvenOutLight(page);
+    for (int y = 0; y < page.height; ++y) {
+        for (const int x : {2, 30, 57}) {
+            const bool ink = y % 6 == 2 && x % 4 != 3;
+            EXPECT_NEAR(page.at(x, y), ink ? 0.4F : 1.0F, 0.07F) << x << ", " << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mikropic
