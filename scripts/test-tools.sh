@@ -9,6 +9,21 @@ have_tools() {
     for tool in "$@"; do
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
+    all_present "${missing[@]}"
+}
+
+# have_python_modules MODULE...: as have_tools, for modules of Debian's own Python (/usr/bin/python3).
+have_python_modules() {
+    local missing=() module
+    for module in "$@"; do
+        /usr/bin/python3 -c "import $module" 2>/dev/null || missing+=("python3 module $module")
+    done
+    all_present "${missing[@]}"
+}
+
+# all_present [MISSING...]: true when nothing is missing; otherwise the note or the failure described above.
+all_present() {
+    local missing=("$@")
     if [ ${#missing[@]} -eq 0 ]; then
         return 0
     fi

@@ -188,10 +188,6 @@ std::vector<std::string> runJob(PictureType& picture, const CommandLine& command
     return warnings;
 }
 
-bool asksForPreparation(const CommandLine& command) {
-    return command.autoPreparation || RequestsPreparation(command.preparation);
-}
-
 // The prepared picture and the options it was prepared with (the automatic choice's with --auto). It replaces
 // the loaded picture, which is let go as soon as its colours are copied. With --auto the choice is told on
 // standard error unless --quiet.
@@ -204,11 +200,8 @@ PreparedPicture preparedPicture(QImage image, const CommandLine& command, std::o
     return onFile(command.picturePath, [&] {
         const MemoryPicture loaded = MemoryPictureFrom(image);
         image = QImage();
-        if (!command.autoPreparation) {
-            return PreparedPicture{PreparePicture(loaded, command.preparation), command.preparation};
-        }
-        const AutoChoice choice = AutoPreparation(loaded, command.preparation);
-        if (!command.quiet) {
+        const AutoChoice choice = ChosenPreparation(loaded, command);
+        if (command.autoPreparation && !command.quiet) {
             err << kProgramName << ": auto: " << choice.description << '\n';
         }
         return PreparedPicture{PreparePicture(loaded, choice.options), choice.options};
@@ -219,7 +212,7 @@ PreparedPicture preparedPicture(QImage image, const CommandLine& command, std::o
 // and the picture's size are the block characters' and do not apply.
 std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command,
                                          const std::string& outputPath, std::ostream& out, std::ostream& err) {
-    const PreparedPicture prepared = asksForPreparation(command)
+    const PreparedPicture prepared = AsksForPreparation(command)
                                          ? preparedPicture(std::move(image), command, err)
                                          : PreparedPicture{MemoryPictureFrom(image), command.preparation};
     const GlyphChoice choice = SearchesGlyphs(prepared.options) ? GlyphChoice::Search : GlyphChoice::Match;
@@ -237,7 +230,7 @@ std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font,
 
 std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
                                        const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
-    if (asksForPreparation(command)) {
+    if (AsksForPreparation(command)) {
         MemoryPicture picture = preparedPicture(std::move(image), command, err).picture;
         return runJob(picture, command, outputPath, glyphs, out, err);
     }
@@ -285,7 +278,7 @@ std::vector<std::string> convertPicture(const CommandLine& command, const std::o
                                         const std::string& outputPath, std::ostream& out, std::ostream& err) {
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
     std::unique_ptr<MappedBitmapPicture> mapped;
-    if (!asksForPreparation(command) && !command.allGlyphs) {
+    if (!AsksForPreparation(command) && !command.allGlyphs) {
         mapped = onFile(command.picturePath, [&] { return MappedBitmapPicture::open(command.picturePath); });
     }
     if (mapped) {

@@ -1,72 +1,12 @@
 #include "cli/command_line.h"
 
-#include <algorithm>
-#include <charconv>
-#include <functional>
-#include <set>
-#include <sstream>
 #include <string_view>
 
-#include "conversion/conversion_job.h"
-#include "conversion/screen_fit.h"
-#include "tape/display_programs.h"
 #include "version.h"
 
 namespace mikropic {
 
 namespace {
-
-// Splits "--name=value" so that both "--name value" and "--name=value" are understood.
-struct Argument {
-    std::string name;
-    std::optional<std::string> attachedValue;
-};
-
-Argument splitArgument(const std::string& argument) {
-    const std::size_t equals = argument.find('=');
-    if (argument.rfind("--", 0) != 0 || equals == std::string::npos) {
-        return {argument, std::nullopt};
-    }
-    return {argument.substr(0, equals), argument.substr(equals + 1)};
-}
-
-class ArgumentReader {
-  public:
-    explicit ArgumentReader(const std::vector<std::string>& arguments) : m_arguments(arguments) {}
-
-    bool done() const { return m_next >= m_arguments.size(); }
-    const std::string& next() { return m_arguments[m_next++]; }
-
-    std::string valueFor(const Argument& argument) {
-        if (argument.attachedValue) {
-            return *argument.attachedValue;
-        }
-        if (done()) {
-            throw UsageError("option " + argument.name + " needs a value");
-        }
-        return next();
-    }
-
-  private:
-    const std::vector<std::string>& m_arguments;
-    std::size_t m_next = 0;
-};
-
-void requireNoValue(const Argument& argument) {
-    if (argument.attachedValue) {
-        throw UsageError("option " + argument.name + " takes no value");
-    }
-}
-
-BorderChoice parseBorder(const std::string& value) {
-    if (value == "black") {
-        return BorderChoice::Black;
-    }
-    if (value == "white") {
-        return BorderChoice::White;
-    }
-    throw UsageError("--border takes black or white, not '" + value + "'");
-}
 
 bool isHelp(std::string_view argument) {
     return argument == "--help" || argument == "-h";
@@ -89,248 +29,30 @@ CommandLine commandFor(CommandLine::Action action) {
     return command;
 }
 
-[[noreturn]] void refuseUnknownOption(const Argument& argument) {
-    throw UsageError("unknown option '" + argument.name + "'");
-}
-
-constexpr int kHexDigitsOfColour = 6;
-
-bool isHexDigit(char character) {
-    return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f') ||
-           (character >= 'A' && character <= 'F');
-}
-
-Colour parseBackground(const std::string& value) {
-    if (value == "black") {
-        return kBlack;
-    }
-    if (value == "white") {
-        return kWhite;
-    }
-    if (value.size() == 1 + kHexDigitsOfColour && value[0] == '#' &&
-        std::all_of(value.begin() + 1, value.end(), isHexDigit)) {
-        return static_cast<Colour>(std::stoul(value.substr(1), nullptr, 16));
-    }
-    throw UsageError("--background takes black, white or #RRGGBB, not '" + value + "'");
-}
-
-// A whole decimal number as options take it: one to nine digits, no sign, no blanks.
-std::optional<int> parseDecimal(std::string_view text) {
-    if (text.empty() || text.size() > 9) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const char digit : text) {
-        if (digit < '0' || digit > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (digit - '0');
-    }
-    return value;
-}
-
-// A whole number with an optional minus sign, within the bounds.
-int parseNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
-    const bool negative = !value.empty() && value[0] == '-';
-    const std::optional<int> magnitude = parseDecimal(negative ? std::string_view(value).substr(1) : value);
-    const std::optional<int> number =
-        magnitude ? std::optional<int>(negative ? -*magnitude : *magnitude) : std::nullopt;
-    if (!number || *number < lowest || *number > highest) {
-        throw UsageError(argument.name + " takes a whole number from " + std::to_string(lowest) + " to " +
-                         std::to_string(highest) + ", not '" + value + "'");
-    }
-    return *number;
-}
-
-// A number written with digits and at most one decimal point (no sign, exponent or blanks), within the bounds.
-double parseFraction(const Argument& argument, const std::string& value, double lowest, double highest) {
-    double number = -1;
-    const bool plain = !value.empty() && value.size() <= 12 &&
-                       value.find_first_not_of("0123456789.") == std::string::npos &&
-                       value.find('.') == value.rfind('.') && value != ".";
-    if (plain) {
-        std::from_chars(value.data(), value.data() + value.size(), number);
-    }
-    if (!plain || number < lowest || number > highest) {
-        std::ostringstream text;
-        text << argument.name << " takes a number from " << lowest << " to " << highest << ", not '" << value << "'";
-        throw UsageError(text.str());
-    }
-    return number;
-}
-
-void parseResize(const std::string& value, PreparationOptions& preparation) {
-    if (value == "fit") {
-        preparation.resize = ResizeMode::StandardScreen;
-        return;
-    }
-    if (value == "fill") {
-        preparation.resize = ResizeMode::StandardScreenFill;
-        return;
-    }
-    const std::size_t times = value.find('x');
-    if (times != std::string::npos) {
-        const std::optional<int> width = parseDecimal(std::string_view(value).substr(0, times));
-        const std::optional<int> height = parseDecimal(std::string_view(value).substr(times + 1));
-        if (width && height && *width >= 1 && *height >= 1 && *width <= kLargestResizeSide &&
-            *height <= kLargestResizeSide) {
-            preparation.resize = ResizeMode::FitInside;
-            preparation.bounds = {*width, *height};
-            return;
-        }
-    }
-    throw UsageError("--resize takes WxH (each 1 to " + std::to_string(kLargestResizeSide) + "), fit or fill, not '" +
-                     value + "'");
-}
-
-DitherMethod parseDither(const std::string& value) {
-    if (const std::optional<DitherMethod> method = DitherMethodNamed(value)) {
-        return *method;
-    }
-    throw UsageError("--dither takes floyd-steinberg, atkinson, ordered or search, not '" + value + "'");
-}
-
-bool parseGlyphs(const std::string& value) {
-    if (value == "all") {
-        return true;
-    }
-    if (value == "blocks") {
-        return false;
-    }
-    throw UsageError("--glyphs takes all or blocks, not '" + value + "'");
-}
-
-// The picture's preparation; false when the option is none of its own.
-bool readPreparationOption(const Argument& argument, ArgumentReader& reader, PreparationOptions& preparation) {
-    if (argument.name == "--resize") {
-        parseResize(reader.valueFor(argument), preparation);
-    } else if (argument.name == "--upscale") {
-        requireNoValue(argument);
-        preparation.upscale = true;
-    } else if (argument.name == "--even-light") {
-        requireNoValue(argument);
-        preparation.evenLight = true;
-    } else if (argument.name == "--levels") {
-        const std::string value = reader.valueFor(argument);
-        if (value != "auto") {
-            throw UsageError("--levels takes auto, not '" + value + "'");
-        }
-        preparation.autoLevels = true;
-    } else if (argument.name == "--brightness") {
-        preparation.brightness = parseNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
-    } else if (argument.name == "--contrast") {
-        preparation.contrast = parseNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
-    } else if (argument.name == "--gamma") {
-        preparation.gamma = parseFraction(argument, reader.valueFor(argument), kLowestGamma, kHighestGamma);
-    } else if (argument.name == "--sharpen") {
-        preparation.sharpen = parseFraction(argument, reader.valueFor(argument), 0, kLargestSharpen);
-    } else if (argument.name == "--threshold") {
-        preparation.threshold = parseNumber(argument, reader.valueFor(argument), 0, kLargestThreshold);
-    } else if (argument.name == "--dither") {
-        preparation.dither = parseDither(reader.valueFor(argument));
-    } else if (argument.name == "--invert") {
-        requireNoValue(argument);
-        preparation.invert = true;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 void readConvertOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
-    SaveOptions& options = command.options;
     if (argument.name == "--output") {
         command.outputPath = reader.valueFor(argument);
-    } else if (argument.name == "--address") {
-        options.AddressText = reader.valueFor(argument);
-    } else if (argument.name == "--border") {
-        options.Border = parseBorder(reader.valueFor(argument));
-    } else if (argument.name == "--standard-screen") {
-        requireNoValue(argument);
-        // The window ticks the hidden picture-program option together with the standard screen.
-        options.StandardScreen = options.PictureProgram = true;
-    } else if (argument.name == "--autostart") {
-        requireNoValue(argument);
-        options.Autostart = true;
-    } else if (argument.name == "--compress-lines") {
-        requireNoValue(argument);
-        options.CompressLines = true;
     } else if (argument.name == "--preview") {
         command.previewPath = reader.valueFor(argument);
-    } else if (argument.name == "--inverted-tape") {
-        requireNoValue(argument);
-        command.tapeSignal = TapeSignal::Inverted;
-    } else if (argument.name == "--background") {
-        command.background = parseBackground(reader.valueFor(argument));
-    } else if (argument.name == "--auto") {
-        requireNoValue(argument);
-        command.autoPreparation = true;
     } else if (argument.name == "--quiet") {
-        requireNoValue(argument);
+        RequireNoValue(argument);
         command.quiet = true;
-    } else if (argument.name == "--glyphs") {
-        command.allGlyphs = parseGlyphs(reader.valueFor(argument));
     } else if (argument.name == "--font") {
         command.fontPath = reader.valueFor(argument);
-    } else if (!readPreparationOption(argument, reader, command.preparation)) {
-        refuseUnknownOption(argument);
+    } else if (!ReadConvertSetting(argument, reader, command)) {
+        RefuseUnknownOption(argument);
     }
-}
-
-using Given = std::set<std::string, std::less<>>;
-
-// An option that does something only beside others; given without them, it is refused rather than ignored.
-struct Requirement {
-    std::string_view option;
-    bool (*met)(const CommandLine& command, const Given& given);
-    const char* reason;
-};
-
-constexpr Requirement kRequirements[] = {
-    {"--autostart", [](const CommandLine& c, const Given&) { return c.options.StandardScreen; },
-     "--autostart needs --standard-screen"},
-    {"--compress-lines", [](const CommandLine& c, const Given&) { return c.options.Autostart; },
-     "--compress-lines needs --autostart"},
-    {"--inverted-tape", [](const CommandLine& c, const Given&) { return c.options.Autostart; },
-     "--inverted-tape needs --autostart"},
-    {"--border",
-     [](const CommandLine& c, const Given&) {
-         return c.options.StandardScreen || c.preparation.resize == ResizeMode::StandardScreen ||
-                c.preparation.resize == ResizeMode::StandardScreenFill;
-     },
-     "--border needs --standard-screen or --resize fit"},
-    {"--address", [](const CommandLine& c, const Given&) { return !c.options.StandardScreen; },
-     "--address cannot be used with --standard-screen, which always loads at 76D0"},
-    {"--upscale", [](const CommandLine& c, const Given&) { return c.preparation.resize == ResizeMode::FitInside; },
-     "--upscale needs --resize WxH"},
-    {"--glyphs", [](const CommandLine& c, const Given&) { return !c.allGlyphs || c.fontPath.has_value(); },
-     "--glyphs all needs --font"},
-    {"--dither", [](const CommandLine&, const Given& given) { return !given.contains("--threshold"); },
-     "--threshold and --dither cannot be used together"},
-};
-
-// The checks that need the whole command, and what the preparation takes from the save options: the
-// compressed display's block pixels and the border colour.
-void finishConvert(CommandLine& command, const Given& given) {
-    for (const Requirement& requirement : kRequirements) {
-        if (given.contains(requirement.option) && !requirement.met(command, given)) {
-            throw UsageError(requirement.reason);
-        }
-    }
-    PreparationOptions& preparation = command.preparation;
-    preparation.fontGlyphs = command.allGlyphs;
-    preparation = SetUpPreparation(preparation, command.options);
 }
 
 void readPreviewOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
     if (argument.name == "--output") {
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--scale") {
-        command.scale = parseNumber(argument, reader.valueFor(argument), 1, kLargestPreviewScale);
+        command.scale = ParseNumber(argument, reader.valueFor(argument), 1, kLargestPreviewScale);
     } else if (argument.name == "--font") {
         command.fontPath = reader.valueFor(argument);
     } else {
-        refuseUnknownOption(argument);
+        RefuseUnknownOption(argument);
     }
 }
 
@@ -339,17 +61,17 @@ void readTapeOption(const Argument& argument, ArgumentReader& reader, CommandLin
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--rate") {
         command.audio.sampleRate =
-            parseNumber(argument, reader.valueFor(argument), kLowestTapeSampleRate, kHighestTapeSampleRate);
+            ParseNumber(argument, reader.valueFor(argument), kLowestTapeSampleRate, kHighestTapeSampleRate);
     } else if (argument.name == "--invert") {
-        requireNoValue(argument);
+        RequireNoValue(argument);
         command.audio.inverted = true;
     } else {
-        refuseUnknownOption(argument);
+        RefuseUnknownOption(argument);
     }
 }
 
 void readInspectOption(const Argument& argument, ArgumentReader&, CommandLine&) {
-    refuseUnknownOption(argument);
+    RefuseUnknownOption(argument);
 }
 
 // How one command reads its words: the file it works on and its options.
@@ -379,7 +101,7 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
     std::string& file = syntax.action == CommandLine::Action::Convert ? command.picturePath : command.tapeImagePath;
     bool haveFile = false;
     bool optionsEnded = false;
-    Given given;
+    GivenOptions given;
     while (!reader.done()) {
         const std::string& word = reader.next();
         if (const std::optional<CommandLine::Action> asked = askedAction(word); asked && !optionsEnded) {
@@ -388,7 +110,7 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
         if (!optionsEnded && word == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
-            const Argument argument = splitArgument(word);
+            const Argument argument = SplitArgument(word);
             syntax.readOption(argument, reader, command);
             given.insert(argument.name);
         } else if (!haveFile) {
@@ -405,7 +127,7 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
         throw UsageError(std::string(syntax.name) + " needs --output");
     }
     if (syntax.action == CommandLine::Action::Convert) {
-        finishConvert(command, given);
+        FinishConvertSettings(command, given);
     }
     return command;
 }

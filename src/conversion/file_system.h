@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "conversion/system_errors.h"
 #include "core/bytes.h"
 
 namespace mikropic {
@@ -80,15 +81,5 @@ struct FileReading {
 // or exhaust the process; a file over largest bytes is refused before it is read, and so is one that grows
 // past largest while it is read.
 FileReading ReadRegularFile(const std::string& path, std::uint64_t largest, Bytes& bytes);
-
-// System error numbers the writer itself needs to name.
-int FileExistsError();    // createNew or giveName found a file under that name
-int AccessDeniedError();  // the target may not be written
-int DiskFullError();      // a write made no progress
-int NotSupportedError();  // createUnnamed is not available here
-
-// The user's text for a system error number: "File not found", "Invalid filename", "Too many open files",
-// "File access denied", or "I/O error <number>".
-std::string IoErrorText(int systemError);
 
 }  // namespace mikropic

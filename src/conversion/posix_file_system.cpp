@@ -235,38 +235,4 @@ FileReading ReadRegularFile(const std::string& path, std::uint64_t largest, Byte
     return reading;
 }
 
-int FileExistsError() {
-    return EEXIST;
-}
-
-int AccessDeniedError() {
-    return EACCES;
-}
-
-int DiskFullError() {
-    return ENOSPC;
-}
-
-int NotSupportedError() {
-    return EOPNOTSUPP;
-}
-
-std::string IoErrorText(int systemError) {
-    switch (systemError) {
-        case ENOENT:
-        case ENOTDIR:
-            // Creating a file reports ENOENT only for a folder on the path that is missing.
-            return "Invalid filename";
-        case EMFILE:
-        case ENFILE:
-            return "Too many open files";
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-            return "File access denied";
-        default:
-            return "I/O error " + std::to_string(systemError);
-    }
-}
-
 }  // namespace mikropic

@@ -17,6 +17,11 @@ std::size_t area(int width, int height) {
 MemoryPicture::MemoryPicture(int width, int height, Colour fill)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_colours(area(m_width, m_height), fill) {}
 
+MemoryPicture::MemoryPicture(int width, int height, std::vector<Colour>&& colours)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_colours(std::move(colours)) {
+    m_colours.resize(area(m_width, m_height), kWhite);
+}
+
 void MemoryPicture::setWidth(int width) {
     width = std::max(width, 0);
     if (width == m_width) {

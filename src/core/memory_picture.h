@@ -13,6 +13,9 @@ class MemoryPicture final : public Picture {
     MemoryPicture() = default;
     // A width × height picture filled with one colour; negative sizes count as 0.
     MemoryPicture(int width, int height, Colour fill = kWhite);
+    // A width × height picture that takes over the colours, row by row from the top; colours missing at the
+    // end are white, extra ones are dropped.
+    MemoryPicture(int width, int height, std::vector<Colour>&& colours);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "bmp/bmp_decoder.h"
 #include "conversion/file_system.h"
 #include "core/error.h"
+#include "core/picture_formats.h"
 #include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"
 
@@ -27,7 +29,7 @@ namespace {
 constexpr int kQtReaderAllocationLimitMiB = 256;
 
 [[noreturn]] void throwUnknownExtension(const QString& extension) {
-    throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension).toStdString());
+    throw Error(UnknownExtensionText(extension.toStdString()));
 }
 
 // The text after the last dot of the file's own name (a dot in a folder's name does not count); empty when none.
@@ -35,53 +37,37 @@ QString extensionOf(const QString& path) {
     return QFileInfo(path).suffix();
 }
 
+std::optional<PictureFormat> formatOf(const QString& extension) {
+    return PictureFormatFor(extension.toStdString());
+}
+
 bool isBitmapExtension(const QString& extension) {
-    return extension.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
+    return formatOf(extension) == PictureFormat::Bitmap;
 }
 
-// The Qt reader for an extension, or an empty name when Qt's readers are not used for it.
-QByteArray qtFormatFor(const QString& extension) {
-    const QString lower = extension.toLower();
-    if (lower == QLatin1String("pnm")) {
-        return "ppm";  // Qt's portable-anymap reader answers to "ppm" and reads every P1 to P6 kind
-    }
-    for (const char* format : {"png", "gif", "jpg", "jpeg", "pbm", "pgm", "ppm"}) {
-        if (lower == QLatin1String(format)) {
-            return format;
-        }
-    }
-    return {};
-}
-
-// The kinds a file's first bytes name, whatever the file is called.
 constexpr char kBitmapKind[] = "bmp";
 
-struct Signature {
-    std::string_view firstBytes;
-    const char* kind;
-};
-
-constexpr Signature kSignatures[] = {
-    {"BM", kBitmapKind}, {"\x89PNG\r\n\x1A\n", "png"}, {"GIF87a", "gif"}, {"GIF89a", "gif"}, {"\xFF\xD8\xFF", "jpeg"},
-};
-
-bool isPortableAnymap(const Bytes& bytes) {
-    return bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
-           QChar(QLatin1Char(bytes[2])).isSpace();
+// Qt's name for the reader of each kind; ours for bitmaps. Qt's portable-anymap reader reads every P1 to P6 kind.
+QByteArray kindName(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Bitmap:
+            return kBitmapKind;
+        case PictureFormat::Png:
+            return "png";
+        case PictureFormat::Gif:
+            return "gif";
+        case PictureFormat::Jpeg:
+            return "jpeg";
+        case PictureFormat::PortableAnymap:
+            break;
+    }
+    return "ppm";
 }
 
 // The kind the content shows, or else the one the name's extension gives; empty when neither knows it.
 QByteArray kindOf(const Bytes& bytes, const QString& extension) {
-    const std::string_view content(bytes);
-    for (const Signature& signature : kSignatures) {
-        if (content.starts_with(signature.firstBytes)) {
-            return signature.kind;
-        }
-    }
-    if (isPortableAnymap(bytes)) {
-        return "ppm";
-    }
-    return isBitmapExtension(extension) ? QByteArray(kBitmapKind) : qtFormatFor(extension);
+    const std::optional<PictureFormat> format = PictureFormatOfFile(bytes, extension.toStdString());
+    return format ? kindName(*format) : QByteArray();
 }
 
 std::string pictureFileTooLarge(std::uint64_t) {
@@ -190,7 +176,7 @@ QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reduct
 
 QImage LoadNamedPicture(const QString& path, Colour background) {
     const QString extension = extensionOf(path);
-    if (!isBitmapExtension(extension) && qtFormatFor(extension).isEmpty()) {
+    if (!formatOf(extension)) {
         throwUnknownExtension(extension);
     }
     return LoadAnyPicture(path, {}, background);

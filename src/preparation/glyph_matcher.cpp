@@ -170,7 +170,7 @@ std::size_t GlyphMatcher::bestCandidate(const float* blurredTarget, float carrie
         std::min_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(count)) - costs.begin());
 }
 
-CellCodes GlyphMatcher::match(const MemoryPicture& dots, std::stop_token stop) const {
+CellCodes GlyphMatcher::match(const MemoryPicture& dots, StopToken stop) const {
     CellCodes cells{cellsFor(dots.width(), kCellDots), cellsFor(dots.height(), m_mode.linesPerRow), {}};
     cells.codes.assign(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows), '\0');
     // Errors received from the row above and this row, one slot either side for the cells past the edges.
@@ -209,7 +209,7 @@ CellCodes GlyphMatcher::match(const MemoryPicture& dots, std::stop_token stop) c
 }
 
 CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font,
-                          GlyphChoice choice, std::stop_token stop) {
+                          GlyphChoice choice, StopToken stop) {
     const ScreenMode mode = ScreenModeFor(options);
     const auto chosen = [&](const MemoryPicture& dots) {
         CellCodes cells = GlyphMatcher(font, mode).match(dots, stop);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <stop_token>
 #include <vector>
 
 #include "conversion/conversion_job.h"
 #include "conversion/save_options.h"
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
+#include "core/stop_token.h"
 #include "preparation/mikrosha_font.h"
 #include "preparation/picture_preparation.h"
 
@@ -36,7 +36,7 @@ class GlyphMatcher {
     // ceil(width / 6) × ceil(height / linesPerRow) cells, row by row; dots past the picture read as white. A
     // stop requested through `stop` (by another thread) ends the matching between rows: the codes returned
     // then are unfinished, for the caller to throw away.
-    CellCodes match(const MemoryPicture& dots, std::stop_token stop = {}) const;
+    CellCodes match(const MemoryPicture& dots, StopToken stop = {}) const;
 
   private:
     // The cell's dots as light, 0..1, into target (6 dots by the row's lines).
@@ -66,6 +66,6 @@ enum class GlyphChoice { Match, Search };
 // through `stop` (by another thread) ends the matching and the search between rows: the codes returned then are
 // unfinished, for the caller to throw away.
 CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font,
-                          GlyphChoice choice = GlyphChoice::Match, std::stop_token stop = {});
+                          GlyphChoice choice = GlyphChoice::Match, StopToken stop = {});
 
 }  // namespace mikropic

@@ -148,7 +148,7 @@ bool GlyphSearch::improveCell(int column, int row, GreyPlane& difference, std::s
     return true;
 }
 
-CellCodes GlyphSearch::refine(const MemoryPicture& dots, CellCodes cells, std::stop_token stop) const {
+CellCodes GlyphSearch::refine(const MemoryPicture& dots, CellCodes cells, StopToken stop) const {
     std::vector<std::size_t> chosen;
     chosen.reserve(cells.codes.size());
     for (const char code : cells.codes) {

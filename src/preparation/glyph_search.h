@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <stop_token>
 #include <vector>
 
 #include "conversion/conversion_job.h"
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
+#include "core/stop_token.h"
 #include "preparation/linear_light.h"
 #include "preparation/mikrosha_font.h"
 
@@ -35,7 +35,7 @@ class GlyphSearch {
     // The cells refined for the picture in dots (cells as GlyphMatcher::match makes them for it: every code one
     // of the font's distinct glyphs by its lowest code). A stop requested through `stop` (by another thread) ends
     // the search between rows: the cells returned then are unfinished, for the caller to throw away.
-    CellCodes refine(const MemoryPicture& dots, CellCodes cells, std::stop_token stop = {}) const;
+    CellCodes refine(const MemoryPicture& dots, CellCodes cells, StopToken stop = {}) const;
 
   private:
     // The difference screen − picture on a canvas padded by the double blur's reach, blurred twice.

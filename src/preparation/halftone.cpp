@@ -95,7 +95,7 @@ class BlockSearch {
   public:
     // Only the cells whose top-left pixel lies in free change; the other pixels are seen as they are.
     BlockSearch(const GreyPlane& target, std::vector<bool> lit, const ScreenPlacement& placement, Span free,
-                std::stop_token stop)
+                StopToken stop)
         : m_target(target),
           m_stop(std::move(stop)),
           m_lit(std::move(lit)),
@@ -314,7 +314,7 @@ class BlockSearch {
     }
 
     const GreyPlane& m_target;
-    std::stop_token m_stop;
+    StopToken m_stop;
     std::vector<bool> m_lit;
     ScreenPlacement m_placement;
     Span m_free;
@@ -358,7 +358,7 @@ std::vector<bool> bitsPart(const std::vector<bool>& bits, int width, Span part) 
 // pixels that reach its products: those of the tiles before it as they were chosen, those after it as
 // Floyd–Steinberg left them. A picture within one tile is searched whole.
 std::vector<bool> searchByTiles(const GreyPlane& linear, std::vector<bool> lit, const ScreenPlacement& placement,
-                                const std::stop_token& stop) {
+                                const StopToken& stop) {
     const Span reach = BlockSearch::reach(placement.mode);
     const int firstX = placement.startsInRightHalf ? -1 : 0;
     const int firstY = placement.startsInBottomHalf ? -1 : 0;
@@ -424,8 +424,7 @@ MemoryPicture ApplyThreshold(const GreyPlane& coded, int threshold) {
     return pictureOfBits(coded, lit);
 }
 
-MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement,
-                     std::stop_token stop) {
+MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement, StopToken stop) {
     switch (method) {
         case DitherMethod::FloydSteinberg:
             return pictureOfBits(linear, diffuseErrors(linear, kFloydSteinbergShares));

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <optional>
-#include <stop_token>
 #include <string_view>
 
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
+#include "core/stop_token.h"
 #include "preparation/linear_light.h"
 
 namespace mikropic {
@@ -64,6 +64,6 @@ inline constexpr int kSearchTileSide = 256;
 // A stop requested through `stop` (by another thread: a newer request has made the result useless) ends the
 // search between rows of cells; what it returns then is unfinished, for the caller to throw away.
 MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement = {},
-                     std::stop_token stop = {});
+                     StopToken stop = {});
 
 }  // namespace mikropic

@@ -152,8 +152,7 @@ ScreenPlacement placementOf(PictureSize picture, const PreparationOptions& optio
     return placement;
 }
 
-MemoryPicture blackAndWhiteOrGrey(const MemoryPicture& resized, const PreparationOptions& options,
-                                  std::stop_token stop) {
+MemoryPicture blackAndWhiteOrGrey(const MemoryPicture& resized, const PreparationOptions& options, StopToken stop) {
     GreyPlane coded = TonedLuminance(resized, options);
     if (options.threshold) {
         return ApplyThreshold(coded, *options.threshold);
@@ -173,8 +172,6 @@ void requireWithin(const char* name, Number value, Number lowest, Number highest
         throw Error(text.str());
     }
 }
-
-constexpr int kOpaqueAlpha = 255;
 
 }  // namespace
 
@@ -377,7 +374,7 @@ GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions&
     return coded;
 }
 
-MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options, std::stop_token stop) {
+MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options, StopToken stop) {
     MemoryPicture prepared =
         asksForLuminance(options) ? blackAndWhiteOrGrey(resized, options, std::move(stop)) : resized;
     if (options.invert) {
@@ -389,7 +386,7 @@ MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOpti
     return prepared;
 }
 
-MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options, std::stop_token stop) {
+MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options, StopToken stop) {
     return PrepareResized(ResizeForPreparation(picture, options), options, std::move(stop));
 }
 

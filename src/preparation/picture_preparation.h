@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <stop_token>
 
 #include "conversion/save_options.h"
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
+#include "core/stop_token.h"
 #include "preparation/halftone.h"
 
 namespace mikropic {
@@ -47,6 +47,9 @@ PictureSize StandardDotArea(ScreenMode mode);
 // Pictures with transparency are composited so before anything else, since the colour under a transparent
 // pixel is hidden and often arbitrary.
 Colour CompositeOver(std::uint32_t argb, Colour background);
+
+// The alpha of a pixel that hides what lies under it, over which CompositeOver keeps the colour.
+inline constexpr int kOpaqueAlpha = 255;
 
 // Whether every pixel is pure black or pure white already, the only colours the conversion keeps as they are;
 // stops at the first that is not. A template so that a final picture type's pixel reads are inlined.
@@ -152,8 +155,7 @@ bool SearchesGlyphs(const PreparationOptions& options);
 // The whole preparation of a picture with set-up options: ResizeForPreparation, then PrepareResized. Throws
 // Error for a resize to more than kLargestPicturePixels. A stop requested through `stop` ends the search
 // dither early (see Dither): the picture returned then is unfinished, for the caller to throw away.
-MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options,
-                             std::stop_token stop = {});
+MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options, StopToken stop = {});
 
 // The first step alone, the one that reads the whole picture: the resize the options ask for (the picture as
 // it is when none). A front end that redoes the preparation as the user moves a control keeps its result and
@@ -165,7 +167,6 @@ GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions&
 
 // Every step after the resize, on a picture that ResizeForPreparation made with the same resize options; `stop`
 // as for PreparePicture.
-MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options,
-                             std::stop_token stop = {});
+MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options, StopToken stop = {});
 
 }  // namespace mikropic

@@ -195,6 +195,28 @@ TEST_F(ConversionJobTest, AFailedWriteComesAfterTheFitAndTheFieldButBeforeAnyMes
     EXPECT_EQ(0u, folder.entryCount());
 }
 
+// The step without the file: the same bytes the job writes, the same host calls up to the report, no file.
+TEST_F(ConversionJobTest, ConvertingGivesTheBytesTheJobWritesAndWritesNothing) {
+    for (const SaveOptions& options : {WithAddress("1a2b"), StandardScreen(true, true)}) {
+        MemoryPicture built(101, 37, kBlack);
+        built.setPixel(3, 5, kWhite);
+        picture = built;
+        size = WorkingSizeFor(101, 37);
+        WorkingSize builtSize = size;
+        RecordingHost builtHost;
+        const std::size_t entries = folder.entryCount();
+        const Bytes image = ConvertPicture(built, builtSize, options, programs, builtHost);
+        EXPECT_EQ(entries, folder.entryCount());
+        host.calls.clear();
+        ASSERT_EQ("", Run(options));
+        EXPECT_TRUE(SameBytes(Written(), image)) << options.AddressText;
+        EXPECT_EQ(size.width, builtSize.width);
+        EXPECT_EQ(size.height, builtSize.height);
+        host.calls.pop_back();  // the closing report, which only the job gives
+        EXPECT_EQ(host.calls, builtHost.calls);
+    }
+}
+
 TEST(WorkingSizeFor, RoundsOddDimensionsUpToEven) {
     struct Case {
         int width, height, workingWidth, workingHeight;

@@ -32,5 +32,16 @@ TEST(MemoryPicture, ResizingKeepsTheTopLeftAndAddsWhite) {
     EXPECT_EQ(16u, picture.colours().size());
 }
 
+TEST(MemoryPicture, TakesOverColoursRowByRowAndMakesUpTheCount) {
+    const MemoryPicture exact(2, 2, {1, 2, 3, 4});
+    EXPECT_EQ(2u, exact.pixel(1, 0));
+    EXPECT_EQ(3u, exact.pixel(0, 1));
+    const MemoryPicture shorter(2, 2, {1, 2, 3});
+    EXPECT_EQ(kWhite, shorter.pixel(1, 1));
+    const MemoryPicture longer(1, 2, {1, 2, 3});
+    EXPECT_EQ((std::vector<Colour>{1, 2}), longer.colours());
+    EXPECT_TRUE(MemoryPicture(-1, 2, {1, 2}).colours().empty());
+}
+
 }  // namespace
 }  // namespace mikropic

@@ -1,0 +1,312 @@
+#include "settings/convert_settings.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "conversion/screen_fit.h"
+
+namespace mikropic {
+
+namespace {
+
+BorderChoice parseBorder(const std::string& value) {
+    if (value == "black") {
+        return BorderChoice::Black;
+    }
+    if (value == "white") {
+        return BorderChoice::White;
+    }
+    throw UsageError("--border takes black or white, not '" + value + "'");
+}
+
+constexpr int kHexDigitsOfColour = 6;
+
+bool isHexDigit(char character) {
+    return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f') ||
+           (character >= 'A' && character <= 'F');
+}
+
+Colour parseBackground(const std::string& value) {
+    if (value == "black") {
+        return kBlack;
+    }
+    if (value == "white") {
+        return kWhite;
+    }
+    if (value.size() == 1 + kHexDigitsOfColour && value[0] == '#' &&
+        std::all_of(value.begin() + 1, value.end(), isHexDigit)) {
+        return static_cast<Colour>(std::stoul(value.substr(1), nullptr, 16));
+    }
+    throw UsageError("--background takes black, white or #RRGGBB, not '" + value + "'");
+}
+
+// The value of plain decimal text (digits and at most one point, under 16 digits): its digits as a whole number,
+// exact in a double, divided by the point's power of ten, also exact, so that the one rounding of the division
+// gives the double nearest the text on every platform and in every locale.
+double decimalValue(std::string_view text) {
+    double digits = 0;
+    double scale = 1;
+    bool afterPoint = false;
+    for (const char character : text) {
+        if (character == '.') {
+            afterPoint = true;
+            continue;
+        }
+        digits = digits * 10 + (character - '0');
+        if (afterPoint) {
+            scale *= 10;
+        }
+    }
+    return digits / scale;
+}
+
+// A number written with digits and at most one decimal point (no sign, exponent or blanks), within the bounds.
+double parseFraction(const Argument& argument, const std::string& value, double lowest, double highest) {
+    const bool plain = !value.empty() && value.size() <= 12 &&
+                       value.find_first_not_of("0123456789.") == std::string::npos &&
+                       value.find('.') == value.rfind('.') && value != ".";
+    const double number = plain ? decimalValue(value) : -1;
+    if (!plain || number < lowest || number > highest) {
+        std::ostringstream text;
+        text << argument.name << " takes a number from " << lowest << " to " << highest << ", not '" << value << "'";
+        throw UsageError(text.str());
+    }
+    return number;
+}
+
+void parseResize(const std::string& value, PreparationOptions& preparation) {
+    if (value == "fit") {
+        preparation.resize = ResizeMode::StandardScreen;
+        return;
+    }
+    if (value == "fill") {
+        preparation.resize = ResizeMode::StandardScreenFill;
+        return;
+    }
+    const std::size_t times = value.find('x');
+    if (times != std::string::npos) {
+        const std::optional<int> width = ParseDecimal(std::string_view(value).substr(0, times));
+        const std::optional<int> height = ParseDecimal(std::string_view(value).substr(times + 1));
+        if (width && height && *width >= 1 && *height >= 1 && *width <= kLargestResizeSide &&
+            *height <= kLargestResizeSide) {
+            preparation.resize = ResizeMode::FitInside;
+            preparation.bounds = {*width, *height};
+            return;
+        }
+    }
+    throw UsageError("--resize takes WxH (each 1 to " + std::to_string(kLargestResizeSide) + "), fit or fill, not '" +
+                     value + "'");
+}
+
+DitherMethod parseDither(const std::string& value) {
+    if (const std::optional<DitherMethod> method = DitherMethodNamed(value)) {
+        return *method;
+    }
+    throw UsageError("--dither takes floyd-steinberg, atkinson, ordered or search, not '" + value + "'");
+}
+
+bool parseGlyphs(const std::string& value) {
+    if (value == "all") {
+        return true;
+    }
+    if (value == "blocks") {
+        return false;
+    }
+    throw UsageError("--glyphs takes all or blocks, not '" + value + "'");
+}
+
+// The picture's preparation; false when the option is none of its own.
+bool readPreparationOption(const Argument& argument, ArgumentReader& reader, PreparationOptions& preparation) {
+    if (argument.name == "--resize") {
+        parseResize(reader.valueFor(argument), preparation);
+    } else if (argument.name == "--upscale") {
+        RequireNoValue(argument);
+        preparation.upscale = true;
+    } else if (argument.name == "--levels") {
+        const std::string value = reader.valueFor(argument);
+        if (value != "auto") {
+            throw UsageError("--levels takes auto, not '" + value + "'");
+        }
+        preparation.autoLevels = true;
+    } else if (argument.name == "--brightness") {
+        preparation.brightness = ParseNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
+    } else if (argument.name == "--contrast") {
+        preparation.contrast = ParseNumber(argument, reader.valueFor(argument), -kToneRange, kToneRange);
+    } else if (argument.name == "--gamma") {
+        preparation.gamma = parseFraction(argument, reader.valueFor(argument), kLowestGamma, kHighestGamma);
+    } else if (argument.name == "--sharpen") {
+        preparation.sharpen = parseFraction(argument, reader.valueFor(argument), 0, kLargestSharpen);
+    } else if (argument.name == "--threshold") {
+        preparation.threshold = ParseNumber(argument, reader.valueFor(argument), 0, kLargestThreshold);
+    } else if (argument.name == "--dither") {
+        preparation.dither = parseDither(reader.valueFor(argument));
+    } else if (argument.name == "--even-light") {
+        RequireNoValue(argument);
+        preparation.evenLight = true;
+    } else if (argument.name == "--invert") {
+        RequireNoValue(argument);
+        preparation.invert = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// An option that does something only beside others; given without them, it is refused rather than ignored.
+struct Requirement {
+    std::string_view option;
+    bool (*met)(const ConvertSettings& settings, const GivenOptions& given);
+    const char* reason;
+};
+
+constexpr Requirement kRequirements[] = {
+    {"--autostart", [](const ConvertSettings& s, const GivenOptions&) { return s.options.StandardScreen; },
+     "--autostart needs --standard-screen"},
+    {"--compress-lines", [](const ConvertSettings& s, const GivenOptions&) { return s.options.Autostart; },
+     "--compress-lines needs --autostart"},
+    {"--inverted-tape", [](const ConvertSettings& s, const GivenOptions&) { return s.options.Autostart; },
+     "--inverted-tape needs --autostart"},
+    {"--border",
+     [](const ConvertSettings& s, const GivenOptions&) {
+         return s.options.StandardScreen || s.preparation.resize == ResizeMode::StandardScreen ||
+                s.preparation.resize == ResizeMode::StandardScreenFill;
+     },
+     "--border needs --standard-screen or --resize fit"},
+    {"--address", [](const ConvertSettings& s, const GivenOptions&) { return !s.options.StandardScreen; },
+     "--address cannot be used with --standard-screen, which always loads at 76D0"},
+    {"--upscale",
+     [](const ConvertSettings& s, const GivenOptions&) { return s.preparation.resize == ResizeMode::FitInside; },
+     "--upscale needs --resize WxH"},
+    {"--glyphs",
+     [](const ConvertSettings& s, const GivenOptions& given) { return !s.allGlyphs || given.contains("--font"); },
+     "--glyphs all needs --font"},
+    {"--dither", [](const ConvertSettings&, const GivenOptions& given) { return !given.contains("--threshold"); },
+     "--threshold and --dither cannot be used together"},
+};
+
+}  // namespace
+
+Argument SplitArgument(const std::string& word) {
+    const std::size_t equals = word.find('=');
+    if (word.rfind("--", 0) != 0 || equals == std::string::npos) {
+        return {word, std::nullopt};
+    }
+    return {word.substr(0, equals), word.substr(equals + 1)};
+}
+
+std::string ArgumentReader::valueFor(const Argument& argument) {
+    if (argument.attachedValue) {
+        return *argument.attachedValue;
+    }
+    if (done()) {
+        throw UsageError("option " + argument.name + " needs a value");
+    }
+    return next();
+}
+
+void RequireNoValue(const Argument& argument) {
+    if (argument.attachedValue) {
+        throw UsageError("option " + argument.name + " takes no value");
+    }
+}
+
+void RefuseUnknownOption(const Argument& argument) {
+    throw UsageError("unknown option '" + argument.name + "'");
+}
+
+std::optional<int> ParseDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    return value;
+}
+
+int ParseNumber(const Argument& argument, const std::string& value, int lowest, int highest) {
+    const bool negative = !value.empty() && value[0] == '-';
+    const std::optional<int> magnitude = ParseDecimal(negative ? std::string_view(value).substr(1) : value);
+    const std::optional<int> number =
+        magnitude ? std::optional<int>(negative ? -*magnitude : *magnitude) : std::nullopt;
+    if (!number || *number < lowest || *number > highest) {
+        throw UsageError(argument.name + " takes a whole number from " + std::to_string(lowest) + " to " +
+                         std::to_string(highest) + ", not '" + value + "'");
+    }
+    return *number;
+}
+
+bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings) {
+    SaveOptions& options = settings.options;
+    if (argument.name == "--address") {
+        options.AddressText = reader.valueFor(argument);
+    } else if (argument.name == "--border") {
+        options.Border = parseBorder(reader.valueFor(argument));
+    } else if (argument.name == "--standard-screen") {
+        RequireNoValue(argument);
+        // The window ticks the hidden picture-program option together with the standard screen.
+        options.StandardScreen = options.PictureProgram = true;
+    } else if (argument.name == "--autostart") {
+        RequireNoValue(argument);
+        options.Autostart = true;
+    } else if (argument.name == "--compress-lines") {
+        RequireNoValue(argument);
+        options.CompressLines = true;
+    } else if (argument.name == "--inverted-tape") {
+        RequireNoValue(argument);
+        settings.tapeSignal = TapeSignal::Inverted;
+    } else if (argument.name == "--background") {
+        settings.background = parseBackground(reader.valueFor(argument));
+    } else if (argument.name == "--auto") {
+        RequireNoValue(argument);
+        settings.autoPreparation = true;
+    } else if (argument.name == "--glyphs") {
+        settings.allGlyphs = parseGlyphs(reader.valueFor(argument));
+    } else {
+        return readPreparationOption(argument, reader, settings.preparation);
+    }
+    return true;
+}
+
+void FinishConvertSettings(ConvertSettings& settings, const GivenOptions& given) {
+    for (const Requirement& requirement : kRequirements) {
+        if (given.contains(requirement.option) && !requirement.met(settings, given)) {
+            throw UsageError(requirement.reason);
+        }
+    }
+    PreparationOptions& preparation = settings.preparation;
+    preparation.fontGlyphs = settings.allGlyphs;
+    preparation = SetUpPreparation(preparation, settings.options);
+}
+
+ConvertSettings ParseConvertSettings(const std::vector<std::string>& words) {
+    ConvertSettings settings;
+    GivenOptions given;
+    ArgumentReader reader(words);
+    while (!reader.done()) {
+        const Argument argument = SplitArgument(reader.next());
+        if (!ReadConvertSetting(argument, reader, settings)) {
+            RefuseUnknownOption(argument);
+        }
+        given.insert(argument.name);
+    }
+    FinishConvertSettings(settings, given);
+    return settings;
+}
+
+bool AsksForPreparation(const ConvertSettings& settings) {
+    return settings.autoPreparation || RequestsPreparation(settings.preparation);
+}
+
+AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings) {
+    if (!settings.autoPreparation) {
+        return {settings.preparation, {}};
+    }
+    return AutoPreparation(picture, settings.preparation);
+}
+
+}  // namespace mikropic

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/save_options.h"
+#include "core/memory_picture.h"
+#include "core/picture.h"
+#include "preparation/auto_preparation.h"
+#include "preparation/picture_preparation.h"
+#include "tape/display_programs.h"
+
+namespace mikropic {
+
+// The options of a conversion as every front end sets them up: the command line reads them from its words,
+// the web page passes the same words, and both go through the same checks and the same preparation set-up.
+
+// Options that cannot be understood; what() says why, in the command line's words.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One option word, "--name value" or "--name=value" alike.
+struct Argument {
+    std::string name;
+    std::optional<std::string> attachedValue;
+};
+
+// Splits "--name=value"; any other word is a name without an attached value.
+Argument SplitArgument(const std::string& word);
+
+// The words in order; an option's value is the attached one or the next word.
+class ArgumentReader {
+  public:
+    explicit ArgumentReader(const std::vector<std::string>& words) : m_words(words) {}
+
+    bool done() const { return m_next >= m_words.size(); }
+    const std::string& next() { return m_words[m_next++]; }
+    // Throws UsageError("option <name> needs a value") when there is none.
+    std::string valueFor(const Argument& argument);
+
+  private:
+    const std::vector<std::string>& m_words;
+    std::size_t m_next = 0;
+};
+
+// Throws UsageError("option <name> takes no value") for "--name=value".
+void RequireNoValue(const Argument& argument);
+
+// Throws UsageError("unknown option '<name>'").
+[[noreturn]] void RefuseUnknownOption(const Argument& argument);
+
+// A whole decimal number as options take it: one to nine digits, no sign, no blanks.
+std::optional<int> ParseDecimal(std::string_view text);
+
+// A whole number with an optional minus sign (one to nine digits, no blanks), within lowest..highest;
+// UsageError naming the option and the range otherwise.
+int ParseNumber(const Argument& argument, const std::string& value, int lowest, int highest);
+
+// What a conversion is asked for, besides the files it reads and writes.
+struct ConvertSettings {
+    SaveOptions options;
+    // All opt-in: the picture's preparation and the inverted-tape variant of the display programs.
+    PreparationOptions preparation;
+    bool autoPreparation = false;  // choose the preparation from the picture (explicit options win)
+    TapeSignal tapeSignal = TapeSignal::Standard;
+    bool allGlyphs = false;  // every glyph of the font rather than the 16 block characters
+    // What transparent pixels lie on.
+    Colour background = kWhite;
+};
+
+// The names of the options a front end was given, "--font" among them when a font file was.
+using GivenOptions = std::set<std::string, std::less<>>;
+
+// Reads one conversion option with its value; false when the option is not one of them (the caller's own,
+// such as the files to write, or an unknown one). Throws UsageError for a value that cannot be used.
+bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings);
+
+// The checks that need all the options given (an option that does nothing without others is refused rather
+// than ignored), then what the preparation takes from the save options (SetUpPreparation). Throws UsageError.
+void FinishConvertSettings(ConvertSettings& settings, const GivenOptions& given);
+
+// A list of conversion options alone, read and finished as the command line finishes them without a font file.
+// Throws UsageError.
+ConvertSettings ParseConvertSettings(const std::vector<std::string>& words);
+
+// Whether the picture is to be prepared, by the options or by the automatic choice.
+bool AsksForPreparation(const ConvertSettings& settings);
+
+// The preparation a picture gets: the automatic choice made from the picture with the options given (which
+// win), or those options as they are, with an empty description.
+AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings);
+
+}  // namespace mikropic

@@ -1,0 +1,247 @@
+// The conversion, the preview, the tape sound and the inspection for the web page, as plain C functions the
+// page's worker calls. Each call leaves its outcome in one result that the worker reads before the next call:
+// bytes or pixels, a text, and a status. The page never sees an exception: every failure becomes the text the
+// command line would print.
+
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bmp/bmp_decoder.h"
+#include "conversion/conversion_job.h"
+#include "conversion/output_path.h"
+#include "core/error.h"
+#include "core/memory_picture.h"
+#include "core/picture_formats.h"
+#include "preparation/picture_preparation.h"
+#include "settings/convert_settings.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_inspect.h"
+
+namespace mikropic {
+
+namespace {
+
+// How a call ended; the numbers are the command line's exit codes, which the page shows the same way.
+enum Status : int { kDone = 0, kFailed = 1, kUnusable = 2 };
+
+struct Result {
+    Status status = kDone;
+    Bytes bytes;
+    std::string text;
+    int width = 0;
+    int height = 0;
+};
+
+Result g_result;
+
+// Runs one call's work; whatever it throws becomes the result's status and text.
+template <typename Work>
+int run(Work work) {
+    g_result = Result{};
+    try {
+        work();
+    } catch (const UsageError& error) {
+        g_result = Result{kUnusable, {}, error.what()};
+    } catch (const Error& error) {
+        g_result = Result{kFailed, {}, WithFullStop(error.what())};
+    } catch (const std::bad_alloc&) {
+        g_result = Result{kFailed, {}, WithFullStop(kOutOfMemoryText)};
+    } catch (const std::exception& error) {
+        g_result = Result{kFailed, {}, WithFullStop(error.what())};
+    }
+    return g_result.status;
+}
+
+// The option words as the page sends them, one per line, exactly as the command line would take them.
+std::vector<std::string> splitWords(const char* joined) {
+    std::vector<std::string> words;
+    const std::string text(joined);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        words.push_back(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return words;
+}
+
+Bytes bytesOf(const std::uint8_t* data, std::size_t size) {
+    return Bytes(reinterpret_cast<const char*>(data), size);
+}
+
+// The picture as the command line prepares it: by the options, or by the automatic choice, which the result's
+// text then tells in the command line's words ("photo, dither search").
+MemoryPicture prepared(const MemoryPicture& picture, const ConvertSettings& settings) {
+    const AutoChoice choice = ChosenPreparation(picture, settings);
+    g_result.text = choice.description;
+    return PreparePicture(picture, choice.options);
+}
+
+// As the command line converts a loaded picture: prepared when asked, then the job without its file.
+void convert(MemoryPicture picture, const ConvertSettings& settings) {
+    if (AsksForPreparation(settings)) {
+        picture = prepared(picture, settings);
+    }
+    WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
+    SilentConversionHost host;
+    g_result.bytes = ConvertPicture(picture, size, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
+    g_result.width = size.width;
+    g_result.height = size.height;
+}
+
+// The browser's pixels, four bytes each (red, green, blue, alpha) as the file holds them, composited over the
+// background as the command line's loader composites them; an opaque pixel keeps its colour.
+MemoryPicture pictureFromPixels(const std::uint8_t* rgba, int width, int height, Colour background) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<Colour> colours(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* pixel = rgba + 4 * i;
+        const Colour colour = Colour{pixel[0]} << 16 | Colour{pixel[1]} << 8 | Colour{pixel[2]};
+        // Most pictures are opaque throughout; compositing would give the same colour, pixel by pixel slower.
+        colours[i] =
+            pixel[3] == kOpaqueAlpha ? colour : CompositeOver(std::uint32_t{pixel[3]} << 24 | colour, background);
+    }
+    return MemoryPicture(width, height, std::move(colours));
+}
+
+}  // namespace
+
+}  // namespace mikropic
+
+using namespace mikropic;
+
+extern "C" {
+
+// Buffers the worker fills before a call.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* Allocate(std::size_t size) {
+    return static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size));
+}
+
+EMSCRIPTEN_KEEPALIVE void Release(std::uint8_t* buffer) {
+    std::free(buffer);
+}
+
+// A bitmap file's bytes, decoded by our own reader.
+EMSCRIPTEN_KEEPALIVE int ConvertBitmap(const std::uint8_t* file, std::size_t size, const char* words) {
+    return run([&] {
+        const ConvertSettings settings = ParseConvertSettings(splitWords(words));
+        DecodedBitmap bitmap = DecodeBitmap(std::span<const std::uint8_t>(file, size));
+        convert(MemoryPicture(bitmap.width, bitmap.height, std::move(bitmap.colours)), settings);
+    });
+}
+
+// Any other picture, decoded by the browser.
+EMSCRIPTEN_KEEPALIVE int ConvertPixels(const std::uint8_t* rgba, int width, int height, const char* words) {
+    return run([&] {
+        const ConvertSettings settings = ParseConvertSettings(splitWords(words));
+        convert(pictureFromPixels(rgba, width, height, settings.background), settings);
+    });
+}
+
+// The options alone, so the page can say what is wrong with them before any picture is open.
+EMSCRIPTEN_KEEPALIVE int CheckOptions(const char* words) {
+    return run([&] { ParseConvertSettings(splitWords(words)); });
+}
+
+// What the Mikrosha shows, as four bytes a pixel (opaque), the canvas's own layout.
+EMSCRIPTEN_KEEPALIVE int Preview(const std::uint8_t* tape, std::size_t size, int scale) {
+    return run([&] {
+        const MemoryPicture screen = RenderScreenPreview(bytesOf(tape, size), scale);
+        Bytes& pixels = g_result.bytes;
+        pixels.resize(screen.colours().size() * 4);
+        for (std::size_t i = 0; i < screen.colours().size(); ++i) {
+            const Colour colour = screen.colours()[i];
+            pixels[4 * i] = static_cast<char>(colour >> 16);
+            pixels[4 * i + 1] = static_cast<char>(colour >> 8);
+            pixels[4 * i + 2] = static_cast<char>(colour);
+            pixels[4 * i + 3] = static_cast<char>(0xFF);
+        }
+        g_result.width = screen.width();
+        g_result.height = screen.height();
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE int TapeSound(const std::uint8_t* tape, std::size_t size, int sampleRate, int inverted) {
+    return run([&] { g_result.bytes = TapeAudioWav(bytesOf(tape, size), {sampleRate, inverted != 0}); });
+}
+
+// The inspection report; fails, as the command line does, for bytes in no layout.
+EMSCRIPTEN_KEEPALIVE int Inspect(const std::uint8_t* tape, std::size_t size) {
+    return run([&] {
+        const TapeInspection inspection = InspectTapeImage(bytesOf(tape, size));
+        if (inspection.layout == TapeLayout::None) {
+            throw Error(NoLayoutMessage(inspection));
+        }
+        g_result.text = InspectionReport(inspection);
+    });
+}
+
+// Who reads this picture, by the command line's rule (its content's kind, else its name's): "module" (our own
+// decoder), "browser", or "none" for the kinds the command line reads that no browser decodes; fails for a
+// file of no kind it reads.
+EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t size, const char* name) {
+    return run([&] {
+        const std::string_view fileName(name);
+        const std::size_t dot = fileName.rfind('.');
+        const std::string_view extension = dot == std::string_view::npos ? "" : fileName.substr(dot + 1);
+        const std::optional<PictureFormat> format =
+            PictureFormatOfFile(std::string_view(reinterpret_cast<const char*>(file), size), extension);
+        if (!format) {
+            throw Error(UnknownExtensionText(extension));
+        }
+        switch (*format) {
+            case PictureFormat::Bitmap:
+                g_result.text = "module";
+                break;
+            case PictureFormat::PortableAnymap:
+                g_result.text = "none";
+                break;
+            default:
+                g_result.text = "browser";
+        }
+    });
+}
+
+// The failure for a picture the browser could not decode: the command line's text for a file it cannot read.
+EMSCRIPTEN_KEEPALIVE int PictureNotValid() {
+    return run([] { throw Error(kBitmapNotValidText); });
+}
+
+// The name the command line gives the tape image of a picture of this name.
+EMSCRIPTEN_KEEPALIVE int TapeImageName(const char* pictureName) {
+    return run([&] { g_result.text = TapeImagePathFor(pictureName); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ResultBytes() {
+    return g_result.bytes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t ResultSize() {
+    return g_result.bytes.size();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ResultText() {
+    return g_result.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int ResultWidth() {
+    return g_result.width;
+}
+
+EMSCRIPTEN_KEEPALIVE int ResultHeight() {
+    return g_result.height;
+}
+
+}  // extern "C"

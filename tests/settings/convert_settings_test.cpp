@@ -1,0 +1,183 @@
+#include "settings/convert_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mikropic {
+namespace {
+
+using Words = std::vector<std::string>;
+
+std::string Refusal(const Words& words) {
+    try {
+        ParseConvertSettings(words);
+    } catch (const UsageError& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
+TEST(ParseConvertSettings, ReadsEveryConversionOptionAndSetsThePreparationUp) {
+    const ConvertSettings settings = ParseConvertSettings({"--standard-screen",
+                                                           "--border",
+                                                           "white",
+                                                           "--autostart",
+                                                           "--compress-lines",
+                                                           "--inverted-tape",
+                                                           "--resize",
+                                                           "fit",
+                                                           "--dither",
+                                                           "ordered",
+                                                           "--invert",
+                                                           "--background=#1a2B3c",
+                                                           "--auto",
+                                                           "--levels=auto",
+                                                           "--brightness",
+                                                           "-12",
+                                                           "--contrast=34",
+                                                           "--gamma",
+                                                           "1.5",
+                                                           "--sharpen=0.75",
+                                                           "--glyphs=blocks"});
+    EXPECT_TRUE(settings.options.StandardScreen);
+    EXPECT_TRUE(settings.options.PictureProgram);
+    EXPECT_EQ(BorderChoice::White, settings.options.Border);
+    EXPECT_TRUE(settings.options.Autostart);
+    EXPECT_TRUE(settings.options.CompressLines);
+    EXPECT_EQ(TapeSignal::Inverted, settings.tapeSignal);
+    EXPECT_EQ(ResizeMode::StandardScreen, settings.preparation.resize);
+    EXPECT_EQ(DitherMethod::Ordered, settings.preparation.dither);
+    EXPECT_TRUE(settings.preparation.invert);
+    EXPECT_EQ(Colour{0x1A2B3C}, settings.background);
+    EXPECT_TRUE(settings.autoPreparation);
+    EXPECT_TRUE(settings.preparation.autoLevels);
+    EXPECT_EQ(-12, settings.preparation.brightness);
+    EXPECT_EQ(34, settings.preparation.contrast);
+    EXPECT_EQ(1.5, settings.preparation.gamma);
+    EXPECT_EQ(0.75, settings.preparation.sharpen);
+    EXPECT_FALSE(settings.allGlyphs);
+    // Set up from the save options, never asked for directly.
+    EXPECT_TRUE(settings.preparation.compressedLines);
+    EXPECT_EQ(kWhite, settings.preparation.border);
+}
+
+TEST(ParseConvertSettings, ReadsTheAddressAndFillForAFreeSizeFile) {
+    const ConvertSettings settings = ParseConvertSettings({"--address=1a2b", "--resize", "fill", "--dither=search"});
+    EXPECT_EQ("1a2b", settings.options.AddressText);
+    EXPECT_FALSE(settings.options.StandardScreen);
+    EXPECT_EQ(ResizeMode::StandardScreenFill, settings.preparation.resize);
+    EXPECT_EQ(DitherMethod::Search, settings.preparation.dither);
+    EXPECT_TRUE(AsksForPreparation(settings));
+}
+
+TEST(ParseConvertSettings, NothingAskedIsTheWindowAtStart) {
+    const ConvertSettings settings = ParseConvertSettings({});
+    EXPECT_EQ("", settings.options.AddressText);
+    EXPECT_FALSE(settings.options.StandardScreen || settings.options.PictureProgram || settings.options.Autostart ||
+                 settings.options.CompressLines);
+    EXPECT_EQ(TapeSignal::Standard, settings.tapeSignal);
+    EXPECT_FALSE(RequestsPreparation(settings.preparation));
+    EXPECT_FALSE(settings.preparation.compressedLines);
+    EXPECT_EQ(kBlack, settings.preparation.border);
+}
+
+// Compressed block pixels only where the compressed display program is really chosen.
+TEST(ParseConvertSettings, CompressedLinesOnlyWithTheCompressedDisplayProgram) {
+    EXPECT_FALSE(ParseConvertSettings({"--resize=fit"}).preparation.compressedLines);
+    EXPECT_FALSE(ParseConvertSettings({"--standard-screen", "--autostart"}).preparation.compressedLines);
+    EXPECT_TRUE(
+        ParseConvertSettings({"--standard-screen", "--autostart", "--compress-lines"}).preparation.compressedLines);
+}
+
+TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
+    struct Case {
+        Words words;
+        std::string reason;
+    };
+    const Case cases[] = {
+        // Options that do nothing without others are refused rather than ignored.
+        {{"--autostart"}, "--autostart needs --standard-screen"},
+        {{"--standard-screen", "--compress-lines"}, "--compress-lines needs --autostart"},
+        {{"--standard-screen", "--inverted-tape"}, "--inverted-tape needs --autostart"},
+        {{"--border", "white"}, "--border needs --standard-screen or --resize fit"},
+        {{"--standard-screen", "--address", "4000"},
+         "--address cannot be used with --standard-screen, which always loads at 76D0"},
+        {{"--resize=fit", "--upscale"}, "--upscale needs --resize WxH"},
+        {{"--threshold", "9", "--dither", "atkinson"}, "--threshold and --dither cannot be used together"},
+        // The page has no font file to give.
+        {{"--glyphs", "all"}, "--glyphs all needs --font"},
+        {{"--glyphs=some"}, "--glyphs takes all or blocks, not 'some'"},
+        {{"--border", "grey"}, "--border takes black or white, not 'grey'"},
+        {{"--background", "#12345"}, "--background takes black, white or #RRGGBB, not '#12345'"},
+        {{"--threshold", "256"}, "--threshold takes a whole number from 0 to 255, not '256'"},
+        {{"--gamma", "5.5"}, "--gamma takes a number from 0.2 to 5, not '5.5'"},
+        {{"--levels", "2"}, "--levels takes auto, not '2'"},
+        {{"--resize", "0x5"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '0x5'"},
+        {{"--dither"}, "option --dither needs a value"},
+        {{"--auto=yes"}, "option --auto takes no value"},
+        // The files to write are the front end's own, and a picture's name is no option.
+        {{"--output", "a.rkm"}, "unknown option '--output'"},
+        {{"--preview", "a.png"}, "unknown option '--preview'"},
+        {{"--quiet"}, "unknown option '--quiet'"},
+        {{"picture.bmp"}, "unknown option 'picture.bmp'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.reason, Refusal(c.words)) << c.words.back();
+    }
+}
+
+// The nearest double to the text, as a compiler reads the same literal, whatever the platform's locale.
+TEST(ParseConvertSettings, ReadsFractionsAsTheNearestDouble) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    for (const Case& c : {Case{"0.3", 0.3}, Case{"1.4", 1.4}, Case{"4.99999999", 4.99999999}, Case{".7", .7},
+                          Case{"2.", 2.0}, Case{"0.20000000", 0.2}, Case{"0000000003.1", 3.1}}) {
+        EXPECT_EQ(c.value, ParseConvertSettings({std::string("--gamma=") + c.text}).preparation.gamma) << c.text;
+    }
+}
+
+// A grey ramp: neither black and white nor two-tone, so the automatic choice treats it as a photo.
+MemoryPicture GreyRamp() {
+    MemoryPicture picture(64, 32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto grey = static_cast<Colour>(x * 4);
+            picture.setPixel(x, y, grey << 16 | grey << 8 | grey);
+        }
+    }
+    return picture;
+}
+
+TEST(ChosenPreparation, TheOptionsAsTheyAreUnlessTheChoiceIsAutomatic) {
+    const MemoryPicture ramp = GreyRamp();
+    const ConvertSettings asked = ParseConvertSettings({"--resize=fill", "--dither=ordered"});
+    const AutoChoice given = ChosenPreparation(ramp, asked);
+    EXPECT_EQ("", given.description);
+    EXPECT_EQ(ResizeMode::StandardScreenFill, given.options.resize);
+    EXPECT_EQ(DitherMethod::Ordered, given.options.dither);
+
+    const ConvertSettings automatic = ParseConvertSettings({"--standard-screen", "--auto"});
+    const AutoChoice chosen = ChosenPreparation(ramp, automatic);
+    EXPECT_EQ(AutoPreparation(ramp, automatic.preparation).description, chosen.description);
+    EXPECT_NE("", chosen.description);
+    EXPECT_EQ(ResizeMode::StandardScreen, chosen.options.resize);
+
+    // What is asked explicitly wins over the choice.
+    const AutoChoice mixed = ChosenPreparation(ramp, ParseConvertSettings({"--auto", "--dither=atkinson"}));
+    EXPECT_EQ(DitherMethod::Atkinson, mixed.options.dither);
+}
+
+TEST(ParseDecimal, TakesOneToNineDigitsOnly) {
+    EXPECT_EQ(0, ParseDecimal("0"));
+    EXPECT_EQ(123456789, ParseDecimal("123456789"));
+    for (const char* text : {"", "1234567890", "-1", "+1", " 1", "1 ", "1.0", "0x1"}) {
+        EXPECT_EQ(std::nullopt, ParseDecimal(text)) << text;
+    }
+}
+
+}  // namespace
+}  // namespace mikropic

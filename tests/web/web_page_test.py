@@ -1,0 +1,448 @@
+#!/usr/bin/python3
+"""The web page in a real browser: headless Chromium, driven by Selenium, on a page served on localhost by this
+test. Every download the page offers is compared byte for byte with what mikropic-cli makes of the same file
+with the same options; the preview it draws, pixel for pixel with mikropic-cli preview; an error shows the
+command line's text. Waits only for the page's own states, never for a fixed time.
+
+Usage: web_page_test.py PAGE_FOLDER MIKROPIC_CLI
+"""
+
+import base64
+import functools
+import http.server
+import io
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+PAGE_FOLDER = None
+CLI = None
+SAMPLES = '/usr/lib/python3/dist-packages/skimage/data'
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+AUTO_TOLD = 'mikropic-cli: auto: '  # how the command line tells its automatic choice
+BOUND = 60  # seconds: the longest any one wait may take before the test fails
+
+CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                  '--disable-dev-shm-usage', '--enable-unsafe-swiftshader', '--window-size=1280,1000', '--lang=en-US']
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+def make_pictures(folder):
+    """Pictures of every kind the page reads, each file named after its case."""
+    astronaut = Image.open(os.path.join(SAMPLES, 'astronaut.png')).convert('RGB')
+    pictures = {}
+
+    def save(name, image, **options):
+        path = os.path.join(folder, name)
+        image.save(path, **options)
+        pictures[name] = path
+
+    save('astronaut.png', astronaut)
+    save('astronaut-odd.png', astronaut.resize((131, 53)))
+    # Half-transparent: a canvas would premultiply these colours and lose them.
+    rgba = astronaut.resize((200, 120)).convert('RGBA')
+    rgba.putalpha(Image.linear_gradient('L').resize((200, 120)))
+    save('half-transparent.png', rgba)
+    save('camera-grey.png', Image.open(os.path.join(SAMPLES, 'camera.png')))
+    save('palette.png', astronaut.resize((160, 100)).convert('P', palette=Image.ADAPTIVE, colors=16))
+    save('logo.png', Image.open(os.path.join(SAMPLES, 'logo.png')))
+    camera = Image.open(os.path.join(SAMPLES, 'camera.png'))
+    save('camera-16bit.png', camera.point(lambda value: value * 257, 'I').convert('I;16'))
+    grey_alpha = camera.resize((160, 100)).convert('LA')
+    grey_alpha.putalpha(Image.linear_gradient('L').resize((160, 100)).rotate(90))
+    save('grey-alpha.png', grey_alpha)
+    # Stored turned on its side, with the EXIF tag that says so.
+    orientation = Image.Exif()
+    orientation[0x0112] = 6
+    save('turned.jpg', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), exif=orientation)
+    save('turned.png', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), exif=orientation)
+    save('chelsea.jpg', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), quality=90)
+    save('chelsea.png', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'))
+    save('rocket.png', Image.open(os.path.join(SAMPLES, 'rocket.jpg')).convert('RGB'))
+    save('coffee.gif', Image.open(os.path.join(SAMPLES, 'coffee.png')).convert('P', palette=Image.ADAPTIVE))
+    save('astronaut-24.bmp', astronaut.resize((150, 90)))
+    save('text-1bit.bmp', Image.open(os.path.join(SAMPLES, 'text.png')).convert('1'))
+    save('astronaut-8bit.BMP', astronaut.resize((99, 77)).convert('P', palette=Image.ADAPTIVE), format='BMP')
+    save('photo-4000x3000.jpg', astronaut.resize((4000, 3000), Image.BICUBIC), quality=92)
+    save('photo-4000x3000.png', astronaut.resize((4000, 3000), Image.BICUBIC), compress_level=1)
+    # Named as a bitmap, holding a PNG: read by its content, as the command line reads it.
+    shutil.copy(pictures['astronaut-odd.png'], os.path.join(folder, 'misnamed-png.bmp'))
+    pictures['misnamed-png.bmp'] = os.path.join(folder, 'misnamed-png.bmp')
+    for name in ('mixed-131x53.bmp',):
+        pictures[name] = os.path.join(REPOSITORY, 'tests', 'data', 'golden', name)
+    pictures['wrong-magic.bmp'] = os.path.join(REPOSITORY, 'tests', 'data', 'bad', 'wrong_magic.bmp')
+    with open(pictures['astronaut.png'], 'rb') as file:
+        whole = file.read()
+    broken = (('cut-short.png', whole[:len(whole) // 3]), ('scan.tif', b'II*\x00' + whole[4:]),
+              ('scan.ppm', b'P3 1 1 255 0 0 0'))
+    for name, data in broken:
+        pictures[name] = os.path.join(folder, name)
+        with open(pictures[name], 'wb') as file:
+            file.write(data)
+    return pictures
+
+
+# (picture, convert options in the page's order). Every option of convert appears at least once.
+CASES = [
+    ('astronaut.png', []),
+    ('astronaut.png', ['--standard-screen']),
+    ('astronaut.png', ['--resize=fit', '--dither=floyd-steinberg']),
+    ('astronaut-odd.png', ['--address=1a2b']),
+    ('astronaut-odd.png', ['--standard-screen', '--border=white']),
+    ('half-transparent.png', ['--threshold=140']),
+    ('half-transparent.png', ['--standard-screen', '--resize=fit', '--dither=atkinson']),
+    ('camera-grey.png', ['--standard-screen', '--autostart', '--compress-lines', '--resize=fit', '--dither=ordered']),
+    ('palette.png', ['--standard-screen', '--autostart', '--inverted-tape', '--resize=64x40', '--upscale',
+                     '--threshold=100', '--invert']),
+    ('camera-16bit.png', ['--resize=fit', '--dither=atkinson']),
+    ('grey-alpha.png', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),
+    ('turned.jpg', ['--standard-screen', '--resize=fit', '--threshold=100']),
+    ('turned.png', ['--resize=fit', '--dither=ordered']),
+    ('logo.png', ['--standard-screen', '--border=white', '--resize=fit', '--dither=atkinson']),
+    ('chelsea.jpg', ['--resize=fit', '--dither=floyd-steinberg']),
+    ('chelsea.jpg', ['--standard-screen', '--autostart', '--resize=fit', '--threshold=128']),
+    ('coffee.gif', ['--standard-screen', '--resize=fit', '--dither=ordered', '--invert']),
+    ('astronaut-24.bmp', []),
+    ('astronaut-24.bmp', ['--standard-screen', '--autostart', '--compress-lines', '--resize=fit',
+                          '--dither=floyd-steinberg']),
+    ('text-1bit.bmp', ['--address=7000']),
+    ('astronaut-8bit.BMP', ['--standard-screen', '--border=white']),
+    ('mixed-131x53.bmp', []),
+    ('misnamed-png.bmp', ['--standard-screen']),
+    ('mixed-131x53.bmp', ['--standard-screen']),
+    ('photo-4000x3000.png', []),
+    ('photo-4000x3000.png', ['--standard-screen']),
+    ('photo-4000x3000.png', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),
+    # A JPEG as large as this one the command line reads reduced when it resizes (libjpeg's scaled decoding,
+    # which no browser offers): the page reads it whole, so only its conversion without a resize is the same.
+    ('photo-4000x3000.jpg', ['--standard-screen', '--autostart']),
+    ('photo-4000x3000.png', ['--standard-screen', '--autostart', '--resize=fit', '--dither=atkinson']),
+    # The photo preparation: the automatic choice on a photo, a logo, a picture already black and white; fill
+    # with the search dither; every tone option; transparency over each kind of background.
+    ('chelsea.png', ['--auto']),
+    ('rocket.png', ['--standard-screen', '--auto']),
+    ('logo.png', ['--standard-screen', '--auto']),
+    ('text-1bit.bmp', ['--auto']),
+    ('coffee.gif', ['--auto', '--resize=fill', '--contrast=30', '--invert']),
+    ('astronaut.png', ['--resize=fill', '--dither=search']),
+    ('astronaut-24.bmp', ['--standard-screen', '--autostart', '--compress-lines', '--resize=fill',
+                          '--dither=search']),
+    ('camera-grey.png', ['--standard-screen', '--resize=fit', '--levels=auto', '--brightness=10', '--contrast=-20',
+                         '--gamma=1.4', '--sharpen=1.5', '--dither=atkinson']),
+    ('chelsea.png', ['--resize=96x64', '--upscale', '--brightness=-35', '--gamma=0.6', '--threshold=110']),
+    ('half-transparent.png', ['--background=black', '--threshold=140']),
+    ('half-transparent.png', ['--standard-screen', '--border=white', '--background=black', '--auto']),
+    ('grey-alpha.png', ['--background=#336699', '--resize=fit', '--dither=floyd-steinberg']),
+    ('photo-4000x3000.png', ['--standard-screen', '--auto']),
+]
+
+# (picture, options): failures whose text the page must show as the command line prints it.
+FAILURES = [
+    ('wrong-magic.bmp', []),
+    ('cut-short.png', []),
+    ('scan.tif', []),
+    ('astronaut.png', ['--address=12G4']),
+]
+
+
+def run_cli(*arguments):
+    return subprocess.run([CLI, *arguments], capture_output=True, text=True, timeout=BOUND)
+
+
+def failure_text(stderr, path):
+    """The command line's own message without the program's and the file's names before it, which the page,
+    having neither, does not show. Qt's readers may warn on the lines before it."""
+    line = stderr.strip().splitlines()[-1]
+    for prefix in ('mikropic-cli: ', path + ': '):
+        line = line[len(prefix):] if line.startswith(prefix) else line
+    return line
+
+
+def pixels_of_png(data):
+    image = Image.open(io.BytesIO(data))
+    return image.size, image.convert('RGB').tobytes()
+
+
+def first_difference(expected, actual):
+    if len(expected) != len(actual):
+        return f'{len(expected)} bytes expected, {len(actual)} made'
+    for offset, (want, got) in enumerate(zip(expected, actual)):
+        if want != got:
+            count = sum(1 for a, b in zip(expected, actual) if a != b)
+            return f'{count} bytes differ, the first at offset {offset}: {want:#04x} expected, {got:#04x} made'
+    return 'equal'
+
+
+class WebPageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix='mikropic-web-')
+        cls.downloads = os.path.join(cls.folder, 'downloads')
+        cls.expected = os.path.join(cls.folder, 'cli')
+        os.makedirs(cls.downloads)
+        os.makedirs(cls.expected)
+        cls.pictures = make_pictures(cls.folder)
+        handler = functools.partial(QuietHandler, directory=PAGE_FOLDER)
+        cls.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = f'http://127.0.0.1:{cls.server.server_address[1]}/index.html'
+        options = webdriver.ChromeOptions()
+        options.binary_location = '/usr/bin/chromium'
+        for flag in CHROMIUM_FLAGS + ['--user-data-dir=' + os.path.join(cls.folder, 'profile')]:
+            options.add_argument(flag)
+        cls.driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+        cls.driver.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': cls.downloads})
+        cls.timings = []
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+        for line in cls.timings:
+            print(line)
+
+    # The page
+
+    def state(self):
+        return self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-state')
+
+    def load(self):
+        """Loads the page afresh and waits until its first check of the options has been answered."""
+        self.driver.get(self.url)
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: self.state() == 'ready' and
+            driver.find_element(By.TAG_NAME, 'body').get_attribute('data-answers') is not None)
+        return float(self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-ready-ms'))
+
+    def element(self, identity):
+        return self.driver.find_element(By.ID, identity)
+
+    def tick(self, identity):
+        box = self.element(identity)
+        if not box.is_selected():
+            box.click()
+
+    def type_into(self, identity, text):
+        field = self.element(identity)
+        field.clear()
+        field.send_keys(text)
+
+    def set_options(self, words):
+        """Sets the form as a user would, one control per option word."""
+        for word in words:
+            name, _, value = word.partition('=')
+            if name in ('--standard-screen', '--autostart', '--compress-lines', '--inverted-tape', '--upscale',
+                        '--invert', '--auto'):
+                self.tick(name[2:])
+            elif name == '--levels':
+                self.tick('levels-auto')
+            elif name in ('--brightness', '--contrast', '--gamma', '--sharpen'):
+                self.type_into(name[2:], value)
+            elif name == '--background' and value.startswith('#'):
+                Select(self.element('background')).select_by_value('colour')
+                self.driver.execute_script(
+                    "const field = document.getElementById('background-colour'); field.value = arguments[0];"
+                    "field.dispatchEvent(new Event('input', {bubbles: true}));", value.lower())
+            elif name == '--background':
+                Select(self.element('background')).select_by_value(value)
+            elif name == '--border':
+                self.driver.find_element(By.CSS_SELECTOR, f'input[name=border][value={value}]').click()
+            elif name == '--address':
+                self.type_into('address', value)
+            elif name == '--resize' and value in ('fit', 'fill'):
+                Select(self.element('resize')).select_by_value(value)
+            elif name == '--resize':
+                Select(self.element('resize')).select_by_value('box')
+                width, height = value.split('x')
+                self.type_into('box-width', width)
+                self.type_into('box-height', height)
+            elif name == '--threshold':
+                Select(self.element('shades')).select_by_value('threshold')
+                self.type_into('threshold', value)
+            elif name == '--dither':
+                Select(self.element('shades')).select_by_value(value)
+            else:
+                self.fail('no control for ' + word)
+
+    def open_file(self, path):
+        """Opens the file and waits for the page to finish with it."""
+        self.element('file').send_keys(path)
+        name = os.path.basename(path)
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: self.element('file-name').text == name and self.state() in ('done', 'failed'))
+        return self.state()
+
+    def convert_ms(self):
+        return float(self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-convert-ms'))
+
+    def rerun_with_scale(self, scale):
+        """Changes the preview's scale, which converts again, and waits for the new answer."""
+        answers = self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-answers')
+        self.type_into('scale', scale)
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: driver.find_element(By.TAG_NAME, 'body').get_attribute('data-answers') != answers and
+            self.state() == 'done')
+
+    def download(self, kind):
+        """Clicks a download link and returns the file's bytes once the browser has written it."""
+        link = self.element('download-' + kind)
+        name = link.get_attribute('download')
+        path = os.path.join(self.downloads, name)
+        link.click()
+
+        def finished(driver):
+            return os.path.exists(path) and not any(entry.endswith('.crdownload')
+                                                    for entry in os.listdir(self.downloads))
+        WebDriverWait(self.driver, BOUND, poll_frequency=0.05).until(finished)
+        with open(path, 'rb') as file:
+            data = file.read()
+        os.remove(path)
+        return name, data
+
+    def canvas_png(self):
+        url = self.driver.execute_script("return document.getElementById('preview').toDataURL('image/png');")
+        return base64.b64decode(url.split(',', 1)[1])
+
+    # What the command line makes
+
+    def cli_outputs(self, picture, words, stem):
+        """The command line's tape image, preview and sound, or for each what it said instead."""
+        tape = os.path.join(self.expected, stem + '.rkm')
+        finished = run_cli('convert', picture, '--output', tape, *words)
+        self.assertEqual(0, finished.returncode, finished.stderr)
+        told = [line[len(AUTO_TOLD):] for line in finished.stderr.splitlines() if line.startswith(AUTO_TOLD)]
+        outputs = {'auto': f'Chosen from the picture: {told[0]}.' if told else ''}
+        for command, kind in (('preview', 'png'), ('tape', 'wav')):
+            path = os.path.join(self.expected, f'{stem}.{kind}')
+            made = run_cli(command, tape, '--output', path)
+            if made.returncode == 0:
+                with open(path, 'rb') as file:
+                    outputs[kind] = file.read()
+            else:
+                outputs[kind] = failure_text(made.stderr, tape)
+        with open(tape, 'rb') as file:
+            outputs['rkm'] = file.read()
+        outputs['inspect'] = run_cli('inspect', tape).stdout
+        return outputs
+
+    def expect_same_outputs(self, expected, label):
+        name, tape = self.download('rkm')
+        self.assertEqual(expected['rkm'], tape, f'{label}: tape image {name}: ' +
+                         first_difference(expected['rkm'], tape))
+        notes = []
+        if isinstance(expected['png'], bytes):
+            _, png = self.download('png')
+            self.assertEqual(pixels_of_png(expected['png']), pixels_of_png(png), label + ': preview PNG')
+            self.assertEqual(pixels_of_png(expected['png']), pixels_of_png(self.canvas_png()),
+                             label + ': preview shown')
+        else:
+            notes.append(expected['png'])
+            self.assertIsNone(self.element('download-png').get_attribute('href'), label)
+        if isinstance(expected['wav'], bytes):
+            _, wav = self.download('wav')
+            self.assertEqual(expected['wav'], wav, label + ': tape sound ' + first_difference(expected['wav'], wav))
+        else:
+            notes.append(expected['wav'])
+        self.assertEqual('\n'.join(notes), self.element('notes').text, label + ': what could not be made')
+        self.assertEqual(expected['inspect'], self.element('report').text + '\n', label + ': inspection')
+        self.assertEqual(expected['auto'], self.element('auto-choice').text, label + ': the automatic choice')
+
+    # The tests
+
+    def test_0_cold_load(self):
+        # Cold each time: nothing from the browser's cache, so no compiled module kept from the load before; the
+        # quickest of three, since other work on the computer can only slow a load down.
+        self.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        try:
+            ready = [self.load() for _ in range(3)]
+        finally:
+            self.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': False})
+        self.timings.append(f'module ready {min(ready):.0f} ms at best after the start of a cold load '
+                            f'(each of three: {", ".join(f"{ms:.0f}" for ms in ready)} ms)')
+        self.assertEqual('ready', self.state())
+        self.assertEqual('en', self.driver.execute_script('return document.documentElement.lang'))
+
+    def test_downloads_equal_the_command_line(self):
+        for index, (picture, words) in enumerate(CASES):
+            label = f'{picture} {" ".join(words)}'
+            with self.subTest(label):
+                self.load()
+                self.set_options(words)
+                self.assertEqual(shlex.join(['mikropic-cli', 'convert', 'PICTURE', *words]),
+                                 self.element('command').text)
+                path = self.pictures[picture]
+                self.assertEqual('done', self.open_file(path), self.element('status').text)
+                if picture.startswith('photo-'):
+                    first = self.convert_ms()
+                    # Again with the code compiled by then, as every conversion after the first runs; the
+                    # quickest of four, since other work on the computer can only slow a conversion down.
+                    warm = []
+                    for scale in ('3', '2', '3', '2'):
+                        self.rerun_with_scale(scale)
+                        warm.append(self.convert_ms())
+                    self.timings.append(f'{picture} {" ".join(words)}: converted in {first:.0f} ms the first time, '
+                                        f'{min(warm):.0f} ms at best of the next {len(warm)}, after decoding')
+                self.expect_same_outputs(self.cli_outputs(path, words, f'case{index}'), label)
+
+    def test_failures_show_the_command_lines_text(self):
+        for picture, words in FAILURES:
+            with self.subTest(f'{picture} {" ".join(words)}'):
+                path = self.pictures[picture]
+                finished = run_cli('convert', path, '--output', os.path.join(self.expected, 'failed.rkm'), *words)
+                self.assertEqual(1, finished.returncode)
+                self.load()
+                self.set_options(words)
+                self.assertEqual('failed', self.open_file(path))
+                self.assertEqual(failure_text(finished.stderr, path), self.element('status').text)
+                self.assertIsNone(self.element('download-rkm').get_attribute('href'))
+
+    def test_a_kind_no_browser_decodes_is_named(self):
+        self.load()
+        self.assertEqual('failed', self.open_file(self.pictures['scan.ppm']))
+        self.assertEqual('Portable anymap pictures (.pbm, .pgm, .ppm, .pnm) cannot be read in the browser; '
+                         'convert them with mikropic-cli.', self.element('status').text)
+
+    def test_a_dropped_tape_image_is_inspected_and_shown(self):
+        expected = self.cli_outputs(self.pictures['astronaut-24.bmp'], ['--standard-screen', '--autostart'],
+                                    'inspected')
+        self.load()
+        self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rkm')))
+        self.assertEqual('mikropic-cli inspect inspected.rkm', self.element('command').text)
+        self.expect_same_outputs(expected, 'inspected.rkm')
+
+    def test_the_page_speaks_russian_to_a_russian_browser(self):
+        self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'ru-RU'})
+        self.driver.execute_cdp_cmd('Network.setUserAgentOverride', {
+            'userAgent': self.driver.execute_script('return navigator.userAgent'), 'acceptLanguage': 'ru-RU,ru'})
+        try:
+            self.load()
+            self.assertEqual('ru', self.driver.execute_script('return document.documentElement.lang'))
+            self.assertEqual('Откройте картинку.', self.element('status').text)
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {})
+
+
+if __name__ == '__main__':
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    PAGE_FOLDER = os.path.abspath(sys.argv[1])
+    CLI = os.path.abspath(sys.argv[2])
+    unittest.main(argv=sys.argv[:1], verbosity=2)

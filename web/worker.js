@@ -1,0 +1,236 @@
+'use strict';
+// The page's worker: decodes pictures and runs the WebAssembly module, so the page never freezes.
+// Every reply carries the request's id; the page keeps only the newest answer.
+
+importScripts('mikropic.js', 'orientation.js');
+
+let module = null;
+// The open picture, held in the module's memory between conversions: a bitmap file's bytes, or the
+// browser's decoded pixels.
+let picture = null;
+
+// Copies bytes into the module's memory; the caller releases the buffer.
+function intoModule(bytes) {
+  const pointer = module._Allocate(bytes.length);
+  module.HEAPU8.set(bytes, pointer);
+  return pointer;
+}
+
+function withString(text, work) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const pointer = module._Allocate(size);
+  module.stringToUTF8(text, pointer, size);
+  try {
+    return work(pointer);
+  } finally {
+    module._Release(pointer);
+  }
+}
+
+function withBytes(bytes, work) {
+  const pointer = intoModule(bytes);
+  try {
+    return work(pointer);
+  } finally {
+    module._Release(pointer);
+  }
+}
+
+// The last call's outcome; bytes are copied out of the module's memory, which the next call may move.
+function result(status) {
+  const pointer = module._ResultBytes();
+  const size = module._ResultSize();
+  return {
+    status,
+    bytes: module.HEAPU8.slice(pointer, pointer + size),
+    text: module.UTF8ToString(module._ResultText()),
+    width: module._ResultWidth(),
+    height: module._ResultHeight(),
+  };
+}
+
+// Thrown for what the module said was wrong: its text is the user's text.
+class ModuleFailure extends Error {
+  constructor(outcome) {
+    super(outcome.text);
+    this.status = outcome.status;
+  }
+}
+
+// A kind of picture the command line reads and no browser decodes; the page says so in its own words.
+class NotInBrowser extends Error {}
+
+function call(work) {
+  const outcome = result(work());
+  if (outcome.status !== 0) {
+    throw new ModuleFailure(outcome);
+  }
+  return outcome;
+}
+
+// Pixels exactly as the file holds them: WebGL reads the texture back without premultiplying the colours
+// by alpha and without converting colour spaces, which a 2D canvas would do.
+function decodedPixels(bitmap, pointer) {
+  const canvas = new OffscreenCanvas(1, 1);
+  const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+  if (!gl) {
+    throw new Error('WebGL is not available: pictures other than bitmaps cannot be read exactly');
+  }
+  const texture = gl.createTexture();
+  gl.bindTexture(gl.TEXTURE_2D, texture);
+  gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+  gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+  gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+  const framebuffer = gl.createFramebuffer();
+  gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+  if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) !== gl.FRAMEBUFFER_COMPLETE) {
+    throw new Error('The picture is too large for this browser');
+  }
+  gl.pixelStorei(gl.PACK_ALIGNMENT, 1);
+  const size = bitmap.width * bitmap.height * 4;
+  gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE,
+      module.HEAPU8.subarray(pointer, pointer + size));
+  gl.deleteFramebuffer(framebuffer);
+  gl.deleteTexture(texture);
+  gl.getExtension('WEBGL_lose_context')?.loseContext();
+}
+
+async function openPicture(file) {
+  releasePicture();
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  // The kind is told by the file's first bytes, else by its name, as the command line tells it.
+  const reader = withString(file.name, (name) => withBytes(bytes, (pointer) =>
+    call(() => module._PictureReader(pointer, bytes.length, name)))).text;
+  if (reader === 'module') {
+    picture = {kind: 'bitmap', pointer: intoModule(bytes), size: bytes.length};
+    return;
+  }
+  if (reader === 'none') {
+    throw new NotInBrowser();
+  }
+  let bitmap;
+  try {
+    const stored = new Blob([withoutOrientation(bytes)]);
+    bitmap = await createImageBitmap(stored, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+  } catch (error) {
+    call(() => module._PictureNotValid());
+  }
+  const {width, height} = bitmap;
+  const pointer = module._Allocate(width * height * 4);
+  try {
+    decodedPixels(bitmap, pointer);
+  } catch (error) {
+    module._Release(pointer);
+    throw error;
+  } finally {
+    bitmap.close();
+  }
+  picture = {kind: 'pixels', pointer, width, height};
+}
+
+function releasePicture() {
+  if (picture) {
+    module._Release(picture.pointer);
+    picture = null;
+  }
+}
+
+function convert(words) {
+  return withString(words.join('\n'), (joined) => call(() => picture.kind === 'bitmap' ?
+    module._ConvertBitmap(picture.pointer, picture.size, joined) :
+    module._ConvertPixels(picture.pointer, picture.width, picture.height, joined)));
+}
+
+async function pngOf(preview) {
+  const canvas = new OffscreenCanvas(preview.width, preview.height);
+  const pixels = new ImageData(new Uint8ClampedArray(preview.bytes.buffer), preview.width, preview.height);
+  canvas.getContext('2d').putImageData(pixels, 0, 0);
+  return canvas.convertToBlob({type: 'image/png'});
+}
+
+// Everything the page shows and offers for a tape image's bytes.
+// The tape image is offered even when its preview or its sound cannot be made; the page says why instead.
+async function outputsFor(tape, request) {
+  const preview = withBytes(tape, (pointer) => result(module._Preview(pointer, tape.length, request.scale)));
+  const sound = withBytes(tape, (pointer) =>
+    result(module._TapeSound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0)));
+  const report = withBytes(tape, (pointer) => result(module._Inspect(pointer, tape.length)));
+  const made = preview.status === 0;
+  return {
+    tape,
+    preview: made ? {width: preview.width, height: preview.height, pixels: preview.bytes} : null,
+    png: made ? await pngOf(preview) : null,
+    wav: sound.status === 0 ? sound.bytes : null,
+    notes: [preview, sound].filter((outcome) => outcome.status !== 0).map((outcome) => outcome.text),
+    report: report.text,
+  };
+}
+
+async function handle(request) {
+  if (request.type === 'open') {
+    await openPicture(request.file);
+    const name = withString(request.file.name, (pointer) => call(() => module._TapeImageName(pointer)));
+    return {opened: true, tapeName: name.text};
+  }
+  if (request.type === 'convert') {
+    if (!picture) {
+      withString(request.words.join('\n'), (joined) => call(() => module._CheckOptions(joined)));
+      return {};
+    }
+    const started = performance.now();
+    const converted = convert(request.words);
+    const convertMs = performance.now() - started;
+    return {convertMs, autoChoice: converted.text, ...await outputsFor(converted.bytes, request)};
+  }
+  if (request.type === 'tape') {
+    const tape = new Uint8Array(await request.file.arrayBuffer());
+    const report = withBytes(tape, (pointer) => result(module._Inspect(pointer, tape.length)));
+    if (report.status !== 0) {
+      throw new ModuleFailure(report);
+    }
+    return outputsFor(tape, request);
+  }
+  throw new Error('unknown request ' + request.type);
+}
+
+// Requests run one at a time, in order.
+// A first conversion runs in the browser's quick first translation of the module; converting a made-up
+// picture while the user chooses one lets the browser translate the busy parts fully before they matter.
+const WARM_UP_WIDTH = 1024;
+const WARM_UP_HEIGHT = 768;
+const WARM_UP_OPTIONS = [[], ['--standard-screen'], ['--resize=fit', '--dither=floyd-steinberg'],
+  ['--resize=fit', '--dither=atkinson'], ['--auto']];
+
+function warmUp() {
+  const size = WARM_UP_WIDTH * WARM_UP_HEIGHT * 4;
+  const pointer = module._Allocate(size);
+  const pixels = module.HEAPU8.subarray(pointer, pointer + size);
+  for (let i = 0; i < size; ++i) {
+    pixels[i] = (i * 7) & 0xFF;
+  }
+  for (const words of WARM_UP_OPTIONS) {
+    withString(words.join('\n'), (joined) => module._ConvertPixels(pointer, WARM_UP_WIDTH, WARM_UP_HEIGHT, joined));
+  }
+  module._Release(pointer);
+}
+
+let queue = createMikropic().then((ready) => {
+  module = ready;
+  postMessage({type: 'ready', at: performance.timeOrigin + performance.now()});
+}).then(() => new Promise((resolve) => setTimeout(resolve))).then(warmUp);
+
+onmessage = (event) => {
+  const request = event.data;
+  queue = queue.then(async () => {
+    try {
+      const answer = await handle(request);
+      const transfer = [answer.tape, answer.wav, answer.preview?.pixels].filter(Boolean).map((bytes) => bytes.buffer);
+      postMessage({type: 'answer', id: request.id, ok: true, ...answer}, transfer);
+    } catch (error) {
+      postMessage({type: 'answer', id: request.id, ok: false, status: error.status || 1, text: error.message,
+        notInBrowser: error instanceof NotInBrowser});
+    }
+  });
+};
