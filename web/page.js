@@ -73,6 +73,9 @@ function optionWords() {
   if (isTicked('upscale')) {
     words.push('--upscale');
   }
+  if (element('even-light').checked) {
+    words.push('--even-light');
+  }
   if (element('levels-auto').checked) {
     words.push('--levels=auto');
   }

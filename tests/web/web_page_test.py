@@ -75,6 +75,7 @@ def make_pictures(folder):
     save('chelsea.jpg', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'), quality=90)
     save('chelsea.png', Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB'))
     save('rocket.png', Image.open(os.path.join(SAMPLES, 'rocket.jpg')).convert('RGB'))
+    save('page.png', Image.open(os.path.join(SAMPLES, 'page.png')))
     save('coffee.gif', Image.open(os.path.join(SAMPLES, 'coffee.png')).convert('P', palette=Image.ADAPTIVE))
     save('astronaut-24.bmp', astronaut.resize((150, 90)))
     save('text-1bit.bmp', Image.open(os.path.join(SAMPLES, 'text.png')).convert('1'))
@@ -150,6 +151,9 @@ CASES = [
     ('half-transparent.png', ['--standard-screen', '--border=white', '--background=black', '--auto']),
     ('grey-alpha.png', ['--background=#336699', '--resize=fit', '--dither=floyd-steinberg']),
     ('photo-4000x3000.png', ['--standard-screen', '--auto']),
+    # Text on paper: the light evened out by hand, and by the automatic choice.
+    ('page.png', ['--standard-screen', '--resize=fit', '--even-light', '--levels=auto', '--threshold=160']),
+    ('page.png', ['--standard-screen', '--auto']),
 ]
 
 # (picture, options): failures whose text the page must show as the command line prints it.
@@ -250,7 +254,7 @@ class WebPageTest(unittest.TestCase):
         for word in words:
             name, _, value = word.partition('=')
             if name in ('--standard-screen', '--autostart', '--compress-lines', '--inverted-tape', '--upscale',
-                        '--invert', '--auto'):
+                        '--invert', '--auto', '--even-light'):
                 self.tick(name[2:])
             elif name == '--levels':
                 self.tick('levels-auto')
