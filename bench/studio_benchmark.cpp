@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <string>
 
 #include "app/mikrosha_screen.h"
 #include "app/screen_preview_worker.h"
 #include "picture/qimage_picture.h"
+#include "preparation/halftone.h"
 #include "tape/display_programs.h"
 
 namespace {
@@ -34,23 +36,9 @@ void BM_WorkingCopyOnOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkingCopyOnOpening)->Unit(benchmark::kMillisecond);
 
-// The method as scripts/bench reports it.
-const char* methodName(MethodChoice method) {
-    switch (method) {
-        case MethodChoice::OnlyBlack:
-            return "as it is";
-        case MethodChoice::Threshold:
-            return "threshold";
-        case MethodChoice::Atkinson:
-            return "atkinson";
-        case MethodChoice::FloydSteinberg:
-            return "floyd-steinberg";
-        case MethodChoice::Ordered:
-            return "ordered";
-        case MethodChoice::Search:
-            break;
-    }
-    return "search";
+// The method as scripts/bench reports it: the command line's name for it.
+std::string methodName(const PreparationOptions& preparation) {
+    return preparation.dither ? std::string(DitherMethodName(*preparation.dither)) : "threshold";
 }
 
 // One change: the copy prepared (fit to the standard screen, the method of the row), saved in memory by the
@@ -63,7 +51,7 @@ void BM_ScreenAfterAChange(benchmark::State& state) {
     options.PictureProgram = true;
     const auto method = static_cast<MethodChoice>(state.range(0));
     const PreparationChoice choice{SizeChoice::FitScreen, method, 128, false};
-    state.SetLabel(methodName(method));
+    state.SetLabel(methodName(PreparationFor(choice, options)));
     for (auto _ : state) {
         const PreparationOptions preparation = PreparationFor(choice, options);
         benchmark::DoNotOptimize(ImageFrom(MikroshaScreen(copy, preparation, options, programs, 1)));
