@@ -407,6 +407,18 @@ TEST_F(CommandLineFaults, RefusesInputsThatAreNotRegularFiles) {
     EXPECT_FALSE(fs::exists(folder.file("o.rkm")));
 }
 
+// Whether a child running as this user and group may execute the command line, which a checkout in a private
+// folder (such as one made by mktemp -d) forbids.
+bool canRunProgramAs(uid_t user, gid_t group) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const bool allowed = ::setgid(group) == 0 && ::setuid(user) == 0 && ::access(MIKROPIC_CLI_PATH, X_OK) == 0;
+        ::_exit(allowed ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Qt converts a grey picture on its thread pool unless told otherwise; with no thread to be had it would wait
 // for ever. Root runs the child as nobody, whose only process it is, with a limit of one process.
 TEST_F(CommandLineFaults, ConvertsWhenNoThreadCanBeStarted) {
@@ -418,6 +430,9 @@ TEST_F(CommandLineFaults, ConvertsWhenNoThreadCanBeStarted) {
     WriteFile(folder.file("grey.png"), Encoded(GreyPicture(512, 512), "PNG"));
     const uid_t user = nobody->pw_uid;
     const gid_t group = nobody->pw_gid;
+    if (!canRunProgramAs(user, group)) {
+        GTEST_SKIP() << "nobody cannot reach " << MIKROPIC_CLI_PATH << " (a folder on its way is private)";
+    }
     // Under AddressSanitizer the leak check at exit runs on a thread of its own, which the limit forbids too.
     const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
     const std::string withoutLeakCheck = std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
