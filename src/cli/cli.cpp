@@ -285,10 +285,7 @@ std::vector<std::string> convertPicture(const CommandLine& command, const std::o
         return runJob(*mapped, command, outputPath, glyphs, out, err);
     }
     // A resize needs far fewer pixels than a photograph has: JPEG pictures are read reduced to what it uses.
-    const PreparationOptions resize =
-        command.autoPreparation ? WithAutoResize(command.preparation) : command.preparation;
-    const auto reductionFor = [&resize](int width, int height) { return ReadingReduction({width, height}, resize); };
-    QImage image = loadPicture(command, reductionFor);
+    QImage image = loadPicture(command, ReadingReductionFor(command));
     if (command.allGlyphs) {
         return convertToGlyphs(std::move(image), *font, command, outputPath, out, err);
     }

@@ -16,6 +16,7 @@
 #include "bmp/bmp_decoder.h"
 #include "conversion/file_system.h"
 #include "core/error.h"
+#include "core/jpeg_reading.h"
 #include "core/picture_formats.h"
 #include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"
@@ -109,29 +110,25 @@ bool isJpeg(const QByteArray& format) {
 }
 
 // Asks Qt's JPEG reader for the reduced size: it then lets libjpeg scale each block of the picture down while
-// decoding. Returns the size that will be read.
+// decoding. Qt rescales libjpeg's output whenever it differs from the size asked, and libjpeg makes each side
+// rounded up (ceil(side / reduction)); so the reader is given the part of the picture that whole reduced pixels
+// cover as its clip rectangle: it then decodes at exactly 1/reduction and keeps those of libjpeg's pixels as
+// they are. Returns the size that will be read.
 QSize reduceWhileDecoding(QImageReader& reader, QSize claimedSize, const ReadingReductionChooser& reductionFor) {
     const int reduction = reductionFor(claimedSize.width(), claimedSize.height());
     if (reduction <= 1) {
         return claimedSize;
     }
-    // Rounded down, so that the reader's scale (the smallest eighths that cover the size) is exactly 1/reduction.
-    const QSize reduced(std::max(1, claimedSize.width() / reduction), std::max(1, claimedSize.height() / reduction));
+    const QSize reduced(ReducedReadingSide(claimedSize.width(), reduction),
+                        ReducedReadingSide(claimedSize.height(), reduction));
+    reader.setClipRect(QRect(QPoint(0, 0), reduced * reduction));
     reader.setScaledSize(reduced);
     return reduced;
 }
 
-// A JPEG file's scans end with the end-of-image marker; a scan's own bytes never hold it (a 0xFF there is
-// followed by 0x00), so a file without it after its first start-of-scan was cut short. Qt's reader only warns
-// and fills in the rest. A file cut before any scan is left to the reader, which refuses it.
-bool isCutInsideJpegScan(const Bytes& bytes) {
-    const std::size_t scan = bytes.find("\xFF\xDA");
-    return scan != Bytes::npos && bytes.find("\xFF\xD9", scan + 2) == Bytes::npos;
-}
-
 QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor,
                     Colour background) {
-    if (isJpeg(format) && isCutInsideJpegScan(bytes)) {
+    if (isJpeg(format) && IsCutInsideJpegScan(bytes)) {
         throw Error(kStreamReadErrorText);
     }
     // The reader reads the bytes where they are.

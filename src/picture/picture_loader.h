@@ -3,12 +3,12 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/bytes.h"
 
 #include "core/error.h"
+#include "core/jpeg_reading.h"
 #include "core/picture.h"
 
 namespace mikropic {
@@ -33,9 +33,9 @@ bool IsBitmapPath(const QString& path);
 // its colours as read.
 //
 // reductionFor, when given, is asked with a JPEG picture's width and height for a reduction of 1, 2, 4 or 8:
-// the picture is then decoded at that fraction of each side (rounded down, at least 1) while libjpeg decodes
-// it, never at full size, and the size bounds apply to the reduced picture.
-using ReadingReductionChooser = std::function<int(int width, int height)>;
+// the picture is then decoded at that fraction of each side while libjpeg decodes it, never at full size, and
+// keeps ReducedReadingSide of each side, libjpeg's pixels untouched (DecodeJpeg reads the same pixels without
+// Qt); the size bounds apply to the reduced picture.
 QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor = {},
                       Colour background = kWhite);
 

@@ -309,4 +309,10 @@ AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings
     return AutoPreparation(picture, settings.preparation);
 }
 
+ReadingReductionChooser ReadingReductionFor(const ConvertSettings& settings) {
+    const PreparationOptions resize =
+        settings.autoPreparation ? WithAutoResize(settings.preparation) : settings.preparation;
+    return [resize](int width, int height) { return ReadingReduction({width, height}, resize); };
+}
+
 }  // namespace mikropic
