@@ -1,7 +1,8 @@
 'use strict';
 // The command line reads pictures as stored and never turns them by their EXIF orientation, but browsers always
 // do. So the page sets the orientation tag to "as stored" (1) in a copy of the file before the browser decodes
-// it: in a JPEG's Exif segment and in a PNG's eXIf chunk (whose checksum is then made again).
+// it: in a PNG's eXIf chunk (whose checksum is then made again). JPEG pictures never reach the browser's decoder:
+// the module decodes them, as stored.
 
 const ORIENTATION_TAG = 0x0112;
 const AS_STORED = 1;
@@ -33,23 +34,6 @@ function clearTiffOrientation(bytes, start, end) {
     }
   }
   return false;
-}
-
-function clearJpegOrientation(bytes) {
-  let at = 2;
-  while (at + 4 <= bytes.length && bytes[at] === 0xFF) {
-    const marker = bytes[at + 1];
-    const length = (bytes[at + 2] << 8) | bytes[at + 3];
-    if (marker === 0xDA) {
-      return;  // the picture's data begins: no Exif segment comes after it
-    }
-    const body = at + 4;
-    const exif = marker === 0xE1 && String.fromCharCode(...bytes.subarray(body, body + 6)) === 'Exif\0\0';
-    if (exif) {
-      clearTiffOrientation(bytes, body + 6, Math.min(at + 2 + length, bytes.length));
-    }
-    at += 2 + length;
-  }
 }
 
 const CRC_TABLE = Array.from({length: 256}, (_, n) => {
@@ -87,9 +71,7 @@ function clearPngOrientation(bytes) {
 
 // The file's bytes with any orientation tag set to "as stored".
 function withoutOrientation(bytes) {
-  if (bytes[0] === 0xFF && bytes[1] === 0xD8) {
-    clearJpegOrientation(bytes);
-  } else if (bytes[0] === 0x89 && String.fromCharCode(...bytes.subarray(1, 4)) === 'PNG') {
+  if (bytes[0] === 0x89 && String.fromCharCode(...bytes.subarray(1, 4)) === 'PNG') {
     clearPngOrientation(bytes);
   }
   return bytes;

@@ -218,6 +218,7 @@ function answer(event) {
   }
   showOutputs(message);
   if (message.convertMs !== undefined) {
+    document.body.dataset.decodeMs = message.decodeMs.toFixed(1);
     document.body.dataset.convertMs = message.convertMs.toFixed(1);
     setState('done', texts.converted(Math.round(message.convertMs)));
   } else {

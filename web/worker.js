@@ -5,8 +5,8 @@
 importScripts('mikropic.js', 'orientation.js');
 
 let module = null;
-// The open picture, held in the module's memory between conversions: a bitmap file's bytes, or the
-// browser's decoded pixels.
+// The open picture, held in the module's memory between conversions: a bitmap's or a JPEG's file bytes, which
+// the module decodes, or the browser's decoded pixels of any other kind.
 let picture = null;
 
 // Copies bytes into the module's memory; the caller releases the buffer.
@@ -103,8 +103,8 @@ async function openPicture(file) {
   // The kind is told by the file's first bytes, else by its name, as the command line tells it.
   const reader = withString(file.name, (name) => withBytes(bytes, (pointer) =>
     call(() => module._PictureReader(pointer, bytes.length, name)))).text;
-  if (reader === 'module') {
-    picture = {kind: 'bitmap', pointer: intoModule(bytes), size: bytes.length};
+  if (reader === 'bitmap' || reader === 'jpeg') {
+    picture = {kind: reader, pointer: intoModule(bytes), size: bytes.length};
     return;
   }
   if (reader === 'none') {
@@ -132,15 +132,37 @@ async function openPicture(file) {
 
 function releasePicture() {
   if (picture) {
+    module._ForgetJpeg();
     module._Release(picture.pointer);
     picture = null;
   }
 }
 
+// Decodes a JPEG picture as the options ask (reduced for a resize, as the command line reads it) unless the
+// module holds it so already; how long that took, in milliseconds.
+function decode(joined) {
+  if (picture.kind !== 'jpeg') {
+    return 0;
+  }
+  const started = performance.now();
+  call(() => module._DecodeJpegFile(picture.pointer, picture.size, joined));
+  return performance.now() - started;
+}
+
+// The conversion of the open picture and how long decoding and converting took, in milliseconds.
 function convert(words) {
-  return withString(words.join('\n'), (joined) => call(() => picture.kind === 'bitmap' ?
-    module._ConvertBitmap(picture.pointer, picture.size, joined) :
-    module._ConvertPixels(picture.pointer, picture.width, picture.height, joined)));
+  return withString(words.join('\n'), (joined) => {
+    const decodeMs = decode(joined);
+    const started = performance.now();
+    const converted = call(() => {
+      switch (picture.kind) {
+        case 'bitmap': return module._ConvertBitmap(picture.pointer, picture.size, joined);
+        case 'jpeg': return module._ConvertJpeg(joined);
+        default: return module._ConvertPixels(picture.pointer, picture.width, picture.height, joined);
+      }
+    });
+    return {converted, decodeMs, convertMs: performance.now() - started};
+  });
 }
 
 async function pngOf(preview) {
@@ -179,10 +201,8 @@ async function handle(request) {
       withString(request.words.join('\n'), (joined) => call(() => module._CheckOptions(joined)));
       return {};
     }
-    const started = performance.now();
-    const converted = convert(request.words);
-    const convertMs = performance.now() - started;
-    return {convertMs, autoChoice: converted.text, ...await outputsFor(converted.bytes, request)};
+    const {converted, decodeMs, convertMs} = convert(request.words);
+    return {decodeMs, convertMs, autoChoice: converted.text, ...await outputsFor(converted.bytes, request)};
   }
   if (request.type === 'tape') {
     const tape = new Uint8Array(await request.file.arrayBuffer());

@@ -20,8 +20,10 @@
 #include "conversion/conversion_job.h"
 #include "conversion/output_path.h"
 #include "core/error.h"
+#include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
 #include "core/picture_formats.h"
+#include "jpeg/jpeg_decoder.h"
 #include "preparation/picture_preparation.h"
 #include "settings/convert_settings.h"
 #include "tape/screen_preview.h"
@@ -89,6 +91,18 @@ MemoryPicture prepared(const MemoryPicture& picture, const ConvertSettings& sett
     return PreparePicture(picture, choice.options);
 }
 
+// The open JPEG picture as last decoded: decoded again only when the options ask for another reduction.
+struct DecodedJpeg {
+    const std::uint8_t* file = nullptr;
+    std::size_t size = 0;
+    int width = 0;  // the picture's own size, which the reduction is chosen for
+    int height = 0;
+    int reduction = 0;
+    MemoryPicture picture;
+};
+
+DecodedJpeg g_jpeg;
+
 // As the command line converts a loaded picture: prepared when asked, then the job without its file.
 void convert(MemoryPicture picture, const ConvertSettings& settings) {
     if (AsksForPreparation(settings)) {
@@ -142,6 +156,39 @@ EMSCRIPTEN_KEEPALIVE int ConvertBitmap(const std::uint8_t* file, std::size_t siz
     });
 }
 
+// A JPEG file's bytes, decoded by libjpeg as the command line's reader decodes them, reduced as the options
+// ask (the command line's choice); kept for ConvertJpeg until another reduction or another file is asked for.
+EMSCRIPTEN_KEEPALIVE int DecodeJpegFile(const std::uint8_t* file, std::size_t size, const char* words) {
+    return run([&] {
+        const ReadingReductionChooser reductionFor = ReadingReductionFor(ParseConvertSettings(splitWords(words)));
+        if (g_jpeg.file == file && g_jpeg.size == size &&
+            reductionFor(g_jpeg.width, g_jpeg.height) == g_jpeg.reduction) {
+            return;
+        }
+        g_jpeg = DecodedJpeg{};
+        DecodedJpeg decoded;
+        decoded.file = file;
+        decoded.size = size;
+        decoded.picture = DecodeJpeg(std::span<const std::uint8_t>(file, size), [&](int width, int height) {
+            decoded.width = width;
+            decoded.height = height;
+            decoded.reduction = reductionFor(width, height);
+            return decoded.reduction;
+        });
+        g_jpeg = std::move(decoded);
+    });
+}
+
+// The JPEG picture DecodeJpegFile decoded last.
+EMSCRIPTEN_KEEPALIVE int ConvertJpeg(const char* words) {
+    return run([&] { convert(g_jpeg.picture, ParseConvertSettings(splitWords(words))); });
+}
+
+// Lets the decoded JPEG picture go, with the file it was decoded from.
+EMSCRIPTEN_KEEPALIVE void ForgetJpeg() {
+    g_jpeg = DecodedJpeg{};
+}
+
 // Any other picture, decoded by the browser.
 EMSCRIPTEN_KEEPALIVE int ConvertPixels(const std::uint8_t* rgba, int width, int height, const char* words) {
     return run([&] {
@@ -188,9 +235,9 @@ EMSCRIPTEN_KEEPALIVE int Inspect(const std::uint8_t* tape, std::size_t size) {
     });
 }
 
-// Who reads this picture, by the command line's rule (its content's kind, else its name's): "module" (our own
-// decoder), "browser", or "none" for the kinds the command line reads that no browser decodes; fails for a
-// file of no kind it reads.
+// Who reads this picture, by the command line's rule (its content's kind, else its name's): "bitmap" (our own
+// decoder), "jpeg" (libjpeg, in the module), "browser", or "none" for the kinds the command line reads that no
+// browser decodes; fails for a file of no kind it reads.
 EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t size, const char* name) {
     return run([&] {
         const std::string_view fileName(name);
@@ -203,7 +250,10 @@ EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t siz
         }
         switch (*format) {
             case PictureFormat::Bitmap:
-                g_result.text = "module";
+                g_result.text = "bitmap";
+                break;
+            case PictureFormat::Jpeg:
+                g_result.text = "jpeg";
                 break;
             case PictureFormat::PortableAnymap:
                 g_result.text = "none";

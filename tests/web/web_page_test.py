@@ -81,6 +81,18 @@ def make_pictures(folder):
     save('text-1bit.bmp', Image.open(os.path.join(SAMPLES, 'text.png')).convert('1'))
     save('astronaut-8bit.BMP', astronaut.resize((99, 77)).convert('P', palette=Image.ADAPTIVE), format='BMP')
     save('photo-4000x3000.jpg', astronaut.resize((4000, 3000), Image.BICUBIC), quality=92)
+    # JPEG pictures of each kind libjpeg decodes differently, sized so that a resize reads them reduced by 8, 4
+    # or 2 (libjpeg's scaled decoding, which the module does as the command line does), most with sides that
+    # are no multiple of the reduction.
+    chelsea = Image.open(os.path.join(SAMPLES, 'chelsea.png')).convert('RGB')
+    save('large-4003x2999-444.jpg', astronaut.resize((4003, 2999), Image.BICUBIC), quality=90, subsampling=0)
+    save('large-1603x1201-420.jpg', chelsea.resize((1603, 1201), Image.BICUBIC), quality=85, subsampling=2)
+    save('large-1999x1501-progressive.jpg', astronaut.resize((1999, 1501), Image.BICUBIC), quality=88,
+         progressive=True)
+    save('large-803x605.jpg', chelsea.resize((803, 605), Image.BICUBIC), quality=80)
+    save('grey-1001x751.jpg', Image.open(os.path.join(SAMPLES, 'camera.png')).resize((1001, 751), Image.BICUBIC),
+         quality=85)
+    save('cmyk-1025x769.jpg', chelsea.resize((1025, 769), Image.BICUBIC).convert('CMYK'), quality=90)
     save('photo-4000x3000.png', astronaut.resize((4000, 3000), Image.BICUBIC), compress_level=1)
     # Named as a bitmap, holding a PNG: read by its content, as the command line reads it.
     shutil.copy(pictures['astronaut-odd.png'], os.path.join(folder, 'misnamed-png.bmp'))
@@ -90,8 +102,11 @@ def make_pictures(folder):
     pictures['wrong-magic.bmp'] = os.path.join(REPOSITORY, 'tests', 'data', 'bad', 'wrong_magic.bmp')
     with open(pictures['astronaut.png'], 'rb') as file:
         whole = file.read()
+    with open(pictures['chelsea.jpg'], 'rb') as file:
+        jpeg = file.read()
     broken = (('cut-short.png', whole[:len(whole) // 3]), ('scan.tif', b'II*\x00' + whole[4:]),
-              ('scan.ppm', b'P3 1 1 255 0 0 0'))
+              ('scan.ppm', b'P3 1 1 255 0 0 0'), ('cut-short.jpg', jpeg[:len(jpeg) // 2]),
+              ('spoilt.jpg', jpeg[:4] + bytes(200) + jpeg[204:]))
     for name, data in broken:
         pictures[name] = os.path.join(folder, name)
         with open(pictures[name], 'wb') as file:
@@ -130,9 +145,25 @@ CASES = [
     ('photo-4000x3000.png', []),
     ('photo-4000x3000.png', ['--standard-screen']),
     ('photo-4000x3000.png', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),
-    # A JPEG as large as this one the command line reads reduced when it resizes (libjpeg's scaled decoding,
-    # which no browser offers): the page reads it whole, so only its conversion without a resize is the same.
+    # JPEG pictures, whole and read reduced for a resize (the reduction each is read with in brackets).
     ('photo-4000x3000.jpg', ['--standard-screen', '--autostart']),
+    ('photo-4000x3000.jpg', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),  # 1/8
+    ('photo-4000x3000.jpg', ['--resize=fill', '--dither=atkinson']),  # 1/8
+    ('large-4003x2999-444.jpg', ['--standard-screen', '--resize=fit', '--dither=ordered']),  # 1/8
+    ('large-4003x2999-444.jpg', ['--resize=fill', '--threshold=120']),  # 1/8
+    ('large-1603x1201-420.jpg', ['--resize=fit', '--dither=floyd-steinberg']),  # 1/4
+    ('large-1603x1201-420.jpg', ['--standard-screen', '--autostart', '--compress-lines', '--resize=fit',
+                                 '--dither=atkinson']),  # 1/8
+    ('large-1999x1501-progressive.jpg', ['--resize=fill', '--dither=floyd-steinberg']),  # 1/4
+    ('large-1999x1501-progressive.jpg', ['--standard-screen', '--auto']),  # 1/8
+    ('large-1999x1501-progressive.jpg', ['--standard-screen']),
+    ('large-803x605.jpg', ['--standard-screen', '--resize=fit', '--dither=atkinson']),  # 1/2
+    ('large-803x605.jpg', ['--resize=fill', '--dither=search']),  # 1/2
+    ('grey-1001x751.jpg', ['--resize=fill', '--dither=ordered']),  # 1/2
+    ('grey-1001x751.jpg', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),  # 1/4
+    ('grey-1001x751.jpg', ['--standard-screen', '--border=white']),
+    ('cmyk-1025x769.jpg', ['--resize=fit', '--dither=floyd-steinberg']),  # 1/4
+    ('cmyk-1025x769.jpg', ['--standard-screen']),
     ('photo-4000x3000.png', ['--standard-screen', '--autostart', '--resize=fit', '--dither=atkinson']),
     # The photo preparation: the automatic choice on a photo, a logo, a picture already black and white; fill
     # with the search dither; every tone option; transparency over each kind of background.
@@ -161,6 +192,8 @@ FAILURES = [
     ('wrong-magic.bmp', []),
     ('cut-short.png', []),
     ('scan.tif', []),
+    ('cut-short.jpg', []),
+    ('spoilt.jpg', []),
     ('astronaut.png', ['--address=12G4']),
 ]
 
@@ -395,6 +428,7 @@ class WebPageTest(unittest.TestCase):
                 path = self.pictures[picture]
                 self.assertEqual('done', self.open_file(path), self.element('status').text)
                 if picture.startswith('photo-'):
+                    decode = float(self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-decode-ms'))
                     first = self.convert_ms()
                     # Again with the code compiled by then, as every conversion after the first runs; the
                     # quickest of four, since other work on the computer can only slow a conversion down.
@@ -402,8 +436,9 @@ class WebPageTest(unittest.TestCase):
                     for scale in ('3', '2', '3', '2'):
                         self.rerun_with_scale(scale)
                         warm.append(self.convert_ms())
-                    self.timings.append(f'{picture} {" ".join(words)}: converted in {first:.0f} ms the first time, '
-                                        f'{min(warm):.0f} ms at best of the next {len(warm)}, after decoding')
+                    self.timings.append(f'{picture} {" ".join(words)}: decoded in {decode:.0f} ms, converted in '
+                                        f'{first:.0f} ms the first time, {min(warm):.0f} ms at best of the next '
+                                        f'{len(warm)}, after decoding')
                 self.expect_same_outputs(self.cli_outputs(path, words, f'case{index}'), label)
 
     def test_failures_show_the_command_lines_text(self):
