@@ -207,7 +207,8 @@ order: resize, tone, sharpen, threshold or dither, invert):
                          stays as it is; a two-tone picture (logo, line art,
                          text) gets fit, auto levels and a threshold between its
                          tones; text on paper gets --even-light as well; a
-                         photograph gets fit and --dither search. The
+                         photograph gets fit, auto levels, --sharpen 1 and
+                         --dither search. The
                          choice is told on standard error; options given
                          explicitly win
   --resize WxH           scale to fit inside W x H pixels, keeping the aspect

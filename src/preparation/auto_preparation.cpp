@@ -168,6 +168,7 @@ AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOption
         threshold = bestSplit(histogramOf(TonedLuminance(resized, levelled))).threshold;
         description = "text on paper, even light";
     } else {
+        options = levelled;
         description = "photo";
     }
     if (!options.threshold && !options.dither) {

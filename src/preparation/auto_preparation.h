@@ -22,9 +22,11 @@ struct AutoChoice {
 // - otherwise the picture is fitted to the standard screen unless another resize is asked; a two-tone picture
 //   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold; text on paper
 //   (IsTextOnPaper) gets the light evened out, auto levels and the threshold that best splits its tones then;
-//   anything else the search dither; unless a threshold or a dither is asked. A photograph keeps its tones (stretching
-//   them moves the screen's light away from the photograph's; ask for --levels auto to have it anyway) and is sharpened
-//   by kAutoPhotoSharpen unless a sharpening is asked: edges then survive the coarse blocks.
+//   anything else auto levels and the search dither; unless a threshold or a dither is asked. A photograph's tones are
+//   stretched although that moves the screen's light away from the photograph's: at 128 x 50 block pixels a mid-tone
+//   photograph kept at its own light is a sparse field of dots the eye does not read as a picture, while stretched
+//   its eyes, stripes and edges stand out. It is sharpened by kAutoPhotoSharpen unless a sharpening is asked: edges
+//   then survive the coarse blocks.
 AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {});
 
 // The sharpening --auto gives a photograph.

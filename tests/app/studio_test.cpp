@@ -301,10 +301,12 @@ void StudioTest::autoFillsTheControls_data() {
                                                         .method = MethodChoice::Threshold,
                                                         .evenLight = true,
                                                         .autoLevels = true};
-    // Smooth shades: the search dither, sharpened, its tones kept.
+    // Smooth shades: auto levels, the search dither, sharpened.
     QTest::newRow("photo") << shadedPicture(300, 180)
-                           << PreparationChoice{
-                                  .size = SizeChoice::FitScreen, .method = MethodChoice::Search, .sharpen = 10};
+                           << PreparationChoice{.size = SizeChoice::FitScreen,
+                                                .method = MethodChoice::Search,
+                                                .autoLevels = true,
+                                                .sharpen = 10};
 }
 
 void StudioTest::autoFillsTheControls() {

@@ -137,7 +137,34 @@ TEST(AutoPreparationTest, SearchesForTheBlocksOfAPhotograph) {
     EXPECT_EQ(choice.options.dither, DitherMethod::Search);
     EXPECT_EQ(choice.options.sharpen, kAutoPhotoSharpen);
     EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
-    EXPECT_FALSE(choice.options.autoLevels);
+    EXPECT_TRUE(choice.options.autoLevels);
+}
+
+// A dim, flat photograph is spread over the screen's whole range, so that its light parts are lit almost
+// fully and its dark parts stay dark, rather than a sparse field of dots everywhere.
+TEST(AutoPreparationTest, SpreadsADimPhotographOverTheWholeRange) {
+    MemoryPicture dim(300, 200);
+    const MemoryPicture soft = softGradient();
+    for (int y = 0; y < dim.height(); ++y) {
+        for (int x = 0; x < dim.width(); ++x) {
+            dim.setPixel(x, y, Grey(40 + static_cast<int>(soft.pixel(x, y) & 0xFF) / 4));
+        }
+    }
+    const AutoChoice choice = AutoPreparation(dim);
+    ASSERT_EQ(choice.description, "photo, dither search, sharpen 1");
+    const MemoryPicture prepared = PreparePicture(dim, choice.options);
+    const auto litShare = [&](int left, int top) {
+        int lit = 0;
+        for (int y = top; y < top + 8; ++y) {
+            for (int x = left; x < left + 16; ++x) {
+                lit += prepared.pixel(x, y) == kWhite ? 1 : 0;
+            }
+        }
+        return lit / (8.0 * 16.0);
+    };
+    // The gradient is lightest at the bottom right and darkest at the top left.
+    EXPECT_GT(litShare(prepared.width() - 20, prepared.height() - 10), 0.8);
+    EXPECT_LT(litShare(2, 2), 0.05);
 }
 
 TEST(AutoPreparationTest, ExplicitOptionsWin) {
