@@ -39,9 +39,11 @@
 #include "conversion/output_path.h"
 #include "core/error.h"
 #include "core/hex_text.h"
+#include "core/picture_formats.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "preparation/auto_preparation.h"
+#include "preparation/picture_preparation.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_layout.h"
 #include "version.h"
@@ -166,11 +168,22 @@ void TForm1::openPicture(const QString& path) {
     OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
 }
 
+namespace {
+
+bool isReadAsJpeg(const QString& path) {
+    QFile file(path);
+    const QByteArray firstBytes = file.open(QIODevice::ReadOnly) ? file.read(kPictureSignatureLength) : QByteArray();
+    return PictureFormatOfFile(firstBytes.toStdString(), QFileInfo(path).suffix().toStdString()) == PictureFormat::Jpeg;
+}
+
+}  // namespace
+
 void TForm1::readPicture(const QString& path) {
     QImagePicture picture(LoadNamedPicture(path, Preparation->background()));
     m_workingSize = WorkingSizeFor(picture.width(), picture.height());
     m_picture = std::move(picture);
     m_picturePath = path;
+    m_pictureIsJpeg = isReadAsJpeg(path);
     pictureChanged();
     Label4->setText(pictureSizeText(m_workingSize.width, m_workingSize.height));
 }
@@ -453,9 +466,26 @@ class PreparedSaveHost final : public ConversionHost {
 
 }  // namespace
 
+// The window shows and draws from the whole picture, while the command line reads a JPEG that the resize makes
+// smaller reduced, as libjpeg decodes it: the save reads it the same way, so that both save the same bytes. A
+// file that can no longer be read is saved from the picture as it was opened.
+QImage TForm1::pictureToPrepare(const PreparationOptions& preparation) const {
+    const ReadingReductionChooser reduction = [preparation](int width, int height) {
+        return ReadingReduction({width, height}, preparation);
+    };
+    if (!m_pictureIsJpeg || reduction(m_picture->width(), m_picture->height()) <= 1) {
+        return m_picture->image();
+    }
+    try {
+        return LoadAnyPicture(m_picturePath, reduction, Preparation->background());
+    } catch (const Error&) {
+        return m_picture->image();
+    }
+}
+
 void TForm1::saveWithPreparation(const PreparationOptions& preparation) {
     const WaitCursor busy;
-    MemoryPicture prepared = PreparePicture(MemoryPictureFrom(m_picture->image()), preparation);
+    MemoryPicture prepared = PreparePicture(MemoryPictureFrom(pictureToPrepare(preparation)), preparation);
     WorkingSize size = WorkingSizeFor(prepared.width(), prepared.height());
     PreparedSaveHost host(*this, *Label4);
     RunConversionJob(prepared, size, saveOptions(), OutputPath.toStdString(), m_displayPrograms, host);
@@ -464,7 +494,8 @@ void TForm1::saveWithPreparation(const PreparationOptions& preparation) {
 void TForm1::saveWithGlyphs(const PreparationOptions& preparation) {
     const WaitCursor busy;
     const SaveOptions options = saveOptions();
-    const CellCodes cells = FontGlyphCells(MemoryPictureFrom(m_picture->image()), preparation, options, *m_font);
+    const CellCodes cells =
+        FontGlyphCells(MemoryPictureFrom(pictureToPrepare(preparation)), preparation, options, *m_font);
     PreparedSaveHost host(*this, *Label4);
     RunConversionJob(cells, options, OutputPath.toStdString(), m_displayPrograms, host);
 }

@@ -171,6 +171,7 @@ class TForm1 : public QMainWindow, public ConversionHost {
     void requestScreen();
     void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure);
     void saveWithPreparation(const PreparationOptions& preparation);
+    QImage pictureToPrepare(const PreparationOptions& preparation) const;
     void showSavedScreen();
     void showWholeScreen();
     // Resizes the window, no larger than the desktop leaves room for.
@@ -182,6 +183,8 @@ class TForm1 : public QMainWindow, public ConversionHost {
 
     std::optional<QImagePicture> m_picture;
     QString m_picturePath;
+    // Whether the opened file is read as a JPEG, which the loader can read reduced.
+    bool m_pictureIsJpeg = false;
     WorkingSize m_workingSize;
     QString OutputPath;
     QString m_startupDirectory;

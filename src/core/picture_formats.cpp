@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace mikropic {
@@ -29,6 +30,12 @@ constexpr Signature kSignatures[] = {
     {"BM", PictureFormat::Bitmap},  {"\x89PNG\r\n\x1A\n", PictureFormat::Png}, {"GIF87a", PictureFormat::Gif},
     {"GIF89a", PictureFormat::Gif}, {"\xFF\xD8\xFF", PictureFormat::Jpeg},
 };
+
+static_assert(std::all_of(std::begin(kSignatures), std::end(kSignatures),
+                          [](const Signature& signature) {
+                              return signature.firstBytes.size() <= kPictureSignatureLength;
+                          }),
+              "kPictureSignatureLength covers every signature");
 
 // A blank as Latin-1 counts it, the no-break space and the next-line character among them.
 bool isLatin1Blank(char character) {

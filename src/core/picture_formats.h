@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ enum class PictureFormat {
 // The kind for an extension (the text after the name's last dot), compared without regard to case; none for any
 // other extension.
 std::optional<PictureFormat> PictureFormatFor(std::string_view extension);
+
+// How many of a file's first bytes PictureFormatOfContent looks at, at most.
+inline constexpr std::size_t kPictureSignatureLength = 8;
 
 // The kind a file's first bytes show, whatever the file is called: "BM" a bitmap; PNG's, GIF's (87a and 89a)
 // and JPEG's signatures; "P1" to "P6" followed by a blank a portable anymap. None for any other content.

@@ -114,6 +114,8 @@ class StudioTest : public QObject {
     void fontFileIsCheckedAndRemembered();
     void allGlyphsSaveAsTheCommandLine_data();
     void allGlyphsSaveAsTheCommandLine();
+    void reducedJpegSavesAsTheCommandLine_data();
+    void reducedJpegSavesAsTheCommandLine();
 
   private:
     QString writePicture(const QString& name, const QImage& image);
@@ -723,6 +725,51 @@ void StudioTest::allGlyphsSaveAsTheCommandLine() {
     difference = firstPixelDifference(preview, form.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     difference = firstPixelDifference(preview, live);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void StudioTest::reducedJpegSavesAsTheCommandLine_data() {
+    QTest::addColumn<PreparationChoice>("choice");
+    QTest::addColumn<bool>("allGlyphs");
+    QTest::addColumn<QStringList>("arguments");
+    // 1603 x 1201 is read at a quarter of each side for the standard screen, its last part-blocks dropped.
+    QTest::newRow("fit, Atkinson") << PreparationChoice{.size = SizeChoice::FitScreen, .method = MethodChoice::Atkinson}
+                                   << false << QStringList{"--resize", "fit", "--dither", "atkinson"};
+    QTest::newRow("fill, search") << PreparationChoice{.size = SizeChoice::FillScreen, .method = MethodChoice::Search}
+                                  << false << QStringList{"--resize", "fill", "--dither", "search"};
+    QTest::newRow("fit, Atkinson, every glyph")
+        << PreparationChoice{.size = SizeChoice::FitScreen, .method = MethodChoice::Atkinson} << true
+        << QStringList{"--resize", "fit", "--dither", "atkinson", "--glyphs", "all"};
+}
+
+// The window shows the whole picture but saves a JPEG that the resize makes smaller as the command line reads
+// it: reduced while libjpeg decodes it.
+void StudioTest::reducedJpegSavesAsTheCommandLine() {
+    QFETCH(PreparationChoice, choice);
+    QFETCH(bool, allGlyphs);
+    QFETCH(QStringList, arguments);
+    const QString font = writeFont();
+    const QString picture = writePicture(QStringLiteral("photo.jpg"), shadedPicture(1603, 1201));
+    DrivenForm form;
+    if (allGlyphs) {
+        form.setFontDialog([&] { return font; });
+        form.Preparation->FontButton->click();
+    }
+    form.open(picture);
+    QCOMPARE(form.picture()->width(), 1603);
+    PreparationChoice chosen = choice;
+    chosen.allGlyphs = allGlyphs;
+    form.Preparation->setChoice(chosen);
+    applySaveSettings(form, {"standard"});
+    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
+    QVERIFY(drawnAfter(form, [&] { form.Button5->click(); }));
+    QCOMPARE(form.messages, QStringList{QStringLiteral("Файл сохранен (%1)").arg(form.outputPath())});
+
+    const QString cliImage = m_folder->filePath(QStringLiteral("cli.rkm"));
+    runCli(QStringList{QStringLiteral("convert"), picture, QStringLiteral("--standard-screen"),
+                       QStringLiteral("--font"), font, QStringLiteral("--output"), cliImage} +
+           arguments);
+    const QString difference = FirstByteDifference(ReadFile(cliImage), ReadFile(form.outputPath()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
