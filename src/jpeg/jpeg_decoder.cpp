@@ -27,31 +27,25 @@ constexpr int kLargestSample = 255;
 
 void ignoreMessage(j_common_ptr) {}
 
-// One decompression of a file in memory, destroyed whatever ends it.
+// One decompression, destroyed whatever ends it. The constructor does nothing that can fail after libjpeg
+// allocates: a throw from a constructor would skip the destructor and leave libjpeg's memory behind.
 class Decompression {
   public:
-    explicit Decompression(std::span<const std::uint8_t> file) {
+    Decompression() {
         m_info.err = jpeg_std_error(&m_errors);
         m_errors.error_exit = refuse;
         m_errors.output_message = ignoreMessage;
         jpeg_create_decompress(&m_info);
-        m_created = true;
-        jpeg_mem_src(&m_info, file.data(), static_cast<unsigned long>(file.size()));
     }
     Decompression(const Decompression&) = delete;
     Decompression& operator=(const Decompression&) = delete;
-    ~Decompression() {
-        if (m_created) {
-            jpeg_destroy_decompress(&m_info);
-        }
-    }
+    ~Decompression() { jpeg_destroy_decompress(&m_info); }
 
     jpeg_decompress_struct& info() { return m_info; }
 
   private:
     jpeg_error_mgr m_errors{};
     jpeg_decompress_struct m_info{};
-    bool m_created = false;
 };
 
 Colour rgb(int red, int green, int blue) {
@@ -86,8 +80,9 @@ MemoryPicture DecodeJpeg(std::span<const std::uint8_t> file, const ReadingReduct
     if (IsCutInsideJpegScan(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))) {
         throw Error(kStreamReadErrorText);
     }
-    Decompression decompression(file);
+    Decompression decompression;
     jpeg_decompress_struct& info = decompression.info();
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
     jpeg_calc_output_dimensions(&info);
     int width = static_cast<int>(info.output_width);
