@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -22,5 +23,15 @@ constexpr int ReducedReadingSide(int side, int reduction) {
 // start-of-scan lost its end. libjpeg only warns and fills in the rest. A file cut before any scan is left to
 // the decoder, which refuses it.
 bool IsCutInsideJpegScan(std::string_view file);
+
+// While it decodes a progressive JPEG, or one whose components come in separate scans, libjpeg keeps the whole
+// picture's coefficients in memory, two bytes for each pixel of each component, whatever the reduction: a frame
+// header that claims a huge picture would take gigabytes from a file of a few hundred bytes. More than this is
+// refused before decoding; a 12000 x 8000 photograph in three full components takes about half of it.
+inline constexpr std::uint64_t kLargestJpegCoefficientBytes = std::uint64_t{1} << 30;
+
+// Whether the picture a JPEG file's frame header claims keeps its coefficients within
+// kLargestJpegCoefficientBytes. A file without a readable frame header is left to the decoder, which refuses it.
+bool IsWithinJpegDecodingBounds(std::string_view file);
 
 }  // namespace mikropic

@@ -77,8 +77,12 @@ void convertRow(const jpeg_decompress_struct& info, const JSAMPLE* in, Colour* o
 }  // namespace
 
 MemoryPicture DecodeJpeg(std::span<const std::uint8_t> file, const ReadingReductionChooser& reductionFor) {
-    if (IsCutInsideJpegScan(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))) {
+    const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+    if (IsCutInsideJpegScan(bytes)) {
         throw Error(kStreamReadErrorText);
+    }
+    if (!IsWithinJpegDecodingBounds(bytes)) {
+        throw Error(kBitmapNotValidText);
     }
     Decompression decompression;
     jpeg_decompress_struct& info = decompression.info();

@@ -131,6 +131,9 @@ QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingR
     if (isJpeg(format) && IsCutInsideJpegScan(bytes)) {
         throw Error(kStreamReadErrorText);
     }
+    if (isJpeg(format) && !IsWithinJpegDecodingBounds(bytes)) {
+        throw Error(kBitmapNotValidText);
+    }
     // The reader reads the bytes where they are.
     QBuffer buffer;
     buffer.setData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));

@@ -251,5 +251,21 @@ TEST(JpegDecoderBoundsTest, ApplyToThePictureAsRead) {
     EXPECT_TRUE(SamePixels(LoadAnyPictureFile(path, byEight), reduced));
 }
 
+// A progressive JPEG of a few hundred bytes whose frame header claims 28000 x 28000 would have libjpeg keep
+// 1.5 GB of coefficients, however reduced it is read: both readers refuse it before decoding.
+TEST(JpegDecoderBoundsTest, RefuseAFrameWhoseCoefficientsWouldNotFit) {
+    Bytes file = EncodeJpeg(JpegKind{"claims", 64, 48, JCS_GRAYSCALE, JCS_GRAYSCALE, {1, 1}, true});
+    const std::size_t frame = file.find("\xFF\xC2");
+    ASSERT_NE(frame, Bytes::npos);
+    file.replace(frame + 5, 4, "\x6D\x60\x6D\x60", 4);
+    ASSERT_FALSE(IsWithinJpegDecodingBounds(file));
+    const ReadingReductionChooser byEight = [](int, int) { return 8; };
+    EXPECT_EQ(Outcome([&] { DecodeJpeg(SpanOf(file), byEight); }), "Bitmap image is not valid");
+    test_support::TemporaryFolder folder;
+    const std::string path = test_support::Utf8Text(folder.path() / "claims.jpg");
+    std::ofstream(path, std::ios::binary) << file;
+    EXPECT_EQ(Outcome([&] { LoadAnyPictureFile(path, byEight); }), "Bitmap image is not valid");
+}
+
 }  // namespace
 }  // namespace mikropic
