@@ -56,6 +56,10 @@ float LinearFromCode(int code) {
     return decodedCodes()[static_cast<std::size_t>(std::clamp(code, 0, kCodes - 1))];
 }
 
+const std::array<float, kLargestCode + 1>& LinearFromCodeTable() {
+    return decodedCodes();
+}
+
 int CodeFromLinear(float linear) {
     const std::array<float, kCodes>& table = decodedCodes();
     const auto above = std::lower_bound(table.begin(), table.end(), linear);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "core/memory_picture.h"
@@ -16,6 +17,8 @@ inline constexpr int kLargestCode = 255;
 
 // The linear intensity of one sRGB code 0..255 (the sRGB transfer curve, exact to float precision).
 float LinearFromCode(int code);
+// The same for every code at once, indexed by the code: for loops over millions of pixels.
+const std::array<float, kLargestCode + 1>& LinearFromCodeTable();
 // The sRGB code 0..255 whose linear intensity is nearest (clamped to 0..1).
 int CodeFromLinear(float linear);
 // The sRGB code of a linear intensity, on the continuous scale 0..1 (clamped).

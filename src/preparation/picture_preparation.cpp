@@ -67,16 +67,21 @@ std::vector<std::vector<Coverage>> axisCoverage(int first, int oldLength, int ne
     return coverage;
 }
 
+// Reads the pixels straight from the rows and the linear intensities from the table: a fit visits every pixel
+// of pictures of many millions, and a call per pixel and channel is most of the time it takes.
 Colour averageColour(const MemoryPicture& picture, const std::vector<Coverage>& columns,
                      const std::vector<Coverage>& rows, double area) {
+    const std::array<float, kLargestCode + 1>& linear = LinearFromCodeTable();
+    const auto width = static_cast<std::size_t>(picture.width());
     std::array<double, 3> sums{};
     for (const Coverage& row : rows) {
+        const Colour* line = picture.colours().data() + static_cast<std::size_t>(row.source) * width;
         for (const Coverage& column : columns) {
-            const Colour colour = picture.pixel(column.source, row.source);
+            const Colour colour = line[column.source];
             const auto weight = static_cast<double>(row.weight * column.weight);
-            sums[0] += weight * LinearFromCode(static_cast<int>((colour >> 16) & 0xFF));
-            sums[1] += weight * LinearFromCode(static_cast<int>((colour >> 8) & 0xFF));
-            sums[2] += weight * LinearFromCode(static_cast<int>(colour & 0xFF));
+            sums[0] += weight * linear[(colour >> 16) & 0xFF];
+            sums[1] += weight * linear[(colour >> 8) & 0xFF];
+            sums[2] += weight * linear[colour & 0xFF];
         }
     }
     Colour result = 0;
@@ -243,7 +248,9 @@ MemoryPicture Resize(const MemoryPicture& picture, PictureSize size) {
 }
 
 MemoryPicture ResizeRegion(const MemoryPicture& picture, PictureRectangle region, PictureSize size) {
-    if (region.width <= 0 || region.height <= 0 || size.width <= 0 || size.height <= 0) {
+    const bool inside = region.left >= 0 && region.top >= 0 && region.left + region.width <= picture.width() &&
+                        region.top + region.height <= picture.height();
+    if (region.width <= 0 || region.height <= 0 || size.width <= 0 || size.height <= 0 || !inside) {
         return {};
     }
     if (region == PictureRectangle{0, 0, picture.width(), picture.height()} &&

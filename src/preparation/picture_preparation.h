@@ -85,7 +85,8 @@ PictureRectangle StandardScreenFillRectangle(PictureSize picture, bool compressL
 
 // The picture, or its region, scaled to the size by area averaging in linear light: each new pixel is the
 // mean light of the source area it covers, weighted by the covered fraction of each source pixel, per channel,
-// as the nearest sRGB code. An empty source, region or size gives an empty picture.
+// as the nearest sRGB code. An empty source, region or size, or a region not inside the picture, gives an empty
+// picture.
 MemoryPicture Resize(const MemoryPicture& picture, PictureSize size);
 MemoryPicture ResizeRegion(const MemoryPicture& picture, PictureRectangle region, PictureSize size);
 

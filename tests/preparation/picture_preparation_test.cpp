@@ -139,6 +139,11 @@ TEST(ResizeTest, AveragesOnlyTheRegion) {
     const MemoryPicture picture = PictureOf({{0x000000, 0x404040, 0xFFFFFF, 0x000000}});
     EXPECT_EQ(ColourText(ResizeRegion(picture, {1, 0, 2, 1}, {2, 1})), std::vector<std::string>{"404040 FFFFFF"});
     EXPECT_EQ(ColourText(ResizeRegion(picture, {2, 0, 2, 1}, {1, 1})), std::vector<std::string>{"BCBCBC"});
+    // A region reaching past any edge has no pixels to average there.
+    for (const PictureRectangle outside : {PictureRectangle{3, 0, 2, 1}, PictureRectangle{-1, 0, 2, 1},
+                                           PictureRectangle{0, 0, 4, 2}, PictureRectangle{0, -1, 4, 1}}) {
+        EXPECT_EQ(ResizeRegion(picture, outside, {1, 1}).width(), 0);
+    }
 }
 
 TEST(CentreOnCanvasTest, PlacesThePictureInTheMiddleOfTheBorder) {
