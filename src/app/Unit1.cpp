@@ -470,9 +470,7 @@ class PreparedSaveHost final : public ConversionHost {
 // smaller reduced, as libjpeg decodes it: the save reads it the same way, so that both save the same bytes. A
 // file that can no longer be read is saved from the picture as it was opened.
 QImage TForm1::pictureToPrepare(const PreparationOptions& preparation) const {
-    const ReadingReductionChooser reduction = [preparation](int width, int height) {
-        return ReadingReduction({width, height}, preparation);
-    };
+    const ReadingReductionChooser reduction = ReadingReductionFor(preparation);
     if (!m_pictureIsJpeg || reduction(m_picture->width(), m_picture->height()) <= 1) {
         return m_picture->image();
     }

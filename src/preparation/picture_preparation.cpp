@@ -340,6 +340,10 @@ int ReadingReduction(PictureSize picture, const PreparationOptions& options) {
     return 1;
 }
 
+ReadingReductionChooser ReadingReductionFor(const PreparationOptions& options) {
+    return [options](int width, int height) { return ReadingReduction({width, height}, options); };
+}
+
 MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const PreparationOptions& options) {
     const PictureSize size{picture.width(), picture.height()};
     const PictureRectangle whole{0, 0, size.width, size.height};

@@ -5,6 +5,7 @@
 
 #include "conversion/save_options.h"
 #include "core/character_cell.h"
+#include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
 #include "core/stop_token.h"
@@ -141,6 +142,8 @@ inline constexpr int kReducedReadingMargin = 2;
 // while each pixel of the resize the options ask for still covers kReducedReadingMargin source pixels each way,
 // or 1: no resize asked, or none of them keeps enough.
 int ReadingReduction(PictureSize picture, const PreparationOptions& options);
+// ReadingReduction for these options, as the loaders ask it.
+ReadingReductionChooser ReadingReductionFor(const PreparationOptions& options);
 
 // The options checked and completed for a conversion with the save options: the display mode and the border
 // colour are taken from them. Throws Error, naming the first value out of its bounds (for example "The gamma

@@ -310,9 +310,7 @@ AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings
 }
 
 ReadingReductionChooser ReadingReductionFor(const ConvertSettings& settings) {
-    const PreparationOptions resize =
-        settings.autoPreparation ? WithAutoResize(settings.preparation) : settings.preparation;
-    return [resize](int width, int height) { return ReadingReduction({width, height}, resize); };
+    return ReadingReductionFor(settings.autoPreparation ? WithAutoResize(settings.preparation) : settings.preparation);
 }
 
 }  // namespace mikropic
