@@ -6,15 +6,15 @@
 #include <span>
 #include <vector>
 
+#include "core/error.h"
+#include "core/picture.h"
+
 namespace mikropic {
 
 // Our own reader of Windows bitmap (BMP) files, without Qt, so that it can be fuzzed and used anywhere.
 // It reads the file header, every common info header (OS/2 core 12, OS/2 2.x 16 and 64, Windows 40, 52, 56, 108,
 // 124 bytes), 1, 4, 8, 16, 24 and 32 bits per pixel, BI_RGB, BI_RLE8, BI_RLE4, BI_BITFIELDS and
 // BI_ALPHABITFIELDS, rows stored bottom-up or top-down. Alpha is ignored.
-
-inline constexpr char kBitmapNotValidText[] = "Bitmap image is not valid";
-inline constexpr char kStreamReadErrorText[] = "Stream read error";
 
 enum class BitmapEncoding { Rgb, Rle8, Rle4, BitFields };
 
@@ -41,13 +41,8 @@ struct BitmapLayout {
     std::size_t rowBytes = 0;  // uncompressed rows only, padding included
 };
 
-// Where decoded colours go: rows from the top, rowStride pixels apart; extraBits is OR'ed into every colour
-// (0xFF000000 for an opaque 0xAARRGGBB buffer such as a QImage in Format_RGB32).
-struct BitmapTarget {
-    std::uint32_t* pixels = nullptr;
-    std::size_t rowStride = 0;
-    std::uint32_t extraBits = 0;
-};
+// Where decoded colours go (0xFF000000 as extraBits for an opaque QImage in Format_RGB32).
+using BitmapTarget = PixelTarget;
 
 struct DecodedBitmap {
     int width = 0;

@@ -17,6 +17,11 @@ class Error : public std::runtime_error {
 // The text of a failure to get memory, whichever part of the program it stops.
 inline constexpr char kOutOfMemoryText[] = "Out of memory";
 
+// What every picture reader says of a file it cannot read as a picture (the window's text, whatever the kind),
+// and of a file that ends before its picture does.
+inline constexpr char kBitmapNotValidText[] = "Bitmap image is not valid";
+inline constexpr char kStreamReadErrorText[] = "Stream read error";
+
 // "Cannot open file <name>": a file that is missing, unreadable or not a file at all.
 std::string CannotOpenFileText(std::string_view name);
 

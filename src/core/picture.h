@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,14 @@ constexpr bool IsWithinPictureBounds(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kLargestPictureSide && height <= kLargestPictureSide &&
            width * height <= kLargestPicturePixels;
 }
+
+// Where a decoder writes a picture's pixels: row y starts at pixels + y × rowStride, each pixel 0xRRGGBB with
+// extraBits set (the alpha byte of the picture type that owns the memory).
+struct PixelTarget {
+    std::uint32_t* pixels = nullptr;
+    std::size_t rowStride = 0;
+    std::uint32_t extraBits = 0;
+};
 
 // The picture the conversion reads and, for the standard screen, resizes and paints.
 // Coordinates are column x from the left, row y from the top, never negative.

@@ -4,14 +4,13 @@
 #include <jpeglib.h>
 #include <cstddef>
 #include <cstdio>
+// jerror.h after jpeglib.h: it names the warnings libjpeg reports.
+#include <jerror.h>
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
-#include "bmp/bmp_decoder.h"
 #include "core/error.h"
-#include "core/picture.h"
 
 namespace mikropic {
 
@@ -19,13 +18,21 @@ namespace {
 
 constexpr int kLargestSample = 255;
 
-// libjpeg's fatal errors end its work by throwing through it; its warnings (corrupt data it works around)
-// are not the user's business, as Qt's reader only logs them.
+// libjpeg's fatal errors end its work by throwing through it.
 [[noreturn]] void refuse(j_common_ptr) {
     throw Error(kBitmapNotValidText);
 }
 
-void ignoreMessage(j_common_ptr) {}
+// Its warnings (corrupt data it works around) are not the user's business, as Qt's reader only logs them, but
+// one: once the picture data is being read, running out of file means the file was cut, which libjpeg would
+// paper over with grey. Before that, a file without picture data is refused as no picture at all.
+void noticeEndOfFile(j_common_ptr info, int level) {
+    constexpr int kWarning = -1;
+    const bool readingPictureData = info->client_data != nullptr;
+    if (level == kWarning && info->err->msg_code == JWRN_JPEG_EOF && readingPictureData) {
+        throw Error(kStreamReadErrorText);
+    }
+}
 
 // One decompression, destroyed whatever ends it. The constructor does nothing that can fail after libjpeg
 // allocates: a throw from a constructor would skip the destructor and leave libjpeg's memory behind.
@@ -34,7 +41,7 @@ class Decompression {
     Decompression() {
         m_info.err = jpeg_std_error(&m_errors);
         m_errors.error_exit = refuse;
-        m_errors.output_message = ignoreMessage;
+        m_errors.emit_message = noticeEndOfFile;
         jpeg_create_decompress(&m_info);
     }
     Decompression(const Decompression&) = delete;
@@ -42,6 +49,9 @@ class Decompression {
     ~Decompression() { jpeg_destroy_decompress(&m_info); }
 
     jpeg_decompress_struct& info() { return m_info; }
+
+    // From here on, an end of file is a cut inside the picture data.
+    void readingPictureData() { m_info.client_data = this; }
 
   private:
     jpeg_error_mgr m_errors{};
@@ -53,41 +63,45 @@ Colour rgb(int red, int green, int blue) {
 }
 
 // One decoded row in libjpeg's output colours to 0xRRGGBB, as Qt turns it into an RGB32 picture.
-void convertRow(const jpeg_decompress_struct& info, const JSAMPLE* in, Colour* out, int width) {
+void convertRow(const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint32_t* out, int width,
+                std::uint32_t extraBits) {
     switch (info.output_components) {
         case 1:
             for (int x = 0; x < width; ++x) {
-                out[x] = rgb(in[x], in[x], in[x]);
+                out[x] = extraBits | rgb(in[x], in[x], in[x]);
             }
             break;
         case 3:
             for (int x = 0; x < width; ++x, in += 3) {
-                out[x] = rgb(in[0], in[1], in[2]);
+                out[x] = extraBits | rgb(in[0], in[1], in[2]);
             }
             break;
         default:
             for (int x = 0; x < width; ++x, in += 4) {
                 const int black = in[3];
-                out[x] =
-                    rgb(black * in[0] / kLargestSample, black * in[1] / kLargestSample, black * in[2] / kLargestSample);
+                out[x] = extraBits | rgb(black * in[0] / kLargestSample, black * in[1] / kLargestSample,
+                                         black * in[2] / kLargestSample);
             }
+    }
+}
+
+// Reads the header and refuses a frame whose coefficients would not fit, before libjpeg takes any memory for them.
+void readHeader(jpeg_decompress_struct& info, std::span<const std::uint8_t> file) {
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    if (!IsWithinJpegDecodingBounds(info.image_width, info.image_height,
+                                    static_cast<std::uint64_t>(info.num_components))) {
+        throw Error(kBitmapNotValidText);
     }
 }
 
 }  // namespace
 
-MemoryPicture DecodeJpeg(std::span<const std::uint8_t> file, const ReadingReductionChooser& reductionFor) {
-    const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
-    if (IsCutInsideJpegScan(bytes)) {
-        throw Error(kStreamReadErrorText);
-    }
-    if (!IsWithinJpegDecodingBounds(bytes)) {
-        throw Error(kBitmapNotValidText);
-    }
+void DecodeJpegInto(std::span<const std::uint8_t> file, const ReadingReductionChooser& reductionFor,
+                    const PixelTargetFor& targetFor) {
     Decompression decompression;
     jpeg_decompress_struct& info = decompression.info();
-    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&info, TRUE);
+    readHeader(info, file);
     jpeg_calc_output_dimensions(&info);
     int width = static_cast<int>(info.output_width);
     int height = static_cast<int>(info.output_height);
@@ -108,21 +122,34 @@ MemoryPicture DecodeJpeg(std::span<const std::uint8_t> file, const ReadingReduct
     }
     width = std::min(width, static_cast<int>(info.output_width));
     height = std::min(height, static_cast<int>(info.output_height));
-    std::vector<Colour> colours(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const PixelTarget target = targetFor(width, height);
     std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * static_cast<std::size_t>(components));
     JSAMPROW rows[] = {row.data()};
+    decompression.readingPictureData();
     jpeg_start_decompress(&info);
-    while (info.output_scanline < static_cast<JDIMENSION>(height)) {
+    // Every row is decoded, those beyond the kept ones too, and the file is read to its end: a cut anywhere in
+    // the picture data is then seen, whatever part of the picture is kept.
+    while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_scanline;
         jpeg_read_scanlines(&info, rows, 1);
-        convertRow(info, row.data(), colours.data() + y * static_cast<std::size_t>(width), width);
+        if (y < static_cast<std::size_t>(height)) {
+            convertRow(info, row.data(), target.pixels + y * target.rowStride, width, target.extraBits);
+        }
     }
-    // Qt's reader finishes the decompression only when it read every row; finishing reads on to the end of
-    // the file, which may still find it broken.
-    if (info.output_scanline == info.output_height) {
-        jpeg_finish_decompress(&info);
-    }
-    return MemoryPicture(width, height, std::move(colours));
+    jpeg_finish_decompress(&info);
+}
+
+MemoryPicture DecodeJpeg(std::span<const std::uint8_t> file, const ReadingReductionChooser& reductionFor) {
+    std::vector<Colour> colours;
+    int decodedWidth = 0;
+    int decodedHeight = 0;
+    DecodeJpegInto(file, reductionFor, [&](int width, int height) {
+        decodedWidth = width;
+        decodedHeight = height;
+        colours.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        return PixelTarget{colours.data(), static_cast<std::size_t>(width), 0};
+    });
+    return MemoryPicture(decodedWidth, decodedHeight, std::move(colours));
 }
 
 }  // namespace mikropic

@@ -16,8 +16,8 @@
 #include "bmp/bmp_decoder.h"
 #include "conversion/file_system.h"
 #include "core/error.h"
-#include "core/jpeg_reading.h"
 #include "core/picture_formats.h"
+#include "jpeg/jpeg_decoder.h"
 #include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"
 
@@ -25,9 +25,9 @@ namespace mikropic {
 
 namespace {
 
-// Qt's readers may allocate this much for one picture: the memory of the largest bitmap our decoder accepts
-// (2^26 pixels of 4 bytes), so that no other kind of picture can cost more than a bitmap.
-constexpr int kQtReaderAllocationLimitMiB = 256;
+// Qt's readers may allocate this much for one picture: the largest picture the bounds let in, at the 8 bytes a
+// pixel of Qt's widest format (a PNG of 16 bits a sample), so that every picture within the bounds is read.
+constexpr int kQtReaderAllocationLimitMiB = static_cast<int>(kLargestPicturePixels * 8 / (1024 * 1024));
 
 [[noreturn]] void throwUnknownExtension(const QString& extension) {
     throw Error(UnknownExtensionText(extension.toStdString()));
@@ -75,17 +75,25 @@ std::string pictureFileTooLarge(std::uint64_t) {
     return kBitmapNotValidText;
 }
 
+std::span<const std::uint8_t> spanOf(const Bytes& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// The memory of an opaque RGB32 image as a decoder's target.
+PixelTarget targetIn(QImage& image) {
+    return PixelTarget{reinterpret_cast<std::uint32_t*>(image.bits()),
+                       static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t), kOpaque};
+}
+
 QImage decodeBmp(const Bytes& bytes) {
-    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const std::span<const std::uint8_t> file = spanOf(bytes);
     const BitmapLayout layout = ReadBitmapLayout(file);
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) {
         throw Error(kOutOfMemoryText);
     }
     // Decoded straight into the image: no second copy of a picture that may be hundreds of megabytes.
-    const BitmapTarget target{reinterpret_cast<std::uint32_t*>(image.bits()),
-                              static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t), kOpaque};
-    DecodeBitmapPixels(file, layout, target);
+    DecodeBitmapPixels(file, layout, targetIn(image));
     return image;
 }
 
@@ -105,35 +113,20 @@ QImage overBackground(const QImage& image, Colour background) {
     return composed;
 }
 
-bool isJpeg(const QByteArray& format) {
-    return format == "jpg" || format == "jpeg";
+// JPEG pictures are decoded by the decoder every front end shares, straight into the image.
+QImage decodeJpeg(const Bytes& bytes, const ReadingReductionChooser& reductionFor) {
+    QImage image;
+    DecodeJpegInto(spanOf(bytes), reductionFor, [&](int width, int height) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        if (image.isNull()) {
+            throw Error(kOutOfMemoryText);
+        }
+        return targetIn(image);
+    });
+    return image;
 }
 
-// Asks Qt's JPEG reader for the reduced size: it then lets libjpeg scale each block of the picture down while
-// decoding. Qt rescales libjpeg's output whenever it differs from the size asked, and libjpeg makes each side
-// rounded up (ceil(side / reduction)); so the reader is given the part of the picture that whole reduced pixels
-// cover as its clip rectangle: it then decodes at exactly 1/reduction and keeps those of libjpeg's pixels as
-// they are. Returns the size that will be read.
-QSize reduceWhileDecoding(QImageReader& reader, QSize claimedSize, const ReadingReductionChooser& reductionFor) {
-    const int reduction = reductionFor(claimedSize.width(), claimedSize.height());
-    if (reduction <= 1) {
-        return claimedSize;
-    }
-    const QSize reduced(ReducedReadingSide(claimedSize.width(), reduction),
-                        ReducedReadingSide(claimedSize.height(), reduction));
-    reader.setClipRect(QRect(QPoint(0, 0), reduced * reduction));
-    reader.setScaledSize(reduced);
-    return reduced;
-}
-
-QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingReductionChooser& reductionFor,
-                    Colour background) {
-    if (isJpeg(format) && IsCutInsideJpegScan(bytes)) {
-        throw Error(kStreamReadErrorText);
-    }
-    if (isJpeg(format) && !IsWithinJpegDecodingBounds(bytes)) {
-        throw Error(kBitmapNotValidText);
-    }
+QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, Colour background) {
     // The reader reads the bytes where they are.
     QBuffer buffer;
     buffer.setData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
@@ -142,10 +135,7 @@ QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, const ReadingR
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kQtReaderAllocationLimitMiB);
     // The size is known from the header for most kinds: refuse an oversized picture before Qt allocates it.
-    QSize claimedSize = reader.size();
-    if (reductionFor && isJpeg(format) && claimedSize.isValid()) {
-        claimedSize = reduceWhileDecoding(reader, claimedSize, reductionFor);
-    }
+    const QSize claimedSize = reader.size();
     if (claimedSize.isValid() && !IsWithinPictureBounds(claimedSize.width(), claimedSize.height())) {
         throw Error(kBitmapNotValidText);
     }
@@ -190,7 +180,13 @@ QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionC
     if (kind.isEmpty()) {
         throwUnknownExtension(extension);
     }
-    return kind == kBitmapKind ? decodeBmp(bytes) : decodeWithQt(bytes, kind, reductionFor, background);
+    if (kind == kBitmapKind) {
+        return decodeBmp(bytes);
+    }
+    if (kind == kindName(PictureFormat::Jpeg)) {
+        return decodeJpeg(bytes, reductionFor);
+    }
+    return decodeWithQt(bytes, kind, background);
 }
 
 Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {

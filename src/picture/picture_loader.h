@@ -19,12 +19,9 @@ namespace mikropic {
 // "Stream read error". The result is in QImage::Format_RGB32 and never has uninitialised pixels.
 QImage LoadPicture(const QString& path);
 
-// Whether the loaders read the path as a Windows bitmap: its extension is "bmp" in any letter case.
-bool IsBitmapPath(const QString& path);
-
 // Loads any picture file: the command line and the window. The kind is chosen by the file's first bytes: a Windows
-// bitmap
-// ("BM") goes to our own decoder, PNG, GIF, JPEG and portable anymaps (P1 to P6) to Qt's readers, whatever
+// bitmap ("BM") goes to our own decoder, a JPEG to DecodeJpeg (as in the web page), PNG, GIF and portable anymaps
+// (P1 to P6) to Qt's readers, whatever
 // the file is called. Content of no known kind is read as its extension says ("bmp"; "png", "gif", "jpg",
 // "jpeg", "pbm", "pgm", "ppm", "pnm"), else refused with "Unknown picture file extension (.<ext>)". A file
 // that cannot be opened, a folder included, gives "Cannot open file <full path>" before anything else. A
@@ -34,8 +31,7 @@ bool IsBitmapPath(const QString& path);
 //
 // reductionFor, when given, is asked with a JPEG picture's width and height for a reduction of 1, 2, 4 or 8:
 // the picture is then decoded at that fraction of each side while libjpeg decodes it, never at full size, and
-// keeps ReducedReadingSide of each side, libjpeg's pixels untouched (DecodeJpeg reads the same pixels without
-// Qt); the size bounds apply to the reduced picture.
+// keeps ReducedReadingSide of each side, libjpeg's pixels untouched; the size bounds apply to the reduced picture.
 QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor = {},
                       Colour background = kWhite);
 

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -18,10 +20,12 @@
 
 #include "core/error.h"
 #include "picture/picture_loader.h"
+#include "picture/qimage_picture.h"
 #include "support/temporary_folder.h"
 
-// The command line reads JPEG pictures through Qt's reader; the web page through DecodeJpeg, with the same
-// libjpeg. Both must give the very same pixels, whole and reduced, for every kind of JPEG file.
+// Every front end reads JPEG pictures through DecodeJpeg. It must give the very pixels Qt's own JPEG reader gives
+// with the same libjpeg, whole and reduced, for every kind of JPEG file, so that what the program made of a JPEG
+// picture when Qt's reader decoded it stays what it makes.
 
 namespace mikropic {
 namespace {
@@ -116,6 +120,24 @@ std::span<const std::uint8_t> SpanOf(const Bytes& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
+// What Qt's JPEG reader gives, reduced as the loader reads: Qt rescales libjpeg's output whenever it differs
+// from the size asked, and libjpeg makes each side rounded up, so the reader is given the part of the picture
+// that whole reduced pixels cover as its clip rectangle; it then decodes at exactly 1/reduction and keeps those
+// of libjpeg's pixels as they are.
+QImage QtReads(const Bytes& file, int reduction = 1) {
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(file.data(), static_cast<qsizetype>(file.size())));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize size = reader.size();
+    if (reduction > 1) {
+        const QSize reduced(ReducedReadingSide(size.width(), reduction), ReducedReadingSide(size.height(), reduction));
+        reader.setClipRect(QRect(QPoint(0, 0), reduced * reduction));
+        reader.setScaledSize(reduced);
+    }
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
 // Equal sizes and pixels, or where they first differ.
 ::testing::AssertionResult SamePixels(const QImage& qt, const MemoryPicture& ours) {
     if (qt.width() != ours.width() || qt.height() != ours.height()) {
@@ -154,7 +176,7 @@ class JpegDecoderTest : public ::testing::TestWithParam<JpegKind> {
 
 // Each reduction's sides are chosen so that some are not a multiple of it: libjpeg then decodes one partial
 // pixel more, which neither reader keeps.
-TEST_P(JpegDecoderTest, ReadsWhatTheCommandLineReads) {
+TEST_P(JpegDecoderTest, ReadsWhatQtsReaderReads) {
     const JpegKind& kind = GetParam();
     const Bytes file = EncodeJpeg(kind);
     const std::string path = write(file, "picture.jpg");
@@ -167,15 +189,16 @@ TEST_P(JpegDecoderTest, ReadsWhatTheCommandLineReads) {
             askedHeight = height;
             return reduction;
         };
-        const QImage qt = LoadAnyPictureFile(path, chooser);
+        const MemoryPicture ours = DecodeJpeg(SpanOf(file), chooser);
         ASSERT_EQ(askedWidth, kind.width);
         ASSERT_EQ(askedHeight, kind.height);
-        const MemoryPicture ours = DecodeJpeg(SpanOf(file), chooser);
         ASSERT_EQ(ours.width(), ReducedReadingSide(kind.width, reduction));
         ASSERT_EQ(ours.height(), ReducedReadingSide(kind.height, reduction));
-        EXPECT_TRUE(SamePixels(qt, ours));
+        EXPECT_TRUE(SamePixels(QtReads(file, reduction), ours));
+        // The loader of the command line and the window decodes into its image the same pixels.
+        const MemoryPicture loaded = MemoryPictureFrom(LoadAnyPictureFile(path, chooser));
+        EXPECT_EQ(loaded.colours(), ours.colours());
     }
-    EXPECT_TRUE(SamePixels(LoadAnyPictureFile(path), DecodeJpeg(SpanOf(file))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,20 +274,97 @@ TEST(JpegDecoderBoundsTest, ApplyToThePictureAsRead) {
     EXPECT_TRUE(SamePixels(LoadAnyPictureFile(path, byEight), reduced));
 }
 
-// A progressive JPEG of a few hundred bytes whose frame header claims 28000 x 28000 would have libjpeg keep
-// 1.5 GB of coefficients, however reduced it is read: both readers refuse it before decoding.
+Bytes BigEndian16(unsigned value) {
+    return {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
+}
+
+// A segment of a JPEG file: its marker, its length and its bytes.
+Bytes Segment(char code, const Bytes& bytes) {
+    return Bytes("\xFF") + code + BigEndian16(static_cast<unsigned>(bytes.size() + 2)) + bytes;
+}
+
+// The file with bytes put in front of its frame header, and the frame header claiming width x height.
+Bytes Hostile(Bytes file, const Bytes& beforeFrame, unsigned width, unsigned height) {
+    const std::size_t frame = file.find(file.find("\xFF\xC2") != Bytes::npos ? "\xFF\xC2" : "\xFF\xC0");
+    file.replace(frame + 5, 4, BigEndian16(height) + BigEndian16(width));
+    file.insert(frame, beforeFrame);
+    return file;
+}
+
+// A frame header that claims more coefficients than kLargestJpegCoefficientBytes is refused before libjpeg takes
+// memory for them, wherever libjpeg finds it: the bound reads the frame as libjpeg reads it, past stray bytes and
+// segments of odd lengths that libjpeg steps over. Any reduction: libjpeg keeps the whole picture's coefficients
+// of a progressive file. A file that claims no more than its data holds reads.
 TEST(JpegDecoderBoundsTest, RefuseAFrameWhoseCoefficientsWouldNotFit) {
-    Bytes file = EncodeJpeg(JpegKind{"claims", 64, 48, JCS_GRAYSCALE, JCS_GRAYSCALE, {1, 1}, true});
-    const std::size_t frame = file.find("\xFF\xC2");
-    ASSERT_NE(frame, Bytes::npos);
-    file.replace(frame + 5, 4, "\x6D\x60\x6D\x60", 4);
-    ASSERT_FALSE(IsWithinJpegDecodingBounds(file));
+    const Bytes progressive = EncodeJpeg(JpegKind{"claims", 64, 48, JCS_GRAYSCALE, JCS_GRAYSCALE, {1, 1}, true});
+    const Bytes baseline = EncodeJpeg(JpegKind{"claims", 64, 48, JCS_RGB, JCS_YCbCr, {2, 2}});
     const ReadingReductionChooser byEight = [](int, int) { return 8; };
-    EXPECT_EQ(Outcome([&] { DecodeJpeg(SpanOf(file), byEight); }), "Bitmap image is not valid");
-    test_support::TemporaryFolder folder;
-    const std::string path = test_support::Utf8Text(folder.path() / "claims.jpg");
-    std::ofstream(path, std::ios::binary) << file;
-    EXPECT_EQ(Outcome([&] { LoadAnyPictureFile(path, byEight); }), "Bitmap image is not valid");
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* outcome;
+    } cases[] = {
+        {"a plain frame header", Hostile(progressive, "", 24000, 24000), "Bitmap image is not valid"},
+        {"a stray 00 byte", Hostile(progressive, Bytes(1, '\0'), 24000, 24000), "Bitmap image is not valid"},
+        {"an APP1 segment of length 0", Hostile(progressive, Bytes("\xFF\xE1\0\0", 4), 24000, 24000),
+         "Bitmap image is not valid"},
+        {"a comment of length 1", Hostile(progressive, Bytes("\xFF\xFE\0\1", 4), 24000, 24000),
+         "Bitmap image is not valid"},
+        {"an FF 00 pair", Hostile(progressive, Bytes("\xFF\0", 2), 24000, 24000), "Bitmap image is not valid"},
+        {"fill bytes and a restart marker", Hostile(progressive, "\xFF\xFF\xFF\xD0", 40000, 40000),
+         "Bitmap image is not valid"},
+        {"a baseline frame in three components", Hostile(baseline, Segment('\xFE', "comment"), 65535, 65535),
+         "Bitmap image is not valid"},
+        // A comment that holds a frame marker is no frame, whatever its bytes would say as one.
+        {"the true size after a comment", Hostile(progressive, Segment('\xFE', "\xFF\xC2\xFF\xFF"), 64, 48), "read"},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.name);
+        EXPECT_EQ(Outcome([&] { DecodeJpeg(SpanOf(example.file), byEight); }), example.outcome);
+    }
+}
+
+// The bound's arithmetic: two bytes for each pixel of each component.
+TEST(JpegDecoderBoundsTest, AllowWhatTheCoefficientsLeaveRoomFor) {
+    EXPECT_TRUE(IsWithinJpegDecodingBounds(12000, 8000, 3));
+    EXPECT_TRUE(IsWithinJpegDecodingBounds(23170, 23170, 1));
+    EXPECT_FALSE(IsWithinJpegDecodingBounds(23170, 23171, 1));
+    EXPECT_FALSE(IsWithinJpegDecodingBounds(65535, 65535, 4));
+}
+
+// A camera's JPEG file holds a small JPEG picture, its thumbnail, in an APP1 segment; a comment may hold any
+// bytes. Neither may hide that the picture's own data was cut short: the file is refused as cut, never read with
+// its lost part grey, whatever the reduction.
+TEST(JpegDecoderFailureTest, ACutFileIsRefusedWhateverItsSegmentsHold) {
+    const Bytes thumbnail = EncodeJpeg(JpegKind{"thumbnail", 16, 12, JCS_RGB, JCS_YCbCr, {2, 2}});
+    const Bytes exif = Segment('\xE1', Bytes("Exif\0\0", 6) + thumbnail);
+    const Bytes markers = Segment('\xFE', "\xFF\xDA scan \xFF\xD9");
+    const auto withSegment = [](Bytes file, const Bytes& segment) { return file.insert(2, segment); };
+    const Bytes baseline = EncodeJpeg(JpegKind{"photo", 640, 480, JCS_RGB, JCS_YCbCr, {2, 2}});
+    const Bytes progressive = EncodeJpeg(JpegKind{"photo", 640, 480, JCS_RGB, JCS_YCbCr, {2, 2}, true});
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"baseline", baseline},
+        {"baseline with a thumbnail", withSegment(baseline, exif)},
+        {"progressive with a thumbnail", withSegment(progressive, exif)},
+        {"baseline with markers in a comment", withSegment(baseline, markers)},
+        {"progressive with markers in a comment", withSegment(progressive, markers)},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.name);
+        EXPECT_EQ(Outcome([&] { DecodeJpeg(SpanOf(example.file)); }), "read");
+        // Cut within the picture's last row of blocks, too, which a reduced reading does not keep.
+        for (const double kept : {0.6, 0.99}) {
+            const Bytes cut = example.file.substr(0, static_cast<std::size_t>(example.file.size() * kept));
+            for (const int reduction : {1, 8}) {
+                SCOPED_TRACE("kept " + std::to_string(kept) + ", reduction " + std::to_string(reduction));
+                EXPECT_EQ(Outcome([&] { DecodeJpeg(SpanOf(cut), [=](int, int) { return reduction; }); }),
+                          "Stream read error");
+            }
+        }
+    }
 }
 
 }  // namespace

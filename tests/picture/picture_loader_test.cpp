@@ -322,6 +322,23 @@ TEST_F(LoaderTest, Loads8192By8192TwentyFourBitPicture) {
     }
 }
 
+// A PNG of 16 bits a sample takes Qt 8 bytes a pixel while it is read: one of 36 MP, well within the picture
+// bounds, is read, each sample rounded to 8 bits (0x12F0 is 18.9 of 255: 19, where its high byte says 18).
+TEST_F(LoaderTest, LoadsASixteenBitPngWithinTheBounds) {
+    constexpr int kSide = 6000;
+    QImage wide(kSide, kSide, QImage::Format_RGBX64);
+    ASSERT_FALSE(wide.isNull());
+    wide.fill(QColor::fromRgba64(0x12F0, 0x8080, 0xFE70));
+    wide.setPixelColor(kSide - 1, kSide - 1, QColor::fromRgba64(0x0080, 0xFF7F, 0x7F7F));
+    ASSERT_TRUE(wide.save(path("deep.png"), "PNG", 100));
+    wide = QImage();
+
+    const QImage image = LoadAnyPicture(path("deep.png"));
+    ASSERT_EQ(image.size(), QSize(kSide, kSide));
+    EXPECT_EQ(image.pixel(0, 0), 0xFF1380FDu);
+    EXPECT_EQ(image.pixel(kSide - 1, kSide - 1), 0xFF00FF7Fu);
+}
+
 TEST_F(LoaderTest, FileOverTwoGibibytesIsRefusedUnread) {
     // A sparse file: no bitmap the decoder accepts needs this much, so it is not read into memory.
     QFile file(path("enormous.bmp"));
