@@ -23,7 +23,6 @@
 #include "conversion/tape_file.h"
 #include "core/cell_encoder.h"
 #include "core/error.h"
-#include "core/hex_text.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
@@ -144,10 +143,9 @@ std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& 
         // The header keeps the address modulo the address space; 80000000 and above come back negative.
         const auto start =
             static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadAddressOf(command.options)) % kAddressSpace);
-        if (start + cells > static_cast<std::int64_t>(kAddressSpace)) {
-            warnings.push_back(outputPath + ": its " + std::to_string(cells) + " cells from " + HexText(start) +
-                               " run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
-                               "smaller picture keeps them within it");
+        if (RunsPastMemoryEnd(start, cells)) {
+            warnings.push_back(outputPath + ": its " + RunPastMemoryText(start, cells) +
+                               "; a lower --address or a smaller picture keeps them within it");
         }
     }
     return warnings;

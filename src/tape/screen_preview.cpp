@@ -1,5 +1,6 @@
 #include "tape/screen_preview.h"
 
+#include <string>
 #include <vector>
 
 #include "conversion/screen_fit.h"
@@ -75,9 +76,15 @@ void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale) 
     }
     const std::int64_t width = std::int64_t{columns} * kCellDots * scale;
     const std::int64_t height = std::int64_t{shownRows} * mode.linesPerRow * scale;
+    const auto tooLarge = [&](const std::string& limit) {
+        return Error("The preview would be " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels, more than " + limit + "; choose a smaller scale");
+    };
     if (width * height > kLargestPicturePixels) {
-        throw Error("The preview would be " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels, more than " + std::to_string(kLargestPicturePixels) + "; choose a smaller scale");
+        throw tooLarge(std::to_string(kLargestPicturePixels));
+    }
+    if (width > kLargestPreviewSide || height > kLargestPreviewSide) {
+        throw tooLarge(std::to_string(kLargestPreviewSide) + " on a side, the most the PNG writer takes");
     }
 }
 
@@ -100,9 +107,6 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font,
                                   std::optional<CellGrid> writtenGrid) {
     const TapeInspection inspection = InspectKnownTapeImage(tapeImage);
-    if (inspection.columns == 0 || inspection.rows == 0) {
-        throw Error("The file holds no cells to show");
-    }
     const std::string_view screen(
         tapeImage.data() + inspection.screenOffset,
         static_cast<std::size_t>(inspection.columns) * static_cast<std::size_t>(inspection.rows));

@@ -26,21 +26,26 @@ struct CellGrid {
     int rows = 0;
 };
 
-// Throws the error RenderScreen gives for a picture over the limit, before anything is drawn or written.
+// The longest side of a preview. The PNG writer (libpng under Qt's image writer) refuses a longer side, its
+// default limit, although PNG itself allows 2^31 - 1; the window and the page show what the command line saves.
+inline constexpr std::int64_t kLargestPreviewSide = 1000000;
+
+// Throws the error RenderScreen gives for a picture over the limits, before anything is drawn or written.
 void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale);
 
 // The screen the codes make, columns × shownRows cells of 6 dots by mode.linesPerRow lines, each dot scale ×
 // scale pixels. Code k (row-major) fills cell (k % columns, k / columns); cells beyond the codes are dark.
 // With a font, codes 0x00–0x7F light their glyph's dots in white; without one, the sixteen block codes light
 // their quarters (3 dots by 4 lines). Any other code is a one-dot grey outline around the cell's eight glyph
-// lines. Throws Error for a scale below 1 or a picture over the limit.
+// lines. Throws Error for a scale below 1 or a picture over the limits: kLargestPicturePixels in all,
+// kLargestPreviewSide on a side.
 MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale,
                            const FontGlyphs* font = nullptr);
 
 // What the Mikrosha shows for a tape image: free-size files as their grid in the normal mode; standard-screen
 // and plain autostart files as 78 × 30 rows of 10 lines; compressed autostart files as 78 × 38 rows of 8
 // lines; each cell drawn as RenderScreen draws it, with the font's glyphs when one is given. Throws Error with
-// the inspection's reason for a file in no layout, or when there is nothing to show. A free-size file is drawn
+// the inspection's reason for a file in no layout. A free-size file is drawn
 // with writtenGrid when given and it holds the file's cells.
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale = 2, const FontGlyphs* font = nullptr,
                                   std::optional<CellGrid> writtenGrid = {});

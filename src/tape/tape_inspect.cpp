@@ -166,15 +166,9 @@ struct Grid {
     std::size_t rows = 0;
 };
 
-// The grids of the given number of cells whose sides leave the stored bytes modulo 256, narrowest first; at
-// most two, which is enough to tell one from several.
+// The grids of the given number of cells (one or more) whose sides leave the stored bytes modulo 256, narrowest
+// first; at most two, which is enough to tell one from several.
 std::vector<Grid> gridsFor(std::size_t cells, std::uint8_t columnsByte, std::uint8_t rowsByte) {
-    if (cells == 0) {
-        if (columnsByte == 0 || rowsByte == 0) {
-            return {{columnsByte, rowsByte}};
-        }
-        return {};
-    }
     std::vector<Grid> grids;
     for (std::size_t columns = columnsByte == 0 ? 256 : columnsByte; columns <= cells && grids.size() < 2;
          columns += 256) {
@@ -188,8 +182,11 @@ std::vector<Grid> gridsFor(std::size_t cells, std::uint8_t columnsByte, std::uin
 std::optional<TapeInspection> asFreeSize(const Bytes& image, std::string& reason) {
     const std::size_t cells = image.size() - kShortestImageLength;
     TapeInspection inspection = headerOf(image);
-    if (cells % kAddressSpace != rangeLength(inspection.startAddress, inspection.endAddress) % kAddressSpace ||
-        cells > INT_MAX) {
+    const std::size_t range = rangeLength(inspection.startAddress, inspection.endAddress);
+    // The header keeps the length of cells that overflow the address space only modulo it, as the converter
+    // writes them; any shorter file carries its range exactly, and no range is empty.
+    const bool fitsRange = cells == range || (cells > kAddressSpace && cells % kAddressSpace == range % kAddressSpace);
+    if (!fitsRange || cells > INT_MAX) {
         return std::nullopt;
     }
     inspection.columnsByte = byteAt(image, kHeaderLength + cells);
@@ -212,6 +209,10 @@ std::optional<TapeInspection> asFreeSize(const Bytes& image, std::string& reason
     if (cells > kAddressSpace) {
         inspection.warnings.push_back("the " + std::to_string(cells) +
                                       " cell codes do not fit the 64 KiB address space: the header's range wraps");
+    } else if (RunsPastMemoryEnd(inspection.startAddress, static_cast<std::int64_t>(cells))) {
+        inspection.warnings.push_back("the " +
+                                      RunPastMemoryText(inspection.startAddress, static_cast<std::int64_t>(cells)) +
+                                      ": the header's range wraps round to 0000");
     }
     checkClosingBytes(image, inspection);
     return inspection;
@@ -302,6 +303,15 @@ TapeInspection InspectTapeImage(const Bytes& image) {
         }
     }
     return *best;
+}
+
+bool RunsPastMemoryEnd(std::int64_t start, std::int64_t cells) {
+    return start + cells > static_cast<std::int64_t>(kAddressSpace);
+}
+
+std::string RunPastMemoryText(std::int64_t start, std::int64_t cells) {
+    return std::to_string(cells) + " cells from " + addressText(static_cast<std::size_t>(start)) +
+           " run past FFFF, the end of the Mikrosha's memory";
 }
 
 std::string NoLayoutMessage(const TapeInspection& inspection) {

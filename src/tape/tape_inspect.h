@@ -49,6 +49,13 @@ struct TapeInspection {
 // outside the sequence.
 TapeInspection InspectTapeImage(const Bytes& image);
 
+// Whether cells loaded from start (0..FFFF) run past FFFF, where the loader's address wraps round to 0000.
+bool RunsPastMemoryEnd(std::int64_t start, std::int64_t cells);
+
+// "<cells> cells from <start> run past FFFF, the end of the Mikrosha's memory", what inspect and convert say of
+// such cells; start as four hex digits.
+std::string RunPastMemoryText(std::int64_t start, std::int64_t cells);
+
 // "Not a Mikrosha tape image: <reason>", what the tools say about bytes in no layout.
 std::string NoLayoutMessage(const TapeInspection& inspection);
 

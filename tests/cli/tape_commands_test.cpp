@@ -32,6 +32,11 @@ Bytes StandardTapeImage() {
     return BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0);
 }
 
+// A free-size tape image of one column of full blocks.
+Bytes ColumnTapeImage(std::int32_t address, int rows) {
+    return BuildTapeImage(address, Bytes(static_cast<std::size_t>(rows), '\x17'), {}, false, 1, rows);
+}
+
 class TapeCommands : public ::testing::Test {
   protected:
     TemporaryFolder folder;
@@ -68,6 +73,9 @@ TEST_F(TapeCommands, InspectPrintsTheReport) {
 TEST_F(TapeCommands, FailuresOfTheToolCommandsGoToStandardError) {
     WriteFile(folder.file("cut.rkm"), StandardTapeImage().substr(0, 100));
     WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    // Its header names the whole 64 KiB, and it carries no cell.
+    WriteFile(folder.file("empty.rkm"), Bytes("\x00\x01\x00\x00\x00\x00\x00\x00", 8));
+    WriteFile(folder.file("tall.rkm"), ColumnTapeImage(0, 65536));
     WriteFile(folder.file("huge.rkm"), "");
     std::filesystem::resize_file(folder.file("huge.rkm"), (std::uintmax_t{256} << 20) + 1);  // sparse, costs nothing
     const std::string missing = folder.file("missing.rkm");
@@ -83,6 +91,18 @@ TEST_F(TapeCommands, FailuresOfTheToolCommandsGoToStandardError) {
          folder.file("cut.rkm") + ": " + noLayout},
         {{"tape", folder.file("cut.rkm"), "--output", folder.file("cut.wav")},
          folder.file("cut.rkm") + ": " + noLayout},
+        {{"inspect", folder.file("empty.rkm")},
+         folder.file("empty.rkm") +
+             ": Not a Mikrosha tape image: length 8 fits no layout: free size from 0001 to 0000 needs 65544 bytes, "
+             "a standard screen 2346, an autostart file 2564."},
+        {{"tape", folder.file("empty.rkm"), "--output", folder.file("empty.wav")},
+         folder.file("empty.rkm") +
+             ": Not a Mikrosha tape image: length 8 fits no layout: free size from 0001 to 0000 needs 65544 bytes, "
+             "a standard screen 2346, an autostart file 2564."},
+        {{"preview", folder.file("tall.rkm"), "--output", folder.file("tall.png"), "--scale", "2"},
+         folder.file("tall.rkm") +
+             ": The preview would be 12 x 1310720 pixels, more than 1000000 on a side, the most the PNG writer "
+             "takes; choose a smaller scale."},
         {{"inspect", missing}, missing + ": Cannot open file " + missing + "."},
         {{"inspect", folder.file("huge.rkm")},
          folder.file("huge.rkm") + ": The file is larger than 256 MiB, too large for a tape image."},
@@ -102,6 +122,47 @@ TEST_F(TapeCommands, FailuresOfTheToolCommandsGoToStandardError) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("cut.png")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("cut.wav")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("empty.wav")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("tall.png")));
+}
+
+// A column as tall as the PNG writer takes at scale 2, and the whole 64 KiB of cells at scale 1.
+TEST_F(TapeCommands, PreviewsATallColumnUpToThePngWritersSide) {
+    const struct {
+        int rows;
+        const char* scale;
+        QSize size;
+    } cases[] = {
+        {50000, "2", QSize(12, 1000000)},
+        {65536, "1", QSize(6, 655360)},
+    };
+    for (const auto& c : cases) {
+        WriteFile(folder.file("column.rkm"), ColumnTapeImage(0, c.rows));
+        const std::string png = folder.file("column.png");
+        const Outcome outcome = RunCli({"preview", folder.file("column.rkm"), "--output", png, "--scale", c.scale});
+        ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+        EXPECT_EQ("", outcome.err);
+        EXPECT_EQ(QImage(QString::fromStdString(png)).size(), c.size) << c.rows;
+    }
+}
+
+// A file whose cells run past FFFF, as convert writes it with a warning, is inspected as not consistent, and
+// still previewed and played: the loader reads all of it, wrapping round to 0000.
+TEST_F(TapeCommands, InspectWarnsOfAFileRunningPastFFFFThatStillPlays) {
+    const Bytes image = ColumnTapeImage(0xFFE1, 32);
+    WriteFile(folder.file("w.rkm"), image);
+    const Outcome inspected = RunCli({"inspect", folder.file("w.rkm")});
+    EXPECT_EQ(0, inspected.exitCode);
+    EXPECT_EQ(
+        "layout: free size\nstart address: FFE1\nend address: 0000\ndata bytes: 32\n"
+        "grid: 1 x 32 cells (grid-size bytes 01 20)\n"
+        "warning: the 32 cells from FFE1 run past FFFF, the end of the Mikrosha's memory: the header's range wraps "
+        "round to 0000\nconsistent: no\n",
+        inspected.out);
+    const std::string wav = folder.file("w.wav");
+    ASSERT_EQ(0, RunCli({"tape", folder.file("w.rkm"), "--output", wav}).exitCode);
+    EXPECT_TRUE(SameBytes(TapeAudioWav(image), ReadFile(wav)));
+    ASSERT_EQ(0, RunCli({"preview", folder.file("w.rkm"), "--output", folder.file("w.png")}).exitCode);
 }
 
 // Writing the preview or the sound over the file being read would destroy the user's file.

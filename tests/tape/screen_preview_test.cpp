@@ -52,6 +52,11 @@ Bytes freeSizeFile() {
     return BuildTapeImage(0x4000, screenWith({{0, 0, 0x05}, {2, 1, 0x41}, {1, 1, 0x17}}, 3, 2), {}, false, 3, 2);
 }
 
+// A free-size file of one column of full blocks.
+Bytes columnFile(int rows) {
+    return BuildTapeImage(0, Bytes(static_cast<std::size_t>(rows), '\x17'), {}, false, 1, rows);
+}
+
 char dotSymbol(Colour colour) {
     switch (colour) {
         case kPreviewLitColour:
@@ -196,6 +201,8 @@ const SizeCase kSizeCases[] = {
     {"Compressed", compressedAutostartFile, 1, 468, 304},
     {"CompressedTimesThree", compressedAutostartFile, 3, 1404, 912},
     {"FreeSize", freeSizeFile, 1, 18, 20},
+    {"ColumnAsTallAsAPreviewGoes", [] { return columnFile(50000); }, 2, 12, 1000000},
+    {"ColumnOfTheWholeMemory", [] { return columnFile(65536); }, 1, 6, 655360},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PreviewSizeTest, ::testing::ValuesIn(kSizeCases),
@@ -237,9 +244,16 @@ const FailureCase kFailureCases[] = {
      "Not a Mikrosha tape image: too short: 3 bytes, a tape image has at least 8"},
     {"ScaleZero", [] { return RenderScreenPreview(standardFile(), 0); }, "The scale must be 1 or more"},
     {"EmptyGrid", [] { return RenderScreenPreview(BuildTapeImage(0x4000, {}, {}, false, 0, 5)); },
-     "The file holds no cells to show"},
+     "Not a Mikrosha tape image: length 8 fits no layout: free size from 4000 to 3FFF needs 65544 bytes, a "
+     "standard screen 2346, an autostart file 2564"},
     {"TooLarge", [] { return RenderScreen({}, 2000, 1200, kNormalScreenMode, 1); },
      "The preview would be 12000 x 12000 pixels, more than 67108864; choose a smaller scale"},
+    {"TallerThanThePngWriterTakes", [] { return RenderScreenPreview(columnFile(65536), 2); },
+     "The preview would be 12 x 1310720 pixels, more than 1000000 on a side, the most the PNG writer takes; choose "
+     "a smaller scale"},
+    {"WiderThanThePngWriterTakes", [] { return RenderScreen({}, 65536, 1, kNormalScreenMode, 3); },
+     "The preview would be 1179648 x 30 pixels, more than 1000000 on a side, the most the PNG writer takes; choose "
+     "a smaller scale"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, PreviewFailureTest, ::testing::ValuesIn(kFailureCases),

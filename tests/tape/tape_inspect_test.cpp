@@ -97,6 +97,31 @@ const LayoutCase kLayoutCases[] = {
      "data bytes: 2338\n"
      "grid: 14 x 167 cells (grid-size bytes 0E A7)\n"
      "consistent: yes\n"},
+    {"FreeSizeEndingAtFFFF", [] { return freeSizeFile(0xFFE0, 1, 32); }, TapeLayout::FreeSize, 4,
+     "layout: free size\n"
+     "start address: FFE0\n"
+     "end address: FFFF\n"
+     "data bytes: 32\n"
+     "grid: 1 x 32 cells (grid-size bytes 01 20)\n"
+     "consistent: yes\n"},
+    // The converter writes such files, with a warning; they load, but past FFFF.
+    {"FreeSizeRunningPastFFFF", [] { return freeSizeFile(0xF000, 64, 128); }, TapeLayout::FreeSize, 4,
+     "layout: free size\n"
+     "start address: F000\n"
+     "end address: 0FFF\n"
+     "data bytes: 8192\n"
+     "grid: 64 x 128 cells (grid-size bytes 40 80)\n"
+     "warning: the 8192 cells from F000 run past FFFF, the end of the Mikrosha's memory: the header's range wraps "
+     "round to 0000\n"
+     "consistent: no\n"},
+    {"FreeSizeLongerThanTheAddressSpace", [] { return freeSizeFile(0x4000, 300, 250); }, TapeLayout::FreeSize, 4,
+     "layout: free size\n"
+     "start address: 4000\n"
+     "end address: 64F7\n"
+     "data bytes: 75000\n"
+     "grid: 300 x 250 cells (grid-size bytes 2C FA)\n"
+     "warning: the 75000 cell codes do not fit the 64 KiB address space: the header's range wraps\n"
+     "consistent: no\n"},
     {"StandardScreen", standardFile, TapeLayout::StandardScreen, 4,
      "layout: standard screen\n"
      "start address: 76D0\n"
@@ -192,6 +217,10 @@ const NoLayoutCase kNoLayoutCases[] = {
      "the grid-size bytes 32 1F fit no grid of the 1500 cell codes"},
     {"LengthAgainstTheHeader", [] { return freeSizeFile(0x4000, 50, 30).substr(0, 1000); },
      "length 1000 fits no layout: free size from 4000 to 45DB needs 1508 bytes, a standard screen 2346, an autostart "
+     "file 2564"},
+    // The header's range is the whole 64 KiB, the file carries no cell.
+    {"NoCellsForTheWholeMemory", [] { return Bytes("\x00\x01\x00\x00\x00\x00\x00\x00", 8); },
+     "length 8 fits no layout: free size from 0001 to 0000 needs 65544 bytes, a standard screen 2346, an autostart "
      "file 2564"},
     {"StandardScreenWithABytePastIt", [] { return standardFile() + '\0'; },
      "length 2347 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, a standard screen 2346, an autostart "
