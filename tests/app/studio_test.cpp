@@ -633,7 +633,7 @@ void StudioTest::fontFileIsCheckedAndRemembered() {
         bool available;
     };
     const Row rows[] = {
-        {small, QStringLiteral("small.fnt is not a Mikrosha font: it holds 100 bytes, not 2048."), false},
+        {small, QStringLiteral("small.fnt: Not a Mikrosha font: it holds 100 bytes, not 2048."), false},
         {good, QStringLiteral("synthetic.fnt"), true},
         {missing, QStringLiteral("Cannot open file missing.fnt."), false},
         {good, QStringLiteral("synthetic.fnt"), true},
