@@ -54,8 +54,7 @@ TEST_P(FontFaults, AreRefusedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     MikroshaFont, FontFaults,
     ::testing::Values(
-        FaultCase{"Empty", [](Bytes& file) { file.clear(); },
-                  "Not a Mikrosha font: it holds 0 bytes, not 2048"},
+        FaultCase{"Empty", [](Bytes& file) { file.clear(); }, "Not a Mikrosha font: it holds 0 bytes, not 2048"},
         FaultCase{"OneByteShort", [](Bytes& file) { file.pop_back(); },
                   "Not a Mikrosha font: it holds 2047 bytes, not 2048"},
         FaultCase{"OnePageOnly", [](Bytes& file) { file.resize(1024); },
