@@ -29,7 +29,7 @@ const MikroshaFont& RandomFont() {
                 file += static_cast<char>(0xC0 | (~dots & 0x3F));
             }
         }
-        return MikroshaFont::fromFile(file, "random.fnt");
+        return MikroshaFont::fromFile(file);
     }();
     return font;
 }

@@ -326,13 +326,16 @@ void TForm1::useFont(const QString& path) {
         // The reason stays in the panel, where the font is chosen; the glyphs are unavailable until a valid one is.
         m_font.reset();
         settings.remove(kFontFileKey);
-        const QString reason = ErrorDisplayText(FailureText(std::current_exception()));
-        // The panel is narrow and a path does not wrap: it names the file alone, the tip gives the whole text.
+        // A reason that does not name the file, such as a file that is not a font, is told with its name first,
+        // as the command line tells it. The panel is narrow and a path does not wrap: it names the file alone,
+        // the tip gives the whole text.
         const QFileInfo file(path);
-        QString shown = reason;
-        shown.replace(QDir::toNativeSeparators(file.absoluteFilePath()), file.fileName())
-            .replace(path, file.fileName());
-        Preparation->showFont(shown, reason, false);
+        const QString fullPath = QDir::toNativeSeparators(file.absoluteFilePath());
+        QString reason = ErrorDisplayText(FailureText(std::current_exception()));
+        if (!reason.contains(fullPath)) {
+            reason = fullPath + QStringLiteral(": ") + reason;
+        }
+        Preparation->showFont(QString(reason).replace(fullPath, file.fileName()), reason, false);
         return;
     }
     settings.setValue(kFontFileKey, path);

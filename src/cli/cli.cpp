@@ -80,6 +80,13 @@ void requireDifferentFiles(const std::string& readPath, const std::string& write
     }
 }
 
+// The font file is read as well: no file written may be it.
+void requireOtherThanFont(const CommandLine& command, const std::string& writePath) {
+    if (command.fontPath) {
+        requireDifferentFiles(*command.fontPath, writePath);
+    }
+}
+
 std::optional<MikroshaFont> fontOf(const CommandLine& command) {
     if (!command.fontPath) {
         return std::nullopt;
@@ -87,13 +94,17 @@ std::optional<MikroshaFont> fontOf(const CommandLine& command) {
     return onFile(*command.fontPath, [&] { return ReadFontFile(*command.fontPath); });
 }
 
-void writePreview(const std::string& tapeImagePath, int scale, const std::optional<MikroshaFont>& font,
-                  const std::string& previewPath, std::ostream& out, std::ostream& err) {
-    requireDifferentFiles(tapeImagePath, previewPath);
-    const Bytes tapeImage = readTapeImage(tapeImagePath);
+void writePreview(const CommandLine& command, std::ostream& out, std::ostream& err) {
+    const std::string& previewPath = *command.outputPath;
+    requireDifferentFiles(command.tapeImagePath, previewPath);
+    requireOtherThanFont(command, previewPath);
+    const std::optional<MikroshaFont> font = fontOf(command);
+    const Bytes tapeImage = readTapeImage(command.tapeImagePath);
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
-    writeFile(previewPath,
-              onFile(tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, scale, glyphs)); }), out, err);
+    writeFile(
+        previewPath,
+        onFile(command.tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, command.scale, glyphs)); }),
+        out, err);
 }
 
 std::string sizeText(int width, int height) {
@@ -128,6 +139,32 @@ std::string litShare(const Bytes& image, int width, int height, const SaveOption
     return std::to_string((200 * lit + quarters) / (2 * quarters)) + "%";
 }
 
+// A free-size file of columns × rows cells, block characters or glyphs alike, that runs past the end of the
+// memory is told, in warnings.
+void warnOfAddressSpace(int columns, int rows, const CommandLine& command, const std::string& outputPath,
+                        std::vector<std::string>& warnings) {
+    if (command.options.StandardScreen) {
+        return;
+    }
+    const std::int64_t cells = std::int64_t{columns} * rows;
+    // The header keeps the address modulo the address space; 80000000 and above come back negative.
+    const auto start =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadAddressOf(command.options)) % kAddressSpace);
+    if (RunsPastMemoryEnd(start, cells)) {
+        warnings.push_back(outputPath + ": its " + RunPastMemoryText(start, cells) +
+                           "; a lower --address or a smaller picture keeps them within it");
+    }
+}
+
+// A preview of a free-size file too large for its scale is refused, naming the preview, before anything is
+// written; the standard screen's always fits.
+void requirePreviewFits(int columns, int rows, const CommandLine& command) {
+    if (command.previewPath && !command.options.StandardScreen) {
+        onFile(*command.previewPath,
+               [&] { RequirePreviewFits(columns, rows, kNormalScreenMode, kDefaultPreviewScale); });
+    }
+}
+
 // What the user may not expect of the file about to be written that its size tells, one line each.
 std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& command,
                                       const std::string& outputPath) {
@@ -137,17 +174,8 @@ std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& 
                            sizeText(kStandardPictureWidth, kStandardPictureHeight) + " of the " +
                            sizeText(width, height) + " picture; --resize fit scales it to fit");
     }
-    if (!command.options.StandardScreen) {
-        const WorkingSize size = WorkingSizeFor(width, height);
-        const std::int64_t cells = std::int64_t{size.width / 2} * (size.height / 2);
-        // The header keeps the address modulo the address space; 80000000 and above come back negative.
-        const auto start =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadAddressOf(command.options)) % kAddressSpace);
-        if (RunsPastMemoryEnd(start, cells)) {
-            warnings.push_back(outputPath + ": its " + RunPastMemoryText(start, cells) +
-                               "; a lower --address or a smaller picture keeps them within it");
-        }
-    }
+    const WorkingSize size = WorkingSizeFor(width, height);
+    warnOfAddressSpace(size.width / 2, size.height / 2, command, outputPath, warnings);
     return warnings;
 }
 
@@ -165,10 +193,7 @@ std::vector<std::string> runJob(PictureType& picture, const CommandLine& command
     const bool notBlackAndWhite = unprepared && !IsBlackAndWhite(picture, width, height);
     std::vector<std::string> warnings = sizeWarnings(width, height, command, outputPath);
     WorkingSize size = WorkingSizeFor(width, height);
-    if (command.previewPath && !command.options.StandardScreen) {
-        onFile(*command.previewPath,
-               [&] { RequirePreviewFits(size.width / 2, size.height / 2, kNormalScreenMode, kDefaultPreviewScale); });
-    }
+    requirePreviewFits(size.width / 2, size.height / 2, command);
     SilentConversionHost host;
     const Bytes image = ConvertPicture(picture, size, command.options, DisplayProgramsFor(command.tapeSignal), host);
     writeFile(outputPath, image, out, err);
@@ -206,13 +231,18 @@ PreparedPicture preparedPicture(QImage image, const CommandLine& command, std::o
     });
 }
 
-// Every glyph of the font matched to the picture, prepared or as it is. The warnings about black and white
-// and the picture's size are the block characters' and do not apply.
+// Every glyph of the font matched to the picture, prepared or as it is; a preview too large is refused before
+// the matching. The warnings about black and white and the standard screen's cut are the block characters' and
+// do not apply; the one about the address space does.
 std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command,
                                          const std::string& outputPath, std::ostream& out, std::ostream& err) {
     const PreparedPicture prepared = AsksForPreparation(command)
                                          ? preparedPicture(std::move(image), command, err)
                                          : PreparedPicture{MemoryPictureFrom(image), command.preparation};
+    const CellCodes glyphGrid = FontGlyphGrid(prepared.picture.width(), prepared.picture.height(), command.options);
+    requirePreviewFits(glyphGrid.columns, glyphGrid.rows, command);
+    std::vector<std::string> warnings;
+    warnOfAddressSpace(glyphGrid.columns, glyphGrid.rows, command, outputPath, warnings);
     const GlyphChoice choice = SearchesGlyphs(prepared.options) ? GlyphChoice::Search : GlyphChoice::Match;
     const CellCodes cells = MatchFontGlyphs(prepared.picture, command.options, font, choice);
     SilentConversionHost host;
@@ -223,7 +253,7 @@ std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font,
         writeFile(*command.previewPath,
                   PngBytes(RenderScreenPreview(tapeImage, kDefaultPreviewScale, &font.glyphs(), grid)), out, err);
     }
-    return {};
+    return warnings;
 }
 
 std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
@@ -293,9 +323,11 @@ std::vector<std::string> convertPicture(const CommandLine& command, const std::o
 void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     const std::string outputPath = command.outputPath.value_or(TapeImagePathForExtension(command.picturePath));
     requireDifferentFiles(command.picturePath, outputPath);
+    requireOtherThanFont(command, outputPath);
     if (command.previewPath) {
         requireDifferentFiles(command.picturePath, *command.previewPath);
         requireDifferentFiles(outputPath, *command.previewPath);
+        requireOtherThanFont(command, *command.previewPath);
     }
     // A bad address is refused before any picture is read; it is about no file.
     LoadAddressOf(command.options);
@@ -331,7 +363,7 @@ void run(const CommandLine& command, std::ostream& out, std::ostream& err) {
             convert(command, out, err);
             break;
         case CommandLine::Action::Preview:
-            writePreview(command.tapeImagePath, command.scale, fontOf(command), *command.outputPath, out, err);
+            writePreview(command, out, err);
             break;
         case CommandLine::Action::Inspect:
             inspect(command, out);

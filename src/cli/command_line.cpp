@@ -126,6 +126,10 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
     if (syntax.needsOutput && !command.outputPath) {
         throw UsageError(std::string(syntax.name) + " needs --output");
     }
+    // Two files written one after the other into one stream could not be told apart.
+    if (command.outputPath == kStandardOutputPath && command.previewPath == kStandardOutputPath) {
+        throw UsageError("--output - and --preview - cannot both write to standard output");
+    }
     if (syntax.action == CommandLine::Action::Convert) {
         FinishConvertSettings(command, given);
     }

@@ -21,7 +21,8 @@ std::filesystem::path resolved(const std::string& path) {
 }  // namespace
 
 void RequireDifferentFiles(const std::string& readPath, const std::string& writePath) {
-    if (resolved(readPath) == resolved(writePath)) {
+    std::error_code eitherMissing;
+    if (resolved(readPath) == resolved(writePath) || std::filesystem::equivalent(readPath, writePath, eitherMissing)) {
         throw Error("Cannot write over the file being read (" + writePath + ")");
     }
 }

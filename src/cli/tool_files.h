@@ -20,8 +20,8 @@ Bytes ReadTapeImageFile(const std::string& path);
 Bytes ReadTapeImageForSound(const std::string& path);
 
 // Refuses, before anything is read or written, a file to write that is the very file being read (by any
-// spelling of its path, through links too): the write would destroy the user's file. Throws
-// Error("Cannot write over the file being read (<path>)").
+// spelling of its path, through symbolic links, or another hard link to it): the write would destroy the
+// user's file. Throws Error("Cannot write over the file being read (<path>)").
 void RequireDifferentFiles(const std::string& readPath, const std::string& writePath);
 
 }  // namespace mikropic

@@ -6,9 +6,10 @@
 
 namespace mikropic {
 
-// The font file a user gives, checked (MikroshaFont::fromFile); a file of the wrong size is refused before it
-// is read. Throws Error: "Cannot open file <full path>", "Stream read error", or "<path> is not a Mikrosha
-// font: <reason>".
+// The font file a user gives (its path in the system's own bytes), read as pictures are (ReadWholeFile) and
+// checked (MikroshaFont::fromFile). A pipe or a device is refused at once, a file over 2048 bytes before it
+// is read. Throws Error: "Cannot open file <full path>", "Stream read error", "Out of memory", or "Not a
+// Mikrosha font: <reason>", a text that names no file.
 MikroshaFont ReadFontFile(const std::string& path);
 
 }  // namespace mikropic

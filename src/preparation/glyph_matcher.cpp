@@ -91,6 +91,11 @@ int cellsFor(int length, int cellLength) {
     return length <= 0 ? 0 : (length + cellLength - 1) / cellLength;
 }
 
+// The cells that cover a picture of width × height dots in the mode's rows, codes left empty.
+CellCodes gridOf(int width, int height, ScreenMode mode) {
+    return {cellsFor(width, kCellDots), cellsFor(height, mode.linesPerRow), {}};
+}
+
 // The picture cut or extended to the area, the extension in the border colour.
 MemoryPicture onArea(const MemoryPicture& picture, PictureSize area, Colour border) {
     MemoryPicture result(area.width, area.height, border);
@@ -171,7 +176,7 @@ std::size_t GlyphMatcher::bestCandidate(const float* blurredTarget, float carrie
 }
 
 CellCodes GlyphMatcher::match(const MemoryPicture& dots, StopToken stop) const {
-    CellCodes cells{cellsFor(dots.width(), kCellDots), cellsFor(dots.height(), m_mode.linesPerRow), {}};
+    CellCodes cells = gridOf(dots.width(), dots.height(), m_mode);
     cells.codes.assign(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows), '\0');
     // Errors received from the row above and this row, one slot either side for the cells past the edges.
     std::vector<float> thisRow(static_cast<std::size_t>(cells.columns) + 2);
@@ -219,6 +224,15 @@ CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& optio
         return chosen(picture);
     }
     return chosen(onArea(picture, StandardDotArea(mode), BorderColour(options.Border)));
+}
+
+CellCodes FontGlyphGrid(int width, int height, const SaveOptions& options) {
+    const ScreenMode mode = ScreenModeFor(options);
+    if (!options.StandardScreen) {
+        return gridOf(width, height, mode);
+    }
+    const PictureSize area = StandardDotArea(mode);
+    return gridOf(area.width, area.height, mode);
 }
 
 }  // namespace mikropic

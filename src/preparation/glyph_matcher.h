@@ -68,4 +68,8 @@ enum class GlyphChoice { Match, Search };
 CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font,
                           GlyphChoice choice = GlyphChoice::Match, StopToken stop = {});
 
+// The columns and rows of cells that MatchFontGlyphs gives for a prepared picture of width × height dots, its
+// codes left empty: known before anything is matched, so that what cannot be written is refused first.
+CellCodes FontGlyphGrid(int width, int height, const SaveOptions& options);
+
 }  // namespace mikropic

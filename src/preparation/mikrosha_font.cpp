@@ -25,8 +25,8 @@ std::uint8_t litDots(const Bytes& file, int code, int line) {
     return static_cast<std::uint8_t>(~stored & kDotBits);
 }
 
-[[noreturn]] void refuse(const std::string& name, const std::string& fault) {
-    throw Error(name + " is not a Mikrosha font: " + fault);
+std::string refusal(const std::string& fault) {
+    return "Not a Mikrosha font: " + fault;
 }
 
 // The reason a file of the right size is not a font, or an empty text for a good one.
@@ -52,17 +52,17 @@ std::string faultOf(const Bytes& file) {
 
 }  // namespace
 
-void RequireFontFileSize(std::int64_t size, const std::string& name) {
-    if (size != kFontFileBytes) {
-        refuse(name, "it holds " + std::to_string(size) + " bytes, not " + std::to_string(kFontFileBytes));
-    }
+std::string FontFileSizeText(std::uint64_t size) {
+    return refusal("it holds " + std::to_string(size) + " bytes, not " + std::to_string(kFontFileBytes));
 }
 
-MikroshaFont MikroshaFont::fromFile(const Bytes& file, const std::string& name) {
-    RequireFontFileSize(static_cast<std::int64_t>(file.size()), name);
+MikroshaFont MikroshaFont::fromFile(const Bytes& file) {
+    if (file.size() != kFontFileBytes) {
+        throw Error(FontFileSizeText(file.size()));
+    }
     const std::string fault = faultOf(file);
     if (!fault.empty()) {
-        refuse(name, fault);
+        throw Error(refusal(fault));
     }
     MikroshaFont font;
     for (int code = 0; code < kGlyphCodes; ++code) {

@@ -13,17 +13,17 @@ namespace mikropic {
 // each; byte = page × 0x400 + code × 8 + line.
 inline constexpr int kFontFileBytes = 2048;
 
-// Throws the Error that MikroshaFont::fromFile gives for a file of that many bytes, unless it is 2048; lets a
-// reader refuse a file by its size before reading it.
-void RequireFontFileSize(std::int64_t size, const std::string& name);
+// The text of the Error that MikroshaFont::fromFile gives for a file of that many bytes (not 2048), "Not a
+// Mikrosha font: it holds <size> bytes, not 2048"; lets a reader refuse a file by its size before reading it.
+std::string FontFileSizeText(std::uint64_t size);
 
 // The page the monitor shows (page 0) of a font file the user gives: the target's font is not ours to ship.
 class MikroshaFont {
   public:
-    // Checks the file and keeps page 0. Throws Error("<name> is not a Mikrosha font: <reason>") unless the
-    // file holds 2048 bytes, bits 7 and 6 are set in every byte, and the 16 block codes of page 0 draw
-    // exactly the block characters.
-    static MikroshaFont fromFile(const Bytes& file, const std::string& name);
+    // Checks the file and keeps page 0. Throws Error("Not a Mikrosha font: <reason>") unless the file holds
+    // 2048 bytes, bits 7 and 6 are set in every byte, and the 16 block codes of page 0 draw exactly the block
+    // characters. The text names no file: the front ends say which file it is about.
+    static MikroshaFont fromFile(const Bytes& file);
 
     // The lit dots of codes 0x00–0x7F on page 0.
     const FontGlyphs& glyphs() const { return m_glyphs; }

@@ -15,9 +15,17 @@
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "app/mikrosha_screen.h"
 #include "app/preparation_panel.h"
@@ -112,6 +120,7 @@ class StudioTest : public QObject {
     void backgroundShowsThroughTransparency();
     void newerChangeStopsTheRunningDrawing();
     void fontFileIsCheckedAndRemembered();
+    void rememberedFontThatIsAPipeIsRefusedAtStart();
     void allGlyphsSaveAsTheCommandLine_data();
     void allGlyphsSaveAsTheCommandLine();
     void reducedJpegSavesAsTheCommandLine_data();
@@ -633,7 +642,7 @@ void StudioTest::fontFileIsCheckedAndRemembered() {
         bool available;
     };
     const Row rows[] = {
-        {small, QStringLiteral("small.fnt is not a Mikrosha font: it holds 100 bytes, not 2048."), false},
+        {small, QStringLiteral("small.fnt: Not a Mikrosha font: it holds 100 bytes, not 2048."), false},
         {good, QStringLiteral("synthetic.fnt"), true},
         {missing, QStringLiteral("Cannot open file missing.fnt."), false},
         {good, QStringLiteral("synthetic.fnt"), true},
@@ -671,6 +680,46 @@ void StudioTest::fontFileIsCheckedAndRemembered() {
     QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
     QVERIFY(!form.Preparation->choice().allGlyphs);
     QVERIFY(!form.preparationOptions().fontGlyphs);
+}
+
+// The remembered font is now a pipe that nobody writes: the window still comes up, and its panel says why the
+// font is not used. Should the start wait for a writer, a watchdog opens the pipe for writing and closes it
+// after a generous bound, so that the test fails instead of hanging.
+void StudioTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
+#ifdef _WIN32
+    QSKIP("pipes in a folder are POSIX");
+#else
+    const QString font = writeFont();
+    {
+        DrivenForm form;
+        form.setFontDialog([&] { return font; });
+        form.Preparation->FontButton->click();
+        QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("synthetic.fnt"));
+    }
+    QVERIFY(QFile::remove(font));
+    QCOMPARE(::mkfifo(QFile::encodeName(font).constData(), 0600), 0);
+    std::promise<void> started;
+    std::future<bool> hung = std::async(std::launch::async, [&, constructed = started.get_future()] {
+        if (constructed.wait_for(std::chrono::milliseconds(kWindowWaitMilliseconds)) == std::future_status::ready) {
+            return false;
+        }
+        // Not blocking: it succeeds only while the window waits in the pipe's open for a writer.
+        const int writer = ::open(QFile::encodeName(font).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) {
+            ::close(writer);
+        }
+        return true;
+    });
+    DrivenForm form;
+    started.set_value();
+    QVERIFY2(!hung.get(), "the window waited for a writer of the font's pipe");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form, kWindowWaitMilliseconds));
+    QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
+    QVERIFY(form.Preparation->FontLabel->toolTip().contains(font));
+    QVERIFY(!form.Preparation->GlyphsBox->isEnabled());
+    QVERIFY(!form.preparationOptions().fontGlyphs);
+#endif
 }
 
 void StudioTest::allGlyphsSaveAsTheCommandLine_data() {

@@ -28,6 +28,7 @@
 #include "cli/cli.h"
 #include "cli/cli_runner.h"
 #include "support/bytes_matchers.h"
+#include "support/synthetic_font.h"
 #include "support/temporary_folder.h"
 
 namespace mikropic {
@@ -280,18 +281,56 @@ TEST_F(CommandLineFaults, WritesToStandardOutputForADash) {
         EXPECT_TRUE(SameBytes(ReadFile(c.file), outcome.out)) << c.arguments[0];
         EXPECT_EQ("Файл сохранен (-)\n", outcome.err);
     }
+    // Two files in one stream could not be told apart: a usage error, before anything is read or written.
+    const Outcome both = RunCli({"convert", picture, "--output", "-", "--preview", "-"});
+    EXPECT_EQ(kExitUsage, both.exitCode);
+    EXPECT_EQ("", both.out);
+    EXPECT_EQ(
+        "mikropic-cli: --output - and --preview - cannot both write to standard output\nTry 'mikropic-cli "
+        "--help'.\n",
+        both.err);
     EXPECT_EQ(before, Names(folder.path()));
 }
 
-TEST_F(CommandLineFaults, RefusesToWriteOverThePicture) {
+// The picture or the font, whatever path, symbolic link or hard link names it, is never a file written: each
+// command that reads it refuses such an output before anything is written, and leaves every file as it was.
+TEST_F(CommandLineFaults, RefusesToWriteOverAFileBeingRead) {
+    const std::string font = folder.file("f.fnt");
+    WriteFile(font, SyntheticFontFile());
     fs::create_symlink("p.bmp", folder.path() / "link.bmp");
-    const std::string bitmap = ReadFile(picture);
-    for (const std::string& output : {picture, folder.file("link.bmp"), folder.file("./p.bmp")}) {
-        const Outcome outcome = RunCli({"convert", picture, "--output", output});
-        EXPECT_EQ(kExitFailure, outcome.exitCode);
-        EXPECT_EQ(FileFailure(output, "Cannot write over the file being read (" + output + ")"), outcome.err);
+    fs::create_hard_link(picture, folder.path() / "hard.bmp");
+    fs::create_symlink("f.fnt", folder.path() / "link.fnt");
+    fs::create_hard_link(font, folder.path() / "hard.fnt");
+    const std::string other = folder.file("o.rkm");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string refused;  // the output that is a file being read
+    };
+    std::vector<Case> cases;
+    for (const std::string& output :
+         {picture, folder.file("link.bmp"), folder.file("./p.bmp"), folder.file("hard.bmp")}) {
+        cases.push_back({{"convert", picture, "--output", output}, output});
     }
-    EXPECT_EQ(bitmap, ReadFile(picture));
+    for (const std::string& output : {font, folder.file("link.fnt"), folder.file("./f.fnt"), folder.file("hard.fnt")}) {
+        cases.push_back({{"convert", picture, "--font", font, "--output", output}, output});
+        cases.push_back({{"convert", picture, "--glyphs", "all", "--font", font, "--output", output}, output});
+        cases.push_back({{"convert", picture, "--font", font, "--output", other, "--preview", output}, output});
+        cases.push_back({{"preview", tape, "--font", font, "--output", output}, output});
+    }
+    const std::vector<std::string> names = Names(folder.path());
+    const std::string bitmap = ReadFile(picture);
+    const std::string fontBytes = ReadFile(font);
+    for (const Case& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(kExitFailure, outcome.exitCode) << c.arguments[0] << " " << c.refused;
+        EXPECT_EQ(FileFailure(c.refused, "Cannot write over the file being read (" + c.refused + ")"), outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_EQ(names, Names(folder.path()));
+    EXPECT_TRUE(SameBytes(bitmap, ReadFile(picture)));
+    EXPECT_TRUE(SameBytes(fontBytes, ReadFile(font)));
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "link.fnt"));
+    EXPECT_EQ(2U, fs::hard_link_count(font));
 }
 
 // A kill at any moment of a save leaves the old file or the new one, complete, and nothing else.
@@ -379,32 +418,51 @@ TEST_F(CommandLineFaults, SearchesABigPictureInTheMemoryOfTheOtherDithers) {
 }
 
 // Inputs that are not regular files are refused at once: a device that never ends, a pipe that nobody
-// writes. Each command tries each, in a child so that a hang or a runaway read cannot take the test with it.
+// writes. Each command tries each, the pictures, the tape images and the fonts, in a child so that a hang or a
+// runaway read cannot take the test with it.
 TEST_F(CommandLineFaults, RefusesInputsThatAreNotRegularFiles) {
     const bool devices = makeDevice("zero.bmp", 5) && makeDevice("zero.png", 5) && makeDevice("zero.rkm", 5);
-    for (const char* name : {"pipe.bmp", "pipe.png", "pipe.rkm"}) {
+    for (const char* name : {"pipe.bmp", "pipe.png", "pipe.rkm", "pipe.fnt"}) {
         ASSERT_EQ(0, ::mkfifo(folder.file(name).c_str(), 0600));
     }
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string refused;  // the input refused
+    };
+    std::vector<Case> cases;
     std::vector<std::string> kinds = {"pipe"};
     if (devices) {
         kinds.push_back("zero");
     }
     for (const std::string& kind : kinds) {
+        const std::string bmp = folder.file(kind + ".bmp");
+        const std::string png = folder.file(kind + ".png");
         const std::string rkm = folder.file(kind + ".rkm");
-        for (const std::vector<std::string>& arguments :
-             {std::vector<std::string>{"convert", folder.file(kind + ".bmp"), "--output", folder.file("o.rkm")},
-              std::vector<std::string>{"convert", folder.file(kind + ".png"), "--output", folder.file("o.rkm")},
-              std::vector<std::string>{"inspect", rkm},
-              std::vector<std::string>{"preview", rkm, "--output", folder.file("o.png")},
-              std::vector<std::string>{"tape", rkm, "--output", folder.file("o.wav")}}) {
-            Child child(arguments);
-            child.wait();
-            EXPECT_FALSE(child.hung) << arguments[0] << " " << arguments[1];
-            EXPECT_EQ(kExitFailure, child.exitCode) << arguments[0] << " " << arguments[1];
-            EXPECT_EQ(FileFailure(arguments[1], "Cannot open file " + arguments[1] + "."), child.err);
-        }
+        cases.push_back({{"convert", bmp, "--output", folder.file("o.rkm")}, bmp});
+        cases.push_back({{"convert", png, "--output", folder.file("o.rkm")}, png});
+        cases.push_back({{"inspect", rkm}, rkm});
+        cases.push_back({{"preview", rkm, "--output", folder.file("o.png")}, rkm});
+        cases.push_back({{"tape", rkm, "--output", folder.file("o.wav")}, rkm});
+    }
+    // Any user may give the system's own endless device as a font.
+    for (const std::string& font : {folder.file("pipe.fnt"), std::string("/dev/zero")}) {
+        cases.push_back(
+            {{"convert", picture, "--glyphs", "all", "--font", font, "--output", folder.file("o.rkm")}, font});
+        cases.push_back(
+            {{"convert", picture, "--font", font, "--output", folder.file("o.rkm"), "--preview", folder.file("o.png")},
+             font});
+        cases.push_back({{"preview", tape, "--output", folder.file("o.png"), "--font", font}, font});
+    }
+    for (const Case& c : cases) {
+        const std::string what = c.arguments[0] + " " + c.refused;
+        Child child(c.arguments);
+        child.wait();
+        EXPECT_FALSE(child.hung) << what;
+        EXPECT_EQ(kExitFailure, child.exitCode) << what;
+        EXPECT_EQ(FileFailure(c.refused, "Cannot open file " + c.refused + "."), child.err);
     }
     EXPECT_FALSE(fs::exists(folder.file("o.rkm")));
+    EXPECT_FALSE(fs::exists(folder.file("o.png")));
 }
 
 // Whether a child running as this user and group may execute the command line, which a checkout in a private
@@ -548,19 +606,35 @@ TEST_F(CommandLineFaults, PreviewsTheGridThatWasWritten) {
     EXPECT_EQ(256 * 10 * 2, preview.height());
 }
 
-// A preview too large for the scale is refused before the tape image is written, not after its success.
+// A preview too large for the scale is refused before the tape image is written, not after its success, with
+// the block characters and with the font's glyphs alike.
 TEST_F(CommandLineFaults, RefusesATooLargePreviewBeforeWriting) {
     const std::string large = folder.file("large.bmp");
     WritePatternBitmap(large, 1200, 1200);
-    const Outcome outcome =
-        RunCli({"convert", large, "--output", folder.file("large.rkm"), "--preview", folder.file("large.png")});
-    EXPECT_EQ(kExitFailure, outcome.exitCode);
-    EXPECT_EQ("", outcome.out);
-    EXPECT_EQ(FileFailure(folder.file("large.png"),
-                          "The preview would be 7200 x 12000 pixels, more than 67108864; choose a smaller scale."),
-              outcome.err);
-    EXPECT_FALSE(fs::exists(folder.file("large.rkm")));
-    EXPECT_FALSE(fs::exists(folder.file("large.png")));
+    const std::string font = folder.file("f.fnt");
+    WriteFile(font, SyntheticFontFile());
+    const struct {
+        std::vector<std::string> options;
+        const char* preview;
+    } cases[] = {
+        // 600 x 600 cells of 2 x 2 pixels.
+        {{}, "7200 x 12000"},
+        // 700 x 420 cells of 6 x 10 dots.
+        {{"--glyphs", "all", "--font", font, "--resize", "4200x4200", "--upscale"}, "8400 x 8400"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {
+            "convert", large, "--output", folder.file("large.rkm"), "--preview", folder.file("large.png")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ(kExitFailure, outcome.exitCode) << c.preview;
+        EXPECT_EQ("", outcome.out);
+        EXPECT_EQ(FileFailure(folder.file("large.png"), std::string("The preview would be ") + c.preview +
+                                                            " pixels, more than 67108864; choose a smaller scale."),
+                  outcome.err);
+        EXPECT_FALSE(fs::exists(folder.file("large.rkm"))) << c.preview;
+        EXPECT_FALSE(fs::exists(folder.file("large.png"))) << c.preview;
+    }
 }
 
 // tape refuses a file too long to play before reading any of it; the system reports every read of the file.

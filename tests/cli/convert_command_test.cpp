@@ -556,7 +556,7 @@ TEST_F(FontCommands, ConvertWithAllGlyphsAndTheSearchDitherSearchesTheGlyphs) {
     ASSERT_EQ(0, outcome.exitCode) << outcome.err;
     SaveOptions options;
     options.StandardScreen = options.PictureProgram = true;
-    const MikroshaFont synthetic = MikroshaFont::fromFile(test_support::SyntheticFontFile(), "synthetic.fnt");
+    const MikroshaFont synthetic = MikroshaFont::fromFile(test_support::SyntheticFontFile());
     const CellCodes searched = MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Search);
     ASSERT_NE(searched.codes, MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Match).codes);
     Bytes screen(kStandardScreenLength, '\x00');
@@ -607,6 +607,35 @@ TEST_F(FontCommands, PreviewsDrawTheFontsGlyphs) {
     }
 }
 
+// A free-size file of glyphs that runs past FFFF is told as one of block characters is: 100 x 70 cells of a
+// 600 x 700 picture, 7000 (1B58) of them.
+TEST_F(FontCommands, ConvertWithAllGlyphsWarnsOfCellsPastTheEndOfMemory) {
+    ASSERT_TRUE(ImageOf(600, 700, std::vector<QRgb>(600 * 700, 0xFFFFFF))
+                    .save(QString::fromStdString(folder.file("white.png")), "PNG"));
+    const std::string tape = folder.file("white.rkm");
+    const struct {
+        const char* address;
+        std::string err;
+    } cases[] = {
+        {"E4A8", ""},
+        {"E4A9",
+         "mikropic-cli: warning: " + tape +
+             ": its 7000 cells from E4A9 run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
+             "smaller picture keeps them within it\n"},
+        {"F000",
+         "mikropic-cli: warning: " + tape +
+             ": its 7000 cells from F000 run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
+             "smaller picture keeps them within it\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.err, SaveTo(tape, {"convert", folder.file("white.png"), "--glyphs", "all", "--font", font,
+                                       "--address", c.address}))
+            << c.address;
+    }
+    EXPECT_EQ("", SaveTo(tape, {"convert", folder.file("white.png"), "--glyphs", "all", "--font", font, "--address",
+                                "F000", "--quiet"}));
+}
+
 TEST_F(FontCommands, RefuseAFileThatIsNotAFont) {
     WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
     WriteFile(folder.file("s.rkm"),
@@ -618,7 +647,7 @@ TEST_F(FontCommands, RefuseAFileThatIsNotAFont) {
     WriteFile(folder.file("huge.fnt"), "");
     std::filesystem::resize_file(folder.file("huge.fnt"), std::uintmax_t{1} << 32);  // sparse, and never read
     const std::string missing = folder.file("missing.fnt");
-    // The font's own text names the file too; the command line puts the file first, as for every failure.
+    // The command line names the file once, first, as for every failure.
     const auto inFile = [&](const char* name) { return "mikropic-cli: " + folder.file(name) + ": "; };
     const std::string convert = folder.file("p.rkm");
     const struct {
@@ -626,13 +655,11 @@ TEST_F(FontCommands, RefuseAFileThatIsNotAFont) {
         std::string err;
     } cases[] = {
         {{"convert", folder.file("p.bmp"), "--glyphs", "all", "--font", folder.file("short.fnt")},
-         inFile("short.fnt") + folder.file("short.fnt") + " is not a Mikrosha font: it holds 2000 bytes, not 2048.\n"},
+         inFile("short.fnt") + "Not a Mikrosha font: it holds 2000 bytes, not 2048.\n"},
         {{"convert", folder.file("p.bmp"), "--font", folder.file("spoilt.fnt"), "--preview", folder.file("p.png")},
-         inFile("spoilt.fnt") + folder.file("spoilt.fnt") +
-             " is not a Mikrosha font: code 0x11 does not draw its block character on line 0.\n"},
+         inFile("spoilt.fnt") + "Not a Mikrosha font: code 0x11 does not draw its block character on line 0.\n"},
         {{"convert", folder.file("p.bmp"), "--glyphs", "all", "--font", folder.file("huge.fnt")},
-         inFile("huge.fnt") + folder.file("huge.fnt") +
-             " is not a Mikrosha font: it holds 4294967296 bytes, not 2048.\n"},
+         inFile("huge.fnt") + "Not a Mikrosha font: it holds 4294967296 bytes, not 2048.\n"},
         {{"convert", folder.file("p.bmp"), "--glyphs", "all", "--font", missing},
          "mikropic-cli: " + missing + ": Cannot open file " + missing + ".\n"},
         {{"preview", folder.file("s.rkm"), "--output", folder.file("s.png"), "--font", folder.path().string()},

@@ -25,7 +25,7 @@ using test_support::SyntheticFontFile;
 using test_support::SyntheticGlyphs;
 
 const MikroshaFont& Font() {
-    static const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile(), "synthetic.fnt");
+    static const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile());
     return font;
 }
 

@@ -18,7 +18,7 @@ using test_support::SyntheticGlyphs;
 
 std::string RefusalOf(const Bytes& file) {
     try {
-        MikroshaFont::fromFile(file, "my.fnt");
+        MikroshaFont::fromFile(file);
     } catch (const Error& error) {
         return error.what();
     }
@@ -54,19 +54,18 @@ TEST_P(FontFaults, AreRefusedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     MikroshaFont, FontFaults,
     ::testing::Values(
-        FaultCase{"Empty", [](Bytes& file) { file.clear(); },
-                  "my.fnt is not a Mikrosha font: it holds 0 bytes, not 2048"},
+        FaultCase{"Empty", [](Bytes& file) { file.clear(); }, "Not a Mikrosha font: it holds 0 bytes, not 2048"},
         FaultCase{"OneByteShort", [](Bytes& file) { file.pop_back(); },
-                  "my.fnt is not a Mikrosha font: it holds 2047 bytes, not 2048"},
+                  "Not a Mikrosha font: it holds 2047 bytes, not 2048"},
         FaultCase{"OnePageOnly", [](Bytes& file) { file.resize(1024); },
-                  "my.fnt is not a Mikrosha font: it holds 1024 bytes, not 2048"},
+                  "Not a Mikrosha font: it holds 1024 bytes, not 2048"},
         FaultCase{"OneByteLonger", [](Bytes& file) { file += '\xFF'; },
-                  "my.fnt is not a Mikrosha font: it holds 2049 bytes, not 2048"},
+                  "Not a Mikrosha font: it holds 2049 bytes, not 2048"},
         FaultCase{"Bit7ClearOnPage1", [](Bytes& file) { file[0x7FF] = static_cast<char>(file[0x7FF] & 0x7F); },
-                  "my.fnt is not a Mikrosha font: bits 7 and 6 of byte 0x7FF are not both 1"},
+                  "Not a Mikrosha font: bits 7 and 6 of byte 0x7FF are not both 1"},
         FaultCase{"Bit6ClearInALetter",
                   [](Bytes& file) { file[0x41 * 8 + 2] = static_cast<char>(file[0x41 * 8 + 2] & 0xBF); },
-                  "my.fnt is not a Mikrosha font: bits 7 and 6 of byte 0x20A are not both 1"},
+                  "Not a Mikrosha font: bits 7 and 6 of byte 0x20A are not both 1"},
         // A font stored lit-is-1 instead of inverted: the blank code 0x00 then draws a full cell.
         FaultCase{"NotInverted",
                   [](Bytes& file) {
@@ -74,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                           byte = static_cast<char>(byte ^ 0x3F);
                       }
                   },
-                  "my.fnt is not a Mikrosha font: code 0x00 does not draw its block character on line 0"},
+                  "Not a Mikrosha font: code 0x00 does not draw its block character on line 0"},
         FaultCase{"OneDotOfABlock",
                   [](Bytes& file) { file[0x05 * 8 + 6] = static_cast<char>(file[0x05 * 8 + 6] ^ 0x01); },
-                  "my.fnt is not a Mikrosha font: code 0x05 does not draw its block character on line 6"},
+                  "Not a Mikrosha font: code 0x05 does not draw its block character on line 6"},
         FaultCase{"LastBlockCode",
                   [](Bytes& file) { file[0x17 * 8 + 7] = static_cast<char>(file[0x17 * 8 + 7] | 0x20); },
-                  "my.fnt is not a Mikrosha font: code 0x17 does not draw its block character on line 7"},
+                  "Not a Mikrosha font: code 0x17 does not draw its block character on line 7"},
         // Bottom-left and bottom-right swapped, as a font ordered by bit value would have them.
         FaultCase{"BottomQuartersSwapped",
                   [](Bytes& file) {
@@ -89,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     file[static_cast<std::size_t>(0x10 * 8 + line)]);
                       }
                   },
-                  "my.fnt is not a Mikrosha font: code 0x04 does not draw its block character on line 4"}),
+                  "Not a Mikrosha font: code 0x04 does not draw its block character on line 4"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 // Only the sixteen block codes are held to the block table, and page 1 is never looked at beyond its bits 7–6.
@@ -101,7 +100,7 @@ TEST(MikroshaFont, AcceptsAnyOtherGlyphs) {
 }
 
 TEST(MikroshaFont, ReadsPageZeroWithLitDotsFromClearBits) {
-    const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile(), "my.fnt");
+    const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile());
     const FontGlyphs expected = SyntheticGlyphs();
     for (int code = 0; code < kGlyphCodes; ++code) {
         EXPECT_EQ(Art(font.glyphs()[static_cast<std::size_t>(code)]), Art(expected[static_cast<std::size_t>(code)]))
@@ -112,7 +111,7 @@ TEST(MikroshaFont, ReadsPageZeroWithLitDotsFromClearBits) {
 
 // Each glyph once, by its lowest code: blank only as 0x00, the slash as 0x2F and not as its copy at 0x60.
 TEST(MikroshaFont, ListsEachDistinctGlyphByItsLowestCode) {
-    const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile(), "my.fnt");
+    const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile());
     const std::vector<std::uint8_t> expected = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x10,
                                                 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x28, 0x29,
                                                 0x2B, 0x2D, 0x2F, 0x4F, 0x58, 0x5C, 0x5F, 0x7C};
