@@ -165,7 +165,7 @@ void TForm1::openPicture(const QString& path) {
         return;
     }
     readPicture(path);
-    OutputPath = QString::fromStdString(TapeImagePathFor(path.toStdString()));
+    OutputPath = QString::fromStdString(TapeImagePathReplacingLastThree(path.toStdString()));
 }
 
 namespace {

@@ -321,7 +321,7 @@ std::vector<std::string> convertPicture(const CommandLine& command, const std::o
 }
 
 void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
-    const std::string outputPath = command.outputPath.value_or(TapeImagePathForExtension(command.picturePath));
+    const std::string outputPath = command.outputPath.value_or(TapeImagePathReplacingExtension(command.picturePath));
     requireDifferentFiles(command.picturePath, outputPath);
     requireOtherThanFont(command, outputPath);
     if (command.previewPath) {

@@ -33,12 +33,12 @@ std::size_t nameStart(std::string_view path) {
 
 }  // namespace
 
-std::string TapeImagePathFor(std::string_view picturePath) {
+std::string TapeImagePathReplacingLastThree(std::string_view picturePath) {
     return std::string(picturePath.substr(0, lengthWithoutLastCharacters(picturePath, kReplacedCharacterCount))) +
            "rkm";
 }
 
-std::string TapeImagePathForExtension(std::string_view picturePath) {
+std::string TapeImagePathReplacingExtension(std::string_view picturePath) {
     const std::size_t start = nameStart(picturePath);
     const std::size_t dot = picturePath.rfind('.');
     const bool hasExtension = dot != std::string_view::npos && dot > start;

@@ -271,7 +271,7 @@ EMSCRIPTEN_KEEPALIVE int PictureNotValid() {
 
 // The name the command line gives the tape image of a picture of this name.
 EMSCRIPTEN_KEEPALIVE int TapeImageName(const char* pictureName) {
-    return run([&] { g_result.text = TapeImagePathFor(pictureName); });
+    return run([&] { g_result.text = TapeImagePathReplacingExtension(pictureName); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ResultBytes() {

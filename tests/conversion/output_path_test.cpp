@@ -5,7 +5,7 @@
 namespace mikropic {
 namespace {
 
-TEST(TapeImagePathFor, ReplacesTheLastThreeCharacters) {
+TEST(TapeImagePathReplacingLastThree, ReplacesTheLastThreeCharacters) {
     struct Case {
         const char* picture;
         const char* tape;
@@ -15,11 +15,11 @@ TEST(TapeImagePathFor, ReplacesTheLastThreeCharacters) {
                           Case{"/home/u/pic.gz", "/home/u/picrkm"}, Case{"/home/u/noext", "/home/u/norkm"},
                           Case{"/дом/картинка.бмп", "/дом/картинка.rkm"}, Case{"/a/b.b😀p", "/a/b.rkm"},
                           Case{"ab", "rkm"}, Case{"", "rkm"}}) {
-        EXPECT_EQ(c.tape, TapeImagePathFor(c.picture)) << c.picture;
+        EXPECT_EQ(c.tape, TapeImagePathReplacingLastThree(c.picture)) << c.picture;
     }
 }
 
-TEST(TapeImagePathForExtension, ReplacesTheWholeExtensionOrAddsOne) {
+TEST(TapeImagePathReplacingExtension, ReplacesTheWholeExtensionOrAddsOne) {
     struct Case {
         const char* picture;
         const char* tape;
@@ -29,7 +29,7 @@ TEST(TapeImagePathForExtension, ReplacesTheWholeExtensionOrAddsOne) {
           Case{"/home/u/pic", "/home/u/pic.rkm"}, Case{"pic.b", "pic.rkm"}, Case{"pic.", "pic.rkm"},
           Case{"/home/u.v2/pic", "/home/u.v2/pic.rkm"}, Case{"/home/u/.png", "/home/u/.png.rkm"},
           Case{"a.tar.gz", "a.tar.rkm"}, Case{"/дом/картинка.бмп", "/дом/картинка.rkm"}, Case{"", ".rkm"}}) {
-        EXPECT_EQ(c.tape, TapeImagePathForExtension(c.picture)) << c.picture;
+        EXPECT_EQ(c.tape, TapeImagePathReplacingExtension(c.picture)) << c.picture;
     }
 }
 

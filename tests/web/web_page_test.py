@@ -102,6 +102,9 @@ def make_pictures(folder):
     pictures['wrong-magic.bmp'] = os.path.join(REPOSITORY, 'tests', 'data', 'bad', 'wrong_magic.bmp')
     with open(pictures['astronaut.png'], 'rb') as file:
         whole = file.read()
+    # A four-letter extension: the tape image is named by the command line's rule, photo.jpeg giving photo.rkm.
+    pictures['chelsea.jpeg'] = os.path.join(folder, 'chelsea.jpeg')
+    shutil.copy(pictures['chelsea.jpg'], pictures['chelsea.jpeg'])
     with open(pictures['chelsea.jpg'], 'rb') as file:
         jpeg = file.read()
     broken = (('cut-short.png', whole[:len(whole) // 3]), ('scan.tif', b'II*\x00' + whole[4:]),
@@ -164,6 +167,7 @@ CASES = [
     ('grey-1001x751.jpg', ['--standard-screen', '--border=white']),
     ('cmyk-1025x769.jpg', ['--resize=fit', '--dither=floyd-steinberg']),  # 1/4
     ('cmyk-1025x769.jpg', ['--standard-screen']),
+    ('chelsea.jpeg', ['--resize=fit', '--dither=atkinson']),
     ('photo-4000x3000.png', ['--standard-screen', '--autostart', '--resize=fit', '--dither=atkinson']),
     # The photo preparation: the automatic choice on a photo, a logo, a picture already black and white; fill
     # with the search dither; every tone option; transparency over each kind of background.
@@ -380,8 +384,9 @@ class WebPageTest(unittest.TestCase):
         outputs['inspect'] = run_cli('inspect', tape).stdout
         return outputs
 
-    def expect_same_outputs(self, expected, label):
+    def expect_same_outputs(self, expected, label, picture):
         name, tape = self.download('rkm')
+        self.assertEqual(os.path.splitext(os.path.basename(picture))[0] + '.rkm', name, label + ': the name')
         self.assertEqual(expected['rkm'], tape, f'{label}: tape image {name}: ' +
                          first_difference(expected['rkm'], tape))
         notes = []
@@ -439,7 +444,7 @@ class WebPageTest(unittest.TestCase):
                     self.timings.append(f'{picture} {" ".join(words)}: decoded in {decode:.0f} ms, converted in '
                                         f'{first:.0f} ms the first time, {min(warm):.0f} ms at best of the next '
                                         f'{len(warm)}, after decoding')
-                self.expect_same_outputs(self.cli_outputs(path, words, f'case{index}'), label)
+                self.expect_same_outputs(self.cli_outputs(path, words, f'case{index}'), label, picture)
 
     def test_failures_show_the_command_lines_text(self):
         for picture, words in FAILURES:
@@ -465,7 +470,7 @@ class WebPageTest(unittest.TestCase):
         self.load()
         self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rkm')))
         self.assertEqual('mikropic-cli inspect inspected.rkm', self.element('command').text)
-        self.expect_same_outputs(expected, 'inspected.rkm')
+        self.expect_same_outputs(expected, 'inspected.rkm', 'inspected.rkm')
 
     def test_the_page_speaks_russian_to_a_russian_browser(self):
         self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'ru-RU'})
