@@ -615,8 +615,12 @@ TEST_F(CommandLineFaults, RefusesATooLargePreviewBeforeWriting) {
         RunCli({"convert", large, "--output", folder.file("large.rkm"), "--preview", folder.file("large.png")});
     EXPECT_EQ(kExitFailure, outcome.exitCode);
     EXPECT_EQ("", outcome.out);
-    EXPECT_EQ(FileFailure(folder.file("large.png"),
-                          "The preview would be 7200 x 12000 pixels, more than 67108864; choose a smaller scale."),
+    // The file's cells past FFFF are warned of before anything else, the refusal included.
+    EXPECT_EQ("mikropic-cli: warning: " + folder.file("large.rkm") +
+                  ": its 360000 cells from 0 run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
+                  "smaller picture keeps them within it\n" +
+                  FileFailure(folder.file("large.png"),
+                              "The preview would be 7200 x 12000 pixels, more than 67108864; choose a smaller scale."),
               outcome.err);
     EXPECT_FALSE(fs::exists(folder.file("large.rkm")));
     EXPECT_FALSE(fs::exists(folder.file("large.png")));
