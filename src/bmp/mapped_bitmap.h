@@ -45,8 +45,8 @@ class MappedBitmapPicture final : public Picture {
     // which says what is wrong with it. Reading a file that shrinks meanwhile throws Error("Stream read error").
     static std::unique_ptr<MappedBitmapPicture> open(const std::string& path);
 
-    int width() const;
-    int height() const;
+    int width() const override;
+    int height() const override;
 
     Colour pixel(int x, int y) const override;
     void setWidth(int width) override;

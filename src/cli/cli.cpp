@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "bmp/mapped_bitmap.h"
@@ -23,6 +24,7 @@
 #include "conversion/tape_file.h"
 #include "core/cell_encoder.h"
 #include "core/error.h"
+#include "core/grey_picture.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
@@ -139,11 +141,12 @@ std::string litShare(const Bytes& image, int width, int height, const SaveOption
     return std::to_string((200 * lit + quarters) / (2 * quarters)) + "%";
 }
 
-// A free-size file of columns × rows cells, block characters or glyphs alike, that runs past the end of the
-// memory is told, in warnings.
+// Warns, unless --quiet, that a free-size file of columns × rows cells, block characters or glyphs alike, runs
+// past the end of the memory. Told before any work: a picture that large may take long to convert, or fail, and
+// the user may stop it and resize instead.
 void warnOfAddressSpace(int columns, int rows, const CommandLine& command, const std::string& outputPath,
-                        std::vector<std::string>& warnings) {
-    if (command.options.StandardScreen) {
+                        std::ostream& err) {
+    if (command.options.StandardScreen || command.quiet) {
         return;
     }
     const std::int64_t cells = std::int64_t{columns} * rows;
@@ -151,8 +154,9 @@ void warnOfAddressSpace(int columns, int rows, const CommandLine& command, const
     const auto start =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadAddressOf(command.options)) % kAddressSpace);
     if (RunsPastMemoryEnd(start, cells)) {
-        warnings.push_back(outputPath + ": its " + RunPastMemoryText(start, cells) +
-                           "; a lower --address or a smaller picture keeps them within it");
+        err << kProgramName << ": warning: " << outputPath << ": its " << RunPastMemoryText(start, cells)
+            << "; a lower --address or a smaller picture keeps them within it\n"
+            << std::flush;
     }
 }
 
@@ -165,18 +169,33 @@ void requirePreviewFits(int columns, int rows, const CommandLine& command) {
     }
 }
 
-// What the user may not expect of the file about to be written that its size tells, one line each.
-std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& command,
-                                      const std::string& outputPath) {
-    std::vector<std::string> warnings;
-    if (command.options.StandardScreen && (width > kStandardPictureWidth || height > kStandardPictureHeight)) {
-        warnings.push_back(command.picturePath + ": the standard screen keeps only the top-left " +
-                           sizeText(kStandardPictureWidth, kStandardPictureHeight) + " of the " +
-                           sizeText(width, height) + " picture; --resize fit scales it to fit");
+// What the size of the picture about to be converted, width × height as converted, tells before any work: its
+// cells past the end of the memory are warned of, and a preview too large for its scale is refused.
+void checkBeforeWork(int width, int height, const CommandLine& command, const std::string& outputPath,
+                     std::ostream& err) {
+    int columns = 0;
+    int rows = 0;
+    if (command.allGlyphs) {
+        const CellCodes grid = FontGlyphGrid(width, height, command.options);
+        columns = grid.columns;
+        rows = grid.rows;
+    } else {
+        const WorkingSize size = WorkingSizeFor(width, height);
+        columns = size.width / 2;
+        rows = size.height / 2;
     }
-    const WorkingSize size = WorkingSizeFor(width, height);
-    warnOfAddressSpace(size.width / 2, size.height / 2, command, outputPath, warnings);
-    return warnings;
+    warnOfAddressSpace(columns, rows, command, outputPath, err);
+    requirePreviewFits(columns, rows, command);
+}
+
+// What the user may not expect of the standard screen's file that the picture's size tells.
+std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& command) {
+    if (command.options.StandardScreen && (width > kStandardPictureWidth || height > kStandardPictureHeight)) {
+        return {command.picturePath + ": the standard screen keeps only the top-left " +
+                sizeText(kStandardPictureWidth, kStandardPictureHeight) + " of the " + sizeText(width, height) +
+                " picture; --resize fit scales it to fit"};
+    }
+    return {};
 }
 
 // Converts the picture as the window does and writes the tape image, then the preview of the very grid written
@@ -191,9 +210,8 @@ std::vector<std::string> runJob(PictureType& picture, const CommandLine& command
     const int height = picture.height();
     const bool unprepared = !command.preparation.threshold && !command.preparation.dither && width > 0 && height > 0;
     const bool notBlackAndWhite = unprepared && !IsBlackAndWhite(picture, width, height);
-    std::vector<std::string> warnings = sizeWarnings(width, height, command, outputPath);
+    std::vector<std::string> warnings = sizeWarnings(width, height, command);
     WorkingSize size = WorkingSizeFor(width, height);
-    requirePreviewFits(size.width / 2, size.height / 2, command);
     SilentConversionHost host;
     const Bytes image = ConvertPicture(picture, size, command.options, DisplayProgramsFor(command.tapeSignal), host);
     writeFile(outputPath, image, out, err);
@@ -211,23 +229,30 @@ std::vector<std::string> runJob(PictureType& picture, const CommandLine& command
     return warnings;
 }
 
-// The prepared picture and the options it was prepared with (the automatic choice's with --auto). It replaces
-// the loaded picture, which is let go as soon as its colours are copied. With --auto the choice is told on
-// standard error unless --quiet.
+// The prepared picture, in one byte a pixel when it is grey or black and white, and the options it was prepared
+// with (the automatic choice's with --auto). It is made from the loaded picture in place, which is let go as soon
+// as it is made. With --auto the choice is told on standard error unless --quiet; the size warning and the search's
+// bound come before the preparation's work.
 struct PreparedPicture {
-    MemoryPicture picture;
+    std::variant<GreyPicture, MemoryPicture> picture;
     PreparationOptions options;
 };
 
-PreparedPicture preparedPicture(QImage image, const CommandLine& command, std::ostream& err) {
+PreparedPicture preparedPicture(QImage image, const CommandLine& command, const std::string& outputPath,
+                                std::ostream& err) {
+    const QImagePicture loaded(std::move(image));
+    const AutoChoice choice = onFile(command.picturePath, [&] { return ChosenPreparation(loaded.rows(), command); });
+    if (command.autoPreparation && !command.quiet) {
+        err << kProgramName << ": auto: " << choice.description << '\n';
+    }
+    const PictureSize prepared = PreparedSize({loaded.width(), loaded.height()}, choice.options);
+    checkBeforeWork(prepared.width, prepared.height, command, outputPath, err);
     return onFile(command.picturePath, [&] {
-        const MemoryPicture loaded = MemoryPictureFrom(image);
-        image = QImage();
-        const AutoChoice choice = ChosenPreparation(loaded, command);
-        if (command.autoPreparation && !command.quiet) {
-            err << kProgramName << ": auto: " << choice.description << '\n';
+        RequireSearchable(prepared, choice.options);
+        if (PreparesGrey(choice.options)) {
+            return PreparedPicture{PrepareGreyPicture(loaded.rows(), choice.options), choice.options};
         }
-        return PreparedPicture{PreparePicture(loaded, choice.options), choice.options};
+        return PreparedPicture{PreparePicture(MemoryPictureFrom(loaded.image()), choice.options), choice.options};
     });
 }
 
@@ -236,15 +261,19 @@ PreparedPicture preparedPicture(QImage image, const CommandLine& command, std::o
 // do not apply; the one about the address space does.
 std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command,
                                          const std::string& outputPath, std::ostream& out, std::ostream& err) {
-    const PreparedPicture prepared = AsksForPreparation(command)
-                                         ? preparedPicture(std::move(image), command, err)
-                                         : PreparedPicture{MemoryPictureFrom(image), command.preparation};
-    const CellCodes glyphGrid = FontGlyphGrid(prepared.picture.width(), prepared.picture.height(), command.options);
-    requirePreviewFits(glyphGrid.columns, glyphGrid.rows, command);
-    std::vector<std::string> warnings;
-    warnOfAddressSpace(glyphGrid.columns, glyphGrid.rows, command, outputPath, warnings);
-    const GlyphChoice choice = SearchesGlyphs(prepared.options) ? GlyphChoice::Search : GlyphChoice::Match;
-    const CellCodes cells = MatchFontGlyphs(prepared.picture, command.options, font, choice);
+    const auto matched = [&](const Picture& picture, const PreparationOptions& options) {
+        const GlyphChoice choice = SearchesGlyphs(options) ? GlyphChoice::Search : GlyphChoice::Match;
+        return MatchFontGlyphs(picture, command.options, font, choice);
+    };
+    CellCodes cells;
+    if (AsksForPreparation(command)) {
+        const PreparedPicture prepared = preparedPicture(std::move(image), command, outputPath, err);
+        cells = std::visit([&](const auto& picture) { return matched(picture, prepared.options); }, prepared.picture);
+    } else {
+        const QImagePicture picture(std::move(image));
+        checkBeforeWork(picture.width(), picture.height(), command, outputPath, err);
+        cells = matched(picture, command.preparation);
+    }
     SilentConversionHost host;
     const Bytes tapeImage = ConvertCells(cells, command.options, DisplayProgramsFor(command.tapeSignal), host);
     writeFile(outputPath, tapeImage, out, err);
@@ -253,16 +282,18 @@ std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font,
         writeFile(*command.previewPath,
                   PngBytes(RenderScreenPreview(tapeImage, kDefaultPreviewScale, &font.glyphs(), grid)), out, err);
     }
-    return warnings;
+    return {};
 }
 
 std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
                                        const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
     if (AsksForPreparation(command)) {
-        MemoryPicture picture = preparedPicture(std::move(image), command, err).picture;
-        return runJob(picture, command, outputPath, glyphs, out, err);
+        PreparedPicture prepared = preparedPicture(std::move(image), command, outputPath, err);
+        return std::visit([&](auto& picture) { return runJob(picture, command, outputPath, glyphs, out, err); },
+                          prepared.picture);
     }
     QImagePicture picture(std::move(image));
+    checkBeforeWork(picture.width(), picture.height(), command, outputPath, err);
     return runJob(picture, command, outputPath, glyphs, out, err);
 }
 
@@ -310,6 +341,7 @@ std::vector<std::string> convertPicture(const CommandLine& command, const std::o
         mapped = onFile(command.picturePath, [&] { return MappedBitmapPicture::open(command.picturePath); });
     }
     if (mapped) {
+        checkBeforeWork(mapped->width(), mapped->height(), command, outputPath, err);
         return runJob(*mapped, command, outputPath, glyphs, out, err);
     }
     // A resize needs far fewer pixels than a photograph has: JPEG pictures are read reduced to what it uses.

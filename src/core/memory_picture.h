@@ -17,10 +17,11 @@ class MemoryPicture final : public Picture {
     // end are white, extra ones are dropped.
     MemoryPicture(int width, int height, std::vector<Colour>&& colours);
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
     // The colours row by row from the top, each row left to right.
     const std::vector<Colour>& colours() const { return m_colours; }
+    PixelRows rows() const { return {m_width, m_height, m_colours.data(), static_cast<std::size_t>(m_width)}; }
 
     Colour pixel(int x, int y) const override {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) {

@@ -41,12 +41,25 @@ struct PixelTarget {
     std::uint32_t extraBits = 0;
 };
 
+// A picture's pixels where they lie in memory, 32 bits each (the colour in the low 24), row by row from the top:
+// the steps that read every pixel of a large picture read it in place, without a copy.
+struct PixelRows {
+    int width = 0;
+    int height = 0;
+    const std::uint32_t* first = nullptr;
+    std::size_t stride = 0;  // from one row's first pixel to the next's
+
+    const std::uint32_t* row(int y) const { return first + static_cast<std::size_t>(y) * stride; }
+};
+
 // The picture the conversion reads and, for the standard screen, resizes and paints.
 // Coordinates are column x from the left, row y from the top, never negative.
 class Picture {
   public:
     virtual ~Picture() = default;
 
+    virtual int width() const = 0;
+    virtual int height() const = 0;
     // The colour at (x, y), or kInvalidColour for any position outside the picture.
     virtual Colour pixel(int x, int y) const = 0;
     // Change the width, keeping the height and the top-left content; added pixels are white.

@@ -21,8 +21,9 @@ class QImagePicture final : public Picture {
     explicit QImagePicture(QImage image);
 
     const QImage& image() const { return m_image; }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    PixelRows rows() const { return {m_width, m_height, m_rows, m_rowStride}; }
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
 
     // Read once per pixel by the cell encoder, so it reads the image's memory directly.
     Colour pixel(int x, int y) const override {

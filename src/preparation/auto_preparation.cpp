@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "preparation/tone.h"
@@ -113,8 +114,19 @@ PreparationOptions WithAutoResize(const PreparationOptions& asked) {
 }
 
 bool IsBlackAndWhite(const MemoryPicture& picture) {
-    return std::all_of(picture.colours().begin(), picture.colours().end(),
-                       [](Colour colour) { return colour == kBlack || colour == kWhite; });
+    return IsBlackAndWhite(picture.rows());
+}
+
+bool IsBlackAndWhite(PixelRows picture) {
+    for (int y = 0; y < picture.height; ++y) {
+        if (!std::all_of(picture.row(y), picture.row(y) + picture.width, [](std::uint32_t pixel) {
+                const Colour colour = pixel & kWhite;
+                return colour == kBlack || colour == kWhite;
+            })) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool IsTextOnPaper(const GreyPlane& coded) {
@@ -151,6 +163,10 @@ std::optional<int> TwoToneThreshold(const GreyPlane& coded) {
 }
 
 AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked) {
+    return AutoPreparation(picture.rows(), asked);
+}
+
+AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked) {
     if (IsBlackAndWhite(picture)) {
         return {asked, "black and white, left as it is"};
     }

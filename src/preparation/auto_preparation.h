@@ -28,6 +28,8 @@ struct AutoChoice {
 //   its eyes, stripes and edges stand out. It is sharpened by kAutoPhotoSharpen unless a sharpening is asked: edges
 //   then survive the coarse blocks.
 AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {});
+// The same for a picture read in place.
+AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked = {});
 
 // The sharpening --auto gives a photograph.
 inline constexpr double kAutoPhotoSharpen = 1.0;
@@ -37,6 +39,7 @@ PreparationOptions WithAutoResize(const PreparationOptions& asked);
 
 // Whether every pixel is pure black or white.
 bool IsBlackAndWhite(const MemoryPicture& picture);
+bool IsBlackAndWhite(PixelRows picture);
 
 // How much of the tones' spread the split into two groups at the best threshold explains (the between-group
 // share of the variance) before a picture counts as two-tone: a logo, line art, text on paper.

@@ -97,7 +97,7 @@ CellCodes gridOf(int width, int height, ScreenMode mode) {
 }
 
 // The picture cut or extended to the area, the extension in the border colour.
-MemoryPicture onArea(const MemoryPicture& picture, PictureSize area, Colour border) {
+MemoryPicture onArea(const Picture& picture, PictureSize area, Colour border) {
     MemoryPicture result(area.width, area.height, border);
     for (int y = 0; y < std::min(area.height, picture.height()); ++y) {
         for (int x = 0; x < std::min(area.width, picture.width()); ++x) {
@@ -113,7 +113,7 @@ ScreenMode ScreenModeFor(const SaveOptions& options) {
     return ShowsCompressedLines(options) ? kCompressedScreenMode : kNormalScreenMode;
 }
 
-float DotLight(const MemoryPicture& dots, int x, int y) {
+float DotLight(const Picture& dots, int x, int y) {
     const Colour colour = dots.pixel(x, y);
     return colour == kInvalidColour ? 1.0F : linearLuminance(colour, linearLight());
 }
@@ -148,7 +148,7 @@ GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode)
     }
 }
 
-void GlyphMatcher::readCell(const MemoryPicture& dots, int column, int row, float* target) const {
+void GlyphMatcher::readCell(const Picture& dots, int column, int row, float* target) const {
     const int lines = m_mode.linesPerRow;
     for (int line = 0; line < lines; ++line) {
         for (int dot = 0; dot < kCellDots; ++dot) {
@@ -175,7 +175,7 @@ std::size_t GlyphMatcher::bestCandidate(const float* blurredTarget, float carrie
         std::min_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(count)) - costs.begin());
 }
 
-CellCodes GlyphMatcher::match(const MemoryPicture& dots, StopToken stop) const {
+CellCodes GlyphMatcher::match(const Picture& dots, StopToken stop) const {
     CellCodes cells = gridOf(dots.width(), dots.height(), m_mode);
     cells.codes.assign(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows), '\0');
     // Errors received from the row above and this row, one slot either side for the cells past the edges.
@@ -213,10 +213,10 @@ CellCodes GlyphMatcher::match(const MemoryPicture& dots, StopToken stop) const {
     return cells;
 }
 
-CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font,
+CellCodes MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font,
                           GlyphChoice choice, StopToken stop) {
     const ScreenMode mode = ScreenModeFor(options);
-    const auto chosen = [&](const MemoryPicture& dots) {
+    const auto chosen = [&](const Picture& dots) {
         CellCodes cells = GlyphMatcher(font, mode).match(dots, stop);
         return choice == GlyphChoice::Search ? GlyphSearch(font, mode).refine(dots, std::move(cells), stop) : cells;
     };

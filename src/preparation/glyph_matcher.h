@@ -19,7 +19,7 @@ ScreenMode ScreenModeFor(const SaveOptions& options);
 
 // The light of the picture's dot at (x, y), 0..1 (sRGB decoded, luminance); dots past the picture read as
 // white, as the block encoder reads them.
-float DotLight(const MemoryPicture& dots, int x, int y);
+float DotLight(const Picture& dots, int x, int y);
 
 // What a cell of the mode's rows shows for the glyph: 1 for a lit dot, 0 elsewhere (the row's dark lines
 // included), 6 dots by the row's lines, line by line.
@@ -36,11 +36,11 @@ class GlyphMatcher {
     // ceil(width / 6) × ceil(height / linesPerRow) cells, row by row; dots past the picture read as white. A
     // stop requested through `stop` (by another thread) ends the matching between rows: the codes returned
     // then are unfinished, for the caller to throw away.
-    CellCodes match(const MemoryPicture& dots, StopToken stop = {}) const;
+    CellCodes match(const Picture& dots, StopToken stop = {}) const;
 
   private:
     // The cell's dots as light, 0..1, into target (6 dots by the row's lines).
-    void readCell(const MemoryPicture& dots, int column, int row, float* target) const;
+    void readCell(const Picture& dots, int column, int row, float* target) const;
     // The index of the candidate nearest the blurred target raised by the carried error; costs has room for
     // one value a candidate.
     std::size_t bestCandidate(const float* blurredTarget, float carried, std::vector<float>& costs) const;
@@ -65,7 +65,7 @@ enum class GlyphChoice { Match, Search };
 // the display the file shows itself in; otherwise it is matched as it is in 10-line rows. A stop requested
 // through `stop` (by another thread) ends the matching and the search between rows: the codes returned then are
 // unfinished, for the caller to throw away.
-CellCodes MatchFontGlyphs(const MemoryPicture& picture, const SaveOptions& options, const MikroshaFont& font,
+CellCodes MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font,
                           GlyphChoice choice = GlyphChoice::Match, StopToken stop = {});
 
 // The columns and rows of cells that MatchFontGlyphs gives for a prepared picture of width × height dots, its

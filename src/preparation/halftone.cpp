@@ -35,22 +35,35 @@ constexpr std::array<Share, 4> kFloydSteinbergShares{
 constexpr std::array<Share, 6> kAtkinsonShares{
     {{1, 0, 1.0F / 8}, {2, 0, 1.0F / 8}, {-1, 1, 1.0F / 8}, {0, 1, 1.0F / 8}, {1, 1, 1.0F / 8}, {0, 2, 1.0F / 8}}};
 
+// The diffusion reading the plane row by row: a row is read when the first error reaches it, and each value
+// takes its errors in the order of a whole plane's.
 template <std::size_t N>
-std::vector<bool> diffuseErrors(const GreyPlane& linear, const std::array<Share, N>& shares) {
-    GreyPlane values = linear;
-    std::vector<bool> lit(values.values.size());
-    for (int y = 0; y < values.height; ++y) {
-        for (int x = 0; x < values.width; ++x) {
-            const float value = values.at(x, y);
+std::vector<bool> diffuseErrors(int width, int height, const RowSource& linear, const std::array<Share, N>& shares) {
+    int reach = 0;
+    for (const Share& share : shares) {
+        reach = std::max(reach, share.dy);
+    }
+    const int held = reach + 1;
+    std::vector<float> rows(static_cast<std::size_t>(held) * static_cast<std::size_t>(width));
+    const auto row = [&](int y) {
+        return rows.data() + static_cast<std::size_t>(y % held) * static_cast<std::size_t>(width);
+    };
+    std::vector<bool> lit(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    int read = 0;
+    for (int y = 0; y < height; ++y) {
+        for (; read <= std::min(y + reach, height - 1); ++read) {
+            linear(row(read));
+        }
+        for (int x = 0; x < width; ++x) {
+            const float value = row(y)[x];
             const bool white = value >= kMiddleLight;
-            lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(values.width) + static_cast<std::size_t>(x)] =
-                white;
+            lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = white;
             const float error = value - (white ? 1.0F : 0.0F);
             for (const Share& share : shares) {
                 const int nx = x + share.dx;
                 const int ny = y + share.dy;
-                if (nx >= 0 && nx < values.width && ny < values.height) {
-                    values.at(nx, ny) += error * share.fraction;
+                if (nx >= 0 && nx < width && ny < height) {
+                    row(ny)[nx] += error * share.fraction;
                 }
             }
         }
@@ -67,13 +80,15 @@ constexpr std::array<std::array<int, kBayerSide>, kBayerSide> kBayerMatrix{{
     {15, 7, 13, 5},
 }};
 
-std::vector<bool> orderedDither(const GreyPlane& linear) {
-    std::vector<bool> lit(linear.values.size());
-    for (int y = 0; y < linear.height; ++y) {
-        for (int x = 0; x < linear.width; ++x) {
+std::vector<bool> orderedDither(int width, int height, const RowSource& linear) {
+    std::vector<bool> lit(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<float> row(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        linear(row.data());
+        for (int x = 0; x < width; ++x) {
             const float threshold = (kBayerMatrix[y % kBayerSide][x % kBayerSide] + 0.5F) / kBayerLevels;
-            lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(linear.width) + static_cast<std::size_t>(x)] =
-                linear.at(x, y) >= threshold;
+            lit[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                row[static_cast<std::size_t>(x)] >= threshold;
         }
     }
     return lit;
@@ -416,26 +431,36 @@ std::optional<DitherMethod> DitherMethodNamed(std::string_view name) {
     return std::nullopt;
 }
 
+bool IsLitByThreshold(float coded, int threshold) {
+    return std::lround(coded * kLargestCode) >= threshold;
+}
+
 MemoryPicture ApplyThreshold(const GreyPlane& coded, int threshold) {
     std::vector<bool> lit(coded.values.size());
     for (std::size_t i = 0; i < lit.size(); ++i) {
-        lit[i] = std::lround(coded.values[i] * kLargestCode) >= threshold;
+        lit[i] = IsLitByThreshold(coded.values[i], threshold);
     }
     return pictureOfBits(coded, lit);
 }
 
 MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement, StopToken stop) {
+    return pictureOfBits(linear, DitheredBits(linear.width, linear.height, RowsOf(linear), method, placement, stop));
+}
+
+std::vector<bool> DitheredBits(int width, int height, const RowSource& linear, DitherMethod method,
+                               const ScreenPlacement& placement, StopToken stop) {
     switch (method) {
         case DitherMethod::FloydSteinberg:
-            return pictureOfBits(linear, diffuseErrors(linear, kFloydSteinbergShares));
+            return diffuseErrors(width, height, linear, kFloydSteinbergShares);
         case DitherMethod::Atkinson:
-            return pictureOfBits(linear, diffuseErrors(linear, kAtkinsonShares));
+            return diffuseErrors(width, height, linear, kAtkinsonShares);
         case DitherMethod::Ordered:
-            return pictureOfBits(linear, orderedDither(linear));
+            return orderedDither(width, height, linear);
         case DitherMethod::Search:
             break;
     }
-    return pictureOfBits(linear, searchByTiles(linear, diffuseErrors(linear, kFloydSteinbergShares), placement, stop));
+    const GreyPlane plane = PlaneOf(width, height, linear);
+    return searchByTiles(plane, diffuseErrors(width, height, RowsOf(plane), kFloydSteinbergShares), placement, stop);
 }
 
 }  // namespace mikropic

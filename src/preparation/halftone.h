@@ -24,6 +24,8 @@ std::optional<DitherMethod> DitherMethodNamed(std::string_view name);
 // Pure black where the sRGB-coded luminance (0..1), on the 0..255 scale and rounded to the nearest whole
 // level, is below threshold; white elsewhere (all white for a threshold of 0 or less, all black above 255).
 MemoryPicture ApplyThreshold(const GreyPlane& coded, int threshold);
+// Whether ApplyThreshold lights a pixel of that coded luminance.
+bool IsLitByThreshold(float coded, int threshold);
 
 // Where the picture's pixels fall on the machine's character cells and how the display draws them: the
 // search dither models the screen the user will see.
@@ -65,5 +67,9 @@ inline constexpr int kSearchTileSide = 256;
 // search between rows of cells; what it returns then is unfinished, for the caller to throw away.
 MemoryPicture Dither(const GreyPlane& linear, DitherMethod method, const ScreenPlacement& placement = {},
                      StopToken stop = {});
+// The same for a plane read row by row: which pixels are lit, row by row. The diffusions hold the rows their
+// errors reach and Ordered none; Search holds the whole plane.
+std::vector<bool> DitheredBits(int width, int height, const RowSource& linear, DitherMethod method,
+                               const ScreenPlacement& placement = {}, StopToken stop = {});
 
 }  // namespace mikropic

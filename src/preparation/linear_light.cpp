@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace mikropic {
 
@@ -28,26 +31,6 @@ const std::array<float, kCodes>& decodedCodes() {
 
 int channel(Colour colour, int shift) {
     return static_cast<int>((colour >> shift) & 0xFF);
-}
-
-// One pass of a centred kernel along rows (horizontal) or columns, edges repeated.
-GreyPlane convolve(const GreyPlane& plane, const std::vector<float>& kernel, bool horizontal) {
-    GreyPlane result(plane.width, plane.height);
-    const int radius = static_cast<int>(kernel.size() / 2);
-    const int length = horizontal ? plane.width : plane.height;
-    for (int y = 0; y < plane.height; ++y) {
-        for (int x = 0; x < plane.width; ++x) {
-            const int position = horizontal ? x : y;
-            float sum = 0.0F;
-            for (int k = -radius; k <= radius; ++k) {
-                const int source = std::clamp(position + k, 0, length - 1);
-                sum += kernel[static_cast<std::size_t>(k + radius)] *
-                       (horizontal ? plane.at(source, y) : plane.at(x, source));
-            }
-            result.at(x, y) = sum;
-        }
-    }
-    return result;
 }
 
 }  // namespace
@@ -114,11 +97,81 @@ std::vector<float> GaussianKernel(double deviation) {
     return kernel;
 }
 
+RowSource RowsOf(const GreyPlane& plane) {
+    return [&plane, y = 0](float* row) mutable {
+        const auto width = static_cast<std::ptrdiff_t>(plane.width);
+        std::copy_n(plane.values.begin() + y * width, width, row);
+        ++y;
+    };
+}
+
+GreyPlane PlaneOf(int width, int height, const RowSource& rows) {
+    GreyPlane plane(width, height);
+    for (int y = 0; y < plane.height; ++y) {
+        rows(plane.values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(plane.width));
+    }
+    return plane;
+}
+
+RowWindow::RowWindow(int width, int height, int reach, RowSource source)
+    : m_width(std::max(width, 0)),
+      m_height(std::max(height, 0)),
+      m_capacity(2 * reach + 1),
+      m_source(std::move(source)),
+      m_rows(static_cast<std::size_t>(m_capacity) * static_cast<std::size_t>(m_width)) {}
+
+const float* RowWindow::row(int y) {
+    y = std::clamp(y, 0, m_height - 1);
+    const auto slot = [this](int row) {
+        return m_rows.data() + static_cast<std::size_t>(row % m_capacity) * static_cast<std::size_t>(m_width);
+    };
+    for (; m_read <= y; ++m_read) {
+        m_source(slot(m_read));
+    }
+    assert(y > m_read - 1 - m_capacity);
+    return slot(y);
+}
+
+void ConvolveRow(const float* row, int width, const std::vector<float>& kernel, float* result) {
+    const int radius = static_cast<int>(kernel.size() / 2);
+    for (int x = 0; x < width; ++x) {
+        float sum = 0.0F;
+        for (int k = -radius; k <= radius; ++k) {
+            sum += kernel[static_cast<std::size_t>(k + radius)] * row[std::clamp(x + k, 0, width - 1)];
+        }
+        result[x] = sum;
+    }
+}
+
+RowSource BlurredRows(int width, int height, RowSource rows, const std::vector<float>& kernelX,
+                      const std::vector<float>& kernelY) {
+    const int radius = static_cast<int>(kernelY.size() / 2);
+    auto across = std::make_shared<RowWindow>(
+        width, height, radius,
+        [rows = std::move(rows), kernelX, width,
+         line = std::vector<float>(static_cast<std::size_t>(width))](float* result) mutable {
+            rows(line.data());
+            ConvolveRow(line.data(), width, kernelX, result);
+        });
+    return [across, kernelY, width, radius, y = 0](float* result) mutable {
+        std::fill_n(result, width, 0.0F);
+        // Each value's terms are added in the kernel's order, as the plane's blur adds them.
+        for (int k = -radius; k <= radius; ++k) {
+            const float weight = kernelY[static_cast<std::size_t>(k + radius)];
+            const float* line = across->row(y + k);
+            for (int x = 0; x < width; ++x) {
+                result[x] += weight * line[x];
+            }
+        }
+        ++y;
+    };
+}
+
 GreyPlane Blur(const GreyPlane& plane, const std::vector<float>& kernelX, const std::vector<float>& kernelY) {
     if (plane.values.empty()) {
         return plane;
     }
-    return convolve(convolve(plane, kernelX, true), kernelY, false);
+    return PlaneOf(plane.width, plane.height, BlurredRows(plane.width, plane.height, RowsOf(plane), kernelX, kernelY));
 }
 
 }  // namespace mikropic

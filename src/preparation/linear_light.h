@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "core/memory_picture.h"
@@ -50,6 +51,36 @@ struct GreyPlane {
 // Every pixel's linear luminance.
 GreyPlane LinearLuminancePlane(const MemoryPicture& picture);
 
+// The rows of a plane handed over one at a time from the top: each call writes the next row's values. The steps
+// that read a picture of many millions of pixels pass rows along, so that no step holds a plane of it whole.
+using RowSource = std::function<void(float* row)>;
+
+// The plane's rows; the plane must outlive the source.
+RowSource RowsOf(const GreyPlane& plane);
+// Every row of a source, as a plane.
+GreyPlane PlaneOf(int width, int height, const RowSource& rows);
+
+// The last rows read from a source, for a step that reads a few rows around the one it makes.
+class RowWindow {
+  public:
+    // Keeps 2 × reach + 1 rows of a plane of the given size.
+    RowWindow(int width, int height, int reach, RowSource source);
+    // Row y, clamped to the plane (past the edges the edge rows repeat), read from the source when it is not yet;
+    // a row more than 2 × reach above the last one read is no longer held (an assertion).
+    const float* row(int y);
+
+  private:
+    int m_width;
+    int m_height;
+    int m_capacity;
+    int m_read = 0;
+    RowSource m_source;
+    std::vector<float> m_rows;
+};
+
+// One row convolved with a centred kernel along itself, edges repeated: into a row of the same width.
+void ConvolveRow(const float* row, int width, const std::vector<float>& kernel, float* result);
+
 // Every value passed through a function, in place.
 template <class Function>
 void Transform(GreyPlane& plane, Function function) {
@@ -65,5 +96,8 @@ std::vector<float> GaussianKernel(double deviation);
 // The plane blurred by a separable kernel along x and then along y (both odd-sized, centred); positions past
 // the edges repeat the nearest edge value.
 GreyPlane Blur(const GreyPlane& plane, const std::vector<float>& kernelX, const std::vector<float>& kernelY);
+// The same, row by row: holds as many rows as kernelY is long.
+RowSource BlurredRows(int width, int height, RowSource rows, const std::vector<float>& kernelX,
+                      const std::vector<float>& kernelY);
 
 }  // namespace mikropic

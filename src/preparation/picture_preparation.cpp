@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 #include "core/error.h"
+#include "core/grey_picture.h"
 #include "preparation/linear_light.h"
 #include "preparation/tone.h"
 
@@ -69,13 +72,12 @@ std::vector<std::vector<Coverage>> axisCoverage(int first, int oldLength, int ne
 
 // Reads the pixels straight from the rows and the linear intensities from the table: a fit visits every pixel
 // of pictures of many millions, and a call per pixel and channel is most of the time it takes.
-Colour averageColour(const MemoryPicture& picture, const std::vector<Coverage>& columns,
-                     const std::vector<Coverage>& rows, double area) {
+Colour averageColour(PixelRows picture, const std::vector<Coverage>& columns, const std::vector<Coverage>& rows,
+                     double area) {
     const std::array<float, kLargestCode + 1>& linear = LinearFromCodeTable();
-    const auto width = static_cast<std::size_t>(picture.width());
     std::array<double, 3> sums{};
     for (const Coverage& row : rows) {
-        const Colour* line = picture.colours().data() + static_cast<std::size_t>(row.source) * width;
+        const std::uint32_t* line = picture.row(row.source);
         for (const Coverage& column : columns) {
             const Colour colour = line[column.source];
             const auto weight = static_cast<double>(row.weight * column.weight);
@@ -120,22 +122,12 @@ bool asksForLuminance(const PreparationOptions& options) {
     return asksForTone(options) || options.threshold || options.dither;
 }
 
-MemoryPicture checkedResize(const MemoryPicture& picture, PictureRectangle region, PictureSize size) {
+MemoryPicture checkedResize(PixelRows picture, PictureRectangle region, PictureSize size) {
     if (std::int64_t{size.width} * size.height > kLargestPicturePixels) {
         throw Error("The resized picture would be " + std::to_string(size.width) + " x " + std::to_string(size.height) +
                     " pixels, more than " + std::to_string(kLargestPicturePixels));
     }
     return ResizeRegion(picture, region, size);
-}
-
-MemoryPicture greyPicture(const GreyPlane& coded) {
-    MemoryPicture result(coded.width, coded.height);
-    for (int y = 0; y < coded.height; ++y) {
-        for (int x = 0; x < coded.width; ++x) {
-            result.setPixel(x, y, static_cast<Colour>(std::lround(coded.at(x, y) * kLargestCode)) * 0x010101);
-        }
-    }
-    return result;
 }
 
 // The size a fit to the standard screen makes: block pixels, or dots for the font's glyphs.
@@ -157,16 +149,105 @@ ScreenPlacement placementOf(PictureSize picture, const PreparationOptions& optio
     return placement;
 }
 
-MemoryPicture blackAndWhiteOrGrey(const MemoryPicture& resized, const PreparationOptions& options, StopToken stop) {
-    GreyPlane coded = TonedLuminance(resized, options);
-    if (options.threshold) {
-        return ApplyThreshold(coded, *options.threshold);
+// The picture painted at the canvas's centre, offsets rounded down (an odd spare pixel goes right and below);
+// parts beyond the canvas are cut off.
+template <class PictureType>
+void paintCentred(const PictureType& picture, PictureType& canvas) {
+    const int left = floorHalf(canvas.width() - picture.width());
+    const int top = floorHalf(canvas.height() - picture.height());
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            canvas.setPixel(left + x, top + y, picture.pixel(x, y));
+        }
     }
-    if (!options.dither || SearchesGlyphs(options)) {
-        return greyPicture(coded);
+}
+
+// Each pixel's luminance as an sRGB code on the scale 0..1.
+RowSource codedLuminanceRows(PixelRows picture) {
+    return [picture, y = 0](float* row) mutable {
+        const std::uint32_t* pixels = picture.row(y++);
+        for (int x = 0; x < picture.width; ++x) {
+            row[x] = CodedFromLinear(LinearLuminance(pixels[x] & kWhite));
+        }
+    };
+}
+
+// The coded luminance after the tone controls and the sharpening, row by row; auto levels reads the picture
+// (and evens out its light) twice more before the first row.
+RowSource tonedRows(PixelRows picture, const PreparationOptions& options) {
+    const int width = picture.width;
+    const int height = picture.height;
+    const auto evened = [picture, &options, width, height] {
+        RowSource rows = codedLuminanceRows(picture);
+        return options.evenLight ? EvenedOutRows(width, height, std::move(rows)) : rows;
+    };
+    RowSource rows = evened();
+    std::optional<LevelsRange> levels;
+    if (options.autoLevels) {
+        levels = AutoLevelsRange(width, height, evened);
     }
-    Transform(coded, LinearFromCoded);
-    return Dither(coded, *options.dither, placementOf({resized.width(), resized.height()}, options), std::move(stop));
+    const ToneCurve curve(levels, options.brightness, options.contrast, options.gamma);
+    if (!curve.changesNothing()) {
+        rows = [rows = std::move(rows), curve, width](float* row) {
+            rows(row);
+            std::transform(row, row + width, row, curve);
+        };
+    }
+    if (options.sharpen != 0.0) {
+        rows = SharpenedRows(width, height, std::move(rows), options.sharpen);
+    }
+    return rows;
+}
+
+constexpr std::uint8_t kLitCode = kLargestCode;
+constexpr std::uint8_t kDarkCode = 0;
+
+// The picture's tone step, threshold or dither, and the rest of the steps after the resize, for options that ask
+// for its luminance.
+GreyPicture greyFromResized(PixelRows resized, const PreparationOptions& options, StopToken stop) {
+    const int width = resized.width;
+    const int height = resized.height;
+    RowSource coded = tonedRows(resized, options);
+    GreyPicture prepared(width, height);
+    std::vector<std::uint8_t>& codes = prepared.codes();
+    if (options.dither && !SearchesGlyphs(options)) {
+        const RowSource linear = [&coded, width](float* row) {
+            coded(row);
+            std::transform(row, row + width, row, LinearFromCoded);
+        };
+        const std::vector<bool> lit = DitheredBits(width, height, linear, *options.dither,
+                                                   placementOf({width, height}, options), std::move(stop));
+        std::transform(lit.begin(), lit.end(), codes.begin(), [](bool on) { return on ? kLitCode : kDarkCode; });
+    } else {
+        std::vector<float> row(static_cast<std::size_t>(width));
+        for (int y = 0; y < height; ++y) {
+            coded(row.data());
+            auto* line = codes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            for (const float value : row) {
+                *line++ = options.threshold ? (IsLitByThreshold(value, *options.threshold) ? kLitCode : kDarkCode)
+                                            : static_cast<std::uint8_t>(std::lround(value * kLargestCode));
+            }
+        }
+    }
+    if (options.invert) {
+        for (std::uint8_t& code : codes) {
+            code = static_cast<std::uint8_t>(kLargestCode - code);
+        }
+    }
+    if (isOnStandardScreen(options)) {
+        const PictureSize canvas = standardCanvas(options);
+        GreyPicture centred(canvas.width, canvas.height, static_cast<std::uint8_t>(options.border & 0xFF));
+        paintCentred(prepared, centred);
+        return centred;
+    }
+    return prepared;
+}
+
+MemoryPicture colourPicture(const GreyPicture& grey) {
+    std::vector<Colour> colours(grey.codes().size());
+    std::transform(grey.codes().begin(), grey.codes().end(), colours.begin(),
+                   [](std::uint8_t code) { return Colour{code} * 0x010101; });
+    return MemoryPicture(grey.width(), grey.height(), std::move(colours));
 }
 
 template <class Number>
@@ -248,14 +329,24 @@ MemoryPicture Resize(const MemoryPicture& picture, PictureSize size) {
 }
 
 MemoryPicture ResizeRegion(const MemoryPicture& picture, PictureRectangle region, PictureSize size) {
-    const bool inside = region.left >= 0 && region.top >= 0 && region.left + region.width <= picture.width() &&
-                        region.top + region.height <= picture.height();
+    return ResizeRegion(picture.rows(), region, size);
+}
+
+MemoryPicture ResizeRegion(PixelRows picture, PictureRectangle region, PictureSize size) {
+    const bool inside = region.left >= 0 && region.top >= 0 && region.left + region.width <= picture.width &&
+                        region.top + region.height <= picture.height;
     if (region.width <= 0 || region.height <= 0 || size.width <= 0 || size.height <= 0 || !inside) {
         return {};
     }
-    if (region == PictureRectangle{0, 0, picture.width(), picture.height()} &&
-        size == PictureSize{picture.width(), picture.height()}) {
-        return picture;
+    if (region == PictureRectangle{0, 0, picture.width, picture.height} &&
+        size == PictureSize{picture.width, picture.height}) {
+        std::vector<Colour> colours;
+        colours.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+        for (int y = 0; y < picture.height; ++y) {
+            std::transform(picture.row(y), picture.row(y) + picture.width, std::back_inserter(colours),
+                           [](std::uint32_t pixel) { return pixel & kWhite; });
+        }
+        return MemoryPicture(picture.width, picture.height, std::move(colours));
     }
     const auto columns = axisCoverage(region.left, region.width, size.width);
     const auto rows = axisCoverage(region.top, region.height, size.height);
@@ -273,13 +364,7 @@ MemoryPicture ResizeRegion(const MemoryPicture& picture, PictureRectangle region
 
 MemoryPicture CentreOnCanvas(const MemoryPicture& picture, PictureSize canvas, Colour colour) {
     MemoryPicture result(canvas.width, canvas.height, colour);
-    const int left = floorHalf(canvas.width - picture.width());
-    const int top = floorHalf(canvas.height - picture.height());
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            result.setPixel(left + x, top + y, picture.pixel(x, y));
-        }
-    }
+    paintCentred(picture, result);
     return result;
 }
 
@@ -345,7 +430,14 @@ ReadingReductionChooser ReadingReductionFor(const PreparationOptions& options) {
 }
 
 MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const PreparationOptions& options) {
-    const PictureSize size{picture.width(), picture.height()};
+    if (options.resize == ResizeMode::None) {
+        return picture;
+    }
+    return ResizeForPreparation(picture.rows(), options);
+}
+
+MemoryPicture ResizeForPreparation(PixelRows picture, const PreparationOptions& options) {
+    const PictureSize size{picture.width, picture.height};
     const PictureRectangle whole{0, 0, size.width, size.height};
     switch (options.resize) {
         case ResizeMode::FitInside:
@@ -358,36 +450,54 @@ MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const Preparati
         case ResizeMode::None:
             break;
     }
-    return picture;
+    return ResizeRegion(picture, whole, size);
 }
 
 GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options) {
-    GreyPlane coded = LinearLuminancePlane(resized);
-    Transform(coded, CodedFromLinear);
-    if (options.evenLight) {
-        EvenOutLight(coded);
+    return PlaneOf(resized.width(), resized.height(), tonedRows(resized.rows(), options));
+}
+
+PictureSize PreparedSize(PictureSize picture, const PreparationOptions& options) {
+    switch (options.resize) {
+        case ResizeMode::FitInside:
+            return FitInside(picture, options.bounds, options.upscale);
+        case ResizeMode::StandardScreen:
+        case ResizeMode::StandardScreenFill:
+            return standardCanvas(options);
+        case ResizeMode::None:
+            break;
     }
-    if (options.autoLevels) {
-        ApplyLevels(coded, AutoLevelsRange(coded));
+    return picture;
+}
+
+void RequireSearchable(PictureSize prepared, const PreparationOptions& options) {
+    if (options.dither == DitherMethod::Search &&
+        std::int64_t{prepared.width} * prepared.height > kLargestSearchPixels) {
+        throw Error("The search dither takes pictures of at most " + std::to_string(kLargestSearchPixels) +
+                    " pixels, and this one is " + std::to_string(prepared.width) + " x " +
+                    std::to_string(prepared.height) + "; resize it first");
     }
-    if (options.brightness != 0) {
-        ApplyBrightness(coded, options.brightness);
+}
+
+bool PreparesGrey(const PreparationOptions& options) {
+    return asksForLuminance(options);
+}
+
+GreyPicture PrepareGreyPicture(PixelRows picture, const PreparationOptions& options, StopToken stop) {
+    RequireSearchable(PreparedSize({picture.width, picture.height}, options), options);
+    if (options.resize == ResizeMode::None) {
+        return greyFromResized(picture, options, std::move(stop));
     }
-    if (options.contrast != 0) {
-        ApplyContrast(coded, options.contrast);
-    }
-    if (options.gamma != 1.0) {
-        ApplyGamma(coded, options.gamma);
-    }
-    if (options.sharpen != 0.0) {
-        Sharpen(coded, options.sharpen);
-    }
-    return coded;
+    const MemoryPicture resized = ResizeForPreparation(picture, options);
+    return greyFromResized(resized.rows(), options, std::move(stop));
 }
 
 MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOptions& options, StopToken stop) {
-    MemoryPicture prepared =
-        asksForLuminance(options) ? blackAndWhiteOrGrey(resized, options, std::move(stop)) : resized;
+    RequireSearchable({resized.width(), resized.height()}, options);
+    if (PreparesGrey(options)) {
+        return colourPicture(greyFromResized(resized.rows(), options, std::move(stop)));
+    }
+    MemoryPicture prepared = resized;
     if (options.invert) {
         prepared = Invert(prepared);
     }

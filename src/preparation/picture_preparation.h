@@ -5,6 +5,7 @@
 
 #include "conversion/save_options.h"
 #include "core/character_cell.h"
+#include "core/grey_picture.h"
 #include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
@@ -90,6 +91,7 @@ PictureRectangle StandardScreenFillRectangle(PictureSize picture, bool compressL
 // picture.
 MemoryPicture Resize(const MemoryPicture& picture, PictureSize size);
 MemoryPicture ResizeRegion(const MemoryPicture& picture, PictureRectangle region, PictureSize size);
+MemoryPicture ResizeRegion(PixelRows picture, PictureRectangle region, PictureSize size);
 
 // A canvas of the given size in one colour with the picture at its centre, offsets rounded down (an odd
 // spare pixel goes right and below); parts beyond the canvas are cut off.
@@ -161,13 +163,35 @@ bool SearchesGlyphs(const PreparationOptions& options);
 // dither early (see Dither): the picture returned then is unfinished, for the caller to throw away.
 MemoryPicture PreparePicture(const MemoryPicture& picture, const PreparationOptions& options, StopToken stop = {});
 
+// Whether the preparation makes a picture of greys (or of black and white): options that ask for its luminance.
+bool PreparesGrey(const PreparationOptions& options);
+
+// PreparePicture for such options on a picture read in place, in one byte a pixel. Besides the result it holds
+// the resized picture, if a resize is asked, and a few rows of floats (the whole picture's for the search dither,
+// which RequireSearchable keeps small); throws Error as PreparePicture and RequireSearchable do.
+GreyPicture PrepareGreyPicture(PixelRows picture, const PreparationOptions& options, StopToken stop = {});
+
 // The first step alone, the one that reads the whole picture: the resize the options ask for (the picture as
 // it is when none). A front end that redoes the preparation as the user moves a control keeps its result and
 // calls PrepareResized each time.
 MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const PreparationOptions& options);
+MemoryPicture ResizeForPreparation(PixelRows picture, const PreparationOptions& options);
 
 // The picture's sRGB-coded luminance (0..1) after the tone controls and the sharpening the options ask for.
 GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options);
+
+// The size of the picture PreparePicture makes of a picture of the given size, known before any of its work.
+PictureSize PreparedSize(PictureSize picture, const PreparationOptions& options);
+
+// The most pixels the search dither, of blocks or of glyphs, takes: some eight seconds of the block search. A
+// larger picture would take minutes, and the screen it makes holds no more than 65536 cells (262144 pixels)
+// anyway; a resize to the standard screen is far within it.
+inline constexpr std::int64_t kLargestSearchPixels = std::int64_t{1} << 20;
+
+// Throws Error for options that ask for the search dither on a prepared picture of more than kLargestSearchPixels
+// ("The search dither takes pictures of at most 1048576 pixels, and this one is 6000 x 4000; resize it first").
+// PrepareResized asks before its first step; a front end asks as soon as it knows the picture's size.
+void RequireSearchable(PictureSize prepared, const PreparationOptions& options);
 
 // Every step after the resize, on a picture that ResizeForPreparation made with the same resize options; `stop`
 // as for PreparePicture.

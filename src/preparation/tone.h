@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "preparation/linear_light.h"
 
 namespace mikropic {
@@ -18,6 +21,8 @@ GreyPlane PaperLight(const GreyPlane& coded);
 // Each value divided by PaperLight (clamped to 0..1): a page photographed under uneven light becomes white
 // paper with its ink.
 void EvenOutLight(GreyPlane& coded);
+// The same, row by row: holds some fifty rows.
+RowSource EvenedOutRows(int width, int height, RowSource coded);
 
 // The fraction of pixels that auto levels lets clip at each end.
 inline constexpr double kLevelsClippedFraction = 0.005;
@@ -32,6 +37,9 @@ struct LevelsRange {
 // by value, the one at rank floor(n × fraction) and the one as many ranks from the top. An empty plane gives
 // 0..1.
 LevelsRange AutoLevelsRange(const GreyPlane& coded);
+// The same for a plane read row by row, twice over (each call of rows starts it afresh): holds a count for
+// every 2^16 values.
+LevelsRange AutoLevelsRange(int width, int height, const std::function<RowSource()>& rows);
 
 // dark → 0 and light → 1, linearly; a range that is not wider than zero changes nothing.
 void ApplyLevels(GreyPlane& coded, LevelsRange range);
@@ -46,10 +54,28 @@ void ApplyContrast(GreyPlane& coded, int contrast);
 // Each value v becomes v^(1 / gamma): above 1 lightens the middle tones, below 1 darkens them.
 void ApplyGamma(GreyPlane& coded, double gamma);
 
+// The four steps above one after another, on one value: those whose setting changes nothing are left out.
+class ToneCurve {
+  public:
+    // Levels only when a range is given.
+    ToneCurve(std::optional<LevelsRange> levels, int brightness, int contrast, double gamma);
+    bool changesNothing() const;
+    float operator()(float coded) const;
+
+  private:
+    LevelsRange m_levels;
+    double m_levelsWidth;
+    double m_brightness;
+    double m_contrastSlope;
+    double m_gamma;
+};
+
 // The radius, in pixels, of the blur the unsharp mask subtracts: about one block pixel.
 inline constexpr double kSharpenDeviation = 1.0;
 
 // Unsharp mask: v + amount × (v − blurred v), the blur Gaussian of kSharpenDeviation pixels.
 void Sharpen(GreyPlane& coded, double amount);
+// The same, row by row: holds some fifteen rows.
+RowSource SharpenedRows(int width, int height, RowSource coded, double amount);
 
 }  // namespace mikropic

@@ -303,6 +303,10 @@ bool AsksForPreparation(const ConvertSettings& settings) {
 }
 
 AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings) {
+    return ChosenPreparation(picture.rows(), settings);
+}
+
+AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings) {
     if (!settings.autoPreparation) {
         return {settings.preparation, {}};
     }

@@ -97,6 +97,7 @@ bool AsksForPreparation(const ConvertSettings& settings);
 // The preparation a picture gets: the automatic choice made from the picture with the options given (which
 // win), or those options as they are, with an empty description.
 AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings);
+AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings);
 
 // How much smaller a JPEG picture is read for these settings (ReadingReduction): by the resize asked, or by
 // the one the automatic choice makes. Every front end that reads JPEG pictures reduced asks this one.

@@ -417,6 +417,64 @@ TEST_F(CommandLineFaults, SearchesABigPictureInTheMemoryOfTheOtherDithers) {
         << "atkinson " << peaks[0] << " KiB, search " << peaks[1] << " KiB";
 }
 
+// A picture of gradients in every channel as a PNG file: smooth enough that the file, held while it is decoded,
+// is small, detailed enough for every step. The picture itself is let go, so that the children started later do
+// not begin with it in their memory.
+void WriteGradients(const std::string& path, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            line[x] = qRgb(x * 255 / width, y * 255 / height, (x + y) % 256);
+        }
+    }
+    WriteFile(path, Encoded(image, "PNG"));
+}
+
+// The paths a large photograph takes hold at most 6 bytes a pixel beyond what the program holds for a tiny
+// picture: the loaded picture's 4, the prepared picture's 1 and a few rows. A copy of the loaded picture or a
+// plane of floats for the whole picture would each take 4 more.
+TEST_F(CommandLineFaults, ConvertsALargePictureInSixBytesAPixel) {
+    constexpr int kWidth = 4000;
+    constexpr int kHeight = 3000;
+    constexpr long kMostBytesPerPixel = 6;
+    const std::string large = folder.file("large.png");
+    const std::string tiny = folder.file("tiny.png");
+    WriteGradients(large, kWidth, kHeight);
+    WriteGradients(tiny, 8, 8);
+    const std::string font = folder.file("font.fnt");
+    WriteFile(font, SyntheticFontFile());
+    // Under AddressSanitizer freed memory is held back for a while, and would count as held.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string freedAtOnce = std::string(sanitizerOptions ? sanitizerOptions : "") + ":quarantine_size_mb=0";
+    const auto peakKilobytes = [&](const std::string& picture, const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = {"convert", picture, "--quiet", "--output", folder.file("out.rkm")};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        Child child(arguments, [&freedAtOnce] {
+            if (::setenv("ASAN_OPTIONS", freedAtOnce.c_str(), 1) != 0) {
+                ::_exit(126);
+            }
+        });
+        child.wait();
+        EXPECT_FALSE(child.hung);
+        EXPECT_EQ(kExitSuccess, child.exitCode) << child.err;
+        return child.peakKilobytes;
+    };
+    const std::vector<std::vector<std::string>> paths = {
+        {"--dither", "atkinson"},
+        {"--dither", "atkinson", "--levels", "auto", "--contrast", "20", "--gamma", "1.4", "--sharpen", "1"},
+        {"--glyphs", "all", "--font", font},
+        {"--resize", "fit", "--dither", "atkinson"},
+    };
+    for (const std::vector<std::string>& options : paths) {
+        const long base = peakKilobytes(tiny, options);
+        const long peak = peakKilobytes(large, options);
+        EXPECT_LE((peak - base) * 1024, kMostBytesPerPixel * kWidth * kHeight)
+            << options[1] << " " << options.size() << " options: " << peak << " KiB against " << base
+            << " KiB for a tiny picture";
+    }
+}
+
 // Inputs that are not regular files are refused at once: a device that never ends, a pipe that nobody
 // writes. Each command tries each, the pictures, the tape images and the fonts, in a child so that a hang or a
 // runaway read cannot take the test with it.
@@ -615,12 +673,13 @@ TEST_F(CommandLineFaults, RefusesATooLargePreviewBeforeWriting) {
     WriteFile(font, SyntheticFontFile());
     const struct {
         std::vector<std::string> options;
+        const char* cells;
         const char* preview;
     } cases[] = {
         // 600 x 600 cells of 2 x 2 pixels.
-        {{}, "7200 x 12000"},
+        {{}, "360000", "7200 x 12000"},
         // 700 x 420 cells of 6 x 10 dots.
-        {{"--glyphs", "all", "--font", font, "--resize", "4200x4200", "--upscale"}, "8400 x 8400"},
+        {{"--glyphs", "all", "--font", font, "--resize", "4200x4200", "--upscale"}, "294000", "8400 x 8400"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {
@@ -629,8 +688,12 @@ TEST_F(CommandLineFaults, RefusesATooLargePreviewBeforeWriting) {
         const Outcome outcome = RunCli(arguments);
         EXPECT_EQ(kExitFailure, outcome.exitCode) << c.preview;
         EXPECT_EQ("", outcome.out);
-        EXPECT_EQ(FileFailure(folder.file("large.png"), std::string("The preview would be ") + c.preview +
-                                                            " pixels, more than 67108864; choose a smaller scale."),
+        // The file's cells past FFFF are warned of before anything else, the refusal included.
+        EXPECT_EQ("mikropic-cli: warning: " + folder.file("large.rkm") + ": its " + c.cells +
+                      " cells from 0000 run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
+                      "smaller picture keeps them within it\n" +
+                      FileFailure(folder.file("large.png"), std::string("The preview would be ") + c.preview +
+                                                                " pixels, more than 67108864; choose a smaller scale."),
                   outcome.err);
         EXPECT_FALSE(fs::exists(folder.file("large.rkm"))) << c.preview;
         EXPECT_FALSE(fs::exists(folder.file("large.png"))) << c.preview;

@@ -331,6 +331,34 @@ TEST_F(CommandLineConvert, WarnsOfWhatTheUserMayNotExpect) {
     }
 }
 
+// A free-size file too large for the Mikrosha's memory is warned of before the work, so the warning stands
+// even when the conversion then fails: here the search dither refuses so large a picture, which a resize to
+// the standard screen makes small.
+TEST_F(CommandLineConvert, WarnsOfTheAddressSpaceBeforeTheConversion) {
+    const std::string large = folder.file("large.png");
+    QImage image(1100, 1000, QImage::Format_RGB32);
+    image.fill(0x808080);
+    ASSERT_TRUE(image.save(QString::fromStdString(large), "PNG"));
+    const std::string tape = folder.file("large.rkm");
+    const std::string pastTheEnd = "mikropic-cli: warning: " + tape +
+                                   ": its 275000 cells from 0000 run past FFFF, the end of the Mikrosha's memory; a "
+                                   "lower --address or a smaller picture keeps them within it\n";
+    const Outcome refused = RunCli({"convert", large, "--dither", "search", "--output", tape});
+    EXPECT_EQ(kExitFailure, refused.exitCode);
+    EXPECT_EQ(pastTheEnd + "mikropic-cli: " + large +
+                  ": The search dither takes pictures of at most 1048576 pixels, and this one is 1100 x 1000; resize "
+                  "it first.\n",
+              refused.err);
+    EXPECT_FALSE(std::filesystem::exists(tape));
+    EXPECT_EQ(kExitFailure, RunCli({"convert", large, "--dither", "search", "--quiet", "--output", tape}).exitCode);
+    const Outcome fitted = RunCli({"convert", large, "--dither", "search", "--resize", "fit", "--output", tape});
+    EXPECT_EQ(kExitSuccess, fitted.exitCode) << fitted.err;
+    EXPECT_EQ("", fitted.err);
+    const Outcome atkinson = RunCli({"convert", large, "--dither", "atkinson", "--output", tape});
+    EXPECT_EQ(kExitSuccess, atkinson.exitCode);
+    EXPECT_EQ(pastTheEnd, atkinson.err);
+}
+
 // 4 × 4 pictures: left half black and right half white, or all mid grey (luminance 128).
 TEST_F(CommandLineConvert, PreparesThePictureWhenAsked) {
     std::vector<QRgb> halves;

@@ -32,6 +32,8 @@ MemoryPicture Drawn(const std::vector<std::string>& rows) {
 class CountingPicture final : public Picture {
   public:
     explicit CountingPicture(const MemoryPicture& source) : m_source(source) {}
+    int width() const override { return m_source.width(); }
+    int height() const override { return m_source.height(); }
     Colour pixel(int x, int y) const override {
         ++reads;
         return m_source.pixel(x, y);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "core/error.h"
@@ -269,6 +270,49 @@ TEST(PreparePictureTest, RefusesToGrowBeyondTheLargestPicture) {
     } catch (const Error& error) {
         EXPECT_STREQ(error.what(), "The resized picture would be 20000 x 20000 pixels, more than 67108864");
     }
+}
+
+// The search dither takes up to kLargestSearchPixels after the resize: a free-size photograph is refused before
+// any step (the window's and the page's PrepareResized as well), a resize to the standard screen never is.
+TEST(PreparePictureTest, RefusesTheSearchDitherOnlyForALargePicture) {
+    const struct {
+        PictureSize picture;
+        ResizeMode resize;
+        std::optional<DitherMethod> dither;
+        const char* text;  // nullptr: allowed
+    } cases[] = {
+        {{1024, 1024}, ResizeMode::None, DitherMethod::Search, nullptr},
+        {{1025, 1024},
+         ResizeMode::None,
+         DitherMethod::Search,
+         "The search dither takes pictures of at most 1048576 pixels, and this one is 1025 x 1024; resize it first"},
+        {{6000, 4000},
+         ResizeMode::None,
+         DitherMethod::Search,
+         "The search dither takes pictures of at most 1048576 pixels, and this one is 6000 x 4000; resize it first"},
+        {{6000, 4000}, ResizeMode::StandardScreen, DitherMethod::Search, nullptr},
+        {{6000, 4000}, ResizeMode::StandardScreenFill, DitherMethod::Search, nullptr},
+        {{6000, 4000}, ResizeMode::None, DitherMethod::Atkinson, nullptr},
+        {{6000, 4000}, ResizeMode::None, std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) {
+        PreparationOptions options;
+        options.resize = c.resize;
+        options.dither = c.dither;
+        const PictureSize prepared = PreparedSize(c.picture, options);
+        try {
+            RequireSearchable(prepared, options);
+            EXPECT_EQ(c.text, nullptr) << "accepted " << c.picture.width << " x " << c.picture.height;
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), c.text);
+        }
+    }
+    // Refused before the search starts, which would take a minute on this picture.
+    PreparationOptions search;
+    search.dither = DitherMethod::Search;
+    const MemoryPicture large(2048, 1024, 0x808080);
+    EXPECT_THROW(PrepareResized(large, search), Error);
+    EXPECT_THROW(PreparePicture(large, search), Error);
 }
 
 }  // namespace
