@@ -55,6 +55,9 @@ const TEXTS = {
     anymap: 'Portable anymap pictures (.pbm, .pgm, .ppm, .pnm) cannot be read in the browser; ' +
       'convert them with mikropic-cli.',
     footer: 'The same conversion as the mikropic window and mikropic-cli, compiled to WebAssembly.',
+    licence: 'mikropic © 2026 The mikropic developers, under the MIT licence. Its JPEG decoder is libjpeg-turbo’s. ' +
+      'This software is based in part on the work of the Independent JPEG Group.',
+    licences: 'Licences',
   },
   ru: {
     tagline: 'Картинка становится экраном блочных символов для «Микроши» и файлом для загрузки с магнитофона. ' +
@@ -108,6 +111,9 @@ const TEXTS = {
     inspected: 'Файл ленты прочитан.',
     anymap: 'Картинки PNM (.pbm, .pgm, .ppm, .pnm) браузер не читает; преобразуйте их программой mikropic-cli.',
     footer: 'То же преобразование, что в окне mikropic и в mikropic-cli, собранное в WebAssembly.',
+    licence: 'mikropic © 2026 разработчики mikropic, лицензия MIT. JPEG декодирует libjpeg-turbo. ' +
+      'Эта программа частично основана на работе Independent JPEG Group.',
+    licences: 'Лицензии',
   },
 };
 

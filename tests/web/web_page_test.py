@@ -472,6 +472,26 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual('mikropic-cli inspect inspected.rkm', self.element('command').text)
         self.expect_same_outputs(expected, 'inspected.rkm', 'inspected.rkm')
 
+    def test_the_footer_acknowledges_libjpeg_and_links_to_the_licences_verbatim(self):
+        # The module holds libjpeg-turbo as executable code: the IJG licence asks the page to say this, and the
+        # licences page must hold each licence file's text unaltered.
+        self.load()
+        footer = self.driver.find_element(By.TAG_NAME, 'footer').text
+        self.assertIn('This software is based in part on the work of the Independent JPEG Group.', footer)
+        self.assertIn('MIT licence', footer)
+        link = self.element('licences')
+        self.assertEqual('Licences', link.text)
+        self.driver.get(link.get_attribute('href'))
+        shown = [block.get_attribute('textContent')
+                 for block in self.driver.find_elements(By.CSS_SELECTOR, 'pre.licence')]
+        libjpeg_turbo = os.path.join(REPOSITORY, 'third_party', 'libjpeg-turbo')
+        for path in (os.path.join(REPOSITORY, 'LICENSE'), os.path.join(libjpeg_turbo, 'LICENSE.md'),
+                     os.path.join(libjpeg_turbo, 'README.ijg')):
+            with open(path, encoding='utf-8') as file:
+                self.assertTrue(file.read() in shown, path + ' is not on the licences page as it is')
+        self.assertIn('This software is based in part on the work of the Independent JPEG Group.',
+                      self.driver.find_element(By.ID, 'libjpeg-turbo').text)
+
     def test_the_page_speaks_russian_to_a_russian_browser(self):
         self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'ru-RU'})
         self.driver.execute_cdp_cmd('Network.setUserAgentOverride', {
@@ -480,6 +500,7 @@ class WebPageTest(unittest.TestCase):
             self.load()
             self.assertEqual('ru', self.driver.execute_script('return document.documentElement.lang'))
             self.assertEqual('Откройте картинку.', self.element('status').text)
+            self.assertEqual('Лицензии', self.element('licences').text)
         finally:
             self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {})
 
