@@ -22,6 +22,7 @@
 #include "conversion/conversion_job.h"
 #include "conversion/output_path.h"
 #include "conversion/tape_file.h"
+#include "converter/converter.h"
 #include "core/cell_encoder.h"
 #include "core/error.h"
 #include "core/grey_picture.h"
@@ -169,25 +170,6 @@ void requirePreviewFits(int columns, int rows, const CommandLine& command) {
     }
 }
 
-// What the size of the picture about to be converted, width × height as converted, tells before any work: its
-// cells past the end of the memory are warned of, and a preview too large for its scale is refused.
-void checkBeforeWork(int width, int height, const CommandLine& command, const std::string& outputPath,
-                     std::ostream& err) {
-    int columns = 0;
-    int rows = 0;
-    if (command.allGlyphs) {
-        const CellCodes grid = FontGlyphGrid(width, height, command.options);
-        columns = grid.columns;
-        rows = grid.rows;
-    } else {
-        const WorkingSize size = WorkingSizeFor(width, height);
-        columns = size.width / 2;
-        rows = size.height / 2;
-    }
-    warnOfAddressSpace(columns, rows, command, outputPath, err);
-    requirePreviewFits(columns, rows, command);
-}
-
 // What the user may not expect of the standard screen's file that the picture's size tells.
 std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& command) {
     if (command.options.StandardScreen && (width > kStandardPictureWidth || height > kStandardPictureHeight)) {
@@ -196,105 +178,6 @@ std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& 
                 " picture; --resize fit scales it to fit"};
     }
     return {};
-}
-
-// Converts the picture as the window does and writes the tape image, then the preview of the very grid written
-// (a preview too large for its scale is refused before anything is written). Returns what the user may not
-// expect of the file (see UsageText). Whether the picture is black and white is seen before the job, which may
-// change the picture; how much of it is lit, from the tape image. A photo shows a colour at once, so only a
-// picture that is black and white already is read through.
-template <typename PictureType>
-std::vector<std::string> runJob(PictureType& picture, const CommandLine& command, const std::string& outputPath,
-                                const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
-    const int width = picture.width();
-    const int height = picture.height();
-    const bool unprepared = !command.preparation.threshold && !command.preparation.dither && width > 0 && height > 0;
-    const bool notBlackAndWhite = unprepared && !IsBlackAndWhite(picture, width, height);
-    std::vector<std::string> warnings = sizeWarnings(width, height, command);
-    WorkingSize size = WorkingSizeFor(width, height);
-    SilentConversionHost host;
-    const Bytes image = ConvertPicture(picture, size, command.options, DisplayProgramsFor(command.tapeSignal), host);
-    writeFile(outputPath, image, out, err);
-    if (command.previewPath) {
-        const CellGrid grid{size.width / 2, size.height / 2};
-        writeFile(*command.previewPath, PngBytes(RenderScreenPreview(image, kDefaultPreviewScale, glyphs, grid)), out,
-                  err);
-    }
-    if (notBlackAndWhite) {
-        warnings.insert(warnings.begin(),
-                        command.picturePath + ": the picture is not black and white, and only pure black stays dark: " +
-                            litShare(image, width, height, command.options) +
-                            " of it will be lit; --dither atkinson or --threshold 128 make it black and white");
-    }
-    return warnings;
-}
-
-// The prepared picture, in one byte a pixel when it is grey or black and white, and the options it was prepared
-// with (the automatic choice's with --auto). It is made from the loaded picture in place, which is let go as soon
-// as it is made. With --auto the choice is told on standard error unless --quiet; the size warning and the search's
-// bound come before the preparation's work.
-struct PreparedPicture {
-    std::variant<GreyPicture, MemoryPicture> picture;
-    PreparationOptions options;
-};
-
-PreparedPicture preparedPicture(QImage image, const CommandLine& command, const std::string& outputPath,
-                                std::ostream& err) {
-    const QImagePicture loaded(std::move(image));
-    const AutoChoice choice = onFile(command.picturePath, [&] { return ChosenPreparation(loaded.rows(), command); });
-    if (command.autoPreparation && !command.quiet) {
-        err << kProgramName << ": auto: " << choice.description << '\n';
-    }
-    const PictureSize prepared = PreparedSize({loaded.width(), loaded.height()}, choice.options);
-    checkBeforeWork(prepared.width, prepared.height, command, outputPath, err);
-    return onFile(command.picturePath, [&] {
-        RequireSearchable(prepared, choice.options);
-        if (PreparesGrey(choice.options)) {
-            return PreparedPicture{PrepareGreyPicture(loaded.rows(), choice.options), choice.options};
-        }
-        return PreparedPicture{PreparePicture(MemoryPictureFrom(loaded.image()), choice.options), choice.options};
-    });
-}
-
-// Every glyph of the font matched to the picture, prepared or as it is; a preview too large is refused before
-// the matching. The warnings about black and white and the standard screen's cut are the block characters' and
-// do not apply; the one about the address space does.
-std::vector<std::string> convertToGlyphs(QImage image, const MikroshaFont& font, const CommandLine& command,
-                                         const std::string& outputPath, std::ostream& out, std::ostream& err) {
-    const auto matched = [&](const Picture& picture, const PreparationOptions& options) {
-        const GlyphChoice choice = SearchesGlyphs(options) ? GlyphChoice::Search : GlyphChoice::Match;
-        return MatchFontGlyphs(picture, command.options, font, choice);
-    };
-    CellCodes cells;
-    if (AsksForPreparation(command)) {
-        const PreparedPicture prepared = preparedPicture(std::move(image), command, outputPath, err);
-        cells = std::visit([&](const auto& picture) { return matched(picture, prepared.options); }, prepared.picture);
-    } else {
-        const QImagePicture picture(std::move(image));
-        checkBeforeWork(picture.width(), picture.height(), command, outputPath, err);
-        cells = matched(picture, command.preparation);
-    }
-    SilentConversionHost host;
-    const Bytes tapeImage = ConvertCells(cells, command.options, DisplayProgramsFor(command.tapeSignal), host);
-    writeFile(outputPath, tapeImage, out, err);
-    if (command.previewPath) {
-        const CellGrid grid{cells.columns, cells.rows};
-        writeFile(*command.previewPath,
-                  PngBytes(RenderScreenPreview(tapeImage, kDefaultPreviewScale, &font.glyphs(), grid)), out, err);
-    }
-    return {};
-}
-
-std::vector<std::string> convertLoaded(QImage image, const CommandLine& command, const std::string& outputPath,
-                                       const FontGlyphs* glyphs, std::ostream& out, std::ostream& err) {
-    if (AsksForPreparation(command)) {
-        PreparedPicture prepared = preparedPicture(std::move(image), command, outputPath, err);
-        return std::visit([&](auto& picture) { return runJob(picture, command, outputPath, glyphs, out, err); },
-                          prepared.picture);
-    }
-    QImagePicture picture(std::move(image));
-    checkBeforeWork(picture.width(), picture.height(), command, outputPath, err);
-    return runJob(picture, command, outputPath, glyphs, out, err);
 }
 
 // libpng reports its errors straight on standard error, past Qt's message handler. While a picture is
@@ -332,24 +215,59 @@ QImage loadPicture(const CommandLine& command, const ReadingReductionChooser& re
                   [&] { return LoadAnyPictureFile(command.picturePath, reductionFor, command.background); });
 }
 
-// A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first.
+// The black-and-white warning, with how much of the picture the tape image lights.
+std::string notBlackAndWhiteWarning(const Bytes& image, PictureSize size, const CommandLine& command) {
+    return command.picturePath + ": the picture is not black and white, and only pure black stays dark: " +
+           litShare(image, size.width, size.height, command.options) +
+           " of it will be lit; --dither atkinson or --threshold 128 make it black and white";
+}
+
+// Converts the picture as the window does: what the plan tells is told first (the automatic choice, cells past
+// the end of the memory) and a preview too large for its scale refused before any work; then the tape image is
+// written, and the preview of the very grid written. Returns what the user may not expect of the file (see
+// UsageText); the block characters' warnings do not apply to the font's glyphs.
+std::vector<std::string> convertPicture(Picture& picture, const CommandLine& command,
+                                        const std::optional<MikroshaFont>& font, const std::string& outputPath,
+                                        std::ostream& out, std::ostream& err) {
+    const ConversionPlan plan = onFile(command.picturePath, [&] { return PlanConversion(picture, command); });
+    if (command.autoPreparation && !command.quiet) {
+        err << kProgramName << ": auto: " << plan.autoChoice << '\n';
+    }
+    warnOfAddressSpace(plan.freeSizeGrid.columns, plan.freeSizeGrid.rows, command, outputPath, err);
+    requirePreviewFits(plan.freeSizeGrid.columns, plan.freeSizeGrid.rows, command);
+    SilentConversionHost host;
+    const Conversion conversion =
+        onFile(command.picturePath, [&] { return Convert(picture, command, plan, font ? &*font : nullptr, {}, host); });
+    writeFile(outputPath, conversion.tapeImage, out, err);
+    if (command.previewPath) {
+        const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
+        writeFile(*command.previewPath,
+                  PngBytes(RenderScreenPreview(conversion.tapeImage, kDefaultPreviewScale, glyphs, conversion.grid)),
+                  out, err);
+    }
+    if (command.allGlyphs) {
+        return {};
+    }
+    std::vector<std::string> warnings = sizeWarnings(plan.convertedSize.width, plan.convertedSize.height, command);
+    if (conversion.blackAndWhite == false) {
+        warnings.insert(warnings.begin(), notBlackAndWhiteWarning(conversion.tapeImage, plan.convertedSize, command));
+    }
+    return warnings;
+}
+
+// A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first,
+// a JPEG reduced to what a resize uses.
 std::vector<std::string> convertPicture(const CommandLine& command, const std::optional<MikroshaFont>& font,
                                         const std::string& outputPath, std::ostream& out, std::ostream& err) {
-    const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
-    std::unique_ptr<MappedBitmapPicture> mapped;
     if (!AsksForPreparation(command) && !command.allGlyphs) {
-        mapped = onFile(command.picturePath, [&] { return MappedBitmapPicture::open(command.picturePath); });
+        const std::unique_ptr<MappedBitmapPicture> mapped =
+            onFile(command.picturePath, [&] { return MappedBitmapPicture::open(command.picturePath); });
+        if (mapped) {
+            return convertPicture(*mapped, command, font, outputPath, out, err);
+        }
     }
-    if (mapped) {
-        checkBeforeWork(mapped->width(), mapped->height(), command, outputPath, err);
-        return runJob(*mapped, command, outputPath, glyphs, out, err);
-    }
-    // A resize needs far fewer pixels than a photograph has: JPEG pictures are read reduced to what it uses.
-    QImage image = loadPicture(command, ReadingReductionFor(command));
-    if (command.allGlyphs) {
-        return convertToGlyphs(std::move(image), *font, command, outputPath, out, err);
-    }
-    return convertLoaded(std::move(image), command, outputPath, glyphs, out, err);
+    QImagePicture loaded(loadPicture(command, ReadingReductionFor(command)));
+    return convertPicture(loaded, command, font, outputPath, out, err);
 }
 
 void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {

@@ -22,6 +22,7 @@ class MemoryPicture final : public Picture {
     // The colours row by row from the top, each row left to right.
     const std::vector<Colour>& colours() const { return m_colours; }
     PixelRows rows() const { return {m_width, m_height, m_colours.data(), static_cast<std::size_t>(m_width)}; }
+    std::optional<PixelRows> pixelsInMemory() const override { return rows(); }
 
     Colour pixel(int x, int y) const override {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace mikropic {
@@ -68,6 +69,10 @@ class Picture {
     virtual void setHeight(int height) = 0;
     // Set the colour at (x, y); a position outside the picture is ignored.
     virtual void setPixel(int x, int y, Colour colour) = 0;
+
+    // The pixels where they lie in memory as 32-bit words, for the steps that read a large picture in place;
+    // none for a picture kept otherwise (read from its file, or one byte a pixel).
+    virtual std::optional<PixelRows> pixelsInMemory() const { return std::nullopt; }
 
     // The cell encoder run over this picture (see EncodeScreenBlock). A final picture type overrides it with
     // EncodeScreenBlock on itself, so that its pixel reads are inlined instead of one virtual call each.

@@ -22,6 +22,7 @@ class QImagePicture final : public Picture {
 
     const QImage& image() const { return m_image; }
     PixelRows rows() const { return {m_width, m_height, m_rows, m_rowStride}; }
+    std::optional<PixelRows> pixelsInMemory() const override { return rows(); }
     int width() const override { return m_width; }
     int height() const override { return m_height; }
 

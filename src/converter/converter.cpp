@@ -1,0 +1,147 @@
+#include "converter/converter.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "conversion/conversion_job.h"
+#include "core/error.h"
+#include "core/grey_picture.h"
+#include "core/memory_picture.h"
+#include "preparation/glyph_matcher.h"
+#include "tape/display_programs.h"
+
+namespace mikropic {
+
+namespace {
+
+MemoryPicture copyOf(PixelRows rows) {
+    std::vector<Colour> colours;
+    colours.reserve(static_cast<std::size_t>(rows.width) * static_cast<std::size_t>(rows.height));
+    for (int y = 0; y < rows.height; ++y) {
+        for (int x = 0; x < rows.width; ++x) {
+            colours.push_back(rows.row(y)[x] & kWhite);
+        }
+    }
+    return MemoryPicture(rows.width, rows.height, std::move(colours));
+}
+
+// A picture's pixels as 32-bit words in memory: where they lie, or a copy for a picture kept otherwise.
+class PixelsInMemory {
+  public:
+    explicit PixelsInMemory(const Picture& picture) {
+        if (const std::optional<PixelRows> rows = picture.pixelsInMemory()) {
+            m_rows = *rows;
+            return;
+        }
+        m_copy = MemoryPicture(picture.width(), picture.height());
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                m_copy.setPixel(x, y, picture.pixel(x, y));
+            }
+        }
+        m_rows = m_copy.rows();
+    }
+
+    PixelRows rows() const { return m_rows; }
+
+  private:
+    MemoryPicture m_copy;
+    PixelRows m_rows;
+};
+
+CellGrid cellsOf(WorkingSize size) {
+    return {size.width / 2, size.height / 2};
+}
+
+// The prepared picture handed to use: in one byte a pixel when the preparation makes greys, so that a large
+// picture takes little memory.
+template <typename Use>
+auto withPrepared(const Picture& picture, const ConversionPlan& plan, StopToken stop, Use use) {
+    RequireSearchable(plan.convertedSize, plan.preparation);
+    const PixelsInMemory pixels(picture);
+    if (PreparesGrey(plan.preparation)) {
+        GreyPicture prepared = PrepareGreyPicture(pixels.rows(), plan.preparation, stop);
+        return use(prepared);
+    }
+    const auto* inMemory = dynamic_cast<const MemoryPicture*>(&picture);
+    const MemoryPicture whole = inMemory ? MemoryPicture() : copyOf(pixels.rows());
+    MemoryPicture prepared = PreparePicture(inMemory ? *inMemory : whole, plan.preparation, stop);
+    return use(prepared);
+}
+
+// The block characters of the picture, converted as Ok converts it.
+Conversion blocksOf(Picture& picture, const ConvertSettings& settings, ConversionHost& host) {
+    Conversion conversion;
+    if (!settings.preparation.threshold && !settings.preparation.dither && picture.width() > 0 &&
+        picture.height() > 0) {
+        conversion.blackAndWhite = IsBlackAndWhite(picture, picture.width(), picture.height());
+    }
+    WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
+    conversion.tapeImage =
+        ConvertPicture(picture, size, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
+    conversion.grid = cellsOf(size);
+    return conversion;
+}
+
+Conversion glyphsOf(const Picture& picture, const ConvertSettings& settings, const PreparationOptions& preparation,
+                    const MikroshaFont& font, StopToken stop, ConversionHost& host) {
+    const GlyphChoice choice = SearchesGlyphs(preparation) ? GlyphChoice::Search : GlyphChoice::Match;
+    const CellCodes cells = MatchFontGlyphs(picture, settings.options, font, choice, stop);
+    Conversion conversion;
+    conversion.tapeImage = ConvertCells(cells, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
+    conversion.grid = {cells.columns, cells.rows};
+    return conversion;
+}
+
+}  // namespace
+
+ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& settings) {
+    ConversionPlan plan;
+    plan.prepares = AsksForPreparation(settings);
+    plan.preparation = settings.preparation;
+    plan.convertedSize = {picture.width(), picture.height()};
+    if (plan.prepares) {
+        const AutoChoice choice = settings.autoPreparation ? ChosenPreparation(PixelsInMemory(picture).rows(), settings)
+                                                           : AutoChoice{settings.preparation, {}};
+        plan.preparation = choice.options;
+        plan.autoChoice = choice.description;
+        plan.convertedSize = PreparedSize(plan.convertedSize, plan.preparation);
+    }
+    if (settings.allGlyphs) {
+        const CellCodes grid = FontGlyphGrid(plan.convertedSize.width, plan.convertedSize.height, settings.options);
+        plan.freeSizeGrid = {grid.columns, grid.rows};
+    } else {
+        plan.freeSizeGrid = cellsOf(WorkingSizeFor(plan.convertedSize.width, plan.convertedSize.height));
+    }
+    return plan;
+}
+
+Conversion Convert(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
+                   const MikroshaFont* font, StopToken stop, ConversionHost& host) {
+    Conversion conversion;
+    if (settings.allGlyphs) {
+        if (!font) {
+            throw Error("--glyphs all needs --font");
+        }
+        conversion = plan.prepares
+                         ? withPrepared(picture, plan, stop,
+                                        [&](const Picture& prepared) {
+                                            return glyphsOf(prepared, settings, plan.preparation, *font, stop, host);
+                                        })
+                         : glyphsOf(picture, settings, plan.preparation, *font, stop, host);
+    } else {
+        conversion = plan.prepares ? withPrepared(picture, plan, stop,
+                                                  [&](Picture& prepared) { return blocksOf(prepared, settings, host); })
+                                   : blocksOf(picture, settings, host);
+    }
+    conversion.autoChoice = plan.autoChoice;
+    return conversion;
+}
+
+Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font, StopToken stop) {
+    SilentConversionHost host;
+    return Convert(picture, settings, PlanConversion(picture, settings), font, stop, host);
+}
+
+}  // namespace mikropic
