@@ -48,7 +48,6 @@ void BM_ScreenAfterAChange(benchmark::State& state) {
     const DisplayPrograms programs = DisplayProgramsFor(TapeSignal::Standard);
     SaveOptions options;
     options.StandardScreen = true;
-    options.PictureProgram = true;
     const auto method = static_cast<MethodChoice>(state.range(0));
     const PreparationChoice choice{SizeChoice::FitScreen, method, 128, false};
     state.SetLabel(methodName(PreparationFor(choice, options)));

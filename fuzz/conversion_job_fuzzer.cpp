@@ -35,10 +35,10 @@ class Input {
 
 class SilentHost final : public mikropic::ConversionHost {
   public:
-    void HideOptionsPanel() override {}
-    void ShowPictureSize(int, int) override {}
-    void SetAddressText(const std::string&) override {}
-    void ShowMessage(const std::string&) override { reported = true; }
+    void hideOptionsPanel() override {}
+    void showPictureSize(int, int) override {}
+    void setAddressText(const std::string&) override {}
+    void showMessage(const std::string&) override { reported = true; }
     bool reported = false;
 };
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = input.byte() % 160;
     const int height = input.byte() % 80;
     mikropic::SaveOptions options;
-    options.StandardScreen = options.PictureProgram = (flags & 1) != 0;
+    options.StandardScreen = (flags & 1) != 0;
     options.Border = (flags & 2) != 0 ? mikropic::BorderChoice::White : mikropic::BorderChoice::Black;
     options.Autostart = (flags & 4) != 0;
     options.CompressLines = (flags & 8) != 0;

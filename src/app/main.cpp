@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/qt_texts.h"
 #include "version.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromLatin1(mikropic::kVersion));
     // Without Qt's translations the window still works, its dialogs' own texts in English.
     mikropic::InstallQtRussianTexts(application);
-    mikropic::TForm1 Form1;
-    Form1.show();
+    mikropic::MainWindow window;
+    window.show();
     return QApplication::exec();
 }

@@ -21,11 +21,11 @@ std::string settleAddressText(const SaveOptions& options, ConversionHost& host) 
     std::string field = options.AddressText;
     if (TrimBlanks(field).empty()) {
         field = kBlankAddressText;
-        host.SetAddressText(field);
+        host.setAddressText(field);
     }
     if (options.StandardScreen) {
         field = HexText(kStandardScreenAddress);
-        host.SetAddressText(field);
+        host.setAddressText(field);
     }
     return std::string(TrimBlanks(field));
 }
@@ -40,11 +40,11 @@ Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOpti
 
 void save(const Bytes& image, const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
     WriteTapeImage(outputPath, image, fileSystem);
-    host.ShowMessage(SavedMessage(outputPath));
+    host.showMessage(SavedMessage(outputPath));
 }
 
 bool showsItself(const SaveOptions& options) {
-    return options.StandardScreen && options.PictureProgram && options.Autostart;
+    return options.StandardScreen && options.Autostart;
 }
 
 Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
@@ -97,12 +97,12 @@ Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& pr
 
 Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
                      ConversionHost& host) {
-    host.HideOptionsPanel();
+    host.hideOptionsPanel();
     ScreenFraming framing;
     if (options.StandardScreen) {
         framing = FitStandardScreen(picture, size.width, size.height, options.Border);
         size = {kStandardPictureWidth, kStandardPictureHeight};
-        host.ShowPictureSize(size.width, size.height);
+        host.showPictureSize(size.width, size.height);
     }
     const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
     return buildImage(screenBlock, size.width / 2, size.height / 2, options, programs, host);
@@ -110,7 +110,7 @@ Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& opt
 
 Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
                    ConversionHost& host) {
-    host.HideOptionsPanel();
+    host.hideOptionsPanel();
     const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
     return buildImage(framedCells(cells, framing), cells.columns, cells.rows, options, programs, host);
 }

@@ -12,7 +12,6 @@ struct SaveOptions {
     std::string AddressText;
     bool StandardScreen = false;
     BorderChoice Border = BorderChoice::Black;
-    bool PictureProgram = false;
     bool Autostart = false;
     bool CompressLines = false;
 };
@@ -27,14 +26,14 @@ struct OptionsEnabled {
 };
 
 // The enabling rules, read from the ticked boxes: the border and the picture display program go with the
-// standard screen, autostart with the display program, compressed lines with autostart. Neither the border
-// nor the compressed lines' own tick plays a part.
+// standard screen, autostart with the display program, compressed lines with autostart. The display program is
+// made exactly when the standard screen is, so the standard screen's tick stands for it. Neither the border nor
+// the compressed lines' own tick plays a part.
 constexpr OptionsEnabled EnabledOptions(const SaveOptions& ticks) {
-    const bool pictureProgram = ticks.StandardScreen && ticks.PictureProgram;
     return {.border = ticks.StandardScreen,
             .pictureProgram = ticks.StandardScreen,
-            .autostart = pictureProgram,
-            .compressLines = pictureProgram && ticks.Autostart};
+            .autostart = ticks.StandardScreen,
+            .compressLines = ticks.StandardScreen && ticks.Autostart};
 }
 
 }  // namespace mikropic

@@ -248,8 +248,7 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
         options.Border = parseBorder(reader.valueFor(argument));
     } else if (argument.name == "--standard-screen") {
         RequireNoValue(argument);
-        // The window ticks the hidden picture-program option together with the standard screen.
-        options.StandardScreen = options.PictureProgram = true;
+        options.StandardScreen = true;
     } else if (argument.name == "--autostart") {
         RequireNoValue(argument);
         options.Autostart = true;

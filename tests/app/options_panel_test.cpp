@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "window_fixture.h"
 
@@ -54,30 +55,26 @@ class OptionsPanelTest : public QObject {
 
   private:
     // A window started in the test's folder with kTwoCellPicture opened and the options panel shown.
-    std::unique_ptr<DrivenForm> windowWithPicture();
+    std::unique_ptr<DrivenWindow> windowWithPicture();
 
-    std::unique_ptr<TemporaryCurrentDirectory> m_folder;
-    std::unique_ptr<ErrorBoxCapture> m_errors;
+    std::optional<WindowFixture> m_fixture;
 };
 
 void OptionsPanelTest::init() {
-    m_folder = std::make_unique<TemporaryCurrentDirectory>();
-    WriteFile(m_folder->filePath(QStringLiteral("help.txt")), "help");
-    m_errors = std::make_unique<ErrorBoxCapture>();
+    m_fixture.emplace(WindowFixture::HelpFile::Written);
 }
 
 void OptionsPanelTest::cleanup() {
-    m_errors.reset();
-    m_folder.reset();
+    m_fixture.reset();
 }
 
-std::unique_ptr<DrivenForm> OptionsPanelTest::windowWithPicture() {
-    const QString path = m_folder->filePath(QStringLiteral("picture.bmp"));
+std::unique_ptr<DrivenWindow> OptionsPanelTest::windowWithPicture() {
+    const QString path = m_fixture->filePath(QStringLiteral("picture.bmp"));
     WriteFile(path, Bmp24(kTwoCellPicture));
-    auto form = std::make_unique<DrivenForm>();
-    form->open(path);
-    form->Button2->click();
-    return form;
+    auto window = std::make_unique<DrivenWindow>();
+    window->open(path);
+    window->controls().saveButton->click();
+    return window;
 }
 
 // Steps, one per word: "+CheckBox1" ticks a box from the program, "-CheckBox1" unticks it, "click:CheckBox1"
@@ -91,7 +88,7 @@ void OptionsPanelTest::enablingRules_data() {
     // The handlers run by the last step, in the order they ran.
     QTest::addColumn<QStringList>("lastStepHandlers");
 
-    const QStringList standardScreenHandlers = {"CheckBox1Click(CheckBox1)", "CheckBox2Click(CheckBox2)"};
+    const QStringList standardScreenHandlers = {"standardScreenToggled", "pictureProgramToggled"};
     QTest::newRow("at start") << QStringList() << "0000 0000"
                               << "1234" << 0 << QStringList();
     QTest::newRow("standard screen") << QStringList{"+CheckBox1"} << "1100 1110"
@@ -101,9 +98,9 @@ void OptionsPanelTest::enablingRules_data() {
     QTest::newRow("ticking a ticked box runs nothing") << QStringList{"+CheckBox1", "+CheckBox1"} << "1100 1110"
                                                        << "76D0" << 0 << QStringList();
     QTest::newRow("autostart") << QStringList{"+CheckBox1", "+CheckBox3"} << "1110 1111"
-                               << "76D0" << 0 << QStringList{"CheckBox3Click(CheckBox3)"};
+                               << "76D0" << 0 << QStringList{"autostartToggled"};
     QTest::newRow("autostart by mouse") << QStringList{"+CheckBox1", "click:CheckBox3"} << "1110 1111"
-                                        << "76D0" << 0 << QStringList{"CheckBox3Click(CheckBox3)"};
+                                        << "76D0" << 0 << QStringList{"autostartToggled"};
     QTest::newRow("compress lines runs no handler")
         << QStringList{"+CheckBox1", "+CheckBox3", "+CheckBox4"} << "1111 1111"
         << "76D0" << 0 << QStringList();
@@ -115,7 +112,7 @@ void OptionsPanelTest::enablingRules_data() {
         << "76D0" << 1 << standardScreenHandlers;
     QTest::newRow("autostart off keeps compress lines ticked")
         << QStringList{"+CheckBox1", "+CheckBox3", "+CheckBox4", "-CheckBox3"} << "1101 1110"
-        << "76D0" << 0 << QStringList{"CheckBox3Click(CheckBox3)"};
+        << "76D0" << 0 << QStringList{"autostartToggled"};
     QTest::newRow("standard screen by mouse, then off by mouse")
         << QStringList{"click:CheckBox1", "click:CheckBox1"} << "0000 0000"
         << "76D0" << 0 << standardScreenHandlers;
@@ -128,57 +125,60 @@ void OptionsPanelTest::enablingRules() {
     QFETCH(int, borderItem);
     QFETCH(QStringList, lastStepHandlers);
 
-    DrivenForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form, kWindowWaitMilliseconds));
-    form.Button2->click();
-    QTest::keyClicks(form.Edit1, QStringLiteral("1234"));
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
+    window.controls().saveButton->click();
+    QTest::keyClicks(window.controls().addressEdit, QStringLiteral("1234"));
     for (const QString& step : steps) {
-        form.handlerCalls.clear();
+        window.handlerCalls.clear();
         if (step == QLatin1String("white")) {
-            form.RadioGroup1Items->button(1)->click();
+            window.controls().borderButtons->button(1)->click();
         } else if (step.startsWith(QLatin1String("click:"))) {
-            auto* box = form.findChild<QCheckBox*>(step.mid(6));
+            auto* box = window.findChild<QCheckBox*>(step.mid(6));
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         } else {
-            form.findChild<QCheckBox*>(step.mid(1))->setChecked(step.startsWith(QLatin1Char('+')));
+            window.findChild<QCheckBox*>(step.mid(1))->setChecked(step.startsWith(QLatin1Char('+')));
         }
     }
 
     auto flag = [](bool value) { return value ? QLatin1Char('1') : QLatin1Char('0'); };
-    const QString actual = QString() + flag(form.CheckBox1->isChecked()) + flag(form.CheckBox2->isChecked()) +
-                           flag(form.CheckBox3->isChecked()) + flag(form.CheckBox4->isChecked()) + QLatin1Char(' ') +
-                           flag(form.RadioGroup1->isEnabled()) + flag(form.CheckBox2->isEnabled()) +
-                           flag(form.CheckBox3->isEnabled()) + flag(form.CheckBox4->isEnabled());
+    const QString actual =
+        QString() + flag(window.controls().standardScreenBox->isChecked()) +
+        flag(window.controls().pictureProgramBox->isChecked()) + flag(window.controls().autostartBox->isChecked()) +
+        flag(window.controls().compressLinesBox->isChecked()) + QLatin1Char(' ') +
+        flag(window.controls().borderGroup->isEnabled()) + flag(window.controls().pictureProgramBox->isEnabled()) +
+        flag(window.controls().autostartBox->isEnabled()) + flag(window.controls().compressLinesBox->isEnabled());
     QCOMPARE(actual, states);
-    QCOMPARE(form.Edit1->text(), address);
-    QCOMPARE(form.RadioGroup1Items->checkedId(), borderItem);
-    QCOMPARE(form.handlerCalls, lastStepHandlers);
+    QCOMPARE(window.controls().addressEdit->text(), address);
+    QCOMPARE(window.controls().borderButtons->checkedId(), borderItem);
+    QCOMPARE(window.handlerCalls, lastStepHandlers);
     // Whatever the state, these stay usable and the hidden option stays hidden.
-    QVERIFY(form.Edit1->isEnabled() && form.CheckBox1->isEnabled());
-    QVERIFY(form.Button5->isEnabled() && form.Button6->isEnabled());
-    QVERIFY(form.CheckBox2->isHidden());
-    QCOMPARE(m_errors->shown, QStringList());
+    QVERIFY(window.controls().addressEdit->isEnabled() && window.controls().standardScreenBox->isEnabled());
+    QVERIFY(window.controls().okButton->isEnabled() && window.controls().cancelButton->isEnabled());
+    QVERIFY(window.controls().pictureProgramBox->isHidden());
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
 }
 
 void OptionsPanelTest::cancelKeepsSettings() {
-    DrivenForm form;
-    form.Button2->click();
-    form.Button2->click();
-    QVERIFY(!form.Panel2->isHidden());
-    form.CheckBox1->setChecked(true);
-    form.CheckBox3->setChecked(true);
-    form.RadioGroup1Items->button(1)->click();
-    form.Edit1->setText(QStringLiteral("ABCD"));
+    DrivenWindow window;
+    window.controls().saveButton->click();
+    window.controls().saveButton->click();
+    QVERIFY(!window.controls().optionsPanel->isHidden());
+    window.controls().standardScreenBox->setChecked(true);
+    window.controls().autostartBox->setChecked(true);
+    window.controls().borderButtons->button(1)->click();
+    window.controls().addressEdit->setText(QStringLiteral("ABCD"));
 
-    form.Button6->click();
-    QVERIFY(form.Panel2->isHidden());
-    form.Button2->click();
-    QVERIFY(!form.Panel2->isHidden());
-    QVERIFY(form.CheckBox1->isChecked() && form.CheckBox2->isChecked() && form.CheckBox3->isChecked());
-    QVERIFY(!form.CheckBox4->isChecked() && form.CheckBox4->isEnabled());
-    QCOMPARE(form.RadioGroup1Items->checkedId(), 1);
-    QCOMPARE(form.Edit1->text(), QStringLiteral("ABCD"));
+    window.controls().cancelButton->click();
+    QVERIFY(window.controls().optionsPanel->isHidden());
+    window.controls().saveButton->click();
+    QVERIFY(!window.controls().optionsPanel->isHidden());
+    QVERIFY(window.controls().standardScreenBox->isChecked() && window.controls().pictureProgramBox->isChecked() &&
+            window.controls().autostartBox->isChecked());
+    QVERIFY(!window.controls().compressLinesBox->isChecked() && window.controls().compressLinesBox->isEnabled());
+    QCOMPARE(window.controls().borderButtons->checkedId(), 1);
+    QCOMPARE(window.controls().addressEdit->text(), QStringLiteral("ABCD"));
 }
 
 void OptionsPanelTest::okWritesTapeImage_data() {
@@ -231,38 +231,38 @@ void OptionsPanelTest::okWritesTapeImage() {
     QFETCH(QByteArray, fileStart);
     QFETCH(QString, displayProgram);
 
-    auto form = windowWithPicture();
+    auto window = windowWithPicture();
     for (const QString& box : ticked) {
         const bool untick = box.startsWith(QLatin1Char('-'));
-        form->findChild<QCheckBox*>(untick ? box.mid(1) : box)->setChecked(!untick);
+        window->findChild<QCheckBox*>(untick ? box.mid(1) : box)->setChecked(!untick);
     }
-    form->RadioGroup1Items->button(whiteBorder ? 1 : 0)->setChecked(true);
-    form->Edit1->setText(typedAddress);
-    const QString outputPath = m_folder->filePath(QStringLiteral("picture.rkm"));
-    QCOMPARE(form->outputPath(), outputPath);
+    window->controls().borderButtons->button(whiteBorder ? 1 : 0)->setChecked(true);
+    window->controls().addressEdit->setText(typedAddress);
+    const QString outputPath = m_fixture->filePath(QStringLiteral("picture.rkm"));
+    QCOMPARE(window->outputPath(), outputPath);
 
-    form->Button5->click();
+    window->controls().okButton->click();
 
-    QCOMPARE(m_errors->shown, QStringList());
-    QCOMPARE(form->messages, QStringList{QStringLiteral("Файл сохранен (") + outputPath + QLatin1Char(')')});
-    QVERIFY(form->Panel2->isHidden());
-    QCOMPARE(form->Edit1->text(), addressAfter);
-    QCOMPARE(form->Label4->text(), sizeLabel);
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
+    QCOMPARE(window->messages, QStringList{QStringLiteral("Файл сохранен (") + outputPath + QLatin1Char(')')});
+    QVERIFY(window->controls().optionsPanel->isHidden());
+    QCOMPARE(window->controls().addressEdit->text(), addressAfter);
+    QCOMPARE(window->controls().sizeLabel->text(), sizeLabel);
     const QByteArray written = ReadFile(outputPath);
     QCOMPARE(written.size(), fileLength);
     const QString difference = FirstByteDifference(fileStart, written.left(fileStart.size()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     if (!displayProgram.isEmpty()) {
         const Bytes& expected = displayProgram == QLatin1String("compressed")
-                                    ? form->displayPrograms().CompressedDisplayProgram
-                                    : form->displayPrograms().PlainDisplayProgram;
+                                    ? window->displayPrograms().CompressedDisplayProgram
+                                    : window->displayPrograms().PlainDisplayProgram;
         const QString programDifference = FirstByteDifference(asBytes(expected), written.mid(4, 208));
         QVERIFY2(programDifference.isEmpty(), qPrintable(programDifference));
     }
     if (sizeLabel == QLatin1String("128 : 50")) {
         // The window shows the fitted picture that was saved: the old picture top left, border beyond it.
-        QCOMPARE(form->Image1->geometry(), QRect(8, 40, 128, 50));
-        const QImage shown = form->Image1->pixmap().toImage();
+        QCOMPARE(window->controls().pictureView->geometry(), QRect(8, 40, 128, 50));
+        const QImage shown = window->controls().pictureView->pixmap().toImage();
         QCOMPARE(shown.size(), QSize(128, 50));
         QCOMPARE(shown.pixel(0, 0) & 0xFFFFFF, 0x000000u);
         QCOMPARE(shown.pixel(1, 0) & 0xFFFFFF, 0xFFFFFFu);
@@ -302,65 +302,66 @@ void OptionsPanelTest::okFailures() {
     QFETCH(QString, addressAfter);
     QFETCH(QString, sizeLabel);
 
-    const QString folder = m_folder->filePath(QStringLiteral("pictures"));
+    const QString folder = m_fixture->filePath(QStringLiteral("pictures"));
     QVERIFY(QDir().mkdir(folder));
     const QString picturePath = folder + QStringLiteral("/picture.bmp");
     WriteFile(picturePath, Bmp24(kTwoCellPicture));
-    DrivenForm form;
-    form.open(picturePath);
-    form.Button2->click();
-    form.CheckBox1->setChecked(standardScreen);
-    form.Edit1->setText(typedAddress);
+    DrivenWindow window;
+    window.open(picturePath);
+    window.controls().saveButton->click();
+    window.controls().standardScreenBox->setChecked(standardScreen);
+    window.controls().addressEdit->setText(typedAddress);
     if (removeFolder) {
         QVERIFY(QDir(folder).removeRecursively());
     }
 
-    form.Button5->click();
+    window.controls().okButton->click();
 
-    QCOMPARE(m_errors->shown, QStringList{shownText});
-    QCOMPARE(form.messages, QStringList());
-    QVERIFY(!QFileInfo::exists(form.outputPath()));
-    QVERIFY(form.Panel2->isHidden());
-    QCOMPARE(form.Edit1->text(), addressAfter);
-    QCOMPARE(form.Label4->text(), sizeLabel);
+    QCOMPARE(m_fixture->shownErrors(), QStringList{shownText});
+    QCOMPARE(window.messages, QStringList());
+    QVERIFY(!QFileInfo::exists(window.outputPath()));
+    QVERIFY(window.controls().optionsPanel->isHidden());
+    QCOMPARE(window.controls().addressEdit->text(), addressAfter);
+    QCOMPARE(window.controls().sizeLabel->text(), sizeLabel);
     // The window goes on: the panel comes back with the options as they were.
-    form.Button2->click();
-    QVERIFY(!form.Panel2->isHidden());
-    QCOMPARE(form.CheckBox1->isChecked(), standardScreen);
+    window.controls().saveButton->click();
+    QVERIFY(!window.controls().optionsPanel->isHidden());
+    QCOMPARE(window.controls().standardScreenBox->isChecked(), standardScreen);
 }
 
 void OptionsPanelTest::okBeforeAnyPicture() {
-    DrivenForm form;
-    form.Button2->click();
-    form.CheckBox1->setChecked(true);
-    form.Button5->click();
+    DrivenWindow window;
+    window.controls().saveButton->click();
+    window.controls().standardScreenBox->setChecked(true);
+    window.controls().okButton->click();
 
-    QCOMPARE(m_errors->shown, QStringList{QStringLiteral("Нет картинки для сохранения: сначала откройте bmp-файл.")});
-    QVERIFY(form.Panel2->isHidden());
-    QCOMPARE(form.messages, QStringList());
-    QVERIFY(!QFileInfo::exists(form.outputPath()));
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{QStringLiteral("help.txt")});
-    QCOMPARE(form.Label4->text(), QStringLiteral(".."));
-    QCOMPARE(form.Image1->size(), QSize(65, 65));
+    QCOMPARE(m_fixture->shownErrors(),
+             QStringList{QStringLiteral("Нет картинки для сохранения: сначала откройте bmp-файл.")});
+    QVERIFY(window.controls().optionsPanel->isHidden());
+    QCOMPARE(window.messages, QStringList());
+    QVERIFY(!QFileInfo::exists(window.outputPath()));
+    QCOMPARE(QDir(m_fixture->path()).entryList(QDir::Files), QStringList{QStringLiteral("help.txt")});
+    QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral(".."));
+    QCOMPARE(window.controls().pictureView->size(), QSize(65, 65));
 }
 
 void OptionsPanelTest::freeSizeSaveAfterStandardFit() {
-    auto form = windowWithPicture();
-    form->CheckBox1->setChecked(true);
-    form->RadioGroup1Items->button(1)->setChecked(true);
-    form->Button5->click();
-    const QString outputPath = form->outputPath();
+    auto window = windowWithPicture();
+    window->controls().standardScreenBox->setChecked(true);
+    window->controls().borderButtons->button(1)->setChecked(true);
+    window->controls().okButton->click();
+    const QString outputPath = window->outputPath();
     const QByteArray standardFile = ReadFile(outputPath);
     QCOMPARE(standardFile.size(), 2346);
 
     // The second save works on the fitted picture: 64 × 25 cells, the same codes as the standard screen's
     // picture area, and the earlier file replaced.
-    form->Button2->click();
-    form->CheckBox1->setChecked(false);
-    form->Edit1->clear();
-    form->Button5->click();
-    QCOMPARE(m_errors->shown, QStringList());
-    QCOMPARE(form->messages.size(), 2);
+    window->controls().saveButton->click();
+    window->controls().standardScreenBox->setChecked(false);
+    window->controls().addressEdit->clear();
+    window->controls().okButton->click();
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
+    QCOMPARE(window->messages.size(), 2);
     const QByteArray freeFile = ReadFile(outputPath);
     QCOMPARE(freeFile.size(), 1608);
     QCOMPARE(freeFile.left(4), bytesOf({0x00, 0x00, 0x06, 0x3F}));
@@ -373,7 +374,7 @@ void OptionsPanelTest::freeSizeSaveAfterStandardFit() {
         const QString difference = FirstByteDifference(expected, actual);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("cell row %1, %2").arg(row).arg(difference)));
     }
-    QCOMPARE(form->Label4->text(), QStringLiteral("128 : 50"));
+    QCOMPARE(window->controls().sizeLabel->text(), QStringLiteral("128 : 50"));
 }
 
 QTEST_MAIN(OptionsPanelTest)

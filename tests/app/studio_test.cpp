@@ -76,22 +76,22 @@ QString firstPixelDifference(const QImage& expected, const QImage& actual) {
 }
 
 // Waits for the screen that the window draws after the change that `change` makes.
-bool drawnAfter(TForm1& form, const std::function<void()>& change) {
-    QSignalSpy drawn(&form, &TForm1::screenDrawn);
+bool drawnAfter(MainWindow& window, const std::function<void()>& change) {
+    QSignalSpy drawn(&window, &MainWindow::screenDrawn);
     change();
     return !drawn.isEmpty() || drawn.wait(60000);
 }
 
 // Opens the options panel and sets it as the words say: "standard", "white", "autostart", "compress", and "4000"
 // for that address.
-void applySaveSettings(DrivenForm& form, const QStringList& settings) {
-    form.Button2->click();
-    form.CheckBox1->setChecked(settings.contains(QStringLiteral("standard")));
-    form.RadioGroup1Items->button(settings.contains(QStringLiteral("white")) ? 1 : 0)->setChecked(true);
-    form.CheckBox3->setChecked(settings.contains(QStringLiteral("autostart")));
-    form.CheckBox4->setChecked(settings.contains(QStringLiteral("compress")));
+void applySaveSettings(DrivenWindow& window, const QStringList& settings) {
+    window.controls().saveButton->click();
+    window.controls().standardScreenBox->setChecked(settings.contains(QStringLiteral("standard")));
+    window.controls().borderButtons->button(settings.contains(QStringLiteral("white")) ? 1 : 0)->setChecked(true);
+    window.controls().autostartBox->setChecked(settings.contains(QStringLiteral("autostart")));
+    window.controls().compressLinesBox->setChecked(settings.contains(QStringLiteral("compress")));
     if (settings.contains(QStringLiteral("4000"))) {
-        form.Edit1->setText(QStringLiteral("4000"));
+        window.controls().addressEdit->setText(QStringLiteral("4000"));
     }
 }
 
@@ -131,24 +131,20 @@ class StudioTest : public QObject {
     QString writeFont();
     void runCli(const QStringList& arguments);
 
-    std::unique_ptr<TemporaryCurrentDirectory> m_folder;
-    std::unique_ptr<ErrorBoxCapture> m_errors;
+    std::optional<WindowFixture> m_fixture;
 };
 
 void StudioTest::init() {
-    m_folder = std::make_unique<TemporaryCurrentDirectory>();
-    WriteFile(m_folder->filePath(QStringLiteral("help.txt")), "help");
-    m_errors = std::make_unique<ErrorBoxCapture>();
+    m_fixture.emplace(WindowFixture::HelpFile::Written);
 }
 
 void StudioTest::cleanup() {
-    QCOMPARE(m_errors->shown, QStringList());
-    m_errors.reset();
-    m_folder.reset();
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
+    m_fixture.reset();
 }
 
 QString StudioTest::writePicture(const QString& name, const QImage& image) {
-    const QString path = m_folder->filePath(name);
+    const QString path = m_fixture->filePath(name);
     if (!image.save(path)) {
         qFatal("cannot write %s", qPrintable(path));
     }
@@ -156,7 +152,7 @@ QString StudioTest::writePicture(const QString& name, const QImage& image) {
 }
 
 QString StudioTest::writeFont() {
-    const QString path = m_folder->filePath(QStringLiteral("synthetic.fnt"));
+    const QString path = m_fixture->filePath(QStringLiteral("synthetic.fnt"));
     const Bytes font = SyntheticFontFile();
     WriteFile(path, QByteArray(font.data(), static_cast<qsizetype>(font.size())));
     return path;
@@ -213,11 +209,11 @@ void StudioTest::controlsPrepareAsTheLibrary() {
     QFETCH(PreparationChoice, choice);
     QFETCH(bool, standardScreen);
     const QImage picture = shadedPicture(300, 180);
-    DrivenForm form;
-    form.open(writePicture(QStringLiteral("photo.png"), picture));
-    form.CheckBox1->setChecked(standardScreen);
-    form.RadioGroup1Items->button(1)->setChecked(true);
-    PreparationPanel& panel = *form.Preparation;
+    DrivenWindow window;
+    window.open(writePicture(QStringLiteral("photo.png"), picture));
+    window.controls().standardScreenBox->setChecked(standardScreen);
+    window.controls().borderButtons->button(1)->setChecked(true);
+    PreparationPanel& panel = *window.controls().preparationPanel;
     panel.SizeBox->setCurrentIndex(static_cast<int>(choice.size));
     panel.MethodBox->setCurrentIndex(static_cast<int>(choice.method));
     panel.ThresholdSlider->setValue(choice.threshold);
@@ -228,11 +224,10 @@ void StudioTest::controlsPrepareAsTheLibrary() {
     panel.ContrastSlider->setValue(choice.contrast);
     panel.GammaSlider->setValue(choice.gamma);
     panel.SharpenSlider->setValue(choice.sharpen);
-    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
 
     SaveOptions options;
     options.StandardScreen = standardScreen;
-    options.PictureProgram = standardScreen;
     options.Border = BorderChoice::White;
     // The library's own options for the row, written out here rather than taken from the window.
     PreparationOptions expected;
@@ -259,7 +254,7 @@ void StudioTest::controlsPrepareAsTheLibrary() {
     expected.contrast = choice.contrast;
     expected.gamma = choice.gamma / 100.0;
     expected.sharpen = choice.sharpen / 10.0;
-    const PreparationOptions asked = form.preparationOptions();
+    const PreparationOptions asked = window.preparationOptions();
     QCOMPARE(asked.resize, expected.resize);
     QCOMPARE(asked.threshold, expected.threshold);
     QCOMPARE(asked.dither, expected.dither);
@@ -272,10 +267,10 @@ void StudioTest::controlsPrepareAsTheLibrary() {
     QCOMPARE(asked.invert, expected.invert);
     QCOMPARE(RequestsPreparation(asked), RequestsPreparation(expected));
     const QImage screen =
-        ImageFrom(MikroshaScreen(MemoryPictureFrom(picture), expected, options, form.displayPrograms(), 1));
-    const QString difference = firstPixelDifference(screen, form.mikroshaScreen());
+        ImageFrom(MikroshaScreen(MemoryPictureFrom(picture), expected, options, window.displayPrograms(), 1));
+    const QString difference = firstPixelDifference(screen, window.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    QCOMPARE(form.Image1->size(), screen.size());
+    QCOMPARE(window.controls().pictureView->size(), screen.size());
 }
 
 void StudioTest::autoFillsTheControls_data() {
@@ -323,24 +318,24 @@ void StudioTest::autoFillsTheControls_data() {
 void StudioTest::autoFillsTheControls() {
     QFETCH(QImage, picture);
     QFETCH(PreparationChoice, shown);
-    DrivenForm form;
-    form.open(writePicture(QStringLiteral("picture.png"), picture));
-    form.CheckBox1->setChecked(true);
+    DrivenWindow window;
+    window.open(writePicture(QStringLiteral("picture.png"), picture));
+    window.controls().standardScreenBox->setChecked(true);
     // Whatever was chosen before gives way to the automatic choice; the inversion stays.
-    form.Preparation->setChoice({.method = MethodChoice::Ordered, .invert = true, .brightness = 50, .gamma = 300});
-    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
-    QVERIFY(drawnAfter(form, [&] { form.Preparation->AutoButton->click(); }));
+    window.controls().preparationPanel->setChoice(
+        {.method = MethodChoice::Ordered, .invert = true, .brightness = 50, .gamma = 300});
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    QVERIFY(drawnAfter(window, [&] { window.controls().preparationPanel->AutoButton->click(); }));
 
     const SaveOptions options = [] {
         SaveOptions standard;
         standard.StandardScreen = true;
-        standard.PictureProgram = true;
         return standard;
     }();
     PreparationOptions asked;
     asked.invert = true;
     const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(picture), SetUpPreparation(asked, options));
-    const PreparationChoice choice = form.Preparation->choice();
+    const PreparationChoice choice = window.controls().preparationPanel->choice();
     QCOMPARE(choice.size, shown.size);
     QCOMPARE(choice.method, shown.method);
     QCOMPARE(choice.evenLight, shown.evenLight);
@@ -353,29 +348,30 @@ void StudioTest::autoFillsTheControls() {
     if (shown.method == MethodChoice::Threshold) {
         QVERIFY(chosen.options.threshold.has_value());
         QCOMPARE(choice.threshold, *chosen.options.threshold);
-        QCOMPARE(form.Preparation->ThresholdValue->text(), QString::number(*chosen.options.threshold));
+        QCOMPARE(window.controls().preparationPanel->ThresholdValue->text(),
+                 QString::number(*chosen.options.threshold));
     }
-    QCOMPARE(form.Preparation->SharpenValue->text(), QString::number(shown.sharpen / 10.0, 'f', 1));
+    QCOMPARE(window.controls().preparationPanel->SharpenValue->text(), QString::number(shown.sharpen / 10.0, 'f', 1));
     const QImage screen =
-        ImageFrom(MikroshaScreen(MemoryPictureFrom(picture), chosen.options, options, form.displayPrograms(), 1));
-    const QString difference = firstPixelDifference(screen, form.mikroshaScreen());
+        ImageFrom(MikroshaScreen(MemoryPictureFrom(picture), chosen.options, options, window.displayPrograms(), 1));
+    const QString difference = firstPixelDifference(screen, window.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void StudioTest::screenFollowsCompressLines() {
-    DrivenForm form;
-    form.open(writePicture(QStringLiteral("photo.png"), shadedPicture(200, 120)));
-    form.Preparation->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
-    form.Preparation->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::FloydSteinberg));
-    form.CheckBox1->setChecked(true);
-    form.CheckBox3->setChecked(true);
-    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
+    DrivenWindow window;
+    window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(200, 120)));
+    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::FloydSteinberg));
+    window.controls().standardScreenBox->setChecked(true);
+    window.controls().autostartBox->setChecked(true);
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
     // 30 rows of 10 lines, then the compressed display's 38 rows of 8 lines.
-    QCOMPARE(form.mikroshaScreen().size(), QSize(468, 300));
-    QVERIFY(drawnAfter(form, [&] { form.CheckBox4->setChecked(true); }));
-    QCOMPARE(form.mikroshaScreen().size(), QSize(468, 304));
-    QVERIFY(drawnAfter(form, [&] { form.CheckBox4->setChecked(false); }));
-    QCOMPARE(form.mikroshaScreen().size(), QSize(468, 300));
+    QCOMPARE(window.mikroshaScreen().size(), QSize(468, 300));
+    QVERIFY(drawnAfter(window, [&] { window.controls().compressLinesBox->setChecked(true); }));
+    QCOMPARE(window.mikroshaScreen().size(), QSize(468, 304));
+    QVERIFY(drawnAfter(window, [&] { window.controls().compressLinesBox->setChecked(false); }));
+    QCOMPARE(window.mikroshaScreen().size(), QSize(468, 300));
 }
 
 void StudioTest::hintLine_data() {
@@ -391,19 +387,19 @@ void StudioTest::hintLine() {
     QFETCH(bool, shaded);
     QFETCH(int, method);
     QFETCH(bool, hinted);
-    DrivenForm form;
-    QCOMPARE(form.HintLabel->text(), QString());
-    const QString path = m_folder->filePath(QStringLiteral("picture.bmp"));
+    DrivenWindow window;
+    QCOMPARE(window.controls().hintLabel->text(), QString());
+    const QString path = m_fixture->filePath(QStringLiteral("picture.bmp"));
     WriteFile(path,
               shaded ? Bmp24(6, 4, [](int x, int) { return qRgb(40 * x, 40 * x, 40 * x); }) : Bmp24({"X..X", "XX.."}));
-    form.open(path);
-    form.Preparation->MethodBox->setCurrentIndex(method);
-    QCOMPARE(form.HintLabel->text().contains(QStringLiteral("Темным будет только черный")), hinted);
+    window.open(path);
+    window.controls().preparationPanel->MethodBox->setCurrentIndex(method);
+    QCOMPARE(window.controls().hintLabel->text().contains(QStringLiteral("Темным будет только черный")), hinted);
     if (hinted) {
         // The hint offers the panel.
-        QVERIFY(form.PreparationDock->isHidden());
-        emit form.HintLabel->linkActivated(QStringLiteral("#"));
-        QVERIFY(!form.PreparationDock->isHidden());
+        QVERIFY(window.controls().preparationDock->isHidden());
+        emit window.controls().hintLabel->linkActivated(QStringLiteral("#"));
+        QVERIFY(!window.controls().preparationDock->isHidden());
     }
 }
 
@@ -427,83 +423,83 @@ void StudioTest::untouchedPreparationSavesTodaysBytes() {
     QFETCH(QStringList, settings);
     QFETCH(QString, tapeImage);
     const QString golden = QStringLiteral(MIKROPIC_GOLDEN_DIR "/");
-    const QString copy = m_folder->filePath(picture);
+    const QString copy = m_fixture->filePath(picture);
     QVERIFY(QFile::copy(golden + picture, copy));
-    DrivenForm form;
-    form.open(copy);
-    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
-    applySaveSettings(form, settings);
-    QVERIFY(!RequestsPreparation(form.preparationOptions()));
-    form.Button5->click();
-    const QString difference = FirstByteDifference(ReadFile(golden + tapeImage), ReadFile(form.outputPath()));
+    DrivenWindow window;
+    window.open(copy);
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    applySaveSettings(window, settings);
+    QVERIFY(!RequestsPreparation(window.preparationOptions()));
+    window.controls().okButton->click();
+    const QString difference = FirstByteDifference(ReadFile(golden + tapeImage), ReadFile(window.outputPath()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void StudioTest::savedScreenIsTheCommandLinePreview() {
-    DrivenForm form;
-    form.open(writePicture(QStringLiteral("photo.png"), shadedPicture(320, 200)));
-    form.Preparation->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
-    form.Preparation->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
-    form.CheckBox1->setChecked(true);
-    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
-    const QImage live = form.mikroshaScreen();
+    DrivenWindow window;
+    window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(320, 200)));
+    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
+    window.controls().standardScreenBox->setChecked(true);
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    const QImage live = window.mikroshaScreen();
 
-    QVERIFY(drawnAfter(form, [&] { form.Button5->click(); }));
-    QCOMPARE(form.messages, QStringList{QStringLiteral("Файл сохранен (%1)").arg(form.outputPath())});
-    const QString previewPath = m_folder->filePath(QStringLiteral("preview.png"));
+    QVERIFY(drawnAfter(window, [&] { window.controls().okButton->click(); }));
+    QCOMPARE(window.messages, QStringList{QStringLiteral("Файл сохранен (%1)").arg(window.outputPath())});
+    const QString previewPath = m_fixture->filePath(QStringLiteral("preview.png"));
     QProcess cli;
-    cli.start(QStringLiteral(MIKROPIC_CLI), {QStringLiteral("preview"), form.outputPath(), QStringLiteral("--output"),
+    cli.start(QStringLiteral(MIKROPIC_CLI), {QStringLiteral("preview"), window.outputPath(), QStringLiteral("--output"),
                                              previewPath, QStringLiteral("--scale"), QStringLiteral("1")});
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitCode(), 0);
     const QImage preview(previewPath);
-    QString difference = firstPixelDifference(preview, form.mikroshaScreen());
+    QString difference = firstPixelDifference(preview, window.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // The live screen showed before the save what the file shows.
     difference = firstPixelDifference(preview, live);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // The opened picture stays as it was, for further changes.
-    QCOMPARE(form.picture()->image().size(), QSize(320, 200));
+    QCOMPARE(window.picture()->image().size(), QSize(320, 200));
 }
 
 void StudioTest::opensOtherKindsAndDrops() {
-    DrivenForm form;
-    form.open(writePicture(QStringLiteral("photo.png"), shadedPicture(33, 21)));
-    QCOMPARE(form.Label4->text(), QStringLiteral("34 : 22"));
-    QCOMPARE(form.outputPath(), m_folder->filePath(QStringLiteral("photo.rkm")));
+    DrivenWindow window;
+    window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(33, 21)));
+    QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral("34 : 22"));
+    QCOMPARE(window.outputPath(), m_fixture->filePath(QStringLiteral("photo.rkm")));
 
     const QString dropped = writePicture(QStringLiteral("dropped.jpg"), shadedPicture(40, 30));
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(dropped)});
-    const QPoint middle = form.rect().center();
+    const QPoint middle = window.rect().center();
     QDragEnterEvent enter(middle, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
+    QApplication::sendEvent(&window, &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(middle, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &drop);
-    QCOMPARE(form.Label4->text(), QStringLiteral("40 : 30"));
-    QCOMPARE(form.outputPath(), m_folder->filePath(QStringLiteral("dropped.rkm")));
+    QApplication::sendEvent(&window, &drop);
+    QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral("40 : 30"));
+    QCOMPARE(window.outputPath(), m_fixture->filePath(QStringLiteral("dropped.rkm")));
     delete data;
 }
 
 void StudioTest::remembersFolderAndChoices() {
-    const QString folder = m_folder->filePath(QStringLiteral("pictures"));
+    const QString folder = m_fixture->filePath(QStringLiteral("pictures"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/photo.png");
     QVERIFY(shadedPicture(10, 10).save(path));
     {
-        TForm1 form;
+        MainWindow window;
         QTimer::singleShot(0, [&] {
-            form.OpenDialog1->selectFile(path);
-            static_cast<QDialog*>(form.OpenDialog1)->accept();
+            window.controls().openFileDialog->selectFile(path);
+            static_cast<QDialog*>(window.controls().openFileDialog)->accept();
         });
-        form.Button1->click();
-        QCOMPARE(form.Label4->text(), QStringLiteral("10 : 10"));
-        form.Preparation->setChoice(
+        window.controls().openButton->click();
+        QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral("10 : 10"));
+        window.controls().preparationPanel->setChoice(
             {SizeChoice::FillScreen, MethodChoice::Threshold, 77, true, true, true, -30, 45, 180, 25});
     }
-    TForm1 form;
-    const PreparationChoice choice = form.Preparation->choice();
+    MainWindow window;
+    const PreparationChoice choice = window.controls().preparationPanel->choice();
     QCOMPARE(choice.size, SizeChoice::FillScreen);
     QCOMPARE(choice.method, MethodChoice::Threshold);
     QCOMPARE(choice.threshold, 77);
@@ -516,29 +512,32 @@ void StudioTest::remembersFolderAndChoices() {
     QCOMPARE(choice.sharpen, 25);
     QString shownFolder;
     QTimer::singleShot(0, [&] {
-        shownFolder = form.OpenDialog1->directory().absolutePath();
-        form.OpenDialog1->reject();
+        shownFolder = window.controls().openFileDialog->directory().absolutePath();
+        window.controls().openFileDialog->reject();
     });
-    form.Button1->click();
+    window.controls().openButton->click();
     QCOMPARE(shownFolder, folder);
 }
 
 void StudioTest::panelOpensBesideTheClientArea() {
-    DrivenForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QSize clientArea = form.ScrollBox->size();
-    form.PrepareButton->click();
-    QVERIFY(!form.PreparationDock->isHidden());
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize clientArea = window.controls().scrollArea->size();
+    window.controls().prepareButton->click();
+    QVERIFY(!window.controls().preparationDock->isHidden());
     // The client area keeps its width; the window grows taller where the panel's rows need it.
-    QTRY_COMPARE_WITH_TIMEOUT(form.ScrollBox->width(), clientArea.width(), 60000);
-    QVERIFY(form.ScrollBox->height() >= clientArea.height());
-    QVERIFY(form.PreparationDock->geometry().left() >= form.ScrollBox->geometry().right());
+    QTRY_COMPARE_WITH_TIMEOUT(window.controls().scrollArea->width(), clientArea.width(), 60000);
+    QVERIFY(window.controls().scrollArea->height() >= clientArea.height());
+    QVERIFY(window.controls().preparationDock->geometry().left() >= window.controls().scrollArea->geometry().right());
     // Every row of the panel shows, none scrolled out of sight.
-    QTRY_VERIFY_WITH_TIMEOUT(form.Preparation->height() <= form.Preparation->parentWidget()->height(), 60000);
-    QVERIFY(form.rect().contains(form.PreparationDock->mapTo(&form, form.PreparationDock->rect().bottomRight())));
-    form.PrepareButton->click();
-    QVERIFY(form.PreparationDock->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window.controls().preparationPanel->height() <= window.controls().preparationPanel->parentWidget()->height(),
+        60000);
+    QVERIFY(window.rect().contains(
+        window.controls().preparationDock->mapTo(&window, window.controls().preparationDock->rect().bottomRight())));
+    window.controls().prepareButton->click();
+    QVERIFY(window.controls().preparationDock->isHidden());
 }
 
 void StudioTest::backgroundShowsThroughTransparency() {
@@ -566,41 +565,40 @@ void StudioTest::backgroundShowsThroughTransparency() {
         {0, std::nullopt, 0xFFFFFF, 0x7F7FFF, 0},        {2, QColor(10, 200, 30), 0x0AC81E, 0x05648F, 2},
     };
     {
-        DrivenForm form;
-        form.Preparation->setColourDialog([&](const QColor& current) {
+        DrivenWindow window;
+        window.controls().preparationPanel->setColourDialog([&](const QColor& current) {
             offered = current;
             return answer;
         });
-        form.open(path);
-        QCOMPARE(form.picture()->image().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFU);
+        window.open(path);
+        QCOMPARE(window.picture()->image().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFU);
         for (const Row& row : rows) {
             answer = row.answer;
-            const QColor before = QColor::fromRgb(form.Preparation->background());
-            emit form.Preparation->BackgroundBox->activated(row.item);
+            const QColor before = QColor::fromRgb(window.controls().preparationPanel->background());
+            emit window.controls().preparationPanel->BackgroundBox->activated(row.item);
             if (row.item == 2) {
                 QCOMPARE(offered, before);
             }
-            const QImage& image = form.picture()->image();
+            const QImage& image = window.picture()->image();
             QCOMPARE(image.pixel(0, 1) & 0xFFFFFF, row.left);
             QCOMPARE(image.pixel(1, 1) & 0xFFFFFF, row.middle);
             QCOMPARE(image.pixel(2, 1) & 0xFFFFFF, 0x282828U);
-            QCOMPARE(form.Preparation->BackgroundBox->currentIndex(), row.shownItem);
+            QCOMPARE(window.controls().preparationPanel->BackgroundBox->currentIndex(), row.shownItem);
         }
-        QCOMPARE(form.outputPath(), m_folder->filePath(QStringLiteral("transparent.rkm")));
+        QCOMPARE(window.outputPath(), m_fixture->filePath(QStringLiteral("transparent.rkm")));
     }
     // The colour is remembered and read under the next picture opened.
-    DrivenForm form;
-    QCOMPARE(form.Preparation->background(), 0x0AC81EU);
-    QCOMPARE(form.Preparation->BackgroundBox->currentIndex(), 2);
-    form.open(path);
-    QCOMPARE(form.picture()->image().pixel(0, 0) & 0xFFFFFF, 0x0AC81EU);
+    DrivenWindow window;
+    QCOMPARE(window.controls().preparationPanel->background(), 0x0AC81EU);
+    QCOMPARE(window.controls().preparationPanel->BackgroundBox->currentIndex(), 2);
+    window.open(path);
+    QCOMPARE(window.picture()->image().pixel(0, 0) & 0xFFFFFF, 0x0AC81EU);
 }
 
 void StudioTest::newerChangeStopsTheRunningDrawing() {
     ScreenPreviewWorker worker;
     SaveOptions options;
     options.StandardScreen = true;
-    options.PictureProgram = true;
     options.AddressText = "76D0";
     const auto picture = std::make_shared<const MemoryPicture>(MemoryPictureFrom(shadedPicture(300, 180)));
     const DisplayPrograms programs = DisplayProgramsFor(TapeSignal::Standard);
@@ -633,9 +631,9 @@ void StudioTest::newerChangeStopsTheRunningDrawing() {
 
 void StudioTest::fontFileIsCheckedAndRemembered() {
     const QString good = writeFont();
-    const QString small = m_folder->filePath(QStringLiteral("small.fnt"));
+    const QString small = m_fixture->filePath(QStringLiteral("small.fnt"));
     WriteFile(small, QByteArray(100, '\xFF'));
-    const QString missing = m_folder->filePath(QStringLiteral("missing.fnt"));
+    const QString missing = m_fixture->filePath(QStringLiteral("missing.fnt"));
     struct Row {
         QString path;
         QString shown;
@@ -648,38 +646,38 @@ void StudioTest::fontFileIsCheckedAndRemembered() {
         {good, QStringLiteral("synthetic.fnt"), true},
     };
     {
-        DrivenForm form;
+        DrivenWindow window;
         QString chosen;
-        form.setFontDialog([&] { return chosen; });
-        QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("не выбран"));
-        QVERIFY(!form.Preparation->GlyphsBox->isEnabled());
+        window.setFontDialog([&] { return chosen; });
+        QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("не выбран"));
+        QVERIFY(!window.controls().preparationPanel->GlyphsBox->isEnabled());
         for (const Row& row : rows) {
             chosen = row.path;
-            form.Preparation->FontButton->click();
-            QCOMPARE(form.Preparation->FontLabel->text(), row.shown);
+            window.controls().preparationPanel->FontButton->click();
+            QCOMPARE(window.controls().preparationPanel->FontLabel->text(), row.shown);
             // The tip tells the whole path.
-            QVERIFY(form.Preparation->FontLabel->toolTip().contains(row.path));
-            QCOMPARE(form.Preparation->GlyphsBox->isEnabled(), row.available);
+            QVERIFY(window.controls().preparationPanel->FontLabel->toolTip().contains(row.path));
+            QCOMPARE(window.controls().preparationPanel->GlyphsBox->isEnabled(), row.available);
         }
         // A cancelled dialog keeps the font.
         chosen.clear();
-        form.Preparation->FontButton->click();
-        QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("synthetic.fnt"));
-        form.Preparation->GlyphsBox->setChecked(true);
-        QVERIFY(form.Preparation->choice().allGlyphs);
-        QVERIFY(form.preparationOptions().fontGlyphs);
+        window.controls().preparationPanel->FontButton->click();
+        QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("synthetic.fnt"));
+        window.controls().preparationPanel->GlyphsBox->setChecked(true);
+        QVERIFY(window.controls().preparationPanel->choice().allGlyphs);
+        QVERIFY(window.preparationOptions().fontGlyphs);
     }
     {
         // The font and the choice come back with the next start; a font file gone since leaves them unavailable.
-        DrivenForm form;
-        QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("synthetic.fnt"));
-        QVERIFY(form.Preparation->choice().allGlyphs);
+        DrivenWindow window;
+        QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("synthetic.fnt"));
+        QVERIFY(window.controls().preparationPanel->choice().allGlyphs);
     }
     QVERIFY(QFile::remove(good));
-    DrivenForm form;
-    QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
-    QVERIFY(!form.Preparation->choice().allGlyphs);
-    QVERIFY(!form.preparationOptions().fontGlyphs);
+    DrivenWindow window;
+    QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
+    QVERIFY(!window.controls().preparationPanel->choice().allGlyphs);
+    QVERIFY(!window.preparationOptions().fontGlyphs);
 }
 
 // The remembered font is now a pipe that nobody writes: the window still comes up, and its panel says why the
@@ -691,10 +689,10 @@ void StudioTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
 #else
     const QString font = writeFont();
     {
-        DrivenForm form;
-        form.setFontDialog([&] { return font; });
-        form.Preparation->FontButton->click();
-        QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("synthetic.fnt"));
+        DrivenWindow window;
+        window.setFontDialog([&] { return font; });
+        window.controls().preparationPanel->FontButton->click();
+        QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("synthetic.fnt"));
     }
     QVERIFY(QFile::remove(font));
     QCOMPARE(::mkfifo(QFile::encodeName(font).constData(), 0600), 0);
@@ -710,15 +708,15 @@ void StudioTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
         }
         return true;
     });
-    DrivenForm form;
+    DrivenWindow window;
     started.set_value();
     QVERIFY2(!hung.get(), "the window waited for a writer of the font's pipe");
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form, kWindowWaitMilliseconds));
-    QCOMPARE(form.Preparation->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
-    QVERIFY(form.Preparation->FontLabel->toolTip().contains(font));
-    QVERIFY(!form.Preparation->GlyphsBox->isEnabled());
-    QVERIFY(!form.preparationOptions().fontGlyphs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
+    QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
+    QVERIFY(window.controls().preparationPanel->FontLabel->toolTip().contains(font));
+    QVERIFY(!window.controls().preparationPanel->GlyphsBox->isEnabled());
+    QVERIFY(!window.preparationOptions().fontGlyphs);
 #endif
 }
 
@@ -747,31 +745,31 @@ void StudioTest::allGlyphsSaveAsTheCommandLine() {
     QFETCH(QStringList, arguments);
     const QString font = writeFont();
     const QString picture = writePicture(QStringLiteral("photo.png"), shadedPicture(320, 200));
-    DrivenForm form;
-    form.setFontDialog([&] { return font; });
-    form.Preparation->FontButton->click();
-    form.open(picture);
+    DrivenWindow window;
+    window.setFontDialog([&] { return font; });
+    window.controls().preparationPanel->FontButton->click();
+    window.open(picture);
     PreparationChoice glyphs = choice;
     glyphs.allGlyphs = true;
-    form.Preparation->setChoice(glyphs);
-    applySaveSettings(form, settings);
-    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
-    const QImage live = form.mikroshaScreen();
-    QVERIFY(drawnAfter(form, [&] { form.Button5->click(); }));
-    QCOMPARE(form.messages, QStringList{QStringLiteral("Файл сохранен (%1)").arg(form.outputPath())});
+    window.controls().preparationPanel->setChoice(glyphs);
+    applySaveSettings(window, settings);
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    const QImage live = window.mikroshaScreen();
+    QVERIFY(drawnAfter(window, [&] { window.controls().okButton->click(); }));
+    QCOMPARE(window.messages, QStringList{QStringLiteral("Файл сохранен (%1)").arg(window.outputPath())});
 
-    const QString cliImage = m_folder->filePath(QStringLiteral("cli.rkm"));
+    const QString cliImage = m_fixture->filePath(QStringLiteral("cli.rkm"));
     runCli(QStringList{QStringLiteral("convert"), picture, QStringLiteral("--glyphs"), QStringLiteral("all"),
                        QStringLiteral("--font"), font, QStringLiteral("--output"), cliImage} +
            arguments);
-    QString difference = FirstByteDifference(ReadFile(cliImage), ReadFile(form.outputPath()));
+    QString difference = FirstByteDifference(ReadFile(cliImage), ReadFile(window.outputPath()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // The screen shown, before the save and after it, is what `preview --font` draws for the file.
-    const QString previewPath = m_folder->filePath(QStringLiteral("preview.png"));
-    runCli({QStringLiteral("preview"), form.outputPath(), QStringLiteral("--output"), previewPath,
+    const QString previewPath = m_fixture->filePath(QStringLiteral("preview.png"));
+    runCli({QStringLiteral("preview"), window.outputPath(), QStringLiteral("--output"), previewPath,
             QStringLiteral("--scale"), QStringLiteral("1"), QStringLiteral("--font"), font});
     const QImage preview(previewPath);
-    difference = firstPixelDifference(preview, form.mikroshaScreen());
+    difference = firstPixelDifference(preview, window.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     difference = firstPixelDifference(preview, live);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -799,26 +797,26 @@ void StudioTest::reducedJpegSavesAsTheCommandLine() {
     QFETCH(QStringList, arguments);
     const QString font = writeFont();
     const QString picture = writePicture(QStringLiteral("photo.jpg"), shadedPicture(1603, 1201));
-    DrivenForm form;
+    DrivenWindow window;
     if (allGlyphs) {
-        form.setFontDialog([&] { return font; });
-        form.Preparation->FontButton->click();
+        window.setFontDialog([&] { return font; });
+        window.controls().preparationPanel->FontButton->click();
     }
-    form.open(picture);
-    QCOMPARE(form.picture()->width(), 1603);
+    window.open(picture);
+    QCOMPARE(window.picture()->width(), 1603);
     PreparationChoice chosen = choice;
     chosen.allGlyphs = allGlyphs;
-    form.Preparation->setChoice(chosen);
-    applySaveSettings(form, {"standard"});
-    QVERIFY(drawnAfter(form, [&] { form.ScreenToggle->setChecked(true); }));
-    QVERIFY(drawnAfter(form, [&] { form.Button5->click(); }));
-    QCOMPARE(form.messages, QStringList{QStringLiteral("Файл сохранен (%1)").arg(form.outputPath())});
+    window.controls().preparationPanel->setChoice(chosen);
+    applySaveSettings(window, {"standard"});
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    QVERIFY(drawnAfter(window, [&] { window.controls().okButton->click(); }));
+    QCOMPARE(window.messages, QStringList{QStringLiteral("Файл сохранен (%1)").arg(window.outputPath())});
 
-    const QString cliImage = m_folder->filePath(QStringLiteral("cli.rkm"));
+    const QString cliImage = m_fixture->filePath(QStringLiteral("cli.rkm"));
     runCli(QStringList{QStringLiteral("convert"), picture, QStringLiteral("--standard-screen"),
                        QStringLiteral("--font"), font, QStringLiteral("--output"), cliImage} +
            arguments);
-    const QString difference = FirstByteDifference(ReadFile(cliImage), ReadFile(form.outputPath()));
+    const QString difference = FirstByteDifference(ReadFile(cliImage), ReadFile(window.outputPath()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

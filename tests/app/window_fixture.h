@@ -4,16 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QPushButton>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
-#include "app/Unit1.h"
 #include "app/error_display.h"
+#include "app/main_window.h"
 #include "bmp/bmp_writer.h"
 #include "support/byte_difference.h"
 
@@ -75,11 +77,10 @@ class ErrorBoxCapture {
     QStringList shown;
 };
 
-// The window with its dialogs answered by the test, and a log of the check boxes' handlers as they run:
-// "CheckBox1Click(CheckBox1)" names the handler and its Sender.
-class DrivenForm : public TForm1 {
+// The window with its dialogs answered by the test, and a log of the enabling handlers as they run, by name.
+class DrivenWindow : public MainWindow {
   public:
-    DrivenForm() {
+    DrivenWindow() {
         setOpenDialog([this] { return nextOpenedPath; });
         setMessageBox([this](const QString& text) { messages.append(text); });
     }
@@ -87,30 +88,25 @@ class DrivenForm : public TForm1 {
     // Opens a picture as the user would: "Открыть bmp", then the path chosen in the dialog.
     void open(const QString& path) {
         nextOpenedPath = path;
-        Button1->click();
+        controls().openButton->click();
     }
 
-    void CheckBox1Click(QObject* Sender) override {
-        record("CheckBox1Click", Sender);
-        TForm1::CheckBox1Click(Sender);
+    void standardScreenToggled() override {
+        handlerCalls.append(QStringLiteral("standardScreenToggled"));
+        MainWindow::standardScreenToggled();
     }
-    void CheckBox2Click(QObject* Sender) override {
-        record("CheckBox2Click", Sender);
-        TForm1::CheckBox2Click(Sender);
+    void pictureProgramToggled() override {
+        handlerCalls.append(QStringLiteral("pictureProgramToggled"));
+        MainWindow::pictureProgramToggled();
     }
-    void CheckBox3Click(QObject* Sender) override {
-        record("CheckBox3Click", Sender);
-        TForm1::CheckBox3Click(Sender);
+    void autostartToggled() override {
+        handlerCalls.append(QStringLiteral("autostartToggled"));
+        MainWindow::autostartToggled();
     }
 
     QString nextOpenedPath;
     QStringList messages;
     QStringList handlerCalls;
-
-  private:
-    void record(const char* handler, QObject* Sender) {
-        handlerCalls.append(QStringLiteral("%1(%2)").arg(QLatin1String(handler), Sender->objectName()));
-    }
 };
 
 // A fresh temporary folder as the current directory for one test, so that start-up reads its help file
@@ -135,6 +131,33 @@ class TemporaryCurrentDirectory {
   private:
     QString m_previous;
     QTemporaryDir m_directory;
+};
+
+// Where each window test runs, made by the test's init() and dropped by its cleanup(): a fresh current folder
+// that holds the window's remembered settings and, when asked, the help file that start-up reads, with the
+// error box read instead of shown.
+class WindowFixture {
+  public:
+    enum class HelpFile { Absent, Written };
+
+    explicit WindowFixture(HelpFile help) {
+        if (help == HelpFile::Written) {
+            writeHelpFile("help");
+        }
+    }
+
+    QString path() const { return m_folder.path(); }
+    QString filePath(const QString& name) const { return m_folder.filePath(name); }
+    void writeHelpFile(const QByteArray& bytes) const { WriteFile(filePath(QStringLiteral("help.txt")), bytes); }
+
+    // What the error box has shown so far.
+    const QStringList& shownErrors() const { return m_errors->shown; }
+    // The real error box shows the failures from here on.
+    void useRealErrorBox() { m_errors.reset(); }
+
+  private:
+    TemporaryCurrentDirectory m_folder;
+    std::optional<ErrorBoxCapture> m_errors{std::in_place};
 };
 
 }  // namespace mikropic::test_support

@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/Unit1.h"
 #include "app/error_display.h"
+#include "app/main_window.h"
 #include "app/preparation_panel.h"
 #include "app/qt_texts.h"
 
@@ -52,16 +52,16 @@ int main(int argc, char* argv[]) {
     // A failure is told on the terminal: a modal box would wait for a user who is not there.
     mikropic::SetErrorBox([](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
 
-    mikropic::TForm1 form;
-    form.setOpenDialog([&photo] { return photo; });
-    form.setMessageBox([](const QString&) {});
-    form.setFontDialog([&font] { return font; });
-    form.show();
-    form.Button1->click();
+    mikropic::MainWindow window;
+    window.setOpenDialog([&photo] { return photo; });
+    window.setMessageBox([](const QString&) {});
+    window.setFontDialog([&font] { return font; });
+    window.show();
+    window.controls().openButton->click();
     settle();
-    bool written = save(form, folder, "window-photo.png");
+    bool written = save(window, folder, "window-photo.png");
 
-    QSignalSpy drawn(&form, &mikropic::TForm1::screenDrawn);
+    QSignalSpy drawn(&window, &mikropic::MainWindow::screenDrawn);
     // Waits for the screen of the latest change.
     const auto shown = [&drawn] {
         drawn.clear();
@@ -69,27 +69,28 @@ int main(int argc, char* argv[]) {
         }
         settle();
     };
-    form.PrepareButton->click();
-    form.Preparation->FontButton->click();
-    form.Preparation->SizeBox->setCurrentIndex(static_cast<int>(mikropic::SizeChoice::FitScreen));
-    form.Preparation->MethodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::Atkinson));
-    form.CheckBox1->setChecked(true);
-    form.ScreenToggle->setChecked(true);
+    window.controls().prepareButton->click();
+    window.controls().preparationPanel->FontButton->click();
+    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(mikropic::SizeChoice::FitScreen));
+    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::Atkinson));
+    window.controls().standardScreenBox->setChecked(true);
+    window.controls().screenToggle->setChecked(true);
     shown();
-    written = save(form, folder, "window-mikrosha.png") && written;
+    written = save(window, folder, "window-mikrosha.png") && written;
     // The glyphs matched to the photo's own shades.
-    form.Preparation->GlyphsBox->setChecked(true);
-    form.Preparation->MethodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::OnlyBlack));
+    window.controls().preparationPanel->GlyphsBox->setChecked(true);
+    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::OnlyBlack));
     shown();
-    written = save(form, folder, "window-glyphs.png") && written;
+    written = save(window, folder, "window-glyphs.png") && written;
 
     QTimer::singleShot(0, [&] {
-        form.OpenDialog1->setDirectory(QFileInfo(photo).absolutePath());
-        form.OpenDialog1->resize(form.OpenDialog1->sizeHint().expandedTo(QSize(560, 360)));
+        window.controls().openFileDialog->setDirectory(QFileInfo(photo).absolutePath());
+        window.controls().openFileDialog->resize(
+            window.controls().openFileDialog->sizeHint().expandedTo(QSize(560, 360)));
         settle();
-        written = save(*form.OpenDialog1, folder, "open-dialog-ru.png") && written;
-        form.OpenDialog1->reject();
+        written = save(*window.controls().openFileDialog, folder, "open-dialog-ru.png") && written;
+        window.controls().openFileDialog->reject();
     });
-    form.OpenDialog1->exec();
+    window.controls().openFileDialog->exec();
     return written ? 0 : 1;
 }

@@ -20,8 +20,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
-#include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "app/help_text.h"
@@ -94,8 +94,8 @@ class WindowTest : public QObject {
     void openingThatChangesNothing_data();
     void openingThatChangesNothing();
     void secondOpeningReplacesFirst();
-    void openDialog1_data();
-    void openDialog1();
+    void openFileDialog_data();
+    void openFileDialog();
     void openDialogLeavesNoCompletionList();
     void largePictureScrolls();
     void handlerFailuresAreShown_data();
@@ -103,40 +103,35 @@ class WindowTest : public QObject {
     void errorBoxIsModalStopBox();
 
   private:
-    void writeHelpFile(const QByteArray& bytes) { WriteFile(m_folder->filePath(QStringLiteral("help.txt")), bytes); }
-
-    std::unique_ptr<TemporaryCurrentDirectory> m_folder;
-    std::unique_ptr<ErrorBoxCapture> m_errors;
+    std::optional<WindowFixture> m_fixture;
 };
 
 void WindowTest::init() {
-    m_folder = std::make_unique<TemporaryCurrentDirectory>();
-    m_errors = std::make_unique<ErrorBoxCapture>();
+    m_fixture.emplace(WindowFixture::HelpFile::Absent);
 }
 
 void WindowTest::cleanup() {
-    m_errors.reset();
-    m_folder.reset();
+    m_fixture.reset();
 }
 
 void WindowTest::windowCaptionPlaceAndFont() {
-    writeHelpFile("help");
-    DrivenForm form;
-    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Перекодировка bmp в формат псевдографики Микроши"));
-    QCOMPARE(form.pos(), QPoint(192, 107));
+    m_fixture->writeHelpFile("help");
+    DrivenWindow window;
+    QCOMPARE(window.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Перекодировка bmp в формат псевдографики Микроши"));
+    QCOMPARE(window.pos(), QPoint(192, 107));
     // The design's client area; the studio's bar lies below it.
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.ScrollBox->size(), QSize(465, 300));
-    QCOMPARE(form.ScrollBox->mapTo(&form, QPoint(0, 0)), QPoint(0, 0));
-    QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(form.font().pointSize(), 8);
-    QVERIFY(form.Button3->font().bold());
-    QVERIFY(form.Button4->font().bold());
-    QVERIFY(!form.Button1->font().bold());
-    QCOMPARE(form.Button3->font().pointSize(), 8);
-    QVERIFY(form.menuWidget() == nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.controls().scrollArea->size(), QSize(465, 300));
+    QCOMPARE(window.controls().scrollArea->mapTo(&window, QPoint(0, 0)), QPoint(0, 0));
+    QCOMPARE(window.font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(window.font().pointSize(), 8);
+    QVERIFY(window.controls().helpButton->font().bold());
+    QVERIFY(window.controls().helpCloseButton->font().bold());
+    QVERIFY(!window.controls().openButton->font().bold());
+    QCOMPARE(window.controls().helpButton->font().pointSize(), 8);
+    QVERIFY(window.menuWidget() == nullptr);
 }
 
 void WindowTest::controlLayout_data() {
@@ -205,9 +200,9 @@ void WindowTest::controlLayout() {
     QFETCH(bool, hiddenAtStart);
     QFETCH(bool, enabledAtStart);
 
-    writeHelpFile("help");
-    DrivenForm form;
-    auto* control = form.findChild<QWidget*>(name);
+    m_fixture->writeHelpFile("help");
+    DrivenWindow window;
+    auto* control = window.findChild<QWidget*>(name);
     QVERIFY(control != nullptr);
     QCOMPARE(control->parentWidget()->objectName(), parentName);
     QVERIFY(control->inherits(kind.toLatin1()));
@@ -218,17 +213,17 @@ void WindowTest::controlLayout() {
 }
 
 void WindowTest::tabOrder() {
-    writeHelpFile("help");
-    DrivenForm form;
+    m_fixture->writeHelpFile("help");
+    DrivenWindow window;
     QStringList order;
-    QWidget* widget = form.Button1;
+    QWidget* widget = window.controls().openButton;
     do {
         if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
             order.append(widget->objectName().isEmpty() ? qobject_cast<QAbstractButton*>(widget)->text()
                                                         : widget->objectName());
         }
         widget = widget->nextInFocusChain();
-    } while (widget != form.Button1);
+    } while (widget != window.controls().openButton);
     const QStringList expected = {"Button1", "Button2",   "Button3",   "Button4",   "Memo1",
                                   "Button5", "Button6",   "Edit1",     "CheckBox1", QStringLiteral("Черный"),
                                   "Белый",   "CheckBox2", "CheckBox3", "CheckBox4"};
@@ -249,7 +244,7 @@ void WindowTest::defaultOutputPath_data() {
 
 void WindowTest::defaultOutputPath() {
     QFETCH(bool, deepFolder);
-    QString folder = m_folder->path();
+    QString folder = m_fixture->path();
     if (deepFolder) {
         const QString step = QStringLiteral("папка-с-длинным-именем-") + QString(40, QLatin1Char('x'));
         for (int depth = 0; depth < 5; ++depth) {
@@ -260,22 +255,22 @@ void WindowTest::defaultOutputPath() {
         QVERIFY(folder.size() > 300);
     }
     WriteFile(QStringLiteral("help.txt"), "help");
-    DrivenForm form;
-    QCOMPARE(form.outputPath(), folder + QStringLiteral("/scrmikr.rk"));
-    QCOMPARE(m_errors->shown, QStringList());
+    DrivenWindow window;
+    QCOMPARE(window.outputPath(), folder + QStringLiteral("/scrmikr.rk"));
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
 }
 
 void WindowTest::startWithoutHelpFile() {
-    DrivenForm form;
-    QCOMPARE(m_errors->shown, QStringList{QStringLiteral("Cannot open file help.txt.")});
-    QCOMPARE(form.Memo1->toPlainText(), QString());
+    DrivenWindow window;
+    QCOMPARE(m_fixture->shownErrors(), QStringList{QStringLiteral("Cannot open file help.txt.")});
+    QCOMPARE(window.controls().helpText->toPlainText(), QString());
     // Start-up goes on past the missing help: the display programs are there for the first save.
-    QCOMPARE(form.displayPrograms().CompressedDisplayProgram.size(), std::size_t{208});
-    QCOMPARE(form.displayPrograms().PlainDisplayProgram.size(), std::size_t{208});
-    QCOMPARE(form.outputPath(), m_folder->filePath(QStringLiteral("scrmikr.rk")));
-    form.Button3->click();
-    QVERIFY(!form.Panel1->isHidden());
-    QCOMPARE(form.Memo1->toPlainText(), QString());
+    QCOMPARE(window.displayPrograms().CompressedDisplayProgram.size(), std::size_t{208});
+    QCOMPARE(window.displayPrograms().PlainDisplayProgram.size(), std::size_t{208});
+    QCOMPARE(window.outputPath(), m_fixture->filePath(QStringLiteral("scrmikr.rk")));
+    window.controls().helpButton->click();
+    QVERIFY(!window.controls().helpPanel->isHidden());
+    QCOMPARE(window.controls().helpText->toPlainText(), QString());
 }
 
 void WindowTest::helpText_data() {
@@ -299,19 +294,20 @@ void WindowTest::helpText_data() {
 void WindowTest::helpText() {
     QFETCH(QByteArray, fileBytes);
     QFETCH(QString, shownText);
-    writeHelpFile(fileBytes);
-    DrivenForm form;
-    QCOMPARE(m_errors->shown, QStringList());
-    QCOMPARE(form.Memo1->toPlainText(), shownText);
-    QCOMPARE(form.Memo1->document()->blockCount(), static_cast<int>(shownText.count(QLatin1Char('\n'))) + 1);
+    m_fixture->writeHelpFile(fileBytes);
+    DrivenWindow window;
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
+    QCOMPARE(window.controls().helpText->toPlainText(), shownText);
+    QCOMPARE(window.controls().helpText->document()->blockCount(),
+             static_cast<int>(shownText.count(QLatin1Char('\n'))) + 1);
 }
 
 void WindowTest::shippedHelpFile() {
     const QByteArray shipped = ReadFile(QStringLiteral(MIKROPIC_HELP_FILE));
     QVERIFY(shipped.size() > 1000);
-    writeHelpFile(shipped);
-    DrivenForm form;
-    const QString text = form.Memo1->toPlainText();
+    m_fixture->writeHelpFile(shipped);
+    DrivenWindow window;
+    const QString text = window.controls().helpText->toPlainText();
     QVERIFY2(!text.contains(QChar(0xFFFD)), "the help file holds a byte that is no Windows-1251 character");
     QVERIFY(!text.contains(QLatin1Char('\r')));
     QVERIFY(text.startsWith(QStringLiteral("Перекодировка bmp в формат псевдографики Микроши\n")));
@@ -345,25 +341,25 @@ void WindowTest::helpFileFound() {
         }
     }
     if (holdingHelp.contains(QLatin1Char('c'))) {
-        writeHelpFile("help");
+        m_fixture->writeHelpFile("help");
     }
     const QString expected = found.contains(QLatin1Char('/')) ? root + found : found;
     QCOMPARE(FindHelpFile({root + QLatin1Char('p'), root + QLatin1Char('d')}), expected);
 }
 
 void WindowTest::windowIcon() {
-    writeHelpFile("help");
-    DrivenForm form;
-    const QImage icon = form.windowIcon().pixmap(QSize(32, 32)).toImage();
+    m_fixture->writeHelpFile("help");
+    DrivenWindow window;
+    const QImage icon = window.windowIcon().pixmap(QSize(32, 32)).toImage();
     QCOMPARE(icon.size(), QSize(32, 32));
     // The icon is drawn, not an empty square: its frame and its screen differ in colour.
     QVERIFY(icon.pixel(16, 3) != icon.pixel(16, 16));
 }
 
 void WindowTest::aboutShowsVersion() {
-    writeHelpFile("help");
-    DrivenForm form;
-    const ShownBox box = acceptBoxShownBy([&form] { form.AboutButton->click(); });
+    m_fixture->writeHelpFile("help");
+    DrivenWindow window;
+    const ShownBox box = acceptBoxShownBy([&window] { window.controls().aboutButton->click(); });
     QCOMPARE(box.caption, QStringLiteral("О программе"));
     // The version the command line's --version prints, from the same build.
     QVERIFY2(box.text.startsWith(QStringLiteral("mikropic %1\n").arg(QString::fromLatin1(kVersion))),
@@ -395,18 +391,18 @@ void WindowTest::qtTextsInRussian() {
 }
 
 void WindowTest::helpPanelShowsAndHides() {
-    writeHelpFile("first line\r\nsecond line");
-    DrivenForm form;
-    form.Button3->click();
-    form.Button3->click();
-    QVERIFY(!form.Panel1->isHidden());
-    form.Memo1->appendPlainText(QStringLiteral("typed by the user"));
-    form.Button4->click();
-    QVERIFY(form.Panel1->isHidden());
-    QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("first line\nsecond line\ntyped by the user"));
-    form.Button3->click();
-    QVERIFY(!form.Panel1->isHidden());
-    QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("first line\nsecond line\ntyped by the user"));
+    m_fixture->writeHelpFile("first line\r\nsecond line");
+    DrivenWindow window;
+    window.controls().helpButton->click();
+    window.controls().helpButton->click();
+    QVERIFY(!window.controls().helpPanel->isHidden());
+    window.controls().helpText->appendPlainText(QStringLiteral("typed by the user"));
+    window.controls().helpCloseButton->click();
+    QVERIFY(window.controls().helpPanel->isHidden());
+    QCOMPARE(window.controls().helpText->toPlainText(), QStringLiteral("first line\nsecond line\ntyped by the user"));
+    window.controls().helpButton->click();
+    QVERIFY(!window.controls().helpPanel->isHidden());
+    QCOMPARE(window.controls().helpText->toPlainText(), QStringLiteral("first line\nsecond line\ntyped by the user"));
 }
 
 void WindowTest::optionsPanelLiesOverHelpPanel_data() {
@@ -417,29 +413,29 @@ void WindowTest::optionsPanelLiesOverHelpPanel_data() {
 
 void WindowTest::optionsPanelLiesOverHelpPanel() {
     QFETCH(bool, helpFirst);
-    writeHelpFile(QByteArray(2000, 'w'));
-    DrivenForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form, kWindowWaitMilliseconds));
-    QPushButton* first = helpFirst ? form.Button3 : form.Button2;
-    QPushButton* second = helpFirst ? form.Button2 : form.Button3;
+    m_fixture->writeHelpFile(QByteArray(2000, 'w'));
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
+    QPushButton* first = helpFirst ? window.controls().helpButton : window.controls().saveButton;
+    QPushButton* second = helpFirst ? window.controls().saveButton : window.controls().helpButton;
     first->click();
     second->click();
     second->click();
     first->click();
 
     // A point of the options panel where it has no control of its own, over the help text box.
-    const QPoint overBoth = form.Panel2->geometry().topLeft() + QPoint(240, 140);
-    QVERIFY(form.Memo1->geometry().translated(form.Panel1->pos()).contains(overBoth));
-    QCOMPARE(form.ClientArea->childAt(overBoth), form.Panel2);
+    const QPoint overBoth = window.controls().optionsPanel->geometry().topLeft() + QPoint(240, 140);
+    QVERIFY(window.controls().helpText->geometry().translated(window.controls().helpPanel->pos()).contains(overBoth));
+    QCOMPARE(window.controls().clientArea->childAt(overBoth), window.controls().optionsPanel);
     // The help panel's title and "X" stay uncovered in the options panel's top margin.
-    const QPoint xButton = form.Button4->geometry().center() + form.Panel1->pos();
-    QCOMPARE(form.ClientArea->childAt(xButton), form.Button4);
-    const QPoint title = form.Label1->geometry().center() + form.Panel1->pos();
-    QCOMPARE(form.ClientArea->childAt(title), form.Label1);
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
-    QVERIFY(form.Panel1->isHidden());
-    QVERIFY(!form.Panel2->isHidden());
+    const QPoint xButton = window.controls().helpCloseButton->geometry().center() + window.controls().helpPanel->pos();
+    QCOMPARE(window.controls().clientArea->childAt(xButton), window.controls().helpCloseButton);
+    const QPoint title = window.controls().helpTitle->geometry().center() + window.controls().helpPanel->pos();
+    QCOMPARE(window.controls().clientArea->childAt(title), window.controls().helpTitle);
+    QTest::mouseClick(window.controls().helpCloseButton, Qt::LeftButton);
+    QVERIFY(window.controls().helpPanel->isHidden());
+    QVERIFY(!window.controls().optionsPanel->isHidden());
 }
 
 void WindowTest::openingPicture_data() {
@@ -478,29 +474,29 @@ void WindowTest::openingPicture() {
     QFETCH(QString, sizeLabel);
     QFETCH(QString, outputName);
 
-    writeHelpFile("help");
-    const QString directory = folder.isEmpty() ? m_folder->path() : m_folder->filePath(folder);
+    m_fixture->writeHelpFile("help");
+    const QString directory = folder.isEmpty() ? m_fixture->path() : m_fixture->filePath(folder);
     QVERIFY(QDir().mkpath(directory));
     const QString path = directory + QLatin1Char('/') + fileName;
     // A black top-left pixel, so the picture's placement and orientation can be seen in what is shown.
     WriteFile(path, Bmp24(pictureSize.width(), pictureSize.height(),
                           [](int x, int y) { return x == 0 && y == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255); }));
-    DrivenForm form;
-    form.open(path);
+    DrivenWindow window;
+    window.open(path);
 
-    QCOMPARE(m_errors->shown, QStringList());
-    QCOMPARE(form.Label4->text(), sizeLabel);
-    QCOMPARE(form.outputPath(), directory + QLatin1Char('/') + outputName);
-    QCOMPARE(form.Image1->geometry(), QRect(QPoint(8, 40), pictureSize));
-    const QImage shown = form.Image1->pixmap().toImage();
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
+    QCOMPARE(window.controls().sizeLabel->text(), sizeLabel);
+    QCOMPARE(window.outputPath(), directory + QLatin1Char('/') + outputName);
+    QCOMPARE(window.controls().pictureView->geometry(), QRect(QPoint(8, 40), pictureSize));
+    const QImage shown = window.controls().pictureView->pixmap().toImage();
     QCOMPARE(shown.size(), pictureSize);
     QCOMPARE(shown.pixel(0, 0) & 0xFFFFFF, 0x000000u);
     if (pictureSize.width() > 1) {
         QCOMPARE(shown.pixel(1, 0) & 0xFFFFFF, 0xFFFFFFu);
     }
-    QVERIFY(form.picture().has_value());
-    QCOMPARE(form.picture()->width(), pictureSize.width());
-    QCOMPARE(form.picture()->height(), pictureSize.height());
+    QVERIFY(window.picture().has_value());
+    QCOMPARE(window.picture()->width(), pictureSize.width());
+    QCOMPARE(window.picture()->height(), pictureSize.height());
 }
 
 void WindowTest::openingThatChangesNothing_data() {
@@ -526,58 +522,58 @@ void WindowTest::openingThatChangesNothing() {
     QFETCH(QByteArray, fileBytes);
     QFETCH(QStringList, errorsShown);
 
-    writeHelpFile("help");
-    const QString first = m_folder->filePath(QStringLiteral("first.bmp"));
+    m_fixture->writeHelpFile("help");
+    const QString first = m_fixture->filePath(QStringLiteral("first.bmp"));
     WriteFile(first, Bmp24({"X..", "..."}));
-    DrivenForm form;
-    form.open(first);
-    QCOMPARE(form.Label4->text(), QStringLiteral("4 : 2"));
+    DrivenWindow window;
+    window.open(first);
+    QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral("4 : 2"));
 
     QString path;
     if (!fileName.isEmpty()) {
-        path = m_folder->filePath(fileName);
+        path = m_fixture->filePath(fileName);
         if (fileName == QLatin1String("folder.bmp")) {
             QVERIFY(QDir().mkdir(path));
         } else if (!fileBytes.isEmpty()) {
             WriteFile(path, fileBytes);
         }
     }
-    form.open(path);
+    window.open(path);
 
-    QCOMPARE(m_errors->shown, errorsShown);
-    QCOMPARE(form.Label4->text(), QStringLiteral("4 : 2"));
-    QCOMPARE(form.outputPath(), m_folder->filePath(QStringLiteral("first.rkm")));
-    QCOMPARE(form.workingSize().width, 4);
-    QCOMPARE(form.workingSize().height, 2);
-    QCOMPARE(form.Image1->geometry(), QRect(8, 40, 3, 2));
-    QCOMPARE(form.picture()->pixel(0, 0), kBlack);
-    QCOMPARE(form.picture()->pixel(1, 0), kWhite);
+    QCOMPARE(m_fixture->shownErrors(), errorsShown);
+    QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral("4 : 2"));
+    QCOMPARE(window.outputPath(), m_fixture->filePath(QStringLiteral("first.rkm")));
+    QCOMPARE(window.workingSize().width, 4);
+    QCOMPARE(window.workingSize().height, 2);
+    QCOMPARE(window.controls().pictureView->geometry(), QRect(8, 40, 3, 2));
+    QCOMPARE(window.picture()->pixel(0, 0), kBlack);
+    QCOMPARE(window.picture()->pixel(1, 0), kWhite);
 }
 
 void WindowTest::secondOpeningReplacesFirst() {
-    writeHelpFile("help");
-    const QString first = m_folder->filePath(QStringLiteral("first.bmp"));
-    const QString second = m_folder->filePath(QStringLiteral("second.bmp"));
+    m_fixture->writeHelpFile("help");
+    const QString first = m_fixture->filePath(QStringLiteral("first.bmp"));
+    const QString second = m_fixture->filePath(QStringLiteral("second.bmp"));
     WriteFile(first, WhiteBmp24(20, 10));
     WriteFile(second, Bmp24({"X", "X", "X"}));
-    DrivenForm form;
-    form.open(first);
-    form.Button2->click();
-    form.Edit1->setText(QStringLiteral("1234"));
-    form.CheckBox1->setChecked(true);
-    form.open(second);
+    DrivenWindow window;
+    window.open(first);
+    window.controls().saveButton->click();
+    window.controls().addressEdit->setText(QStringLiteral("1234"));
+    window.controls().standardScreenBox->setChecked(true);
+    window.open(second);
 
-    QCOMPARE(form.Label4->text(), QStringLiteral("2 : 4"));
-    QCOMPARE(form.outputPath(), m_folder->filePath(QStringLiteral("second.rkm")));
-    QCOMPARE(form.Image1->geometry(), QRect(8, 40, 1, 3));
-    QCOMPARE(form.picture()->pixel(0, 2), kBlack);
+    QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral("2 : 4"));
+    QCOMPARE(window.outputPath(), m_fixture->filePath(QStringLiteral("second.rkm")));
+    QCOMPARE(window.controls().pictureView->geometry(), QRect(8, 40, 1, 3));
+    QCOMPARE(window.picture()->pixel(0, 2), kBlack);
     // Opening leaves the save options as they were.
-    QVERIFY(!form.Panel2->isHidden());
-    QVERIFY(form.CheckBox1->isChecked());
-    QCOMPARE(form.Edit1->text(), QStringLiteral("76D0"));
+    QVERIFY(!window.controls().optionsPanel->isHidden());
+    QVERIFY(window.controls().standardScreenBox->isChecked());
+    QCOMPARE(window.controls().addressEdit->text(), QStringLiteral("76D0"));
 }
 
-void WindowTest::openDialog1_data() {
+void WindowTest::openFileDialog_data() {
     QTest::addColumn<QString>("typedName");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("sizeLabel");
@@ -588,51 +584,51 @@ void WindowTest::openDialog1_data() {
 }
 
 // The real dialog, answered the moment it opens.
-void WindowTest::openDialog1() {
+void WindowTest::openFileDialog() {
     QFETCH(QString, typedName);
     QFETCH(bool, accepted);
     QFETCH(QString, sizeLabel);
-    writeHelpFile("help");
-    WriteFile(m_folder->filePath(QStringLiteral("picture.bmp")), WhiteBmp24(5, 3));
-    TForm1 form;
+    m_fixture->writeHelpFile("help");
+    WriteFile(m_fixture->filePath(QStringLiteral("picture.bmp")), WhiteBmp24(5, 3));
+    MainWindow window;
     const QStringList filters = {QStringLiteral("Картинки (*.bmp *.png *.jpg *.jpeg *.gif *.pnm *.pbm *.pgm *.ppm)"),
                                  QStringLiteral("*.bmp"), QStringLiteral("Все файлы (*)")};
-    QCOMPARE(form.OpenDialog1->nameFilters(), filters);
-    QCOMPARE(form.OpenDialog1->defaultSuffix(), QStringLiteral("bmp"));
-    QCOMPARE(form.OpenDialog1->fileMode(), QFileDialog::AnyFile);
-    QCOMPARE(form.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(window.controls().openFileDialog->nameFilters(), filters);
+    QCOMPARE(window.controls().openFileDialog->defaultSuffix(), QStringLiteral("bmp"));
+    QCOMPARE(window.controls().openFileDialog->fileMode(), QFileDialog::AnyFile);
+    QCOMPARE(window.controls().openFileDialog->acceptMode(), QFileDialog::AcceptOpen);
 
     QTimer::singleShot(0, [&] {
-        form.OpenDialog1->setDirectory(m_folder->path());
-        form.OpenDialog1->selectFile(typedName);
-        QDialog* dialog = form.OpenDialog1;
+        window.controls().openFileDialog->setDirectory(m_fixture->path());
+        window.controls().openFileDialog->selectFile(typedName);
+        QDialog* dialog = window.controls().openFileDialog;
         if (accepted) {
             dialog->accept();
         } else {
             dialog->reject();
         }
     });
-    form.Button1->click();
-    QCOMPARE(m_errors->shown, QStringList());
-    QCOMPARE(form.Label4->text(), sizeLabel);
+    window.controls().openButton->click();
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
+    QCOMPARE(window.controls().sizeLabel->text(), sizeLabel);
 }
 
 // Typing a whole path and Enter: the folder's listing, still being read when the dialog closes, must not bring
 // the dialog's completion list back over the main window.
 void WindowTest::openDialogLeavesNoCompletionList() {
-    writeHelpFile("help");
-    const QString folder = m_folder->filePath(QStringLiteral("pictures"));
+    m_fixture->writeHelpFile("help");
+    const QString folder = m_fixture->filePath(QStringLiteral("pictures"));
     QVERIFY(QDir().mkpath(folder));
     for (const char* name : {"picture.bmp", "picture-2.bmp", "photo.bmp"}) {
         WriteFile(folder + QLatin1Char('/') + QLatin1String(name), WhiteBmp24(5, 3));
     }
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* nameField = form.OpenDialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* nameField = window.controls().openFileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(nameField && nameField->completer());
     QAbstractItemView* completionList = nameField->completer()->popup();
-    auto* listing = form.OpenDialog1->findChild<QFileSystemModel*>();
+    auto* listing = window.controls().openFileDialog->findChild<QFileSystemModel*>();
     QVERIFY(listing);
     QSignalSpy folderRead(listing, &QFileSystemModel::directoryLoaded);
 
@@ -640,22 +636,22 @@ void WindowTest::openDialogLeavesNoCompletionList() {
     bool closedByEnter = false;
     QTimer::singleShot(0, [&] {
         // The user's keys go to the dialog's name field.
-        QApplication::setActiveWindow(form.OpenDialog1);
+        QApplication::setActiveWindow(window.controls().openFileDialog);
         nameField->setFocus();
         QTest::keyClicks(nameField, folder + QStringLiteral("/picture.bmp"));
         // The list offers picture.bmp and picture-2.bmp once the folder has been read; Enter goes to it.
         listOpenAtEnter = QTest::qWaitFor([&] { return completionList->isVisible(); }, 60000);
         QTest::keyClick(listOpenAtEnter ? static_cast<QWidget*>(completionList) : nameField, Qt::Key_Return);
-        closedByEnter = !form.OpenDialog1->isVisible();
+        closedByEnter = !window.controls().openFileDialog->isVisible();
         if (!closedByEnter) {
-            form.OpenDialog1->reject();
+            window.controls().openFileDialog->reject();
         }
     });
-    form.Button1->click();
+    window.controls().openButton->click();
     QVERIFY(listOpenAtEnter);
     QVERIFY(closedByEnter);
-    QCOMPARE(form.Label4->text(), QStringLiteral("6 : 4"));
-    QVERIFY(!form.OpenDialog1->isVisible());
+    QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral("6 : 4"));
+    QVERIFY(!window.controls().openFileDialog->isVisible());
     // Every folder the dialog began to read has been read, and its late results handled.
     QTRY_VERIFY_WITH_TIMEOUT(folderRead.contains(QVariantList{folder}), 60000);
     QCoreApplication::processEvents();
@@ -663,20 +659,20 @@ void WindowTest::openDialogLeavesNoCompletionList() {
 }
 
 void WindowTest::largePictureScrolls() {
-    writeHelpFile("help");
-    const QString path = m_folder->filePath(QStringLiteral("large.bmp"));
+    m_fixture->writeHelpFile("help");
+    const QString path = m_fixture->filePath(QStringLiteral("large.bmp"));
     WriteFile(path, WhiteBmp24(600, 400));
-    DrivenForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form, kWindowWaitMilliseconds));
-    QCOMPARE(form.ScrollBox->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(form.ScrollBox->verticalScrollBar()->maximum(), 0);
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
+    QCOMPARE(window.controls().scrollArea->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(window.controls().scrollArea->verticalScrollBar()->maximum(), 0);
 
-    form.open(path);
+    window.open(path);
     QApplication::processEvents();
-    const QSize viewport = form.ScrollBox->viewport()->size();
-    QCOMPARE(form.ScrollBox->horizontalScrollBar()->maximum(), 8 + 600 - viewport.width());
-    QCOMPARE(form.ScrollBox->verticalScrollBar()->maximum(), 40 + 400 - viewport.height());
+    const QSize viewport = window.controls().scrollArea->viewport()->size();
+    QCOMPARE(window.controls().scrollArea->horizontalScrollBar()->maximum(), 8 + 600 - viewport.width());
+    QCOMPARE(window.controls().scrollArea->verticalScrollBar()->maximum(), 40 + 400 - viewport.height());
 }
 
 void WindowTest::handlerFailuresAreShown_data() {
@@ -690,9 +686,9 @@ void WindowTest::handlerFailuresAreShown_data() {
 void WindowTest::handlerFailuresAreShown() {
     QFETCH(int, failure);
     QFETCH(QString, shownText);
-    writeHelpFile("help");
-    DrivenForm form;
-    form.setOpenDialog([failure]() -> QString {
+    m_fixture->writeHelpFile("help");
+    DrivenWindow window;
+    window.setOpenDialog([failure]() -> QString {
         switch (failure) {
             case 0:
                 throw Error("Не удалось открыть диалог");
@@ -702,20 +698,20 @@ void WindowTest::handlerFailuresAreShown() {
                 throw std::out_of_range("vector::_M_range_check");
         }
     });
-    form.Button1->click();
-    QCOMPARE(m_errors->shown, QStringList{shownText});
-    QCOMPARE(form.Label4->text(), QStringLiteral(".."));
-    QVERIFY(!form.picture().has_value());
+    window.controls().openButton->click();
+    QCOMPARE(m_fixture->shownErrors(), QStringList{shownText});
+    QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral(".."));
+    QVERIFY(!window.picture().has_value());
 }
 
 void WindowTest::errorBoxIsModalStopBox() {
-    writeHelpFile("help");
-    DrivenForm form;
-    m_errors.reset();  // the real box from here on
+    m_fixture->writeHelpFile("help");
+    DrivenWindow window;
+    m_fixture->useRealErrorBox();
     QApplication::setApplicationDisplayName(QStringLiteral("mikropic"));
-    const ShownBox box = acceptBoxShownBy([&form] {
-        form.setOpenDialog([]() -> QString { throw Error("'$12G4' is not a valid integer value"); });
-        form.Button1->click();
+    const ShownBox box = acceptBoxShownBy([&window] {
+        window.setOpenDialog([]() -> QString { throw Error("'$12G4' is not a valid integer value"); });
+        window.controls().openButton->click();
     });
     QCOMPARE(box.caption, QStringLiteral("mikropic"));
     QCOMPARE(box.text, QStringLiteral("'$12G4' is not a valid integer value."));

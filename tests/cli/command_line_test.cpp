@@ -26,7 +26,6 @@ TEST(ParseCommandLine, ConvertTakesThePictureAndEveryOption) {
     EXPECT_EQ("pic.bmp", command.picturePath);
     EXPECT_EQ("out.rkm", command.outputPath.value_or(""));
     EXPECT_TRUE(command.options.StandardScreen);
-    EXPECT_TRUE(command.options.PictureProgram);
     EXPECT_EQ(BorderChoice::White, command.options.Border);
     EXPECT_TRUE(command.options.Autostart);
     EXPECT_TRUE(command.options.CompressLines);
@@ -37,7 +36,6 @@ TEST(ParseCommandLine, DefaultsMatchTheWindowAtStart) {
     EXPECT_FALSE(command.outputPath.has_value());
     EXPECT_EQ("", command.options.AddressText);
     EXPECT_FALSE(command.options.StandardScreen);
-    EXPECT_FALSE(command.options.PictureProgram);
     EXPECT_EQ(BorderChoice::Black, command.options.Border);
     EXPECT_FALSE(command.options.Autostart);
     EXPECT_FALSE(command.options.CompressLines);

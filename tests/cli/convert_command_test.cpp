@@ -64,7 +64,7 @@ TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
         SaveOptions saveOptions;
     };
     SaveOptions standardWhite;
-    standardWhite.StandardScreen = standardWhite.PictureProgram = true;
+    standardWhite.StandardScreen = true;
     standardWhite.Border = BorderChoice::White;
     SaveOptions autostart = standardWhite;
     autostart.Autostart = autostart.CompressLines = true;
@@ -88,10 +88,10 @@ TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
         }
         WorkingSize size = WorkingSizeFor(width, height);
         class Quiet final : public ConversionHost {
-            void HideOptionsPanel() override {}
-            void ShowPictureSize(int, int) override {}
-            void SetAddressText(const std::string&) override {}
-            void ShowMessage(const std::string&) override {}
+            void hideOptionsPanel() override {}
+            void showPictureSize(int, int) override {}
+            void setAddressText(const std::string&) override {}
+            void showMessage(const std::string&) override {}
         } host;
         RunConversionJob(memory, size, c.saveOptions, folder.file("job.rkm"), BuildDisplayPrograms(), host);
         EXPECT_TRUE(SameBytes(ReadFile(folder.file("job.rkm")), ReadFile(folder.file("cli.rkm")))) << c.options[0];
@@ -583,7 +583,7 @@ TEST_F(FontCommands, ConvertWithAllGlyphsAndTheSearchDitherSearchesTheGlyphs) {
                                     "search", "--standard-screen", "--output", tape});
     ASSERT_EQ(0, outcome.exitCode) << outcome.err;
     SaveOptions options;
-    options.StandardScreen = options.PictureProgram = true;
+    options.StandardScreen = true;
     const MikroshaFont synthetic = MikroshaFont::fromFile(test_support::SyntheticFontFile());
     const CellCodes searched = MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Search);
     ASSERT_NE(searched.codes, MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Match).codes);

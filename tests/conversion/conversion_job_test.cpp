@@ -22,12 +22,12 @@ using test_support::TemporaryFolder;
 // Keeps the host calls in order, as text, and the address field as the window would.
 class RecordingHost final : public ConversionHost {
   public:
-    void HideOptionsPanel() override { calls.push_back("HideOptionsPanel"); }
-    void ShowPictureSize(int width, int height) override {
-        calls.push_back("ShowPictureSize " + std::to_string(width) + " : " + std::to_string(height));
+    void hideOptionsPanel() override { calls.push_back("hideOptionsPanel"); }
+    void showPictureSize(int width, int height) override {
+        calls.push_back("showPictureSize " + std::to_string(width) + " : " + std::to_string(height));
     }
-    void SetAddressText(const std::string& text) override { calls.push_back("SetAddressText " + text); }
-    void ShowMessage(const std::string& text) override { calls.push_back("ShowMessage " + text); }
+    void setAddressText(const std::string& text) override { calls.push_back("setAddressText " + text); }
+    void showMessage(const std::string& text) override { calls.push_back("showMessage " + text); }
 
     std::vector<std::string> calls;
 };
@@ -62,7 +62,7 @@ SaveOptions WithAddress(const std::string& text) {
 SaveOptions StandardScreen(bool autostart = false, bool compressLines = false) {
     SaveOptions options;
     options.AddressText = "1234";
-    options.StandardScreen = options.PictureProgram = true;
+    options.StandardScreen = true;
     options.Autostart = autostart;
     options.CompressLines = compressLines;
     return options;
@@ -70,8 +70,8 @@ SaveOptions StandardScreen(bool autostart = false, bool compressLines = false) {
 
 TEST_F(ConversionJobTest, FreeSizeWithABlankAddressLoadsAtZero) {
     ASSERT_EQ("", Run(WithAddress(" \t ")));
-    EXPECT_EQ((std::vector<std::string>{"HideOptionsPanel", "SetAddressText 0000",
-                                        "ShowMessage Файл сохранен (" + path + ")"}),
+    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "setAddressText 0000",
+                                        "showMessage Файл сохранен (" + path + ")"}),
               host.calls);
     const std::string file = Written();
     ASSERT_EQ(1608u, file.size());
@@ -82,7 +82,7 @@ TEST_F(ConversionJobTest, FreeSizeWithABlankAddressLoadsAtZero) {
 
 TEST_F(ConversionJobTest, FreeSizeKeepsTheTypedFieldAndReadsItTrimmed) {
     ASSERT_EQ("", Run(WithAddress("  1a2b ")));
-    EXPECT_EQ((std::vector<std::string>{"HideOptionsPanel", "ShowMessage Файл сохранен (" + path + ")"}), host.calls);
+    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "showMessage Файл сохранен (" + path + ")"}), host.calls);
     EXPECT_TRUE(SameBytes(ByteString({0x1A, 0x2B}), Written().substr(0, 2)));
 }
 
@@ -94,7 +94,7 @@ TEST_F(ConversionJobTest, AddressesWrapAndNineDigitsFail) {
 
 TEST_F(ConversionJobTest, ABadAddressStopsBeforeAnyFileAndKeepsTheField) {
     EXPECT_EQ("'$12G4' is not a valid integer value", Run(WithAddress("12G4")));
-    EXPECT_EQ(std::vector<std::string>{"HideOptionsPanel"}, host.calls);
+    EXPECT_EQ(std::vector<std::string>{"hideOptionsPanel"}, host.calls);
     EXPECT_EQ(0u, folder.entryCount());
 }
 
@@ -122,8 +122,8 @@ TEST_F(ConversionJobTest, StandardScreenFitsShowsTheSizeAndForces76D0) {
     picture = MemoryPicture(300, 7, kBlack);
     size = {300, 8};
     ASSERT_EQ("", Run(StandardScreen()));
-    EXPECT_EQ((std::vector<std::string>{"HideOptionsPanel", "ShowPictureSize 128 : 50", "SetAddressText 76D0",
-                                        "ShowMessage Файл сохранен (" + path + ")"}),
+    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "showPictureSize 128 : 50", "setAddressText 76D0",
+                                        "showMessage Файл сохранен (" + path + ")"}),
               host.calls);
     EXPECT_EQ(128, size.width);
     EXPECT_EQ(50, size.height);
@@ -139,8 +139,8 @@ TEST_F(ConversionJobTest, StandardScreenWithABlankFieldRewritesItTwice) {
     SaveOptions options = StandardScreen();
     options.AddressText = "";
     ASSERT_EQ("", Run(options));
-    EXPECT_EQ((std::vector<std::string>{"HideOptionsPanel", "ShowPictureSize 128 : 50", "SetAddressText 0000",
-                                        "SetAddressText 76D0", "ShowMessage Файл сохранен (" + path + ")"}),
+    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "showPictureSize 128 : 50", "setAddressText 0000",
+                                        "setAddressText 76D0", "showMessage Файл сохранен (" + path + ")"}),
               host.calls);
 }
 
@@ -189,7 +189,7 @@ TEST_F(ConversionJobTest, AFailedWriteComesAfterTheFitAndTheFieldButBeforeAnyMes
     size = {64, 64};
     path = folder.file("gone/screen.rkm");
     EXPECT_EQ("Invalid filename", Run(StandardScreen()));
-    EXPECT_EQ((std::vector<std::string>{"HideOptionsPanel", "ShowPictureSize 128 : 50", "SetAddressText 76D0"}),
+    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "showPictureSize 128 : 50", "setAddressText 76D0"}),
               host.calls);
     EXPECT_EQ(128, picture.width());
     EXPECT_EQ(0u, folder.entryCount());
@@ -259,42 +259,41 @@ TEST(ConversionJobOnCells, WritesWhatThePictureJobWritesForTheSameCodes) {
         RecordingHost cellsHost;
         RunConversionJob(cells, options, folder.file("cells.rkm"), programs, cellsHost);
         EXPECT_TRUE(SameBytes(ReadFile(folder.file("picture.rkm")), ReadFile(folder.file("cells.rkm"))));
-        EXPECT_EQ(cellsHost.calls.front(), "HideOptionsPanel");
-        EXPECT_EQ(cellsHost.calls.back(), "ShowMessage Файл сохранен (" + folder.file("cells.rkm") + ")");
+        EXPECT_EQ(cellsHost.calls.front(), "hideOptionsPanel");
+        EXPECT_EQ(cellsHost.calls.back(), "showMessage Файл сохранен (" + folder.file("cells.rkm") + ")");
     }
 }
 
-TEST(SelectDisplayProgram, ChoosesByAllFourOptions) {
+TEST(SelectDisplayProgram, ChoosesByTheThreeOptions) {
     const DisplayPrograms programs = BuildDisplayPrograms();
     struct Case {
-        bool standardScreen, pictureProgram, autostart, compressLines;
+        bool standardScreen, autostart, compressLines;
         const Bytes* expected;
     };
     const Bytes none;
     const Case cases[] = {
-        {true, true, true, true, &programs.CompressedDisplayProgram},
-        {true, true, true, false, &programs.PlainDisplayProgram},
-        {true, true, false, true, &none},
-        {true, false, true, true, &none},
-        {false, true, true, true, &none},
-        {false, false, true, false, &none},
-        {false, false, false, true, &none},
-        {false, false, false, false, &none},
+        {true, true, true, &programs.CompressedDisplayProgram},
+        {true, true, false, &programs.PlainDisplayProgram},
+        {true, false, true, &none},
+        {true, false, false, &none},
+        {false, true, true, &none},
+        {false, true, false, &none},
+        {false, false, true, &none},
+        {false, false, false, &none},
     };
     for (const Case& c : cases) {
         SaveOptions options;
         options.StandardScreen = c.standardScreen;
-        options.PictureProgram = c.pictureProgram;
         options.Autostart = c.autostart;
         options.CompressLines = c.compressLines;
         EXPECT_EQ(*c.expected, SelectDisplayProgram(options, programs))
-            << c.standardScreen << c.pictureProgram << c.autostart << c.compressLines;
+            << c.standardScreen << c.autostart << c.compressLines;
     }
 }
 
 TEST(SelectDisplayProgram, GivesNothingBeforeTheImagesAreBuilt) {
     SaveOptions options;
-    options.StandardScreen = options.PictureProgram = options.Autostart = true;
+    options.StandardScreen = options.Autostart = true;
     EXPECT_EQ("", SelectDisplayProgram(options, DisplayPrograms{}));
 }
 

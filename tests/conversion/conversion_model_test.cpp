@@ -148,7 +148,7 @@ ModelResult ModelJob(ModelState& state, const SaveOptions& options, const Displa
             screen += inPicture ? ModelCode(state.picture, c - 8, r - 3) : fill;
         }
     }
-    if (options.PictureProgram && options.Autostart) {
+    if (options.Autostart) {
         result.file = std::string("\x76\x00\x7F\xFD", 4);
         result.file += options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
         result.file += screen + std::string(10, ' ');
@@ -162,10 +162,10 @@ ModelResult ModelJob(ModelState& state, const SaveOptions& options, const Displa
 class FieldHost final : public ConversionHost {
   public:
     explicit FieldHost(std::string field) : field(std::move(field)) {}
-    void HideOptionsPanel() override {}
-    void ShowPictureSize(int, int) override {}
-    void SetAddressText(const std::string& text) override { field = text; }
-    void ShowMessage(const std::string&) override { ++messages; }
+    void hideOptionsPanel() override {}
+    void showPictureSize(int, int) override {}
+    void setAddressText(const std::string& text) override { field = text; }
+    void showMessage(const std::string&) override { ++messages; }
     std::string field;
     int messages = 0;
 };
@@ -203,7 +203,6 @@ class RandomCases {
         SaveOptions options;
         options.AddressText = addressText();
         options.StandardScreen = chance(40);
-        options.PictureProgram = options.StandardScreen;
         options.Border = chance(50) ? BorderChoice::White : BorderChoice::Black;
         options.Autostart = chance(50);
         options.CompressLines = chance(50);

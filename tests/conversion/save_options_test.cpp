@@ -35,7 +35,6 @@ TEST_P(EnabledOptionsTest, FollowTheTickedBoxes) {
         const SaveOptions ticks{.AddressText = "1234",
                                 .StandardScreen = state.standardScreen,
                                 .Border = border,
-                                .PictureProgram = state.standardScreen,
                                 .Autostart = state.autostart,
                                 .CompressLines = state.compressLines};
         const OptionsEnabled enabled = EnabledOptions(ticks);

@@ -205,7 +205,7 @@ TEST_P(StandardScreens, MatchThePictureCellsInTheirDisplaysRows) {
 
 SaveOptions Standard(BorderChoice border, bool autostart, bool compress) {
     SaveOptions options;
-    options.StandardScreen = options.PictureProgram = true;
+    options.StandardScreen = true;
     options.Border = border;
     options.Autostart = autostart;
     options.CompressLines = compress;

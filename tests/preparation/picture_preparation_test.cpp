@@ -323,8 +323,7 @@ namespace {
 
 TEST(SetUpPreparationTest, TakesTheDisplayAndBorderFromTheSaveOptions) {
     SaveOptions save;
-    // As the window and the command line tick them together.
-    save.StandardScreen = save.PictureProgram = save.Autostart = save.CompressLines = true;
+    save.StandardScreen = save.Autostart = save.CompressLines = true;
     save.Border = BorderChoice::White;
     const PreparationOptions options = SetUpPreparation({}, save);
     EXPECT_TRUE(options.compressedLines);

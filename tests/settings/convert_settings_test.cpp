@@ -42,7 +42,6 @@ TEST(ParseConvertSettings, ReadsEveryConversionOptionAndSetsThePreparationUp) {
                                                            "--sharpen=0.75",
                                                            "--glyphs=blocks"});
     EXPECT_TRUE(settings.options.StandardScreen);
-    EXPECT_TRUE(settings.options.PictureProgram);
     EXPECT_EQ(BorderChoice::White, settings.options.Border);
     EXPECT_TRUE(settings.options.Autostart);
     EXPECT_TRUE(settings.options.CompressLines);
@@ -75,7 +74,7 @@ TEST(ParseConvertSettings, ReadsTheAddressAndFillForAFreeSizeFile) {
 TEST(ParseConvertSettings, NothingAskedIsTheWindowAtStart) {
     const ConvertSettings settings = ParseConvertSettings({});
     EXPECT_EQ("", settings.options.AddressText);
-    EXPECT_FALSE(settings.options.StandardScreen || settings.options.PictureProgram || settings.options.Autostart ||
+    EXPECT_FALSE(settings.options.StandardScreen || settings.options.Autostart ||
                  settings.options.CompressLines);
     EXPECT_EQ(TapeSignal::Standard, settings.tapeSignal);
     EXPECT_FALSE(RequestsPreparation(settings.preparation));

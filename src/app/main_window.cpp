@@ -1,0 +1,490 @@
+// The window's handlers: start-up, opening a picture, the panels' buttons, the enabling rules and the picture
+// studio. Its controls are made in main_window_layout.cpp, and the save is in main_window_save.cpp.
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "app/error_display.h"
+#include "app/help_text.h"
+#include "app/preparation_panel.h"
+#include "app/screen_preview_worker.h"
+#include "conversion/output_path.h"
+#include "core/error.h"
+#include "core/hex_text.h"
+#include "core/picture_formats.h"
+#include "picture/font_file.h"
+#include "picture/picture_loader.h"
+#include "preparation/auto_preparation.h"
+#include "tape/tape_layout.h"
+#include "version.h"
+
+namespace mikropic {
+
+namespace {
+
+const QString kShadesHintText = QStringLiteral("Темным будет только черный: <a href=\"#\">Подготовка</a>");
+
+// Whether the picture has a colour other than pure black and pure white.
+bool hasShades(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = line[x] & kWhite;
+            if (colour != kBlack && colour != kWhite) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isReadAsJpeg(const QString& path) {
+    QFile file(path);
+    const QByteArray firstBytes = file.open(QIODevice::ReadOnly) ? file.read(kPictureSignatureLength) : QByteArray();
+    return PictureFormatOfFile(firstBytes.toStdString(), QFileInfo(path).suffix().toStdString()) == PictureFormat::Jpeg;
+}
+
+}  // namespace
+
+QString PictureSizeText(int width, int height) {
+    return QStringLiteral("%1 : %2").arg(width).arg(height);
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_controls(*this) {
+    m_openDialog = [this] { return chooseWithOpenFileDialog(); };
+    m_fontDialog = [this] {
+        return QDir::toNativeSeparators(
+            QFileDialog::getOpenFileName(this, QStringLiteral("Файл шрифта Микроши"), QString(),
+                                         QStringLiteral("Шрифты (*.fnt *.bin *.rom);;Все файлы (*)")));
+    };
+    m_messageBox = [this](const QString& text) {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
+        box.exec();
+    };
+    m_screenWorker = new ScreenPreviewWorker(this);
+    setAcceptDrops(true);
+
+    connectHandlers();
+    startUp();
+    connectStudio();
+    restorePreparation();
+}
+
+void MainWindow::connectHandlers() {
+    const MainWindowLayout& controls = m_controls;
+    connect(controls.openButton, &QPushButton::clicked, this, &MainWindow::openClicked);
+    connect(controls.saveButton, &QPushButton::clicked, this, &MainWindow::saveClicked);
+    connect(controls.helpButton, &QPushButton::clicked, this, &MainWindow::helpClicked);
+    connect(controls.helpCloseButton, &QPushButton::clicked, this, &MainWindow::helpCloseClicked);
+    connect(controls.okButton, &QPushButton::clicked, this, &MainWindow::okClicked);
+    connect(controls.cancelButton, &QPushButton::clicked, this, &MainWindow::cancelClicked);
+    // toggled, not clicked: the enabling rules must also follow a state the program sets, once per change.
+    connect(controls.standardScreenBox, &QCheckBox::toggled, this, &MainWindow::standardScreenToggled);
+    connect(controls.pictureProgramBox, &QCheckBox::toggled, this, &MainWindow::pictureProgramToggled);
+    connect(controls.autostartBox, &QCheckBox::toggled, this, &MainWindow::autostartToggled);
+}
+
+void MainWindow::connectStudio() {
+    const MainWindowLayout& controls = m_controls;
+    // Every setting that changes what the file holds changes the screen too.
+    for (QCheckBox* box :
+         {controls.standardScreenBox, controls.pictureProgramBox, controls.autostartBox, controls.compressLinesBox}) {
+        connect(box, &QCheckBox::toggled, this, [this] { preparationChanged(); });
+    }
+    connect(controls.borderButtons, &QButtonGroup::idToggled, this, [this] { preparationChanged(); });
+    PreparationPanel* panel = controls.preparationPanel;
+    connect(panel, &PreparationPanel::changed, this, [this] { preparationChanged(); });
+    connect(panel, &PreparationPanel::backgroundChanged, this, [this] { runHandler([this] { backgroundChanged(); }); });
+    connect(panel->FontButton, &QPushButton::clicked, this, [this] { runHandler([this] { chooseFont(); }); });
+    connect(panel->AutoButton, &QPushButton::clicked, this,
+            [this] { runHandler([this] { choosePreparationAutomatically(); }); });
+    connect(controls.screenToggle, &QCheckBox::toggled, this, [this](bool shown) {
+        m_growForScreen = shown;
+        requestScreen();
+        showPicture();
+    });
+    connect(controls.prepareButton, &QPushButton::toggled, this, &MainWindow::showPreparationDock);
+    connect(controls.preparationDock, &QDockWidget::visibilityChanged, this,
+            [this] { m_controls.prepareButton->setChecked(!m_controls.preparationDock->isHidden()); });
+    connect(controls.aboutButton, &QToolButton::clicked, this, [this] { showAbout(); });
+    connect(controls.hintLabel, &QLabel::linkActivated, this, [this] { m_controls.prepareButton->setChecked(true); });
+    connect(m_screenWorker, &ScreenPreviewWorker::drawn, this, &MainWindow::showDrawnScreen);
+}
+
+void MainWindow::setOpenDialog(OpenDialog dialog) {
+    m_openDialog = std::move(dialog);
+}
+
+void MainWindow::setMessageBox(MessageBox box) {
+    m_messageBox = std::move(box);
+}
+
+void MainWindow::setFontDialog(FontDialog dialog) {
+    m_fontDialog = std::move(dialog);
+}
+
+void MainWindow::runHandler(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (...) {
+        ShowError(this, FailureText(std::current_exception()));
+    }
+}
+
+void MainWindow::startUp() {
+    runHandler([this] {
+        setDefaultOutputPath();
+        // A missing help file is reported, yet start-up goes on: every later save needs the display programs.
+        runHandler([this] { m_controls.helpText->setPlainText(ReadHelpFile(FindHelpFile(InstalledHelpFolders()))); });
+        m_displayPrograms = BuildDisplayPrograms();
+    });
+}
+
+void MainWindow::setDefaultOutputPath() {
+    // Read whole, however long: a cut-off folder name would send the file somewhere else without a word.
+    m_startupDirectory = QDir::toNativeSeparators(QDir::currentPath());
+    m_outputPath =
+        QString::fromStdString(DefaultTapeImagePath(m_startupDirectory.toStdString(), QDir::separator().toLatin1()));
+}
+
+QString MainWindow::chooseWithOpenFileDialog() {
+    QFileDialog* dialog = m_controls.openFileDialog;
+    const QString lastFolder = m_settings.lastFolder();
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) {
+        dialog->setDirectory(lastFolder);
+    }
+    if (dialog->exec() != QDialog::Accepted) {
+        return {};
+    }
+    const QStringList chosen = dialog->selectedFiles();
+    if (chosen.isEmpty()) {
+        return {};
+    }
+    m_settings.setLastFolder(QFileInfo(chosen.first()).absolutePath());
+    return QDir::toNativeSeparators(chosen.first());
+}
+
+void MainWindow::openClicked() {
+    runHandler([this] { openPicture(m_openDialog()); });
+}
+
+void MainWindow::openPicture(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return;
+    }
+    readPicture(path);
+    m_outputPath = QString::fromStdString(TapeImagePathReplacingLastThree(path.toStdString()));
+}
+
+void MainWindow::readPicture(const QString& path) {
+    QImagePicture picture(LoadNamedPicture(path, m_controls.preparationPanel->background()));
+    m_workingSize = WorkingSizeFor(picture.width(), picture.height());
+    m_picture = std::move(picture);
+    m_picturePath = path;
+    m_pictureIsJpeg = isReadAsJpeg(path);
+    pictureChanged();
+    m_controls.sizeLabel->setText(PictureSizeText(m_workingSize.width, m_workingSize.height));
+}
+
+void MainWindow::backgroundChanged() {
+    m_settings.setBackground(m_controls.preparationPanel->background());
+    // The background shows through the picture's transparent pixels, which only reading the file again finds.
+    if (m_picture) {
+        readPicture(m_picturePath);
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = QDir::toNativeSeparators(event->mimeData()->urls().first().toLocalFile());
+    event->acceptProposedAction();
+    runHandler([this, path] { openPicture(path); });
+}
+
+void MainWindow::pictureChanged() {
+    const QImage& image = m_picture->image();
+    m_workingCopy = std::make_shared<const MemoryPicture>(WorkingCopyOf(image));
+    // As much as the standard screen keeps of it in block pixels or, for the font's glyphs, in dots.
+    const PictureSize dots = StandardDotArea(kNormalScreenMode);
+    const QSize kept = image.size().boundedTo(
+        QSize(std::max(kStandardPictureWidth, dots.width), std::max(kStandardPictureHeight, dots.height)));
+    m_standardScreenPart = std::make_shared<const MemoryPicture>(MemoryPictureFrom(image.copy(QRect({0, 0}, kept))));
+    m_pictureHasShades = hasShades(image);
+    m_screen = QImage();
+    updateHint();
+    requestScreen();
+    showPicture();
+}
+
+void MainWindow::showWholeScreen() {
+    // The Mikrosha's screen is larger than the design's client area: the window grows to show it whole, as far
+    // as the desktop allows; the user may still make it smaller and scroll.
+    const QSize missing = m_controls.clientArea->minimumSize() - m_controls.scrollArea->viewport()->size();
+    if (missing.width() <= 0 && missing.height() <= 0) {
+        return;
+    }
+    resizeWithinDesktop(size() + missing.expandedTo(QSize(0, 0)));
+}
+
+void MainWindow::resizeWithinDesktop(QSize wanted) {
+    if (const QScreen* desktop = screen()) {
+        wanted = wanted.boundedTo(desktop->availableSize() - (frameGeometry().size() - size()));
+    }
+    resize(wanted);
+}
+
+void MainWindow::showPreparationDock(bool shown) {
+    QDockWidget* dock = m_controls.preparationDock;
+    if (shown == !dock->isHidden()) {
+        return;
+    }
+    const int panelWidth = std::max(dock->sizeHint().width(), dock->minimumSizeHint().width()) +
+                           style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+    // The panel's title and all its rows: the window grows to show them without scrolling where it can.
+    const int panelHeight = dock->sizeHint().height() - dock->widget()->sizeHint().height() +
+                            m_controls.preparationPanel->sizeHint().height() + statusBar()->sizeHint().height();
+    dock->setVisible(shown);
+    if (isMaximized() || isFullScreen()) {
+        return;
+    }
+    if (shown) {
+        resizeWithinDesktop({width() + panelWidth, std::max(height(), panelHeight)});
+    } else {
+        resize(width() - panelWidth, height());
+    }
+}
+
+void MainWindow::showPicture() {
+    const QImage& image = m_controls.screenToggle->isChecked() && !m_screen.isNull() ? m_screen : m_picture->image();
+    m_controls.pictureView->setPixmap(QPixmap::fromImage(image));
+    m_controls.pictureView->resize(image.size());
+    m_controls.updateScrollExtent();
+}
+
+PreparationOptions MainWindow::preparationOptions() const {
+    return PreparationFor(m_controls.preparationPanel->choice(), saveOptions());
+}
+
+void MainWindow::preparationChanged() {
+    const PreparationPanel& panel = *m_controls.preparationPanel;
+    m_settings.setPreparationChoice(panel.choice(), panel.GlyphsBox->isEnabled());
+    updateHint();
+    requestScreen();
+}
+
+void MainWindow::restorePreparation() {
+    PreparationPanel& panel = *m_controls.preparationPanel;
+    panel.setBackground(m_settings.background());
+    panel.setChoice(m_settings.preparationChoice(panel));
+    const QString fontFile = m_settings.fontFile();
+    if (!fontFile.isEmpty()) {
+        useFont(fontFile);
+    }
+}
+
+void MainWindow::chooseFont() {
+    const QString path = m_fontDialog();
+    if (!path.isEmpty()) {
+        useFont(path);
+    }
+}
+
+void MainWindow::useFont(const QString& path) {
+    try {
+        m_font = std::make_shared<const MikroshaFont>(ReadFontFile(QFile::encodeName(path).toStdString()));
+    } catch (...) {
+        // The reason stays in the panel, where the font is chosen; the glyphs are unavailable until a valid one is.
+        m_font.reset();
+        m_settings.forgetFontFile();
+        // A reason that does not name the file, such as a file that is not a font, is told with its name first,
+        // as the command line tells it. The panel is narrow and a path does not wrap: it names the file alone,
+        // the tip gives the whole text.
+        const QFileInfo file(path);
+        const QString fullPath = QDir::toNativeSeparators(file.absoluteFilePath());
+        QString reason = ErrorDisplayText(FailureText(std::current_exception()));
+        if (!reason.contains(fullPath)) {
+            reason = fullPath + QStringLiteral(": ") + reason;
+        }
+        m_controls.preparationPanel->showFont(QString(reason).replace(fullPath, file.fileName()), reason, false);
+        return;
+    }
+    m_settings.setFontFile(path);
+    m_controls.preparationPanel->showFont(QFileInfo(path).fileName(), path, true);
+}
+
+void MainWindow::choosePreparationAutomatically() {
+    if (!m_picture) {
+        return;
+    }
+    PreparationPanel& panel = *m_controls.preparationPanel;
+    const SaveOptions options = saveOptions();
+    // Only the inversion and the glyphs are kept: everything else is the automatic choice's to make.
+    const PreparationChoice current = panel.choice();
+    const PreparationChoice asked{.invert = current.invert, .allGlyphs = current.allGlyphs};
+    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(m_picture->image()), PreparationFor(asked, options));
+    PreparationChoice shown = ChoiceFor(chosen.options);
+    shown.allGlyphs = asked.allGlyphs;
+    panel.setChoice(shown);
+}
+
+void MainWindow::showAbout() {
+    QMessageBox::about(this, m_controls.aboutButton->text(),
+                       QStringLiteral("mikropic %1\n\n"
+                                      "Превращает картинку в экран псевдографики Микроши (символы из блоков 2 × 2) "
+                                      "и записывает его в файл ленты .rkm, по желанию с программой показа.")
+                           .arg(QString::fromLatin1(kVersion)));
+}
+
+void MainWindow::updateHint() {
+    const PreparationChoice choice = m_controls.preparationPanel->choice();
+    // The font's glyphs are matched to the shades themselves.
+    const bool onlyBlackStaysDark =
+        m_picture && m_pictureHasShades && choice.method == MethodChoice::OnlyBlack && !choice.allGlyphs;
+    m_controls.hintLabel->setText(onlyBlackStaysDark ? kShadesHintText : QString());
+}
+
+void MainWindow::requestScreen() {
+    if (!m_picture || !m_controls.screenToggle->isChecked()) {
+        return;
+    }
+    const SaveOptions options = saveOptions();
+    const PreparationChoice choice = m_controls.preparationPanel->choice();
+    const PreparationOptions preparation = PreparationFor(choice, options);
+    // An untouched picture is saved at its own size, so its screen comes from the picture itself: in full for a
+    // free-size file as far as the copy reaches, and the part the standard screen keeps.
+    const bool untouchedStandard = !RequestsPreparation(preparation) && options.StandardScreen;
+    m_screenWorker->request({.number = ++m_screenRequest,
+                             .picture = untouchedStandard ? m_standardScreenPart : m_workingCopy,
+                             .preparation = preparation,
+                             .options = options,
+                             .programs = m_displayPrograms,
+                             .scale = kScreenScale,
+                             .font = choice.allGlyphs ? m_font : nullptr});
+}
+
+void MainWindow::showDrawnScreen(quint64 number, const QImage& screen, const QString& failure) {
+    if (number != m_screenRequest) {
+        return;  // a later change has asked for another screen already
+    }
+    m_screen = screen;
+    if (!failure.isEmpty()) {
+        m_controls.hintLabel->setText(ErrorDisplayText(failure.toStdString()));
+    }
+    showPicture();
+    if (std::exchange(m_growForScreen, false)) {
+        showWholeScreen();
+    }
+    emit screenDrawn();
+}
+
+void MainWindow::saveClicked() {
+    runHandler([this] { m_controls.optionsPanel->show(); });
+}
+
+void MainWindow::helpClicked() {
+    runHandler([this] { m_controls.helpPanel->show(); });
+}
+
+void MainWindow::helpCloseClicked() {
+    runHandler([this] { m_controls.helpPanel->hide(); });
+}
+
+void MainWindow::cancelClicked() {
+    runHandler([this] { m_controls.optionsPanel->hide(); });
+}
+
+void MainWindow::okClicked() {
+    runHandler([this] { saveTapeImage(); });
+}
+
+SaveOptions MainWindow::saveOptions() const {
+    SaveOptions options;
+    options.AddressText = m_controls.addressEdit->text().toStdString();
+    options.StandardScreen = m_controls.standardScreenBox->isChecked();
+    options.Border = static_cast<BorderChoice>(m_controls.borderButtons->checkedId());
+    options.Autostart = m_controls.autostartBox->isChecked();
+    options.CompressLines = m_controls.compressLinesBox->isChecked();
+    return options;
+}
+
+void MainWindow::standardScreenToggled() {
+    runHandler([this] {
+        const bool standardScreen = m_controls.standardScreenBox->isChecked();
+        // The hidden picture program box follows; when its state changes, pictureProgramToggled runs here in full.
+        m_controls.pictureProgramBox->setChecked(standardScreen);
+        applyEnablingRules();
+        if (standardScreen) {
+            m_controls.addressEdit->setText(QString::fromStdString(HexText(kStandardScreenAddress)));
+        }
+    });
+}
+
+void MainWindow::pictureProgramToggled() {
+    runHandler([this] { applyEnablingRules(); });
+}
+
+void MainWindow::autostartToggled() {
+    runHandler([this] { applyEnablingRules(); });
+}
+
+void MainWindow::applyEnablingRules() {
+    const OptionsEnabled enabled = EnabledOptions(saveOptions());
+    m_controls.borderGroup->setEnabled(enabled.border);
+    m_controls.pictureProgramBox->setEnabled(enabled.pictureProgram);
+    m_controls.autostartBox->setEnabled(enabled.autostart);
+    m_controls.compressLinesBox->setEnabled(enabled.compressLines);
+}
+
+void MainWindow::hideOptionsPanel() {
+    m_controls.optionsPanel->hide();
+}
+
+void MainWindow::showPictureSize(int width, int height) {
+    m_controls.sizeLabel->setText(PictureSizeText(width, height));
+    // The fit has changed the picture itself; the window shows what will be saved.
+    pictureChanged();
+}
+
+void MainWindow::setAddressText(const std::string& text) {
+    m_controls.addressEdit->setText(QString::fromStdString(text));
+}
+
+void MainWindow::showMessage(const std::string& text) {
+    m_messageBox(QString::fromStdString(text));
+}
+
+}  // namespace mikropic

@@ -1,0 +1,76 @@
+#pragma once
+
+class QButtonGroup;
+class QCheckBox;
+class QDockWidget;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QWidget;
+
+namespace mikropic {
+
+class PreparationPanel;
+
+// The window's controls, made on the window with the places, sizes and captions its design gives them, and
+// their tab order. Each control's object name is its name in the design ("Button1", "CheckBox1" …). The window
+// owns the controls; this only points at them.
+struct MainWindowLayout {
+    // Makes the controls on the window, with its caption, icon, font, place and size.
+    explicit MainWindowLayout(QMainWindow& window);
+
+    // Lets the client area reach as far as its controls, so that the window scrolls to a picture larger than
+    // itself.
+    void updateScrollExtent() const;
+
+    // The window's client area, which scrolls when the picture reaches beyond it; every other control of the
+    // design lies on the client area or on one of its panels.
+    QScrollArea* scrollArea;
+    QWidget* clientArea;
+    QPushButton* openButton;
+    QPushButton* saveButton;
+    QPushButton* helpButton;
+    QLabel* sizeCaption;
+    QLabel* sizeLabel;
+    QLabel* pictureView;
+
+    QFrame* helpPanel;
+    QLabel* helpTitle;
+    QPushButton* helpCloseButton;
+    QPlainTextEdit* helpText;
+
+    QFrame* optionsPanel;
+    QLabel* addressCaption;
+    QLineEdit* addressEdit;
+    QCheckBox* standardScreenBox;
+    // A hidden option: it follows the standard screen box and is never shown.
+    QCheckBox* pictureProgramBox;
+    QCheckBox* autostartBox;
+    QCheckBox* compressLinesBox;
+    QGroupBox* borderGroup;
+    // The border's items, with BorderChoice's values as ids: 0 "Черный", 1 "Белый".
+    QButtonGroup* borderButtons;
+    QPushButton* cancelButton;
+    QPushButton* okButton;
+
+    QFileDialog* openFileDialog;
+
+    // The picture studio, around the design's controls without moving any: a bar under the client area with the
+    // hint line, the "Как на Микроше" toggle, the "Подготовка" button and the "О программе" button, and the
+    // preparation panel docked at the right.
+    QLabel* hintLabel;
+    QCheckBox* screenToggle;
+    QPushButton* prepareButton;
+    QToolButton* aboutButton;
+    QDockWidget* preparationDock;
+    PreparationPanel* preparationPanel;
+};
+
+}  // namespace mikropic
