@@ -31,27 +31,37 @@ function numberWord(id, name, unchanged) {
   return value === '' || Number(value) === unchanged ? [] : [`--${name}=${value}`];
 }
 
-function isTicked(id) {
-  return element(id).checked && !element(id).disabled;
-}
+// The controls of the options that may do nothing beside others, by option.
+const DEPENDENT_CONTROLS = {
+  '--address': ['address'],
+  '--border': ['border-black', 'border-white'],
+  '--autostart': ['autostart'],
+  '--compress-lines': ['compress-lines'],
+  '--inverted-tape': ['inverted-tape'],
+  '--upscale': ['upscale'],
+};
 
-// The command line's convert options for what the form shows, in its own words and order. Controls the
-// command line would refuse for the options chosen are disabled and give no word.
+// The options that would do nothing beside the others, as the module last said by the command line's rules;
+// all of them until it has said.
+let greyedOptions = Object.keys(DEPENDENT_CONTROLS);
+
+// The command line's convert options for what the form shows, in its own words and order. The module leaves out
+// those of greyed controls, as the command line would refuse them.
 function optionWords() {
   const words = [];
   const address = element('address').value;
-  if (address !== '' && !element('address').disabled) {
+  if (address !== '') {
     words.push('--address=' + address);
   }
   if (element('standard-screen').checked) {
     words.push('--standard-screen');
   }
   const border = document.querySelector('input[name=border]:checked');
-  if (border.value !== 'black' && !border.disabled) {
+  if (border.value !== 'black') {
     words.push('--border=' + border.value);
   }
   for (const id of ['autostart', 'compress-lines', 'inverted-tape']) {
-    if (isTicked(id)) {
+    if (element(id).checked) {
       words.push('--' + id);
     }
   }
@@ -70,7 +80,7 @@ function optionWords() {
   } else if (resize === 'box') {
     words.push(`--resize=${element('box-width').value}x${element('box-height').value}`);
   }
-  if (isTicked('upscale')) {
+  if (element('upscale').checked) {
     words.push('--upscale');
   }
   if (element('even-light').checked) {
@@ -95,20 +105,20 @@ function optionWords() {
 
 // Controls that cannot apply to the options chosen are greyed out, as the command line would refuse them.
 function settleControls() {
-  const standardScreen = element('standard-screen').checked;
   const resize = element('resize').value;
   element('box').hidden = resize !== 'box';
   element('threshold').hidden = element('shades').value !== 'threshold';
   element('background-colour').hidden = element('background').value !== 'colour';
-  element('upscale').disabled = resize !== 'box';
-  element('address').disabled = standardScreen;
-  for (const border of document.querySelectorAll('input[name=border]')) {
-    border.disabled = !standardScreen && resize !== 'fit' && resize !== 'fill';
+  for (const [option, ids] of Object.entries(DEPENDENT_CONTROLS)) {
+    for (const id of ids) {
+      element(id).disabled = greyedOptions.includes(option);
+    }
   }
-  element('autostart').disabled = !standardScreen;
-  for (const id of ['compress-lines', 'inverted-tape']) {
-    element(id).disabled = !isTicked('autostart');
-  }
+}
+
+// The words less those of greyed controls, until the module says which those are for the words themselves.
+function keptWords(words) {
+  return words.filter((word) => !greyedOptions.includes(word.split('=')[0]));
 }
 
 function quoted(word) {
@@ -135,7 +145,7 @@ function send(request) {
 function convert() {
   settleControls();
   const words = optionWords();
-  showCommand(words);
+  showCommand(keptWords(words));
   if (source && source.kind === 'tape') {
     send({type: 'tape', file: source.file});
   } else {
@@ -202,6 +212,11 @@ function answer(event) {
   }
   answers += 1;
   document.body.dataset.answers = String(answers);
+  if (message.greyed) {
+    greyedOptions = message.greyed;
+    settleControls();
+    showCommand(message.kept);
+  }
   if (message.opened) {
     source.tapeName = message.tapeName;
     convert();

@@ -36,6 +36,10 @@ function withBytes(bytes, work) {
   }
 }
 
+function lines(text) {
+  return text === '' ? [] : text.split('\n');
+}
+
 // The last call's outcome; bytes are copied out of the module's memory, which the next call may move.
 function result(status) {
   const pointer = module._ResultBytes();
@@ -46,6 +50,8 @@ function result(status) {
     text: module.UTF8ToString(module._ResultText()),
     width: module._ResultWidth(),
     height: module._ResultHeight(),
+    greyed: lines(module.UTF8ToString(module._ResultGreyedOptions())),
+    kept: lines(module.UTF8ToString(module._ResultKeptWords())),
   };
 }
 
@@ -198,11 +204,12 @@ async function handle(request) {
   }
   if (request.type === 'convert') {
     if (!picture) {
-      withString(request.words.join('\n'), (joined) => call(() => module._CheckOptions(joined)));
-      return {};
+      const checked = withString(request.words.join('\n'), (joined) => call(() => module._CheckOptions(joined)));
+      return {greyed: checked.greyed, kept: checked.kept};
     }
     const {converted, decodeMs, convertMs} = convert(request.words);
-    return {decodeMs, convertMs, autoChoice: converted.text, ...await outputsFor(converted.bytes, request)};
+    return {decodeMs, convertMs, autoChoice: converted.text, greyed: converted.greyed, kept: converted.kept,
+      ...await outputsFor(converted.bytes, request)};
   }
   if (request.type === 'tape') {
     const tape = new Uint8Array(await request.file.arrayBuffer());

@@ -1,7 +1,9 @@
 #include "settings/convert_settings.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <sstream>
+#include <utility>
 
 #include "conversion/screen_fit.h"
 
@@ -184,6 +186,13 @@ constexpr Requirement kRequirements[] = {
      "--threshold and --dither cannot be used together"},
 };
 
+// What the preparation takes from the save options and the glyph choice.
+void setUpPreparation(ConvertSettings& settings) {
+    PreparationOptions& preparation = settings.preparation;
+    preparation.fontGlyphs = settings.allGlyphs;
+    preparation = SetUpPreparation(preparation, settings.options);
+}
+
 }  // namespace
 
 Argument SplitArgument(const std::string& word) {
@@ -277,9 +286,62 @@ void FinishConvertSettings(ConvertSettings& settings, const GivenOptions& given)
             throw UsageError(requirement.reason);
         }
     }
-    PreparationOptions& preparation = settings.preparation;
-    preparation.fontGlyphs = settings.allGlyphs;
-    preparation = SetUpPreparation(preparation, settings.options);
+    setUpPreparation(settings);
+}
+
+std::vector<std::string_view> InertOptions(const ConvertSettings& settings, const GivenOptions& given) {
+    std::vector<std::string_view> inert;
+    for (const Requirement& requirement : kRequirements) {
+        if (given.contains(requirement.option) && !requirement.met(settings, given)) {
+            inert.push_back(requirement.option);
+        }
+    }
+    return inert;
+}
+
+EffectiveOptions ReadEffectiveOptions(std::vector<std::string> words) {
+    EffectiveOptions effective;
+    for (;;) {
+        ConvertSettings settings;
+        GivenOptions given;
+        // Where each option's words begin, by name.
+        std::vector<std::pair<std::string, std::size_t>> starts;
+        ArgumentReader reader(words);
+        while (!reader.done()) {
+            const std::size_t start = reader.position();
+            const Argument argument = SplitArgument(reader.next());
+            if (!ReadConvertSetting(argument, reader, settings)) {
+                RefuseUnknownOption(argument);
+            }
+            given.insert(argument.name);
+            starts.emplace_back(argument.name, start);
+        }
+        const std::vector<std::string_view> inert = InertOptions(settings, given);
+        if (inert.empty()) {
+            for (const Requirement& requirement : kRequirements) {
+                given.emplace(requirement.option);
+            }
+            for (const std::string_view greyed : InertOptions(settings, given)) {
+                effective.greyed.emplace_back(greyed);
+            }
+            setUpPreparation(settings);
+            effective.settings = settings;
+            effective.words = std::move(words);
+            return effective;
+        }
+        // The first inert option is left out, with every word it took.
+        const std::string_view leftOut = inert.front();
+        effective.inert.emplace_back(leftOut);
+        std::vector<std::string> kept;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const std::size_t end = k + 1 < starts.size() ? starts[k + 1].second : words.size();
+            if (starts[k].first != leftOut) {
+                kept.insert(kept.end(), words.begin() + static_cast<std::ptrdiff_t>(starts[k].second),
+                            words.begin() + static_cast<std::ptrdiff_t>(end));
+            }
+        }
+        words = std::move(kept);
+    }
 }
 
 ConvertSettings ParseConvertSettings(const std::vector<std::string>& words) {

@@ -42,6 +42,8 @@ class ArgumentReader {
     explicit ArgumentReader(const std::vector<std::string>& words) : m_words(words) {}
 
     bool done() const { return m_next >= m_words.size(); }
+    // How many words have been read.
+    std::size_t position() const { return m_next; }
     const std::string& next() { return m_words[m_next++]; }
     // Throws UsageError("option <name> needs a value") when there is none.
     std::string valueFor(const Argument& argument);
@@ -90,6 +92,24 @@ void FinishConvertSettings(ConvertSettings& settings, const GivenOptions& given)
 // A list of conversion options alone, read and finished as the command line finishes them without a font file.
 // Throws UsageError.
 ConvertSettings ParseConvertSettings(const std::vector<std::string>& words);
+
+// The options given that do nothing beside the others, by name, in the order of the one table of rules: the
+// command line refuses the first of them, the window and the page grey their controls.
+std::vector<std::string_view> InertOptions(const ConvertSettings& settings, const GivenOptions& given);
+
+// The options a form of controls means: its words as ParseConvertSettings reads them, less each inert option and
+// its value, looked for again after each leaving out (one left out may make another inert, as --compress-lines
+// without --autostart without --standard-screen); the words kept, in order, and the names left out.
+struct EffectiveOptions {
+    ConvertSettings settings;
+    std::vector<std::string> words;
+    std::vector<std::string> inert;
+    // Every option that would do nothing beside the words kept, given or not: the controls a form greys.
+    std::vector<std::string> greyed;
+};
+
+// Throws UsageError for words that cannot be read at all.
+EffectiveOptions ReadEffectiveOptions(std::vector<std::string> words);
 
 // Whether the picture is to be prepared, by the options or by the automatic choice.
 bool AsksForPreparation(const ConvertSettings& settings);

@@ -19,6 +19,7 @@
 #include "bmp/bmp_decoder.h"
 #include "conversion/conversion_job.h"
 #include "conversion/output_path.h"
+#include "converter/converter.h"
 #include "core/error.h"
 #include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
@@ -43,6 +44,10 @@ struct Result {
     std::string text;
     int width = 0;
     int height = 0;
+    // For calls given option words: the options that would do nothing beside the others, whose controls the
+    // page greys, and the words kept, one a line.
+    std::string greyedOptions;
+    std::string keptWords;
 };
 
 Result g_result;
@@ -79,16 +84,25 @@ std::vector<std::string> splitWords(const char* joined) {
     return words;
 }
 
-Bytes bytesOf(const std::uint8_t* data, std::size_t size) {
-    return Bytes(reinterpret_cast<const char*>(data), size);
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) {
+        joined += (joined.empty() ? "" : "\n") + line;
+    }
+    return joined;
 }
 
-// The picture as the command line prepares it: by the options, or by the automatic choice, which the result's
-// text then tells in the command line's words ("photo, dither search").
-MemoryPicture prepared(const MemoryPicture& picture, const ConvertSettings& settings) {
-    const AutoChoice choice = ChosenPreparation(picture, settings);
-    g_result.text = choice.description;
-    return PreparePicture(picture, choice.options);
+// The settings the page's controls mean: its words less those of greyed controls, as the command line would
+// take the words kept. The result tells which were left out and which kept.
+ConvertSettings settingsOf(const char* joined) {
+    const EffectiveOptions effective = ReadEffectiveOptions(splitWords(joined));
+    g_result.greyedOptions = joinedLines(effective.greyed);
+    g_result.keptWords = joinedLines(effective.words);
+    return effective.settings;
+}
+
+Bytes bytesOf(const std::uint8_t* data, std::size_t size) {
+    return Bytes(reinterpret_cast<const char*>(data), size);
 }
 
 // The open JPEG picture as last decoded: decoded again only when the options ask for another reduction.
@@ -103,16 +117,14 @@ struct DecodedJpeg {
 
 DecodedJpeg g_jpeg;
 
-// As the command line converts a loaded picture: prepared when asked, then the job without its file.
+// As the command line converts a loaded picture, through the one conversion; the result's text tells the
+// automatic choice in the command line's words ("photo, dither search").
 void convert(MemoryPicture picture, const ConvertSettings& settings) {
-    if (AsksForPreparation(settings)) {
-        picture = prepared(picture, settings);
-    }
-    WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
-    SilentConversionHost host;
-    g_result.bytes = ConvertPicture(picture, size, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
-    g_result.width = size.width;
-    g_result.height = size.height;
+    const Conversion conversion = Convert(picture, settings);
+    g_result.bytes = conversion.tapeImage;
+    g_result.text = conversion.autoChoice;
+    g_result.width = 2 * conversion.grid.columns;
+    g_result.height = 2 * conversion.grid.rows;
 }
 
 // The browser's pixels, four bytes each (red, green, blue, alpha) as the file holds them, composited over the
@@ -150,7 +162,7 @@ EMSCRIPTEN_KEEPALIVE void Release(std::uint8_t* buffer) {
 // A bitmap file's bytes, decoded by our own reader.
 EMSCRIPTEN_KEEPALIVE int ConvertBitmap(const std::uint8_t* file, std::size_t size, const char* words) {
     return run([&] {
-        const ConvertSettings settings = ParseConvertSettings(splitWords(words));
+        const ConvertSettings settings = settingsOf(words);
         DecodedBitmap bitmap = DecodeBitmap(std::span<const std::uint8_t>(file, size));
         convert(MemoryPicture(bitmap.width, bitmap.height, std::move(bitmap.colours)), settings);
     });
@@ -160,7 +172,7 @@ EMSCRIPTEN_KEEPALIVE int ConvertBitmap(const std::uint8_t* file, std::size_t siz
 // ask (the command line's choice); kept for ConvertJpeg until another reduction or another file is asked for.
 EMSCRIPTEN_KEEPALIVE int DecodeJpegFile(const std::uint8_t* file, std::size_t size, const char* words) {
     return run([&] {
-        const ReadingReductionChooser reductionFor = ReadingReductionFor(ParseConvertSettings(splitWords(words)));
+        const ReadingReductionChooser reductionFor = ReadingReductionFor(settingsOf(words));
         if (g_jpeg.file == file && g_jpeg.size == size &&
             reductionFor(g_jpeg.width, g_jpeg.height) == g_jpeg.reduction) {
             return;
@@ -181,7 +193,7 @@ EMSCRIPTEN_KEEPALIVE int DecodeJpegFile(const std::uint8_t* file, std::size_t si
 
 // The JPEG picture DecodeJpegFile decoded last.
 EMSCRIPTEN_KEEPALIVE int ConvertJpeg(const char* words) {
-    return run([&] { convert(g_jpeg.picture, ParseConvertSettings(splitWords(words))); });
+    return run([&] { convert(g_jpeg.picture, settingsOf(words)); });
 }
 
 // Lets the decoded JPEG picture go, with the file it was decoded from.
@@ -192,14 +204,15 @@ EMSCRIPTEN_KEEPALIVE void ForgetJpeg() {
 // Any other picture, decoded by the browser.
 EMSCRIPTEN_KEEPALIVE int ConvertPixels(const std::uint8_t* rgba, int width, int height, const char* words) {
     return run([&] {
-        const ConvertSettings settings = ParseConvertSettings(splitWords(words));
+        const ConvertSettings settings = settingsOf(words);
         convert(pictureFromPixels(rgba, width, height, settings.background), settings);
     });
 }
 
-// The options alone, so the page can say what is wrong with them before any picture is open.
+// The options alone, so the page can say what is wrong with them, and grey what does nothing, before any
+// picture is open.
 EMSCRIPTEN_KEEPALIVE int CheckOptions(const char* words) {
-    return run([&] { ParseConvertSettings(splitWords(words)); });
+    return run([&] { settingsOf(words); });
 }
 
 // What the Mikrosha shows, as four bytes a pixel (opaque), the canvas's own layout.
@@ -284,6 +297,14 @@ EMSCRIPTEN_KEEPALIVE std::size_t ResultSize() {
 
 EMSCRIPTEN_KEEPALIVE const char* ResultText() {
     return g_result.text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ResultGreyedOptions() {
+    return g_result.greyedOptions.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ResultKeptWords() {
+    return g_result.keptWords.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int ResultWidth() {

@@ -74,8 +74,7 @@ TEST(ParseConvertSettings, ReadsTheAddressAndFillForAFreeSizeFile) {
 TEST(ParseConvertSettings, NothingAskedIsTheWindowAtStart) {
     const ConvertSettings settings = ParseConvertSettings({});
     EXPECT_EQ("", settings.options.AddressText);
-    EXPECT_FALSE(settings.options.StandardScreen || settings.options.Autostart ||
-                 settings.options.CompressLines);
+    EXPECT_FALSE(settings.options.StandardScreen || settings.options.Autostart || settings.options.CompressLines);
     EXPECT_EQ(TapeSignal::Standard, settings.tapeSignal);
     EXPECT_FALSE(RequestsPreparation(settings.preparation));
     EXPECT_FALSE(settings.preparation.compressedLines);
@@ -176,6 +175,57 @@ TEST(ParseDecimal, TakesOneToNineDigitsOnly) {
     for (const char* text : {"", "1234567890", "-1", "+1", " 1", "1 ", "1.0", "0x1"}) {
         EXPECT_EQ(std::nullopt, ParseDecimal(text)) << text;
     }
+}
+
+}  // namespace
+}  // namespace mikropic
+
+namespace mikropic {
+namespace {
+
+// A form of controls means its options less those that do nothing beside the others, by the rules the command
+// line refuses them by; leaving one out may leave out another that needed it.
+TEST(ReadEffectiveOptions, LeavesOutWhatTheOthersMakeInert) {
+    using Words = std::vector<std::string>;
+    const struct {
+        Words words;
+        Words kept;
+        Words inert;
+    } cases[] = {
+        {{"--standard-screen", "--autostart", "--compress-lines"},
+         {"--standard-screen", "--autostart", "--compress-lines"},
+         {}},
+        {{"--autostart", "--compress-lines", "--inverted-tape"},
+         {},
+         {"--autostart", "--compress-lines", "--inverted-tape"}},
+        {{"--address=12", "--standard-screen", "--border=white"},
+         {"--standard-screen", "--border=white"},
+         {"--address"}},
+        {{"--address", "12", "--standard-screen"}, {"--standard-screen"}, {"--address"}},
+        {{"--border=white", "--resize=fit"}, {"--border=white", "--resize=fit"}, {}},
+        {{"--border", "white", "--dither=atkinson"}, {"--dither=atkinson"}, {"--border"}},
+        {{"--upscale", "--resize=fill"}, {"--resize=fill"}, {"--upscale"}},
+        {{"--upscale", "--resize=40x30"}, {"--upscale", "--resize=40x30"}, {}},
+    };
+    for (const auto& c : cases) {
+        const EffectiveOptions effective = ReadEffectiveOptions(c.words);
+        EXPECT_EQ(effective.words, c.kept);
+        EXPECT_EQ(effective.inert, c.inert);
+        // What is kept is what the command line takes as it is.
+        EXPECT_NO_THROW(ParseConvertSettings(effective.words));
+    }
+    EXPECT_EQ(ReadEffectiveOptions({"--autostart", "--dither=atkinson"}).settings.preparation.dither,
+              DitherMethod::Atkinson);
+    // Greyed: every option that would do nothing, given or not.
+    EXPECT_EQ(ReadEffectiveOptions({}).greyed,
+              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--border", "--upscale"}));
+    EXPECT_EQ(ReadEffectiveOptions({"--standard-screen"}).greyed,
+              (Words{"--compress-lines", "--inverted-tape", "--address", "--upscale"}));
+    EXPECT_EQ(ReadEffectiveOptions({"--standard-screen", "--autostart", "--resize=40x30"}).greyed, Words{"--address"});
+    EXPECT_EQ(ReadEffectiveOptions({"--autostart", "--compress-lines", "--resize=fit"}).greyed,
+              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--upscale"}));
+    EXPECT_THROW(ReadEffectiveOptions({"--brightness=200"}), UsageError);
+    EXPECT_THROW(ReadEffectiveOptions({"--no-such-option"}), UsageError);
 }
 
 }  // namespace

@@ -276,13 +276,19 @@ class WebPageTest(unittest.TestCase):
     def element(self, identity):
         return self.driver.find_element(By.ID, identity)
 
+    def enabled(self, identity):
+        """The control once the page has let it be used: a control whose option would do nothing beside the
+        others stays greyed until the module has read the options chosen before it."""
+        WebDriverWait(self.driver, BOUND).until(lambda driver: self.element(identity).is_enabled())
+        return self.element(identity)
+
     def tick(self, identity):
-        box = self.element(identity)
+        box = self.enabled(identity)
         if not box.is_selected():
             box.click()
 
     def type_into(self, identity, text):
-        field = self.element(identity)
+        field = self.enabled(identity)
         field.clear()
         field.send_keys(text)
 
@@ -305,7 +311,7 @@ class WebPageTest(unittest.TestCase):
             elif name == '--background':
                 Select(self.element('background')).select_by_value(value)
             elif name == '--border':
-                self.driver.find_element(By.CSS_SELECTOR, f'input[name=border][value={value}]').click()
+                self.enabled('border-' + value).click()
             elif name == '--address':
                 self.type_into('address', value)
             elif name == '--resize' and value in ('fit', 'fill'):
@@ -491,6 +497,32 @@ class WebPageTest(unittest.TestCase):
                 self.assertTrue(file.read() in shown, path + ' is not on the licences page as it is')
         self.assertIn('This software is based in part on the work of the Independent JPEG Group.',
                       self.driver.find_element(By.ID, 'libjpeg-turbo').text)
+
+    def test_controls_are_greyed_by_the_command_lines_rules(self):
+        self.load()
+
+        def greyed():
+            return [identity for identity in ('address', 'border-white', 'autostart', 'compress-lines',
+                                              'inverted-tape', 'upscale') if not self.element(identity).is_enabled()]
+
+        def settles_to(expected):
+            WebDriverWait(self.driver, BOUND).until(lambda driver: greyed() == expected)
+
+        settles_to(['border-white', 'autostart', 'compress-lines', 'inverted-tape', 'upscale'])
+        self.tick('standard-screen')
+        settles_to(['address', 'compress-lines', 'inverted-tape', 'upscale'])
+        self.tick('autostart')
+        self.tick('compress-lines')
+        settles_to(['address', 'upscale'])
+        self.assertEqual('mikropic-cli convert PICTURE --standard-screen --autostart --compress-lines',
+                         self.element('command').text)
+        # Without the standard screen, the ticked boxes that need it give no word, as the command line would
+        # refuse them.
+        self.element('standard-screen').click()
+        settles_to(['border-white', 'autostart', 'compress-lines', 'inverted-tape', 'upscale'])
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: self.element('command').text == 'mikropic-cli convert PICTURE')
+        self.assertTrue(self.element('compress-lines').is_selected())
 
     def test_the_page_speaks_russian_to_a_russian_browser(self):
         self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'ru-RU'})
