@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -56,14 +56,23 @@ RowSource paperLightRows(int width, int height, RowSource coded) {
     return BlurredRows(width, height, std::move(lightest), kernel, kernel);
 }
 
+// The bits of one as the other: std::bit_cast, which the WebAssembly build's library lacks.
+template <typename To, typename From>
+To sameBits(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(To));
+    return to;
+}
+
 // A value's place in the order of floats as an unsigned number: equal values alike, a smaller one lower.
 std::uint32_t orderKey(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = sameBits<std::uint32_t>(value);
     return (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
 }
 
 float valueOfKey(std::uint32_t key) {
-    return std::bit_cast<float>((key & 0x80000000U) != 0 ? key & 0x7FFFFFFFU : ~key);
+    return sameBits<float>((key & 0x80000000U) != 0 ? key & 0x7FFFFFFFU : ~key);
 }
 
 constexpr int kKeyHalfBits = 16;
