@@ -194,6 +194,8 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked) {
             options.dither = DitherMethod::Search;
         }
     }
+    // Every kind but black and white gets its tones stretched.
+    description += ", levels auto";
     description += options.threshold ? ", threshold " + std::to_string(*options.threshold)
                                      : ", dither " + std::string(DitherMethodName(*options.dither));
     if (!threshold && options.sharpen == 0.0) {

@@ -118,7 +118,7 @@ struct DecodedJpeg {
 DecodedJpeg g_jpeg;
 
 // As the command line converts a loaded picture, through the one conversion; the result's text tells the
-// automatic choice in the command line's words ("photo, dither search").
+// automatic choice in the command line's words ("photo, levels auto, dither search").
 void convert(MemoryPicture picture, const ConvertSettings& settings) {
     const Conversion conversion = Convert(picture, settings);
     g_result.bytes = conversion.tapeImage;

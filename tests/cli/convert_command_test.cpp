@@ -434,12 +434,12 @@ TEST_F(CommandLineConvert, AutoTellsItsChoice) {
         std::string err;
     } cases[] = {
         {{"convert", folder.file("photo.png"), "--auto", "--standard-screen"},
-         "mikropic-cli: auto: photo, dither search, sharpen 1\n"},
+         "mikropic-cli: auto: photo, levels auto, dither search, sharpen 1\n"},
         {{"convert", folder.file("photo.png"), "--auto", "--standard-screen", "--quiet"}, ""},
         {{"convert", folder.file("photo.png"), "--auto", "--dither", "ordered"},
-         "mikropic-cli: auto: photo, dither ordered, sharpen 1\n"},
+         "mikropic-cli: auto: photo, levels auto, dither ordered, sharpen 1\n"},
         {{"convert", folder.file("logo.png"), "--auto", "--standard-screen"},
-         "mikropic-cli: auto: two-tone, threshold "},
+         "mikropic-cli: auto: two-tone, levels auto, threshold "},
     };
     for (const auto& c : cases) {
         const std::string err = SaveTo(tape, c.arguments);

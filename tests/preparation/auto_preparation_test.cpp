@@ -93,7 +93,7 @@ TEST(AutoPreparationTest, ThresholdsTextOnUnevenPaperCleanly) {
     const MemoryPicture page = photographedPage();
     const AutoChoice choice = AutoPreparation(page);
     ASSERT_TRUE(choice.options.threshold.has_value());
-    EXPECT_EQ(choice.description, "text on paper, even light, threshold " + std::to_string(*choice.options.threshold));
+    EXPECT_EQ(choice.description, "text on paper, even light, levels auto, threshold " + std::to_string(*choice.options.threshold));
     PreparationOptions atItsSize = choice.options;
     atItsSize.resize = ResizeMode::None;
     const MemoryPicture prepared = PreparePicture(page, atItsSize);
@@ -125,7 +125,7 @@ TEST(AutoPreparationTest, ThresholdsATwoTonePictureAtTheValley) {
     ASSERT_TRUE(choice.options.threshold.has_value());
     EXPECT_GT(*choice.options.threshold, 64);
     EXPECT_LT(*choice.options.threshold, 192);
-    EXPECT_EQ(choice.description, "two-tone, threshold " + std::to_string(*choice.options.threshold));
+    EXPECT_EQ(choice.description, "two-tone, levels auto, threshold " + std::to_string(*choice.options.threshold));
     EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
     EXPECT_TRUE(choice.options.autoLevels);
     EXPECT_FALSE(choice.options.dither);
@@ -133,7 +133,7 @@ TEST(AutoPreparationTest, ThresholdsATwoTonePictureAtTheValley) {
 
 TEST(AutoPreparationTest, SearchesForTheBlocksOfAPhotograph) {
     const AutoChoice choice = AutoPreparation(softGradient());
-    EXPECT_EQ(choice.description, "photo, dither search, sharpen 1");
+    EXPECT_EQ(choice.description, "photo, levels auto, dither search, sharpen 1");
     EXPECT_EQ(choice.options.dither, DitherMethod::Search);
     EXPECT_EQ(choice.options.sharpen, kAutoPhotoSharpen);
     EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
@@ -151,7 +151,7 @@ TEST(AutoPreparationTest, SpreadsADimPhotographOverTheWholeRange) {
         }
     }
     const AutoChoice choice = AutoPreparation(dim);
-    ASSERT_EQ(choice.description, "photo, dither search, sharpen 1");
+    ASSERT_EQ(choice.description, "photo, levels auto, dither search, sharpen 1");
     const MemoryPicture prepared = PreparePicture(dim, choice.options);
     const auto litShare = [&](int left, int top) {
         int lit = 0;
@@ -173,7 +173,7 @@ TEST(AutoPreparationTest, ExplicitOptionsWin) {
     asked.dither = DitherMethod::Atkinson;
     asked.sharpen = 2;
     const AutoChoice photo = AutoPreparation(softGradient(), asked);
-    EXPECT_EQ(photo.description, "photo, dither atkinson");
+    EXPECT_EQ(photo.description, "photo, levels auto, dither atkinson");
     EXPECT_EQ(photo.options.sharpen, 2);
     EXPECT_EQ(photo.options.resize, ResizeMode::StandardScreenFill);
     EXPECT_EQ(photo.options.dither, DitherMethod::Atkinson);
@@ -181,7 +181,7 @@ TEST(AutoPreparationTest, ExplicitOptionsWin) {
     asked.threshold = 40;
     asked.sharpen = 0;
     const AutoChoice ring = AutoPreparation(drawnRing(), asked);
-    EXPECT_EQ(ring.description, "two-tone, threshold 40");
+    EXPECT_EQ(ring.description, "two-tone, levels auto, threshold 40");
 }
 
 TEST(TwoToneThresholdTest, FindsTwoModesOnly) {
