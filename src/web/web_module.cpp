@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
@@ -52,6 +53,13 @@ struct Result {
 
 Result g_result;
 
+Result failure(Status status, std::string text) {
+    Result result;
+    result.status = status;
+    result.text = std::move(text);
+    return result;
+}
+
 // Runs one call's work; whatever it throws becomes the result's status and text.
 template <typename Work>
 int run(Work work) {
@@ -59,13 +67,13 @@ int run(Work work) {
     try {
         work();
     } catch (const UsageError& error) {
-        g_result = Result{kUnusable, {}, error.what()};
+        g_result = failure(kUnusable, error.what());
     } catch (const Error& error) {
-        g_result = Result{kFailed, {}, WithFullStop(error.what())};
+        g_result = failure(kFailed, WithFullStop(error.what()));
     } catch (const std::bad_alloc&) {
-        g_result = Result{kFailed, {}, WithFullStop(kOutOfMemoryText)};
+        g_result = failure(kFailed, WithFullStop(kOutOfMemoryText));
     } catch (const std::exception& error) {
-        g_result = Result{kFailed, {}, WithFullStop(error.what())};
+        g_result = failure(kFailed, WithFullStop(error.what()));
     }
     return g_result.status;
 }
