@@ -6,16 +6,11 @@ namespace mikropic {
 
 namespace {
 
-// Sums with the address are 32-bit and wrap; only their low 16 bits reach the header.
-std::int32_t offsetAddress(std::int32_t address, std::size_t offset) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(address) + static_cast<std::uint32_t>(offset));
-}
-
 // An autostart file's end address must name the last byte it really carries: the monitor's tape loader reads
 // exactly up to the end address, and an address past the data (such as 80C3) leaves it waiting for bytes that
 // never come, so the program never starts.
 std::int32_t autostartEndAddress(std::size_t loadedLength) {
-    return offsetAddress(kDisplayProgramAddress, loadedLength - 1);
+    return OffsetAddress(kDisplayProgramAddress, loadedLength - 1);
 }
 
 }  // namespace
@@ -26,7 +21,7 @@ Bytes BuildTapeImage(std::int32_t address, const Bytes& screenBlock, const Bytes
     Bytes screen = screenBlock;
     if (displayProgram.empty()) {
         image += AddressBytes(address);
-        image += AddressBytes(offsetAddress(address, screenBlock.size() - 1));
+        image += AddressBytes(OffsetAddress(address, screenBlock.size() - 1));
     } else {
         screen.append(kAutostartSpaceCount, ' ');
         image += AddressBytes(kDisplayProgramAddress);

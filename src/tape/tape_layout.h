@@ -52,6 +52,12 @@ inline constexpr std::size_t kAutostartSpacesOffset = kAutostartScreenOffset + k
 inline constexpr std::uint16_t kStandardScreenEnd = kStandardScreenAddress + kStandardScreenLength - 1;
 inline constexpr std::uint16_t kAutostartEnd = kDisplayProgramAddress + kAutostartDataLength - 1;
 
+// The address of the byte offset bytes past the one at address. Sums with the address are 32-bit and wrap;
+// only their low 16 bits reach a header.
+inline std::int32_t OffsetAddress(std::int32_t address, std::size_t offset) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(address) + static_cast<std::uint32_t>(offset));
+}
+
 static_assert(kStandardPictureWidth == 128 && kStandardPictureHeight == 50);
 static_assert(kStandardScreenEnd == 0x7FF3);
 
