@@ -34,6 +34,7 @@
 #include "app/screen_preview_worker.h"
 #include "converter/converter.h"
 #include "picture/font_file.h"
+#include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "preparation/auto_preparation.h"
 #include "support/synthetic_font.h"
@@ -55,6 +56,20 @@ QImage shadedPicture(int width, int height) {
         }
     }
     return image;
+}
+
+// 2000 x 1500 rings that grow finer outwards over fine stripes: detail that a JPEG read reduced and one read whole
+// average differently when fitted to the screen.
+QImage detailedPicture() {
+    QImage detailed(2000, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < detailed.height(); ++y) {
+        for (int x = 0; x < detailed.width(); ++x) {
+            const double rings = std::sin((x * x + y * y) / 2500.0);
+            const int grey = std::clamp(static_cast<int>(128 + 90 * rings + ((x / 3 + y / 5) % 2 ? 30 : -30)), 0, 255);
+            detailed.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+    }
+    return detailed;
 }
 
 QString firstPixelDifference(const QImage& expected, const QImage& actual) {
@@ -139,6 +154,7 @@ class StudioTest : public QObject {
     void reducedJpegSavesAsTheCommandLine();
     void reducedJpegScreenIsTheSavedScreen_data();
     void reducedJpegScreenIsTheSavedScreen();
+    void reducedReadingIsKeptWhileTheReductionStays();
 
   private:
     QString writePicture(const QString& name, const QImage& image);
@@ -850,17 +866,7 @@ void StudioTest::reducedJpegScreenIsTheSavedScreen_data() {
 void StudioTest::reducedJpegScreenIsTheSavedScreen() {
     QFETCH(PreparationChoice, choice);
     QFETCH(QStringList, settings);
-    // Rings that grow finer outwards over fine stripes: detail that a reduced reading and a whole one average
-    // differently.
-    QImage detailed(2000, 1500, QImage::Format_RGB32);
-    for (int y = 0; y < detailed.height(); ++y) {
-        for (int x = 0; x < detailed.width(); ++x) {
-            const double rings = std::sin((x * x + y * y) / 2500.0);
-            const int grey = std::clamp(static_cast<int>(128 + 90 * rings + ((x / 3 + y / 5) % 2 ? 30 : -30)), 0, 255);
-            detailed.setPixel(x, y, qRgb(grey, grey, grey));
-        }
-    }
-    const QString picture = writePicture(QStringLiteral("detailed.jpg"), detailed);
+    const QString picture = writePicture(QStringLiteral("detailed.jpg"), detailedPicture());
     const QString fontPath = writeFont();
     DrivenWindow window;
     window.setFontDialog([&] { return fontPath; });
@@ -881,6 +887,27 @@ void StudioTest::reducedJpegScreenIsTheSavedScreen() {
         ImageFrom(RenderScreenPreview(Bytes(saved.constData(), static_cast<std::size_t>(saved.size())), 1,
                                       choice.allGlyphs ? &font.glyphs() : nullptr));
     const QString difference = firstPixelDifference(expected, live);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The JPEG is read reduced once for a reduction, not again for every control moved: the screen drawn after a
+// change comes from that reading even once the file is gone.
+void StudioTest::reducedReadingIsKeptWhileTheReductionStays() {
+    const QString picture = writePicture(QStringLiteral("detailed.jpg"), detailedPicture());
+    const QString copy = m_fixture->filePath(QStringLiteral("copy.jpg"));
+    QVERIFY(QFile::copy(picture, copy));
+    DrivenWindow window;
+    window.open(picture);
+    window.controls().preparationPanel->setChoice({.size = SizeChoice::FitScreen, .method = MethodChoice::Atkinson});
+    applySaveSettings(window, {"standard"});
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    QVERIFY(QFile::remove(picture));
+    QVERIFY(drawnAfter(window, [&] { window.controls().preparationPanel->BrightnessSlider->setValue(30); }));
+
+    const ConvertSettings settings = window.convertSettings();
+    QCOMPARE(settings.preparation.brightness, 30);
+    const QImage expected = convertedScreen(LoadAnyPicture(copy, ReadingReductionFor(settings)), settings);
+    const QString difference = firstPixelDifference(expected, window.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
