@@ -164,7 +164,7 @@ void MainWindow::startUp() {
         setDefaultOutputPath();
         // A missing help file is reported, yet start-up goes on: every later save needs the display programs.
         runHandler([this] { m_controls.helpText->setPlainText(ReadHelpFile(FindHelpFile(InstalledHelpFolders()))); });
-        m_displayPrograms = BuildDisplayPrograms();
+        m_displayPrograms = DisplayProgramsFor(kTapeSignal);
     });
 }
 
@@ -205,13 +205,16 @@ void MainWindow::openPicture(const QString& path) {
 }
 
 void MainWindow::readPicture(const QString& path) {
-    QImagePicture picture(LoadNamedPicture(path, m_controls.preparationPanel->background()));
-    m_workingSize = WorkingSizeFor(picture.width(), picture.height());
-    m_picture = std::move(picture);
+    m_picture.emplace(LoadNamedPicture(path, m_controls.preparationPanel->background()));
     m_picturePath = path;
     m_pictureIsJpeg = isReadAsJpeg(path);
     pictureChanged();
-    m_controls.sizeLabel->setText(PictureSizeText(m_workingSize.width, m_workingSize.height));
+    const WorkingSize size = workingSize();
+    m_controls.sizeLabel->setText(PictureSizeText(size.width, size.height));
+}
+
+WorkingSize MainWindow::workingSize() const {
+    return m_picture ? WorkingSizeFor(m_picture->width(), m_picture->height()) : WorkingSize{};
 }
 
 void MainWindow::backgroundChanged() {
@@ -236,14 +239,9 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::pictureChanged() {
-    const QImage& image = m_picture->image();
-    m_workingCopy = std::make_shared<const MemoryPicture>(WorkingCopyOf(image));
-    // As much as the standard screen keeps of it in block pixels or, for the font's glyphs, in dots.
-    const PictureSize dots = StandardDotArea(kNormalScreenMode);
-    const QSize kept = image.size().boundedTo(
-        QSize(std::max(kStandardPictureWidth, dots.width), std::max(kStandardPictureHeight, dots.height)));
-    m_standardScreenPart = std::make_shared<const MemoryPicture>(MemoryPictureFrom(image.copy(QRect({0, 0}, kept))));
-    m_pictureHasShades = hasShades(image);
+    m_readingReduction = 1;
+    m_reducedReading = QImage();
+    m_pictureHasShades = hasShades(m_picture->image());
     m_screen = QImage();
     updateHint();
     requestScreen();
@@ -297,6 +295,34 @@ void MainWindow::showPicture() {
 
 PreparationOptions MainWindow::preparationOptions() const {
     return PreparationFor(m_controls.preparationPanel->choice(), saveOptions());
+}
+
+ConvertSettings MainWindow::convertSettings() const {
+    const PreparationPanel& panel = *m_controls.preparationPanel;
+    return {.options = saveOptions(),
+            .preparation = preparationOptions(),
+            .tapeSignal = kTapeSignal,
+            .allGlyphs = panel.choice().allGlyphs,
+            .background = panel.background()};
+}
+
+// The command line reads a JPEG that the resize makes smaller reduced, as libjpeg decodes it; the window reads it
+// the same way for its save and its screen, so that both show and save what the command line saves. A file that
+// can no longer be read is converted from the picture as it was opened.
+QImage MainWindow::pictureToConvert(const ConvertSettings& settings) {
+    const int reduction = m_pictureIsJpeg ? ReadingReductionFor(settings)(m_picture->width(), m_picture->height()) : 1;
+    if (reduction <= 1) {
+        return m_picture->image();
+    }
+    if (reduction != m_readingReduction) {
+        try {
+            m_reducedReading = LoadAnyPicture(m_picturePath, ReadingReductionFor(settings), settings.background);
+        } catch (const Error&) {
+            m_reducedReading = m_picture->image();
+        }
+        m_readingReduction = reduction;
+    }
+    return m_reducedReading;
 }
 
 void MainWindow::preparationChanged() {
@@ -381,19 +407,12 @@ void MainWindow::requestScreen() {
     if (!m_picture || !m_controls.screenToggle->isChecked()) {
         return;
     }
-    const SaveOptions options = saveOptions();
-    const PreparationChoice choice = m_controls.preparationPanel->choice();
-    const PreparationOptions preparation = PreparationFor(choice, options);
-    // An untouched picture is saved at its own size, so its screen comes from the picture itself: in full for a
-    // free-size file as far as the copy reaches, and the part the standard screen keeps.
-    const bool untouchedStandard = !RequestsPreparation(preparation) && options.StandardScreen;
+    const ConvertSettings settings = convertSettings();
     m_screenWorker->request({.number = ++m_screenRequest,
-                             .picture = untouchedStandard ? m_standardScreenPart : m_workingCopy,
-                             .preparation = preparation,
-                             .options = options,
-                             .programs = m_displayPrograms,
+                             .picture = pictureToConvert(settings),
+                             .settings = settings,
                              .scale = kScreenScale,
-                             .font = choice.allGlyphs ? m_font : nullptr});
+                             .font = settings.allGlyphs ? m_font : nullptr});
 }
 
 void MainWindow::showDrawnScreen(quint64 number, const QImage& screen, const QString& failure) {

@@ -14,7 +14,9 @@
 #include "conversion/conversion_job.h"
 #include "conversion/save_options.h"
 #include "picture/qimage_picture.h"
+#include "settings/convert_settings.h"
 #include "tape/display_programs.h"
+#include "tape/screen_preview.h"
 
 class QDragEnterEvent;
 class QDropEvent;
@@ -27,8 +29,8 @@ class ScreenPreviewWorker;
 QString PictureSizeText(int width, int height);
 
 // The program's one window: opening a picture, the save options panel, the help panel and the picture studio
-// around them. It owns the opened picture with its working size, the output path and the display programs for
-// the whole run, and is the conversion job's host. Every handler shows its failures in the error box; none lets
+// around them. It owns the opened picture, the output path and the display programs for the whole run, and is
+// the conversion's host. Every handler shows its failures in the error box; none lets
 // an exception out. main_window_layout.cpp makes the controls, main_window_save.cpp saves the tape image.
 class MainWindow : public QMainWindow, public ConversionHost {
     Q_OBJECT
@@ -55,12 +57,15 @@ class MainWindow : public QMainWindow, public ConversionHost {
     const DisplayPrograms& displayPrograms() const { return m_displayPrograms; }
     // The picture as the conversion sees it, once one has been opened.
     const std::optional<QImagePicture>& picture() const { return m_picture; }
-    const WorkingSize& workingSize() const { return m_workingSize; }
+    // The opened picture's working size; none before a picture is opened.
+    WorkingSize workingSize() const;
 
     // The screen as the Mikrosha shows it for the current picture and settings, once drawn.
     const QImage& mikroshaScreen() const { return m_screen; }
     // The preparation the current choices ask for.
     PreparationOptions preparationOptions() const;
+    // The conversion the controls ask for: the save options, the preparation, every glyph of the font or not.
+    ConvertSettings convertSettings() const;
 
     // The handlers of the design's buttons and boxes. They are virtual so that a derived window can see when,
     // how often and in what order they run.
@@ -130,17 +135,19 @@ class MainWindow : public QMainWindow, public ConversionHost {
     // Resizes the window, no larger than the desktop leaves room for.
     void resizeWithinDesktop(QSize wanted);
 
-    // The save, in main_window_save.cpp: the tape image for the picture and the options, written to the output
-    // path, by one of three ways: the picture as it is, prepared, or as the font's glyphs.
+    // The save, in main_window_save.cpp: the tape image for the picture and the settings, written to the output
+    // path.
     void saveTapeImage();
-    void saveWithPreparation(const PreparationOptions& preparation);
-    void saveWithGlyphs(const PreparationOptions& preparation);
-    QImage pictureToPrepare(const PreparationOptions& preparation) const;
-    // The screen the saved file shows, drawn from the file.
-    void showSavedScreen();
+    // The picture the settings are converted from, for the save and the screen alike: the opened one, or a JPEG
+    // that the resize makes smaller read again reduced.
+    QImage pictureToConvert(const ConvertSettings& settings);
+    // The screen the saved file shows, drawn from the file with the grid it was written with.
+    void showSavedScreen(CellGrid grid);
 
     // The screen is drawn one pixel a dot, as `mikropic-cli preview --scale 1` draws it.
     static constexpr int kScreenScale = 1;
+    // The signal the window's files are made for.
+    static constexpr TapeSignal kTapeSignal = TapeSignal::Standard;
 
     MainWindowLayout m_controls;
     WindowSettings m_settings;
@@ -153,17 +160,16 @@ class MainWindow : public QMainWindow, public ConversionHost {
     QString m_picturePath;
     // Whether the opened file is read as a JPEG, which the loader can read reduced.
     bool m_pictureIsJpeg = false;
-    WorkingSize m_workingSize;
+    // The JPEG read again at 1 / m_readingReduction of each side, kept while the reduction stays, so that a
+    // control moved does not read the file again; 1 while the opened picture itself is converted.
+    int m_readingReduction = 1;
+    QImage m_reducedReading;
     QString m_outputPath;
     QString m_startupDirectory;
     DisplayPrograms m_displayPrograms;
     // The font the user has chosen, when valid.
     std::shared_ptr<const MikroshaFont> m_font;
 
-    // The picture scaled once when it opens, so that the screen follows a slider at once on any photo.
-    std::shared_ptr<const MemoryPicture> m_workingCopy;
-    // The top-left part that a standard screen keeps of the picture as it is.
-    std::shared_ptr<const MemoryPicture> m_standardScreenPart;
     bool m_pictureHasShades = false;
     ScreenPreviewWorker* m_screenWorker = nullptr;
     quint64 m_screenRequest = 0;

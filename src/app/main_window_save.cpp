@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/preparation_panel.h"
+#include "converter/converter.h"
 #include "core/error.h"
 #include "picture/picture_loader.h"
-#include "preparation/picture_preparation.h"
 #include "tape/screen_preview.h"
 
 namespace mikropic {
@@ -40,7 +40,7 @@ class WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The window as the host of a prepared picture's save: the prepared picture is the job's alone, so a fit
+// The window as the host of a prepared picture's save: the prepared picture is the conversion's alone, so a fit
 // changes only the size shown, never the opened picture.
 class PreparedSaveHost final : public ConversionHost {
   public:
@@ -64,58 +64,34 @@ void MainWindow::saveTapeImage() {
         hideOptionsPanel();
         throw Error(kNoPictureText);
     }
-    const PreparationOptions preparation = preparationOptions();
-    if (m_controls.preparationPanel->choice().allGlyphs) {
-        saveWithGlyphs(preparation);
-    } else if (RequestsPreparation(preparation)) {
-        saveWithPreparation(preparation);
-    } else {
-        RunConversionJob(*m_picture, m_workingSize, saveOptions(), m_outputPath.toStdString(), m_displayPrograms,
-                         *this);
+    const ConvertSettings settings = convertSettings();
+    QImagePicture reading(pictureToConvert(settings));
+    const ConversionPlan plan = PlanConversion(reading, settings);
+    const MikroshaFont* font = settings.allGlyphs ? m_font.get() : nullptr;
+    Conversion conversion;
+    {
+        const WaitCursor busy;
+        if (plan.prepares) {
+            PreparedSaveHost host(*this, *m_controls.sizeLabel);
+            conversion = Convert(reading, settings, plan, font, {}, host);
+        } else {
+            // Read as opened, since only a resize reads it reduced; it is the conversion's own: the standard
+            // screen's fit changes it in place, and the window shows the picture saved.
+            conversion = Convert(*m_picture, settings, plan, font, {}, *this);
+        }
     }
-    showSavedScreen();
+    SaveTapeImage(conversion.tapeImage, m_outputPath.toStdString(), *this);
+    showSavedScreen(conversion.grid);
 }
 
-// The window shows and draws from the whole picture, while the command line reads a JPEG that the resize makes
-// smaller reduced, as libjpeg decodes it: the save reads it the same way, so that both save the same bytes. A
-// file that can no longer be read is saved from the picture as it was opened.
-QImage MainWindow::pictureToPrepare(const PreparationOptions& preparation) const {
-    const ReadingReductionChooser reduction = ReadingReductionFor(preparation);
-    if (!m_pictureIsJpeg || reduction(m_picture->width(), m_picture->height()) <= 1) {
-        return m_picture->image();
-    }
-    try {
-        return LoadAnyPicture(m_picturePath, reduction, m_controls.preparationPanel->background());
-    } catch (const Error&) {
-        return m_picture->image();
-    }
-}
-
-void MainWindow::saveWithPreparation(const PreparationOptions& preparation) {
-    const WaitCursor busy;
-    MemoryPicture prepared = PreparePicture(MemoryPictureFrom(pictureToPrepare(preparation)), preparation);
-    WorkingSize size = WorkingSizeFor(prepared.width(), prepared.height());
-    PreparedSaveHost host(*this, *m_controls.sizeLabel);
-    RunConversionJob(prepared, size, saveOptions(), m_outputPath.toStdString(), m_displayPrograms, host);
-}
-
-void MainWindow::saveWithGlyphs(const PreparationOptions& preparation) {
-    const WaitCursor busy;
-    const SaveOptions options = saveOptions();
-    const CellCodes cells =
-        FontGlyphCells(MemoryPictureFrom(pictureToPrepare(preparation)), preparation, options, *m_font);
-    PreparedSaveHost host(*this, *m_controls.sizeLabel);
-    RunConversionJob(cells, options, m_outputPath.toStdString(), m_displayPrograms, host);
-}
-
-void MainWindow::showSavedScreen() {
+void MainWindow::showSavedScreen(CellGrid grid) {
     if (!m_controls.screenToggle->isChecked()) {
         return;
     }
     // What the saved file shows, drawn from the file itself; a screen still being drawn is of older settings.
     ++m_screenRequest;
     const FontGlyphs* glyphs = m_controls.preparationPanel->choice().allGlyphs ? &m_font->glyphs() : nullptr;
-    m_screen = ImageFrom(RenderScreenPreview(readSavedFile(m_outputPath), kScreenScale, glyphs));
+    m_screen = ImageFrom(RenderScreenPreview(readSavedFile(m_outputPath), kScreenScale, glyphs, grid));
     showPicture();
     emit screenDrawn();
 }

@@ -1,38 +1,14 @@
 #include "app/mikrosha_screen.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <string>
-#include <utility>
 
-#include "conversion/conversion_host.h"
-#include "conversion/conversion_job.h"
-#include "conversion/screen_fit.h"
-#include "preparation/glyph_matcher.h"
+#include "converter/converter.h"
 #include "tape/screen_preview.h"
-#include "tape/tape_layout.h"
 
 namespace mikropic {
 
 namespace {
-
-// The part of an unprepared picture that a standard screen keeps: the fit crops at 128 × 50.
-MemoryPicture keptPart(const MemoryPicture& picture, const SaveOptions& options) {
-    if (!options.StandardScreen) {
-        return picture;
-    }
-    const int width = std::min(picture.width(), kStandardPictureWidth);
-    const int height = std::min(picture.height(), kStandardPictureHeight);
-    MemoryPicture kept(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            kept.setPixel(x, y, picture.pixel(x, y));
-        }
-    }
-    return kept;
-}
 
 // The methods that dither, each with the library's dither.
 struct DitherChoice {
@@ -99,37 +75,13 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
     return choice;
 }
 
-Bytes TapeImageInMemory(Picture& picture, WorkingSize size, const SaveOptions& options,
-                        const DisplayPrograms& programs) {
-    SilentConversionHost host;
-    return ConvertPicture(picture, size, options, programs, host);
-}
-
-CellCodes FontGlyphCells(const MemoryPicture& picture, const PreparationOptions& preparation,
-                         const SaveOptions& options, const MikroshaFont& font, std::stop_token stop) {
-    // The search dither leaves the picture grey for the glyph search to dither.
-    const GlyphChoice choice = SearchesGlyphs(preparation) ? GlyphChoice::Search : GlyphChoice::Match;
-    if (!RequestsPreparation(preparation)) {
-        return MatchFontGlyphs(picture, options, font, choice, std::move(stop));
-    }
-    return MatchFontGlyphs(PreparePicture(picture, preparation, stop), options, font, choice, stop);
-}
-
-MemoryPicture MikroshaScreen(const MemoryPicture& picture, const PreparationOptions& preparation,
-                             const SaveOptions& options, const DisplayPrograms& programs, int scale,
-                             const MikroshaFont* font, std::stop_token stop) {
-    SaveOptions anyAddress = options;
-    anyAddress.AddressText.assign(1, '0');  // not = "0": GCC 12 takes that copy for an overlapping one
-    if (font) {
-        const CellCodes cells = FontGlyphCells(picture, preparation, options, *font, std::move(stop));
-        SilentConversionHost host;
-        const Bytes image = ConvertCells(cells, anyAddress, programs, host);
-        return RenderScreenPreview(image, scale, &font->glyphs(), CellGrid{cells.columns, cells.rows});
-    }
-    MemoryPicture shown = RequestsPreparation(preparation) ? PreparePicture(picture, preparation, std::move(stop))
-                                                           : keptPart(picture, options);
-    const Bytes image = TapeImageInMemory(shown, WorkingSizeFor(shown.width(), shown.height()), anyAddress, programs);
-    return RenderScreenPreview(image, scale);
+MemoryPicture MikroshaScreen(Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
+                             StopToken stop) {
+    ConvertSettings anyAddress = settings;
+    anyAddress.options.AddressText.assign(1, '0');  // not = "0": GCC 12 takes that copy for an overlapping one
+    const Conversion conversion = Convert(picture, anyAddress, font, stop);
+    return RenderScreenPreview(conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
+                               conversion.grid);
 }
 
 }  // namespace mikropic

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <stop_token>
-
-#include "conversion/conversion_job.h"
 #include "conversion/save_options.h"
-#include "core/bytes.h"
 #include "core/memory_picture.h"
+#include "core/picture.h"
+#include "core/stop_token.h"
 #include "preparation/mikrosha_font.h"
 #include "preparation/picture_preparation.h"
-#include "tape/display_programs.h"
+#include "settings/convert_settings.h"
 
 namespace mikropic {
 
@@ -45,24 +43,13 @@ PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOpt
 // the tone, the sharpening, the threshold or the dither, the inversion.
 PreparationChoice ChoiceFor(const PreparationOptions& options);
 
-// The tape image the conversion job writes for the picture, made in memory: the job's own steps, its address
-// rules included, with a file system that keeps the bytes. Throws Error as the job does.
-Bytes TapeImageInMemory(Picture& picture, WorkingSize size, const SaveOptions& options,
-                        const DisplayPrograms& programs);
-
-// The cells of every glyph of the font matched to the picture, prepared first when the preparation asks for
-// anything: what the window saves, and `mikropic-cli convert --glyphs all` for the same options. `stop` as for
-// PreparePicture.
-CellCodes FontGlyphCells(const MemoryPicture& picture, const PreparationOptions& preparation,
-                         const SaveOptions& options, const MikroshaFont& font, std::stop_token stop = {});
-
-// What the Mikrosha shows for the picture saved with these options, drawn as `mikropic-cli preview` draws the
-// saved file at the given scale: with the block characters, or with every glyph of the font when one is given
-// (as `preview --font`). Any address stands in for a typed one that is not valid: the screen does not depend on
-// it. A stop requested through `stop` ends a slow step early: the screen returned then is unfinished, for the
-// caller to throw away.
-MemoryPicture MikroshaScreen(const MemoryPicture& picture, const PreparationOptions& preparation,
-                             const SaveOptions& options, const DisplayPrograms& programs, int scale,
-                             const MikroshaFont* font = nullptr, std::stop_token stop = {});
+// What the Mikrosha shows for the picture saved with these settings, drawn as `mikropic-cli preview` draws the
+// saved file at the given scale: with the block characters, or with every glyph of the font for
+// settings.allGlyphs (as `preview --font`). The picture is converted as Ok converts it, and may be changed as Ok
+// changes it. Any address stands in for a typed one that is not valid: the screen does not depend on it. Throws
+// Error as Convert does; a stop requested through `stop` ends a slow step early: the screen returned then is
+// unfinished, for the caller to throw away.
+MemoryPicture MikroshaScreen(Picture& picture, const ConvertSettings& settings, int scale,
+                             const MikroshaFont* font = nullptr, StopToken stop = {});
 
 }  // namespace mikropic

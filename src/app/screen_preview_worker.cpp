@@ -49,8 +49,8 @@ void ScreenPreviewWorker::drawPending() {
     QImage screen;
     QString failure;
     try {
-        screen = ImageFrom(MikroshaScreen(*request->picture, request->preparation, request->options, request->programs,
-                                          request->scale, request->font.get(), stop));
+        QImagePicture picture(request->picture);
+        screen = ImageFrom(MikroshaScreen(picture, request->settings, request->scale, request->font.get(), stop));
     } catch (...) {
         failure = QString::fromStdString(FailureText(std::current_exception()));
     }
@@ -60,12 +60,6 @@ void ScreenPreviewWorker::drawPending() {
         return;
     }
     emit drawn(request->number, screen, failure);
-}
-
-MemoryPicture WorkingCopyOf(const QImage& image) {
-    const QSize copySize = image.size().boundedTo(QSize(kWorkingCopySide, kWorkingCopySide));
-    return MemoryPictureFrom(
-        copySize == image.size() ? image : image.scaled(copySize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 }  // namespace mikropic

@@ -10,11 +10,8 @@
 #include <optional>
 #include <stop_token>
 
-#include "conversion/save_options.h"
-#include "core/memory_picture.h"
 #include "preparation/mikrosha_font.h"
-#include "preparation/picture_preparation.h"
-#include "tape/display_programs.h"
+#include "settings/convert_settings.h"
 
 namespace mikropic {
 
@@ -28,12 +25,11 @@ class ScreenPreviewWorker : public QObject {
   public:
     struct Request {
         quint64 number = 0;
-        std::shared_ptr<const MemoryPicture> picture;
-        PreparationOptions preparation;
-        SaveOptions options;
-        DisplayPrograms programs;
+        // The picture as Ok converts it; shared, not copied, until the conversion changes it.
+        QImage picture;
+        ConvertSettings settings;
         int scale = 1;
-        // Every glyph of this font instead of the block characters, when given.
+        // The font whose glyphs settings.allGlyphs asks for.
         std::shared_ptr<const MikroshaFont> font;
     };
 
@@ -60,11 +56,5 @@ class ScreenPreviewWorker : public QObject {
     // Stops the drawing in progress.
     std::stop_source m_running;
 };
-
-// The working copy's longest side: large enough that a fit to the screen averages much as from the picture.
-inline constexpr int kWorkingCopySide = 1024;
-
-// The picture scaled once, when it opens, to at most kWorkingCopySide a side; a smaller picture as it is.
-MemoryPicture WorkingCopyOf(const QImage& image);
 
 }  // namespace mikropic

@@ -38,11 +38,6 @@ Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOpti
     return BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, columns, rows);
 }
 
-void save(const Bytes& image, const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
-    WriteTapeImage(outputPath, image, fileSystem);
-    host.showMessage(SavedMessage(outputPath));
-}
-
 bool showsItself(const SaveOptions& options) {
     return options.StandardScreen && options.Autostart;
 }
@@ -115,14 +110,19 @@ Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const Dis
     return buildImage(framedCells(cells, framing), cells.columns, cells.rows, options, programs, host);
 }
 
+void SaveTapeImage(const Bytes& image, const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
+    WriteTapeImage(outputPath, image, fileSystem);
+    host.showMessage(SavedMessage(outputPath));
+}
+
 void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
-    save(ConvertPicture(picture, size, options, programs, host), outputPath, host, fileSystem);
+    SaveTapeImage(ConvertPicture(picture, size, options, programs, host), outputPath, host, fileSystem);
 }
 
 void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
-    save(ConvertCells(cells, options, programs, host), outputPath, host, fileSystem);
+    SaveTapeImage(ConvertCells(cells, options, programs, host), outputPath, host, fileSystem);
 }
 
 }  // namespace mikropic

@@ -59,6 +59,11 @@ Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& opt
 Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
                    ConversionHost& host);
 
+// The job's last step: writes the tape image to outputPath, then tells the host SavedMessage(outputPath). Throws
+// Error on a failed write, having told the host nothing.
+void SaveTapeImage(const Bytes& image, const std::string& outputPath, ConversionHost& host,
+                   FileSystem& fileSystem = SystemFileSystem());
+
 // Everything Ok does: hides the panel, fits the picture to the standard screen when asked (changing the
 // picture and the working size in place), encodes it, settles the address field, builds the tape image and
 // writes it to outputPath, then reports. Throws Error on a bad address (before any file is touched) or a

@@ -15,7 +15,9 @@
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <map>
 #include <memory>
@@ -30,6 +32,9 @@
 #include "app/mikrosha_screen.h"
 #include "app/preparation_panel.h"
 #include "app/screen_preview_worker.h"
+#include "converter/converter.h"
+#include "picture/font_file.h"
+#include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "preparation/auto_preparation.h"
 #include "support/synthetic_font.h"
@@ -53,6 +58,20 @@ QImage shadedPicture(int width, int height) {
     return image;
 }
 
+// 2000 x 1500 rings that grow finer outwards over fine stripes: detail that a JPEG read reduced and one read whole
+// average differently when fitted to the screen.
+QImage detailedPicture() {
+    QImage detailed(2000, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < detailed.height(); ++y) {
+        for (int x = 0; x < detailed.width(); ++x) {
+            const double rings = std::sin((x * x + y * y) / 2500.0);
+            const int grey = std::clamp(static_cast<int>(128 + 90 * rings + ((x / 3 + y / 5) % 2 ? 30 : -30)), 0, 255);
+            detailed.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+    }
+    return detailed;
+}
+
 QString firstPixelDifference(const QImage& expected, const QImage& actual) {
     if (expected.size() != actual.size()) {
         return QStringLiteral("size %1x%2, expected %3x%4")
@@ -73,6 +92,14 @@ QString firstPixelDifference(const QImage& expected, const QImage& actual) {
         }
     }
     return {};
+}
+
+// The screen that the file converted from the picture with these settings shows, as the command line converts
+// it and `preview --scale 1` draws it.
+QImage convertedScreen(const QImage& picture, const ConvertSettings& settings) {
+    QImagePicture converted(picture);
+    const Conversion conversion = Convert(converted, settings);
+    return ImageFrom(RenderScreenPreview(conversion.tapeImage, 1, nullptr, conversion.grid));
 }
 
 // Waits for the screen that the window draws after the change that `change` makes.
@@ -125,6 +152,9 @@ class StudioTest : public QObject {
     void allGlyphsSaveAsTheCommandLine();
     void reducedJpegSavesAsTheCommandLine_data();
     void reducedJpegSavesAsTheCommandLine();
+    void reducedJpegScreenIsTheSavedScreen_data();
+    void reducedJpegScreenIsTheSavedScreen();
+    void reducedReadingIsKeptWhileTheReductionStays();
 
   private:
     QString writePicture(const QString& name, const QImage& image);
@@ -266,8 +296,7 @@ void StudioTest::controlsPrepareAsTheLibrary() {
     QCOMPARE(asked.sharpen, expected.sharpen);
     QCOMPARE(asked.invert, expected.invert);
     QCOMPARE(RequestsPreparation(asked), RequestsPreparation(expected));
-    const QImage screen =
-        ImageFrom(MikroshaScreen(MemoryPictureFrom(picture), expected, options, window.displayPrograms(), 1));
+    const QImage screen = convertedScreen(picture, {.options = options, .preparation = expected});
     const QString difference = firstPixelDifference(screen, window.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QCOMPARE(window.controls().pictureView->size(), screen.size());
@@ -352,8 +381,7 @@ void StudioTest::autoFillsTheControls() {
                  QString::number(*chosen.options.threshold));
     }
     QCOMPARE(window.controls().preparationPanel->SharpenValue->text(), QString::number(shown.sharpen / 10.0, 'f', 1));
-    const QImage screen =
-        ImageFrom(MikroshaScreen(MemoryPictureFrom(picture), chosen.options, options, window.displayPrograms(), 1));
+    const QImage screen = convertedScreen(picture, {.options = options, .preparation = chosen.options});
     const QString difference = firstPixelDifference(screen, window.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
@@ -600,12 +628,13 @@ void StudioTest::newerChangeStopsTheRunningDrawing() {
     SaveOptions options;
     options.StandardScreen = true;
     options.AddressText = "76D0";
-    const auto picture = std::make_shared<const MemoryPicture>(MemoryPictureFrom(shadedPicture(300, 180)));
-    const DisplayPrograms programs = DisplayProgramsFor(TapeSignal::Standard);
-    const PreparationOptions searched =
-        PreparationFor({.size = SizeChoice::FitScreen, .method = MethodChoice::Search}, options);
-    const PreparationOptions threshold =
-        PreparationFor({.size = SizeChoice::FitScreen, .method = MethodChoice::Threshold}, options);
+    const QImage picture = shadedPicture(300, 180);
+    const ConvertSettings searched = {
+        .options = options,
+        .preparation = PreparationFor({.size = SizeChoice::FitScreen, .method = MethodChoice::Search}, options)};
+    const ConvertSettings threshold = {
+        .options = options,
+        .preparation = PreparationFor({.size = SizeChoice::FitScreen, .method = MethodChoice::Threshold}, options)};
     QSignalSpy drawn(&worker, &ScreenPreviewWorker::drawn);
     QSignalSpy abandoned(&worker, &ScreenPreviewWorker::abandoned);
     // The change arrives while the search is being drawn: posted from the drawing thread as the drawing starts.
@@ -613,18 +642,18 @@ void StudioTest::newerChangeStopsTheRunningDrawing() {
         &worker, &ScreenPreviewWorker::started, &worker,
         [&](quint64 number) {
             if (number == 1) {
-                worker.request({2, picture, threshold, options, programs, 1, nullptr});
+                worker.request({2, picture, threshold, 1, nullptr});
             }
         },
         Qt::DirectConnection);
-    worker.request({1, picture, searched, options, programs, 1, nullptr});
+    worker.request({1, picture, searched, 1, nullptr});
     QVERIFY(drawn.wait(60000));
     QCOMPARE(drawn.size(), 1);
     QCOMPARE(drawn.first().at(0).toULongLong(), 2U);
     QCOMPARE(drawn.first().at(2).toString(), QString());
     QCOMPARE(abandoned.size(), 1);
     QCOMPARE(abandoned.first().at(0).toULongLong(), 1U);
-    const QImage expected = ImageFrom(MikroshaScreen(*picture, threshold, options, programs, 1));
+    const QImage expected = convertedScreen(picture, threshold);
     const QString difference = firstPixelDifference(expected, drawn.first().at(1).value<QImage>());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
@@ -817,6 +846,68 @@ void StudioTest::reducedJpegSavesAsTheCommandLine() {
                        QStringLiteral("--font"), font, QStringLiteral("--output"), cliImage} +
            arguments);
     const QString difference = FirstByteDifference(ReadFile(cliImage), ReadFile(window.outputPath()));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void StudioTest::reducedJpegScreenIsTheSavedScreen_data() {
+    QTest::addColumn<PreparationChoice>("choice");
+    QTest::addColumn<QStringList>("settings");
+    QTest::newRow("fit, Atkinson") << PreparationChoice{.size = SizeChoice::FitScreen, .method = MethodChoice::Atkinson}
+                                   << QStringList{"standard"};
+    QTest::newRow("fill, Floyd-Steinberg, free size")
+        << PreparationChoice{.size = SizeChoice::FillScreen, .method = MethodChoice::FloydSteinberg} << QStringList();
+    QTest::newRow("fit, Atkinson, every glyph")
+        << PreparationChoice{.size = SizeChoice::FitScreen, .method = MethodChoice::Atkinson, .allGlyphs = true}
+        << QStringList{"standard"};
+}
+
+// The screen shown before Ok is the one the saved file shows, dot for dot, for a JPEG that the resize makes
+// smaller: the screen is drawn from the picture read reduced, as the save reads it.
+void StudioTest::reducedJpegScreenIsTheSavedScreen() {
+    QFETCH(PreparationChoice, choice);
+    QFETCH(QStringList, settings);
+    const QString picture = writePicture(QStringLiteral("detailed.jpg"), detailedPicture());
+    const QString fontPath = writeFont();
+    DrivenWindow window;
+    window.setFontDialog([&] { return fontPath; });
+    window.controls().preparationPanel->FontButton->click();
+    window.open(picture);
+    QCOMPARE(window.picture()->width(), 2000);
+    window.controls().preparationPanel->setChoice(choice);
+    applySaveSettings(window, settings);
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    const QImage live = window.mikroshaScreen();
+    QVERIFY(!live.isNull());
+    window.controls().okButton->click();
+    QCOMPARE(window.messages, QStringList{QStringLiteral("Файл сохранен (%1)").arg(window.outputPath())});
+
+    const QByteArray saved = ReadFile(window.outputPath());
+    const MikroshaFont font = ReadFontFile(QFile::encodeName(fontPath).toStdString());
+    const QImage expected =
+        ImageFrom(RenderScreenPreview(Bytes(saved.constData(), static_cast<std::size_t>(saved.size())), 1,
+                                      choice.allGlyphs ? &font.glyphs() : nullptr));
+    const QString difference = firstPixelDifference(expected, live);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The JPEG is read reduced once for a reduction, not again for every control moved: the screen drawn after a
+// change comes from that reading even once the file is gone.
+void StudioTest::reducedReadingIsKeptWhileTheReductionStays() {
+    const QString picture = writePicture(QStringLiteral("detailed.jpg"), detailedPicture());
+    const QString copy = m_fixture->filePath(QStringLiteral("copy.jpg"));
+    QVERIFY(QFile::copy(picture, copy));
+    DrivenWindow window;
+    window.open(picture);
+    window.controls().preparationPanel->setChoice({.size = SizeChoice::FitScreen, .method = MethodChoice::Atkinson});
+    applySaveSettings(window, {"standard"});
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    QVERIFY(QFile::remove(picture));
+    QVERIFY(drawnAfter(window, [&] { window.controls().preparationPanel->BrightnessSlider->setValue(30); }));
+
+    const ConvertSettings settings = window.convertSettings();
+    QCOMPARE(settings.preparation.brightness, 30);
+    const QImage expected = convertedScreen(LoadAnyPicture(copy, ReadingReductionFor(settings)), settings);
+    const QString difference = firstPixelDifference(expected, window.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
