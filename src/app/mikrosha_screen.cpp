@@ -76,10 +76,11 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
 }
 
 MemoryPicture MikroshaScreen(Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
-                             StopToken stop) {
+                             StopToken stop, ResizedPictureCache* cache) {
     ConvertSettings anyAddress = settings;
     anyAddress.options.AddressText.assign(1, '0');  // not = "0": GCC 12 takes that copy for an overlapping one
-    const Conversion conversion = Convert(picture, anyAddress, font, stop);
+    const Conversion conversion =
+        cache ? Convert(picture, anyAddress, font, stop, *cache) : Convert(picture, anyAddress, font, stop);
     return RenderScreenPreview(conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
                                conversion.grid);
 }

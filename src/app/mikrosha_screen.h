@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/save_options.h"
+#include "converter/converter.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
 #include "core/stop_token.h"
@@ -48,8 +49,9 @@ PreparationChoice ChoiceFor(const PreparationOptions& options);
 // settings.allGlyphs (as `preview --font`). The picture is converted as Ok converts it, and may be changed as Ok
 // changes it. Any address stands in for a typed one that is not valid: the screen does not depend on it. Throws
 // Error as Convert does; a stop requested through `stop` ends a slow step early: the screen returned then is
-// unfinished, for the caller to throw away.
+// unfinished, for the caller to throw away. With a cache, a prepared picture's resize is taken from it.
 MemoryPicture MikroshaScreen(Picture& picture, const ConvertSettings& settings, int scale,
-                             const MikroshaFont* font = nullptr, StopToken stop = {});
+                             const MikroshaFont* font = nullptr, StopToken stop = {},
+                             ResizedPictureCache* cache = nullptr);
 
 }  // namespace mikropic

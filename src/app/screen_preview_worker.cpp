@@ -49,8 +49,14 @@ void ScreenPreviewWorker::drawPending() {
     QImage screen;
     QString failure;
     try {
+        // Another picture may lie where the last one did: the resize is kept only for the same image.
+        if (request->picture.cacheKey() != m_resizedPicture) {
+            m_resized.forget();
+            m_resizedPicture = request->picture.cacheKey();
+        }
         QImagePicture picture(request->picture);
-        screen = ImageFrom(MikroshaScreen(picture, request->settings, request->scale, request->font.get(), stop));
+        screen = ImageFrom(
+            MikroshaScreen(picture, request->settings, request->scale, request->font.get(), stop, &m_resized));
     } catch (...) {
         failure = QString::fromStdString(FailureText(std::current_exception()));
     }

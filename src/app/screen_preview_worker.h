@@ -10,6 +10,7 @@
 #include <optional>
 #include <stop_token>
 
+#include "converter/converter.h"
 #include "preparation/mikrosha_font.h"
 #include "settings/convert_settings.h"
 
@@ -55,6 +56,10 @@ class ScreenPreviewWorker : public QObject {
     std::optional<Request> m_pending;
     // Stops the drawing in progress.
     std::stop_source m_running;
+    // Used on the drawing thread alone: the resize of the picture last drawn, which a change of tone, dither or
+    // border leaves as it is, and the picture it was made of.
+    ResizedPictureCache m_resized;
+    qint64 m_resizedPicture = 0;
 };
 
 }  // namespace mikropic

@@ -55,11 +55,17 @@ CellGrid cellsOf(WorkingSize size) {
 }
 
 // The prepared picture handed to use: in one byte a pixel when the preparation makes greys, so that a large
-// picture takes little memory.
+// picture takes little memory; from the cache's resize when one is given.
 template <typename Use>
-auto withPrepared(const Picture& picture, const ConversionPlan& plan, StopToken stop, Use use) {
+auto withPrepared(const Picture& picture, const ConversionPlan& plan, StopToken stop, ResizedPictureCache* cache,
+                  Use use) {
     RequireSearchable(plan.convertedSize, plan.preparation);
     const PixelsInMemory pixels(picture);
+    if (cache) {
+        MemoryPicture prepared =
+            PrepareResized(cache->resized(pixels.rows(), plan.preparation), plan.preparation, stop);
+        return use(prepared);
+    }
     if (PreparesGrey(plan.preparation)) {
         GreyPicture prepared = PrepareGreyPicture(pixels.rows(), plan.preparation, stop);
         return use(prepared);
@@ -69,6 +75,9 @@ auto withPrepared(const Picture& picture, const ConversionPlan& plan, StopToken 
     MemoryPicture prepared = PreparePicture(inMemory ? *inMemory : whole, plan.preparation, stop);
     return use(prepared);
 }
+
+Conversion convertAsPlanned(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
+                            const MikroshaFont* font, StopToken stop, ConversionHost& host, ResizedPictureCache* cache);
 
 // The block characters of the picture, converted as Ok converts it.
 Conversion blocksOf(Picture& picture, const ConvertSettings& settings, ConversionHost& host) {
@@ -117,26 +126,56 @@ ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& set
     return plan;
 }
 
-Conversion Convert(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
-                   const MikroshaFont* font, StopToken stop, ConversionHost& host) {
+namespace {
+
+Conversion convertAsPlanned(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
+                            const MikroshaFont* font, StopToken stop, ConversionHost& host,
+                            ResizedPictureCache* cache) {
     Conversion conversion;
     if (settings.allGlyphs) {
         if (!font) {
             throw Error("--glyphs all needs --font");
         }
         conversion = plan.prepares
-                         ? withPrepared(picture, plan, stop,
+                         ? withPrepared(picture, plan, stop, cache,
                                         [&](const Picture& prepared) {
                                             return glyphsOf(prepared, settings, plan.preparation, *font, stop, host);
                                         })
                          : glyphsOf(picture, settings, plan.preparation, *font, stop, host);
     } else {
-        conversion = plan.prepares ? withPrepared(picture, plan, stop,
+        conversion = plan.prepares ? withPrepared(picture, plan, stop, cache,
                                                   [&](Picture& prepared) { return blocksOf(prepared, settings, host); })
                                    : blocksOf(picture, settings, host);
     }
     conversion.autoChoice = plan.autoChoice;
     return conversion;
+}
+
+}  // namespace
+
+const MemoryPicture& ResizedPictureCache::resized(PixelRows picture, const PreparationOptions& options) {
+    const ResizeStep step = ResizeStepFor({picture.width, picture.height}, options);
+    const bool sameSource = picture.first == m_source.first && picture.width == m_source.width &&
+                            picture.height == m_source.height && picture.stride == m_source.stride;
+    if (!m_held || !sameSource || !(step == m_step)) {
+        m_held = false;
+        m_resized = Resized(picture, step);
+        m_source = picture;
+        m_step = step;
+        m_held = true;
+    }
+    return m_resized;
+}
+
+Conversion Convert(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
+                   const MikroshaFont* font, StopToken stop, ConversionHost& host) {
+    return convertAsPlanned(picture, settings, plan, font, stop, host, nullptr);
+}
+
+Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font, StopToken stop,
+                   ResizedPictureCache& cache) {
+    SilentConversionHost host;
+    return convertAsPlanned(picture, settings, PlanConversion(picture, settings), font, stop, host, &cache);
 }
 
 Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font, StopToken stop) {

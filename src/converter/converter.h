@@ -5,6 +5,7 @@
 
 #include "conversion/conversion_host.h"
 #include "core/bytes.h"
+#include "core/memory_picture.h"
 #include "core/picture.h"
 #include "core/stop_token.h"
 #include "preparation/mikrosha_font.h"
@@ -38,6 +39,22 @@ struct Conversion {
     std::optional<bool> blackAndWhite;
 };
 
+// The first step of the preparation, the one that reads the whole picture, kept for a front end that converts
+// one picture again and again as the user moves a control: the steps after it read only its result. It holds
+// one result, made again when the picture's memory or the resize changes; a front end that may put another
+// picture at the same memory forgets it first.
+class ResizedPictureCache {
+  public:
+    const MemoryPicture& resized(PixelRows picture, const PreparationOptions& options);
+    void forget() { m_held = false; }
+
+  private:
+    bool m_held = false;
+    PixelRows m_source;
+    ResizeStep m_step;
+    MemoryPicture m_resized;
+};
+
 // Reads the picture for the plan (the automatic choice needs its pixels). Throws Error only where the automatic
 // choice does.
 ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& settings);
@@ -50,6 +67,10 @@ ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& set
 // with an unfinished result, when stop is requested.
 Conversion Convert(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
                    const MikroshaFont* font, StopToken stop, ConversionHost& host);
+
+// As Convert, the resize of a prepared picture taken from the cache (made there when it holds another).
+Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font, StopToken stop,
+                   ResizedPictureCache& cache);
 
 // PlanConversion, then Convert with a host that does nothing.
 Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font = nullptr,

@@ -436,21 +436,28 @@ MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const Preparati
     return ResizeForPreparation(picture.rows(), options);
 }
 
-MemoryPicture ResizeForPreparation(PixelRows picture, const PreparationOptions& options) {
-    const PictureSize size{picture.width, picture.height};
-    const PictureRectangle whole{0, 0, size.width, size.height};
+ResizeStep ResizeStepFor(PictureSize picture, const PreparationOptions& options) {
+    const PictureRectangle whole{0, 0, picture.width, picture.height};
     switch (options.resize) {
         case ResizeMode::FitInside:
-            return checkedResize(picture, whole, FitInside(size, options.bounds, options.upscale));
+            return {whole, FitInside(picture, options.bounds, options.upscale), true};
         case ResizeMode::StandardScreen:
-            return checkedResize(picture, whole, standardFitSize(size, options));
+            return {whole, standardFitSize(picture, options), true};
         case ResizeMode::StandardScreenFill:
-            return checkedResize(picture, StandardScreenFillRectangle(size, options.compressedLines),
-                                 standardCanvas(options));
+            return {StandardScreenFillRectangle(picture, options.compressedLines), standardCanvas(options), true};
         case ResizeMode::None:
             break;
     }
-    return ResizeRegion(picture, whole, size);
+    return {whole, picture, false};
+}
+
+MemoryPicture Resized(PixelRows picture, const ResizeStep& step) {
+    return step.bounded ? checkedResize(picture, step.region, step.size)
+                        : ResizeRegion(picture, step.region, step.size);
+}
+
+MemoryPicture ResizeForPreparation(PixelRows picture, const PreparationOptions& options) {
+    return Resized(picture, ResizeStepFor({picture.width, picture.height}, options));
 }
 
 GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options) {

@@ -177,6 +177,18 @@ GreyPicture PrepareGreyPicture(PixelRows picture, const PreparationOptions& opti
 MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const PreparationOptions& options);
 MemoryPicture ResizeForPreparation(PixelRows picture, const PreparationOptions& options);
 
+// The resize as data: the part of the picture it reads and the size it makes of it, and whether that size is
+// refused beyond the picture bounds (a resize asked for) or not (the picture as it is). Its result depends on
+// these and the picture alone, so that a front end may keep it while they stay the same.
+struct ResizeStep {
+    PictureRectangle region;
+    PictureSize size;
+    bool bounded = false;
+    bool operator==(const ResizeStep&) const = default;
+};
+ResizeStep ResizeStepFor(PictureSize picture, const PreparationOptions& options);
+MemoryPicture Resized(PixelRows picture, const ResizeStep& step);
+
 // The picture's sRGB-coded luminance (0..1) after the tone controls and the sharpening the options ask for.
 GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options);
 

@@ -109,6 +109,55 @@ TEST(Convert, TellsWhetherTheConvertedPictureWasBlackAndWhite) {
     EXPECT_EQ(Convert(blackAndWhite, ParseConvertSettings({})).blackAndWhite, true);
 }
 
+// A front end that converts one picture again and again keeps its resize: what it makes is what a whole
+// conversion makes, for every change, and the resize is made again only when the resize changes.
+TEST(ResizedPictureCache, GivesTheBytesOfAWholeConversion) {
+    const MemoryPicture picture = Ramp(640, 480);
+    ResizedPictureCache cache;
+    const std::vector<std::vector<std::string>> changes = {
+        {"--resize=fit", "--dither=atkinson", "--standard-screen"},
+        {"--resize=fit", "--dither=atkinson", "--standard-screen", "--brightness=20"},
+        {"--resize=fit", "--threshold=90", "--standard-screen", "--border=white"},
+        {"--resize=fill", "--dither=ordered"},
+        {"--resize=200x100", "--contrast=40", "--dither=floyd-steinberg"},
+        {"--resize=fit", "--dither=search", "--invert"},
+        {"--levels=auto", "--threshold=128"},
+    };
+    for (const auto& words : changes) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        const ConvertSettings settings = ParseConvertSettings(words);
+        MemoryPicture cached = picture;
+        MemoryPicture whole = picture;
+        EXPECT_EQ(Convert(cached, settings, nullptr, {}, cache).tapeImage, Convert(whole, settings).tapeImage);
+    }
+    // The resize is kept while the picture's memory and the resize stay: pixels changed in that memory do not show
+    // until the cache forgets, or the resize changes.
+    const PreparationOptions fit = ParseConvertSettings({"--resize=fit", "--dither=atkinson"}).preparation;
+    const PreparationOptions brighter =
+        ParseConvertSettings({"--resize=fit", "--dither=atkinson", "--brightness=30"}).preparation;
+    const PreparationOptions fill = ParseConvertSettings({"--resize=fill", "--dither=atkinson"}).preparation;
+    MemoryPicture changing = picture;
+    const std::vector<Colour> resized = cache.resized(changing.rows(), fit).colours();
+    for (int y = 0; y < changing.height(); ++y) {
+        for (int x = 0; x < changing.width(); ++x) {
+            changing.setPixel(x, y, kBlack);
+        }
+    }
+    EXPECT_EQ(cache.resized(changing.rows(), brighter).colours(), resized);
+    const std::vector<Colour> black(cache.resized(changing.rows(), fill).colours().size(), kBlack);
+    EXPECT_EQ(cache.resized(changing.rows(), fill).colours(), black);
+    const std::vector<Colour> blackFit(resized.size(), kBlack);
+    EXPECT_EQ(cache.resized(changing.rows(), fit).colours(), blackFit);
+    for (int y = 0; y < changing.height(); ++y) {
+        for (int x = 0; x < changing.width(); ++x) {
+            changing.setPixel(x, y, kWhite);
+        }
+    }
+    EXPECT_EQ(cache.resized(changing.rows(), fit).colours(), blackFit);
+    cache.forget();
+    EXPECT_EQ(cache.resized(changing.rows(), fit).colours(), std::vector<Colour>(resized.size(), kWhite));
+}
+
 TEST(Convert, RefusesTheFontsGlyphsWithoutAFont) {
     MemoryPicture picture = Ramp(40, 30);
     ConvertSettings settings = ParseConvertSettings({});
