@@ -328,6 +328,8 @@ QImage MainWindow::pictureToConvert(const ConvertSettings& settings) {
 void MainWindow::preparationChanged() {
     const PreparationPanel& panel = *m_controls.preparationPanel;
     m_settings.setPreparationChoice(panel.choice(), panel.GlyphsBox->isEnabled());
+    // The border goes with the picture's fit as with the standard screen.
+    applyEnablingRules();
     updateHint();
     requestScreen();
 }
@@ -481,7 +483,7 @@ void MainWindow::autostartToggled() {
 }
 
 void MainWindow::applyEnablingRules() {
-    const OptionsEnabled enabled = EnabledOptions(saveOptions());
+    const OptionsEnabled enabled = EnabledOptions(convertSettings());
     m_controls.borderGroup->setEnabled(enabled.border);
     m_controls.pictureProgramBox->setEnabled(enabled.pictureProgram);
     m_controls.autostartBox->setEnabled(enabled.autostart);

@@ -344,6 +344,32 @@ EffectiveOptions ReadEffectiveOptions(std::vector<std::string> words) {
     }
 }
 
+OptionsEnabled EnabledOptions(const ConvertSettings& ticks) {
+    std::vector<std::string> words;
+    if (ticks.options.StandardScreen) {
+        words.emplace_back("--standard-screen");
+    }
+    if (ticks.options.Autostart) {
+        words.emplace_back("--autostart");
+    }
+    if (ticks.options.CompressLines) {
+        words.emplace_back("--compress-lines");
+    }
+    if (ticks.preparation.resize == ResizeMode::StandardScreen) {
+        words.emplace_back("--resize=fit");
+    } else if (ticks.preparation.resize == ResizeMode::StandardScreenFill) {
+        words.emplace_back("--resize=fill");
+    }
+    const std::vector<std::string> greyed = ReadEffectiveOptions(words).greyed;
+    const auto enabled = [&](std::string_view option) {
+        return std::find(greyed.begin(), greyed.end(), option) == greyed.end();
+    };
+    return {.border = enabled("--border"),
+            .pictureProgram = ticks.options.StandardScreen,
+            .autostart = enabled("--autostart"),
+            .compressLines = enabled("--compress-lines")};
+}
+
 ConvertSettings ParseConvertSettings(const std::vector<std::string>& words) {
     ConvertSettings settings;
     GivenOptions given;

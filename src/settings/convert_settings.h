@@ -111,6 +111,17 @@ struct EffectiveOptions {
 // Throws UsageError for words that cannot be read at all.
 EffectiveOptions ReadEffectiveOptions(std::vector<std::string> words);
 
+// Which of the window's boxes that depend on others the user may change: those whose options the same rules leave
+// doing something beside the others ticked (the picture's fit in the preparation panel among them), a greyed box
+// counting as unticked for the boxes that depend on it. The picture program goes with the standard screen.
+struct OptionsEnabled {
+    bool border = false;
+    bool pictureProgram = false;
+    bool autostart = false;
+    bool compressLines = false;
+};
+OptionsEnabled EnabledOptions(const ConvertSettings& ticks);
+
 // Whether the picture is to be prepared, by the options or by the automatic choice.
 bool AsksForPreparation(const ConvertSettings& settings);
 

@@ -1,4 +1,4 @@
-#include "conversion/save_options.h"
+#include "settings/convert_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,15 @@ namespace mikropic {
 namespace {
 
 // Every state the user can reach: the hidden picture program box is ticked exactly when the standard screen
-// is, and the compressed lines' tick, the border and the address play no part.
+// is, and the compressed lines' tick, the border and the address play no part; the picture's fit in the
+// preparation panel lets the border be changed, as the command line takes --border with --resize fit.
 struct Reachable {
     const char* name;
     bool standardScreen;
     bool autostart;
     bool compressLines;
     OptionsEnabled enabled;
+    ResizeMode resize = ResizeMode::None;
 };
 
 constexpr Reachable kReachable[] = {
@@ -25,6 +27,19 @@ constexpr Reachable kReachable[] = {
     {"standard screen, compress lines kept without autostart", true, false, true, {true, true, true, false}},
     {"standard screen with autostart", true, true, false, {true, true, true, true}},
     {"standard screen with autostart and compressed lines", true, true, true, {true, true, true, true}},
+    {"fitted without the standard screen", false, true, false, {true, false, false, false}, ResizeMode::StandardScreen},
+    {"filled without the standard screen",
+     false,
+     false,
+     false,
+     {true, false, false, false},
+     ResizeMode::StandardScreenFill},
+    {"fitted on the standard screen with autostart",
+     true,
+     true,
+     true,
+     {true, true, true, true},
+     ResizeMode::StandardScreen},
 };
 
 class EnabledOptionsTest : public ::testing::TestWithParam<Reachable> {};
@@ -32,11 +47,13 @@ class EnabledOptionsTest : public ::testing::TestWithParam<Reachable> {};
 TEST_P(EnabledOptionsTest, FollowTheTickedBoxes) {
     const Reachable& state = GetParam();
     for (const auto border : {BorderChoice::Black, BorderChoice::White}) {
-        const SaveOptions ticks{.AddressText = "1234",
-                                .StandardScreen = state.standardScreen,
-                                .Border = border,
-                                .Autostart = state.autostart,
-                                .CompressLines = state.compressLines};
+        ConvertSettings ticks;
+        ticks.options = SaveOptions{.AddressText = "1234",
+                                    .StandardScreen = state.standardScreen,
+                                    .Border = border,
+                                    .Autostart = state.autostart,
+                                    .CompressLines = state.compressLines};
+        ticks.preparation.resize = state.resize;
         const OptionsEnabled enabled = EnabledOptions(ticks);
         EXPECT_EQ(state.enabled.border, enabled.border);
         EXPECT_EQ(state.enabled.pictureProgram, enabled.pictureProgram);
