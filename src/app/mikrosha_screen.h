@@ -6,7 +6,7 @@
 #include "conversion/save_options.h"
 #include "core/bytes.h"
 #include "core/memory_picture.h"
-#include "preparation/mikrosha_font.h"
+#include "glyphs/mikrosha_font.h"
 #include "preparation/picture_preparation.h"
 #include "tape/display_programs.h"
 

@@ -15,7 +15,7 @@
 #include "conversion/conversion_job.h"
 #include "conversion/screen_fit.h"
 #include "core/memory_picture.h"
-#include "preparation/glyph_matcher.h"
+#include "glyphs/glyph_matcher.h"
 #include "preparation/picture_preparation.h"
 #include "support/bytes_matchers.h"
 #include "support/synthetic_font.h"

@@ -7,8 +7,8 @@
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/stop_token.h"
+#include "glyphs/mikrosha_font.h"
 #include "preparation/linear_light.h"
-#include "preparation/mikrosha_font.h"
 
 namespace mikropic {
 

@@ -1,4 +1,4 @@
-#include "preparation/glyph_matcher.h"
+#include "glyphs/glyph_matcher.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "conversion/screen_fit.h"
-#include "preparation/glyph_search.h"
+#include "glyphs/glyph_search.h"
 #include "preparation/linear_light.h"
 #include "support/synthetic_font.h"
 
