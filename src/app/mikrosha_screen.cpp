@@ -9,7 +9,7 @@
 
 #include "conversion/conversion_host.h"
 #include "conversion/conversion_job.h"
-#include "conversion/screen_fit.h"
+#include "screen/screen_fit.h"
 #include "glyphs/glyph_matcher.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_layout.h"

@@ -3,7 +3,7 @@
 #include <stop_token>
 
 #include "conversion/conversion_job.h"
-#include "conversion/save_options.h"
+#include "screen/save_options.h"
 #include "core/bytes.h"
 #include "core/memory_picture.h"
 #include "glyphs/mikrosha_font.h"

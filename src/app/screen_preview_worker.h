@@ -10,7 +10,7 @@
 #include <optional>
 #include <stop_token>
 
-#include "conversion/save_options.h"
+#include "screen/save_options.h"
 #include "core/memory_picture.h"
 #include "glyphs/mikrosha_font.h"
 #include "preparation/picture_preparation.h"

@@ -7,8 +7,8 @@
 #include <limits>
 #include <utility>
 
-#include "conversion/screen_fit.h"
 #include "glyphs/glyph_search.h"
+#include "screen/screen_fit.h"
 
 namespace mikropic {
 

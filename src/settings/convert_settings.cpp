@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "conversion/screen_fit.h"
 
 namespace mikropic {
 

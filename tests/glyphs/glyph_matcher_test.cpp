@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "conversion/screen_fit.h"
 #include "glyphs/glyph_search.h"
 #include "preparation/linear_light.h"
+#include "screen/screen_fit.h"
 #include "support/synthetic_font.h"
 
 namespace mikropic {

@@ -1,4 +1,4 @@
-#include "conversion/save_options.h"
+#include "screen/save_options.h"
 
 #include <gtest/gtest.h>
 

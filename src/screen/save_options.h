@@ -16,6 +16,17 @@ struct SaveOptions {
     bool CompressLines = false;
 };
 
+// Whether the file shows itself when loaded: standard screen, picture program and autostart all set.
+constexpr bool ShowsItself(const SaveOptions& options) {
+    return options.StandardScreen && options.Autostart;
+}
+
+// Whether the file shows itself with the compressed display program (rows of 8 lines): standard screen,
+// picture program, autostart and compress lines all set.
+constexpr bool ShowsCompressedLines(const SaveOptions& options) {
+    return ShowsItself(options) && options.CompressLines;
+}
+
 // Which of the options that depend on others the user may change; the address, the standard screen box and
 // the buttons may always be changed.
 struct OptionsEnabled {
