@@ -7,8 +7,8 @@
 #include <random>
 
 #include "core/memory_picture.h"
-#include "preparation/glyph_matcher.h"
-#include "preparation/glyph_search.h"
+#include "glyphs/glyph_matcher.h"
+#include "glyphs/glyph_search.h"
 #include "preparation/picture_preparation.h"
 
 namespace {

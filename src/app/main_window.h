@@ -12,7 +12,7 @@
 #include "app/window_settings.h"
 #include "conversion/conversion_host.h"
 #include "conversion/conversion_job.h"
-#include "conversion/save_options.h"
+#include "screen/save_options.h"
 #include "picture/qimage_picture.h"
 #include "settings/convert_settings.h"
 #include "tape/display_programs.h"

@@ -26,7 +26,7 @@
 #include <limits>
 
 #include "app/preparation_panel.h"
-#include "conversion/save_options.h"
+#include "screen/save_options.h"
 #include "core/hex_text.h"
 #include "tape/tape_layout.h"
 

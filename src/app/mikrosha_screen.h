@@ -1,11 +1,11 @@
 #pragma once
 
-#include "conversion/save_options.h"
+#include "screen/save_options.h"
 #include "converter/converter.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
 #include "core/stop_token.h"
-#include "preparation/mikrosha_font.h"
+#include "glyphs/mikrosha_font.h"
 #include "preparation/picture_preparation.h"
 #include "settings/convert_settings.h"
 

@@ -11,7 +11,7 @@
 #include <stop_token>
 
 #include "converter/converter.h"
-#include "preparation/mikrosha_font.h"
+#include "glyphs/mikrosha_font.h"
 #include "settings/convert_settings.h"
 
 namespace mikropic {

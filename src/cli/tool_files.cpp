@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "bmp/bmp_decoder.h"
+#include "conversion/file_reading.h"
 #include "core/error.h"
-#include "picture/picture_loader.h"
 #include "tape/tape_audio.h"
 
 namespace mikropic {

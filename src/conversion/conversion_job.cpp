@@ -1,9 +1,9 @@
 #include "conversion/conversion_job.h"
 
-#include "conversion/screen_fit.h"
 #include "conversion/tape_file.h"
 #include "core/cell_encoder.h"
 #include "core/hex_text.h"
+#include "screen/screen_fit.h"
 #include "tape/tape_image.h"
 
 namespace mikropic {
@@ -38,10 +38,6 @@ Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOpti
     return BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, columns, rows);
 }
 
-bool showsItself(const SaveOptions& options) {
-    return options.StandardScreen && options.Autostart;
-}
-
 Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
     Bytes block = framing.LeadRun;
     for (int row = 0; row < cells.rows; ++row) {
@@ -60,11 +56,6 @@ std::int32_t LoadAddressOf(const SaveOptions& options) {
     return ParseHexText(settleAddressText(options, host));
 }
 
-WorkingSize WorkingSizeFor(int pictureWidth, int pictureHeight) {
-    const auto roundUpToEven = [](int length) { return length <= 0 ? 0 : length + (length % 2); };
-    return {roundUpToEven(pictureWidth), roundUpToEven(pictureHeight)};
-}
-
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && isBlankOrControl(text.front())) {
         text.remove_prefix(1);
@@ -79,12 +70,8 @@ std::string SavedMessage(const std::string& path) {
     return "Файл сохранен (" + path + ")";
 }
 
-bool ShowsCompressedLines(const SaveOptions& options) {
-    return showsItself(options) && options.CompressLines;
-}
-
 Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs) {
-    if (!showsItself(options)) {
+    if (!ShowsItself(options)) {
         return {};
     }
     return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;

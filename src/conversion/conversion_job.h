@@ -6,39 +6,19 @@
 
 #include "conversion/conversion_host.h"
 #include "conversion/file_system.h"
-#include "conversion/save_options.h"
 #include "core/bytes.h"
 #include "core/picture.h"
+#include "screen/cell_grid.h"
+#include "screen/save_options.h"
 #include "tape/display_programs.h"
 
 namespace mikropic {
-
-// The picture's size rounded up to even numbers; the conversion's cell grid runs over it.
-struct WorkingSize {
-    int width = 0;
-    int height = 0;
-};
-
-// A picture already turned into cell codes (by a font's glyphs): columns × rows, row by row.
-struct CellCodes {
-    int columns = 0;
-    int rows = 0;
-    Bytes codes;
-};
-
-// The working size for a picture of the given size: each odd dimension gains one column or row, which lies
-// outside the picture and so reads as lit.
-WorkingSize WorkingSizeFor(int pictureWidth, int pictureHeight);
 
 // The text with blanks and control characters (codes 0x20 and below) removed at both ends.
 std::string_view TrimBlanks(std::string_view text);
 
 // "Файл сохранен (<path>)", the job's closing report.
 std::string SavedMessage(const std::string& path);
-
-// Whether the file shows itself with the compressed display program (rows of 8 lines): standard screen,
-// picture program, autostart and compress lines all set.
-bool ShowsCompressedLines(const SaveOptions& options);
 
 // The compressed image when standard screen, picture program, autostart and compress lines are all set; the
 // plain one when the first three are; an empty sequence otherwise.

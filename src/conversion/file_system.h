@@ -82,4 +82,10 @@ struct FileReading {
 // past largest while it is read.
 FileReading ReadRegularFile(const std::string& path, std::uint64_t largest, Bytes& bytes);
 
+// The path as the user's messages name a file: absolute (from the current folder), with "." and ".." resolved
+// and repeated separators dropped as text, without following links (a path that ends in a separator keeps one),
+// in the system's separators, and valid UTF-8 (on POSIX each byte that begins no valid UTF-8 character becomes
+// U+FFFD). An empty path stays empty.
+std::string FullPathText(const std::string& path);
+
 }  // namespace mikropic

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "conversion/file_system.h"
 
@@ -172,6 +174,93 @@ class PosixFileSystem final : public FileSystem {
     }
 };
 
+// The length of the UTF-8 character that begins at text[at], or 0 where none does (a stray continuation byte,
+// a sequence cut short, an overlong form, a surrogate, a code point past U+10FFFF).
+std::size_t utf8CharacterLength(std::string_view text, std::size_t at) {
+    const auto byteAt = [text](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+    const unsigned char lead = byteAt(at);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char lowest = 0x80;  // the range of the second byte; the later ones are always 80..BF
+    unsigned char highest = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        lowest = lead == 0xE0 ? 0xA0 : lowest;
+        highest = lead == 0xED ? 0x9F : highest;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        lowest = lead == 0xF0 ? 0x90 : lowest;
+        highest = lead == 0xF4 ? 0x8F : highest;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length) {
+        return 0;
+    }
+    for (std::size_t index = 1; index < length; ++index) {
+        const unsigned char byte = byteAt(at + index);
+        if (byte < (index == 1 ? lowest : 0x80) || byte > (index == 1 ? highest : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// File names are bytes, messages are UTF-8: each byte that begins no character becomes U+FFFD, as Qt decodes
+// file names, so that the texts stay those of the window.
+std::string validUtf8(std::string_view text) {
+    std::string result;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t length = utf8CharacterLength(text, at);
+        if (length == 0) {
+            result += "\xEF\xBF\xBD";
+            ++at;
+        } else {
+            result.append(text.substr(at, length));
+            at += length;
+        }
+    }
+    return result;
+}
+
+std::string currentFolder() {
+    char folder[PATH_MAX + 1];
+    return ::getcwd(folder, sizeof folder) != nullptr ? std::string(folder) : std::string();
+}
+
+// The path with empty and "." segments dropped and each ".." taking the segment before it away; a ".." with
+// nothing before it stays, at the root too.
+std::string cleanedPath(std::string_view path) {
+    const bool rooted = !path.empty() && path.front() == '/';
+    std::vector<std::string_view> kept;
+    while (!path.empty()) {
+        const std::size_t end = std::min(path.find('/'), path.size());
+        const std::string_view segment = path.substr(0, end);
+        path.remove_prefix(std::min(end + 1, path.size()));
+        if (segment.empty() || segment == ".") {
+            continue;
+        }
+        if (segment == ".." && !kept.empty() && kept.back() != "..") {
+            kept.pop_back();
+        } else {
+            kept.push_back(segment);
+        }
+    }
+    std::string result;
+    for (const std::string_view segment : kept) {
+        if (rooted || !result.empty()) {
+            result += '/';
+        }
+        result.append(segment);
+    }
+    return result.empty() && rooted ? std::string("/") : result;
+}
+
 }  // namespace
 
 FileSystem& SystemFileSystem() {
@@ -233,6 +322,27 @@ FileReading ReadRegularFile(const std::string& path, std::uint64_t largest, Byte
     bytes.resize(done);
     reading.size = done;
     return reading;
+}
+
+std::string FullPathText(const std::string& path) {
+    if (path.empty()) {
+        return path;
+    }
+    std::string absolute = path.front() == '/' ? std::string() : currentFolder();
+    if (path != ".") {
+        if (!absolute.empty() && absolute.back() != '/') {
+            absolute += '/';
+        }
+        absolute += path;
+    }
+    if (absolute.empty() || absolute == "/") {
+        return absolute;
+    }
+    std::string full = cleanedPath(absolute);
+    if (absolute.back() == '/') {
+        full += '/';
+    }
+    return validUtf8(full);
 }
 
 }  // namespace mikropic

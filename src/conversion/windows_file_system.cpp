@@ -295,4 +295,23 @@ FileReading ReadRegularFile(const std::string& path, std::uint64_t largest, Byte
     return reading;
 }
 
+std::string FullPathText(const std::string& path) {
+    std::wstring widePath;
+    if (path.empty() || toWide(path, widePath) != 0) {
+        return path;
+    }
+    const DWORD length = GetFullPathNameW(widePath.c_str(), 0, nullptr, nullptr);
+    if (length == 0) {
+        return path;
+    }
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(widePath.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) {
+        return path;
+    }
+    full.resize(written);
+    std::string text;
+    return toUtf8(full, text) == 0 ? text : path;
+}
+
 }  // namespace mikropic

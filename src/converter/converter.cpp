@@ -8,7 +8,7 @@
 #include "core/error.h"
 #include "core/grey_picture.h"
 #include "core/memory_picture.h"
-#include "preparation/glyph_matcher.h"
+#include "glyphs/glyph_matcher.h"
 #include "tape/display_programs.h"
 
 namespace mikropic {

@@ -8,7 +8,7 @@
 #include "core/memory_picture.h"
 #include "core/picture.h"
 #include "core/stop_token.h"
-#include "preparation/mikrosha_font.h"
+#include "glyphs/mikrosha_font.h"
 #include "preparation/picture_preparation.h"
 #include "settings/convert_settings.h"
 #include "tape/screen_preview.h"

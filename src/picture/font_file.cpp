@@ -1,6 +1,6 @@
 #include "picture/font_file.h"
 
-#include "picture/picture_loader.h"
+#include "conversion/file_reading.h"
 
 namespace mikropic {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "preparation/mikrosha_font.h"
+#include "glyphs/mikrosha_font.h"
 
 namespace mikropic {
 

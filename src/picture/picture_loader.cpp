@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -14,7 +13,7 @@
 #include <string_view>
 
 #include "bmp/bmp_decoder.h"
-#include "conversion/file_system.h"
+#include "conversion/file_reading.h"
 #include "core/error.h"
 #include "core/picture_formats.h"
 #include "jpeg/jpeg_decoder.h"
@@ -187,31 +186,6 @@ QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionC
         return decodeJpeg(bytes, reductionFor);
     }
     return decodeWithQt(bytes, kind, background);
-}
-
-Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {
-    Bytes bytes;
-    FileReading reading;
-    try {
-        reading = ReadRegularFile(nativePath, largest, bytes);
-    } catch (const std::bad_alloc&) {
-        throw Error(kOutOfMemoryText);
-    }
-    switch (reading.outcome) {
-        case FileReading::Outcome::Read:
-            return bytes;
-        case FileReading::Outcome::CannotOpen:
-            throw CannotOpenFile(QFile::decodeName(nativePath.c_str()));
-        case FileReading::Outcome::TooLarge:
-            throw Error(tooLargeText(reading.size));
-        case FileReading::Outcome::ReadFailed:
-            break;
-    }
-    throw Error(kStreamReadErrorText);
-}
-
-Error CannotOpenFile(const QString& path) {
-    return Error(CannotOpenFileText(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString()));
 }
 
 }  // namespace mikropic

@@ -43,12 +43,4 @@ QImage LoadNamedPicture(const QString& path, Colour background = kWhite);
 QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor = {},
                           Colour background = kWhite);
 
-// The whole regular file at nativePath. Throws Error: "Cannot open file <full path>" for a file that is missing,
-// unreadable or not a regular file (a folder, a device, a pipe); tooLargeText(its size) for a file over largest
-// bytes, before it is read; "Stream read error"; "Out of memory".
-Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t));
-
-// The failure to open a file, naming it by its full path in the system's own spelling.
-Error CannotOpenFile(const QString& path);
-
 }  // namespace mikropic

@@ -6,6 +6,7 @@
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/stop_token.h"
+#include "preparation/block_search.h"
 #include "preparation/linear_light.h"
 
 namespace mikropic {
@@ -26,24 +27,6 @@ std::optional<DitherMethod> DitherMethodNamed(std::string_view name);
 MemoryPicture ApplyThreshold(const GreyPlane& coded, int threshold);
 // Whether ApplyThreshold lights a pixel of that coded luminance.
 bool IsLitByThreshold(float coded, int threshold);
-
-// Where the picture's pixels fall on the machine's character cells and how the display draws them: the
-// search dither models the screen the user will see.
-struct ScreenPlacement {
-    ScreenMode mode = kNormalScreenMode;
-    bool startsInRightHalf = false;   // the picture's first column is the right half of its cells
-    bool startsInBottomHalf = false;  // the picture's first row is the bottom half of its cells
-};
-
-// How far the search dither's model of the eye blurs the screen and the picture, as Gaussian deviations in
-// block pixels across and down: about three quarters of a character cell each way.
-inline constexpr double kEyeDeviationAcross = 1.5;
-inline constexpr double kEyeDeviationDown = 1.5;
-// The search's passes over the picture at most; it stops sooner when a pass changes nothing.
-inline constexpr int kSearchPasses = 12;
-// The side, in pixels, of the square tiles the search works on one after another (even: whole cells), so
-// that its memory stays that of one tile; the standard screen's 128 × 50 is one tile.
-inline constexpr int kSearchTileSide = 256;
 
 // Pure black and white that keep the shades of a linear-light picture (0..1), rows top to bottom and each
 // left to right.

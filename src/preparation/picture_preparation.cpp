@@ -11,12 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/conversion_job.h"
-#include "conversion/screen_fit.h"
 #include "core/error.h"
 #include "core/grey_picture.h"
 #include "preparation/linear_light.h"
 #include "preparation/tone.h"
+#include "screen/screen_fit.h"
 
 namespace mikropic {
 

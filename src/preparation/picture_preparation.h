@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "conversion/save_options.h"
 #include "core/character_cell.h"
 #include "core/grey_picture.h"
 #include "core/jpeg_reading.h"
@@ -11,6 +10,7 @@
 #include "core/picture.h"
 #include "core/stop_token.h"
 #include "preparation/halftone.h"
+#include "screen/save_options.h"
 
 namespace mikropic {
 

@@ -5,7 +5,6 @@
 #include <sstream>
 #include <utility>
 
-#include "conversion/screen_fit.h"
 
 namespace mikropic {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/save_options.h"
+#include "screen/save_options.h"
 #include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "conversion/screen_fit.h"
 #include "core/error.h"
 #include "tape/tape_inspect.h"
 #include "tape/tape_layout.h"

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "screen/screen_layout.h"
+
 namespace mikropic {
 
-// The layout of a tape image and of the screen it fills: every length, offset and address that the writer
-// and the reader of tape images both rely on.
+// The layout of a tape image: every length, offset and address that the writer and the reader of tape images
+// both rely on. The screen it fills is laid out in screen/screen_layout.h.
 
 // A file is a big-endian start and end address, the loaded bytes, and the closing 00 00; a free-size file
 // carries its grid size (columns, rows modulo 256) between the loaded bytes and the closing.
@@ -15,23 +17,6 @@ inline constexpr std::size_t kGridSizeLength = 2;
 inline constexpr std::size_t kClosingLength = 2;
 // The 8080's address space: every address of the header is taken modulo this.
 inline constexpr std::size_t kAddressSpace = 0x10000;
-
-// The standard screen: 30 rows of 78 codes at 76D0..7FF3.
-inline constexpr std::int32_t kStandardScreenAddress = 0x76D0;
-inline constexpr int kScreenColumns = 78;
-inline constexpr int kScreenRows = 30;
-inline constexpr int kStandardScreenLength = kScreenColumns * kScreenRows;
-
-// Where the 64 × 25 picture cells sit on the screen. The window is deliberately off-centre (8 codes left,
-// 6 right, 3 rows above, 2 below): that is where the target's monitor leaves its visible area.
-inline constexpr int kRowsAbovePicture = 3;
-inline constexpr int kRowsBelowPicture = 2;
-inline constexpr int kColumnsLeftOfPicture = 8;
-inline constexpr int kColumnsRightOfPicture = 6;
-
-// The picture area of the standard screen in block pixels (two a cell each way).
-inline constexpr int kStandardPictureWidth = 2 * (kScreenColumns - kColumnsLeftOfPicture - kColumnsRightOfPicture);
-inline constexpr int kStandardPictureHeight = 2 * (kScreenRows - kRowsAbovePicture - kRowsBelowPicture);
 
 // An autostart file loads its display program at 7600..76CF, directly in front of the standard screen, and
 // ten spaces after the screen that the compressed display shows below it.
@@ -57,8 +42,6 @@ inline constexpr std::uint16_t kAutostartEnd = kDisplayProgramAddress + kAutosta
 inline std::int32_t OffsetAddress(std::int32_t address, std::size_t offset) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(address) + static_cast<std::uint32_t>(offset));
 }
-
-static_assert(kStandardPictureWidth == 128 && kStandardPictureHeight == 50);
 static_assert(kStandardScreenEnd == 0x7FF3);
 
 }  // namespace mikropic

@@ -10,10 +10,10 @@
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/bmp_writer.h"
-#include "conversion/screen_fit.h"
 #include "core/cell_encoder.h"
 #include "core/error.h"
 #include "core/memory_picture.h"
+#include "screen/screen_fit.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 

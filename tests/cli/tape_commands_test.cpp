@@ -10,7 +10,7 @@
 #include "bmp/bmp_writer.h"
 #include "cli/cli.h"
 #include "cli/cli_runner.h"
-#include "conversion/screen_fit.h"
+#include "screen/screen_fit.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 #include "tape/display_programs.h"

@@ -226,6 +226,41 @@ TEST_F(LoaderTest, RelativePathIsShownInFull) {
     EXPECT_EQ(outcome, "Cannot open file " + QDir::toNativeSeparators(path("missing.bmp")).toStdString());
 }
 
+// The text names the file as Qt names it, from the system's bytes: relative or odd spellings ("." and "..",
+// repeated and trailing separators, bytes that are no UTF-8) come out as the window would show them.
+TEST_F(LoaderTest, UnopenableFileIsNamedAsQtNamesIt) {
+    const std::string folder = QFile::encodeName(m_folder.path()).toStdString();
+    const std::vector<std::string> paths = {
+        "missing.bmp",
+        "./a/../missing.bmp",
+        "a//b/./missing.bmp",
+        ".",
+        "..",
+        "./",
+        "../../../../../../../../../../../../../../../../missing.bmp",
+        "missing\xFF\xFE.bmp",
+        "\xE2\x82x.bmp",
+        "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80.bmp",
+        "\xD0\x96\xF0\x9F\x98\x80.bmp",
+        folder + "/./missing.bmp",
+        folder + "//sub/../missing.bmp/",
+        folder + "/.",
+        "/",
+    };
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
+    for (const std::string& nativePath : paths) {
+        std::string text;
+        try {
+            LoadAnyPictureFile(nativePath);
+        } catch (const Error& error) {
+            text = error.what();
+        }
+        EXPECT_EQ(text, CannotOpen(QFile::decodeName(nativePath.c_str()))) << nativePath;
+    }
+    QDir::setCurrent(previous);
+}
+
 TEST_F(LoaderTest, UnreadableFileCannotBeOpened) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "the superuser reads any file";

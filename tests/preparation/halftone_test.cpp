@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "preparation/block_search.h"
 #include "preparation/picture_preparation.h"
 #include "support/picture_text.h"
 

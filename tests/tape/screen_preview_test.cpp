@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "conversion/screen_fit.h"
 #include "core/error.h"
+#include "screen/screen_fit.h"
 #include "support/synthetic_font.h"
 #include "tape/display_programs.h"
 #include "tape/tape_image.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <random>
 
-#include "conversion/screen_fit.h"
+#include "screen/screen_fit.h"
 #include "tape/display_programs.h"
 #include "tape/tape_image.h"
 

@@ -1,9 +1,9 @@
-#include "preparation/glyph_search.h"
+#include "glyphs/glyph_search.h"
 
 #include <cassert>
 
-#include "preparation/glyph_matcher.h"
-#include "preparation/halftone.h"
+#include "glyphs/glyph_matcher.h"
+#include "preparation/block_search.h"
 
 namespace mikropic {
 

@@ -1,4 +1,4 @@
-#include "preparation/glyph_matcher.h"
+#include "glyphs/glyph_matcher.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "conversion/screen_fit.h"
-#include "preparation/glyph_search.h"
+#include "glyphs/glyph_search.h"
 #include "preparation/linear_light.h"
+#include "screen/screen_fit.h"
 #include "support/synthetic_font.h"
 
 namespace mikropic {

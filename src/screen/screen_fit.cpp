@@ -1,4 +1,4 @@
-#include "conversion/screen_fit.h"
+#include "screen/screen_fit.h"
 
 #include <algorithm>
 

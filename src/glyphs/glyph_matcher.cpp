@@ -1,4 +1,4 @@
-#include "preparation/glyph_matcher.h"
+#include "glyphs/glyph_matcher.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <limits>
 #include <utility>
 
-#include "conversion/screen_fit.h"
-#include "preparation/glyph_search.h"
+#include "glyphs/glyph_search.h"
+#include "screen/screen_fit.h"
 
 namespace mikropic {
 

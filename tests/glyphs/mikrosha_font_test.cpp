@@ -1,4 +1,4 @@
-#include "preparation/mikrosha_font.h"
+#include "glyphs/mikrosha_font.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "conversion/conversion_job.h"
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/stop_token.h"
+#include "glyphs/mikrosha_font.h"
 #include "preparation/linear_light.h"
-#include "preparation/mikrosha_font.h"
+#include "screen/cell_grid.h"
 
 namespace mikropic {
 

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "conversion/conversion_job.h"
-#include "conversion/save_options.h"
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/stop_token.h"
-#include "preparation/mikrosha_font.h"
+#include "glyphs/mikrosha_font.h"
 #include "preparation/picture_preparation.h"
+#include "screen/cell_grid.h"
+#include "screen/save_options.h"
 
 namespace mikropic {
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "conversion/save_options.h"
 #include "core/bytes.h"
 #include "core/cell_encoder.h"
 #include "core/picture.h"
-#include "tape/tape_layout.h"
+#include "screen/save_options.h"
+#include "screen/screen_layout.h"
 
 namespace mikropic {
 

@@ -1,0 +1,34 @@
+#include "conversion/file_reading.h"
+
+#include <new>
+
+#include "conversion/file_system.h"
+
+namespace mikropic {
+
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {
+    Bytes bytes;
+    FileReading reading;
+    try {
+        reading = ReadRegularFile(nativePath, largest, bytes);
+    } catch (const std::bad_alloc&) {
+        throw Error(kOutOfMemoryText);
+    }
+    switch (reading.outcome) {
+        case FileReading::Outcome::Read:
+            return bytes;
+        case FileReading::Outcome::CannotOpen:
+            throw CannotOpenFile(nativePath);
+        case FileReading::Outcome::TooLarge:
+            throw Error(tooLargeText(reading.size));
+        case FileReading::Outcome::ReadFailed:
+            break;
+    }
+    throw Error(kStreamReadErrorText);
+}
+
+Error CannotOpenFile(const std::string& nativePath) {
+    return Error(CannotOpenFileText(FullPathText(nativePath)));
+}
+
+}  // namespace mikropic

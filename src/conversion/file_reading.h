@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/bytes.h"
+#include "core/error.h"
+
+namespace mikropic {
+
+// The whole regular file at nativePath (the system's own bytes), for every reader of the user's files: pictures,
+// fonts and tape images. Throws Error: CannotOpenFile for a file that is missing, unreadable or not a regular file
+// (a folder, a device, a pipe); tooLargeText(its size) for a file over largest bytes, before it is read; "Stream
+// read error"; "Out of memory".
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t));
+
+// The failure to open a file, naming it by its full path (FullPathText).
+Error CannotOpenFile(const std::string& nativePath);
+
+}  // namespace mikropic
