@@ -1,5 +1,5 @@
-// The window's handlers: start-up, opening a picture, the panels' buttons, the enabling rules and the picture
-// studio. Its controls are made in main_window_layout.cpp, and the save is in main_window_save.cpp.
+// The window's handlers: start-up, opening a picture, the panels' buttons, the enabling rules and the
+// Mikrosha view. Its controls are made in main_window_layout.cpp, and the save is in main_window_save.cpp.
 #include "app/main_window.h"
 
 #include <QApplication>
@@ -34,8 +34,8 @@
 
 #include "app/error_display.h"
 #include "app/help_text.h"
+#include "app/mikrosha_view_worker.h"
 #include "app/preparation_panel.h"
-#include "app/screen_preview_worker.h"
 #include "conversion/output_path.h"
 #include "core/error.h"
 #include "core/hex_text.h"
@@ -89,12 +89,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_controls(*this)
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
         box.exec();
     };
-    m_screenWorker = new ScreenPreviewWorker(this);
+    m_screenWorker = new MikroshaViewWorker(this);
     setAcceptDrops(true);
 
     connectHandlers();
     startUp();
-    connectStudio();
+    connectMikroshaView();
     restorePreparation();
 }
 
@@ -112,7 +112,7 @@ void MainWindow::connectHandlers() {
     connect(controls.autostartBox, &QCheckBox::toggled, this, &MainWindow::autostartToggled);
 }
 
-void MainWindow::connectStudio() {
+void MainWindow::connectMikroshaView() {
     const MainWindowLayout& controls = m_controls;
     // Every setting that changes what the file holds changes the screen too.
     for (QCheckBox* box :
@@ -136,7 +136,7 @@ void MainWindow::connectStudio() {
             [this] { m_controls.prepareButton->setChecked(!m_controls.preparationDock->isHidden()); });
     connect(controls.aboutButton, &QToolButton::clicked, this, [this] { showAbout(); });
     connect(controls.hintLabel, &QLabel::linkActivated, this, [this] { m_controls.prepareButton->setChecked(true); });
-    connect(m_screenWorker, &ScreenPreviewWorker::drawn, this, &MainWindow::showDrawnScreen);
+    connect(m_screenWorker, &MikroshaViewWorker::drawn, this, &MainWindow::showDrawnScreen);
 }
 
 void MainWindow::setOpenDialog(OpenDialog dialog) {

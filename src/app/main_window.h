@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "app/main_window_layout.h"
-#include "app/mikrosha_screen.h"
+#include "app/mikrosha_view.h"
 #include "app/window_settings.h"
 #include "conversion/conversion_host.h"
 #include "conversion/conversion_job.h"
-#include "screen/save_options.h"
 #include "picture/qimage_picture.h"
+#include "screen/save_options.h"
 #include "settings/convert_settings.h"
 #include "tape/display_programs.h"
 #include "tape/screen_preview.h"
@@ -23,12 +23,12 @@ class QDropEvent;
 
 namespace mikropic {
 
-class ScreenPreviewWorker;
+class MikroshaViewWorker;
 
 // "100 : 80": a picture's working size as the window shows it.
 QString PictureSizeText(int width, int height);
 
-// The program's one window: opening a picture, the save options panel, the help panel and the picture studio
+// The program's one window: opening a picture, the save options panel, the help panel and the Mikrosha view
 // around them. It owns the opened picture, the output path and the display programs for the whole run, and is
 // the conversion's host. Every handler shows its failures in the error box; none lets
 // an exception out. main_window_layout.cpp makes the controls, main_window_save.cpp saves the tape image.
@@ -99,7 +99,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
 
   private:
     void connectHandlers();
-    void connectStudio();
+    void connectMikroshaView();
     // Reads the help text and builds the display programs.
     void startUp();
     void restorePreparation();
@@ -171,7 +171,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     std::shared_ptr<const MikroshaFont> m_font;
 
     bool m_pictureHasShades = false;
-    ScreenPreviewWorker* m_screenWorker = nullptr;
+    MikroshaViewWorker* m_screenWorker = nullptr;
     quint64 m_screenRequest = 0;
     // The view has just been turned on: the first screen drawn may grow the window.
     bool m_growForScreen = false;

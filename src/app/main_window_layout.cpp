@@ -26,8 +26,8 @@
 #include <limits>
 
 #include "app/preparation_panel.h"
-#include "screen/save_options.h"
 #include "core/hex_text.h"
+#include "screen/save_options.h"
 #include "tape/tape_layout.h"
 
 namespace mikropic {
@@ -179,7 +179,7 @@ QFileDialog* createOpenFileDialog(QWidget& window) {
     return dialog;
 }
 
-void createStudio(MainWindowLayout& controls, QMainWindow& window) {
+void createMikroshaView(MainWindowLayout& controls, QMainWindow& window) {
     controls.hintLabel = new QLabel(&window);
     controls.hintLabel->setObjectName(QStringLiteral("HintLabel"));
     controls.hintLabel->setTextFormat(Qt::RichText);
@@ -290,10 +290,10 @@ MainWindowLayout::MainWindowLayout(QMainWindow& window) {
     optionsPanel->raise();
     updateScrollExtent();
     openFileDialog = createOpenFileDialog(window);
-    createStudio(*this, window);
+    createMikroshaView(*this, window);
     arrangeTabOrder(*this);
     window.move(kWindowPosition);
-    // The design's client area keeps its size; the studio's bar lies below it.
+    // The design's client area keeps its size; the Mikrosha view's bar lies below it.
     window.resize(kClientSize + QSize(0, window.statusBar()->sizeHint().height()));
 }
 

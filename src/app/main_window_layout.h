@@ -62,7 +62,7 @@ struct MainWindowLayout {
 
     QFileDialog* openFileDialog;
 
-    // The picture studio, around the design's controls without moving any: a bar under the client area with the
+    // The Mikrosha view, around the design's controls without moving any: a bar under the client area with the
     // hint line, the "Как на Микроше" toggle, the "Подготовка" button and the "О программе" button, and the
     // preparation panel docked at the right.
     QLabel* hintLabel;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/mikrosha_screen.h"
+#include "app/mikrosha_view.h"
 #include "core/picture.h"
 
 class QCheckBox;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/mikrosha_screen.h"
+#include "app/mikrosha_view.h"
 #include "core/picture.h"
 
 namespace mikropic {

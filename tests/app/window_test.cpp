@@ -120,7 +120,7 @@ void WindowTest::windowCaptionPlaceAndFont() {
     QCOMPARE(window.objectName(), QStringLiteral("Form1"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Перекодировка bmp в формат псевдографики Микроши"));
     QCOMPARE(window.pos(), QPoint(192, 107));
-    // The design's client area; the studio's bar lies below it.
+    // The design's client area; the Mikrosha view's bar lies below it.
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.controls().scrollArea->size(), QSize(465, 300));
@@ -227,12 +227,12 @@ void WindowTest::tabOrder() {
     const QStringList expected = {"Button1", "Button2",   "Button3",   "Button4",   "Memo1",
                                   "Button5", "Button6",   "Edit1",     "CheckBox1", QStringLiteral("Черный"),
                                   "Белый",   "CheckBox2", "CheckBox3", "CheckBox4"};
-    // The studio's controls come after the design's.
-    const QStringList studio = {"ScreenToggle",  "PrepareButton", "AboutButton",      "BackgroundBox",  "SizeBox",
-                                "EvenLightBox",  "LevelsBox",     "BrightnessSlider", "ContrastSlider", "GammaSlider",
-                                "SharpenSlider", "MethodBox",     "ThresholdSlider",  "InvertBox",      "FontButton",
-                                "GlyphsBox",     "AutoButton"};
-    QCOMPARE(order, expected + studio);
+    // The Mikrosha view's controls come after the design's.
+    const QStringList mikroshaView = {
+        "ScreenToggle",    "PrepareButton",    "AboutButton",    "BackgroundBox", "SizeBox",       "EvenLightBox",
+        "LevelsBox",       "BrightnessSlider", "ContrastSlider", "GammaSlider",   "SharpenSlider", "MethodBox",
+        "ThresholdSlider", "InvertBox",        "FontButton",     "GlyphsBox",     "AutoButton"};
+    QCOMPARE(order, expected + mikroshaView);
 }
 
 void WindowTest::defaultOutputPath_data() {

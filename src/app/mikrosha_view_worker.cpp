@@ -1,19 +1,19 @@
-#include "app/screen_preview_worker.h"
+#include "app/mikrosha_view_worker.h"
 
 #include <exception>
 
-#include "app/mikrosha_screen.h"
+#include "app/mikrosha_view.h"
 #include "core/error.h"
 #include "picture/qimage_picture.h"
 
 namespace mikropic {
 
-ScreenPreviewWorker::ScreenPreviewWorker(QObject* parent) : QObject(parent) {
+MikroshaViewWorker::MikroshaViewWorker(QObject* parent) : QObject(parent) {
     m_runner.moveToThread(&m_thread);
     m_thread.start();
 }
 
-ScreenPreviewWorker::~ScreenPreviewWorker() {
+MikroshaViewWorker::~MikroshaViewWorker() {
     {
         const std::lock_guard lock(m_mutex);
         m_pending.reset();
@@ -23,7 +23,7 @@ ScreenPreviewWorker::~ScreenPreviewWorker() {
     m_thread.wait();
 }
 
-void ScreenPreviewWorker::request(Request request) {
+void MikroshaViewWorker::request(Request request) {
     {
         const std::lock_guard lock(m_mutex);
         m_pending = std::move(request);
@@ -33,7 +33,7 @@ void ScreenPreviewWorker::request(Request request) {
         &m_runner, [this] { drawPending(); }, Qt::QueuedConnection);
 }
 
-void ScreenPreviewWorker::drawPending() {
+void MikroshaViewWorker::drawPending() {
     std::optional<Request> request;
     std::stop_token stop;
     {
@@ -55,8 +55,8 @@ void ScreenPreviewWorker::drawPending() {
             m_resizedPicture = request->picture.cacheKey();
         }
         QImagePicture picture(request->picture);
-        screen = ImageFrom(
-            MikroshaScreen(picture, request->settings, request->scale, request->font.get(), stop, &m_resized));
+        screen =
+            ImageFrom(MikroshaView(picture, request->settings, request->scale, request->font.get(), stop, &m_resized));
     } catch (...) {
         failure = QString::fromStdString(FailureText(std::current_exception()));
     }

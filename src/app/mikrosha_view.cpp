@@ -1,4 +1,4 @@
-#include "app/mikrosha_screen.h"
+#include "app/mikrosha_view.h"
 
 #include <array>
 #include <cmath>
@@ -75,8 +75,8 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
     return choice;
 }
 
-MemoryPicture MikroshaScreen(Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
-                             StopToken stop, ResizedPictureCache* cache) {
+MemoryPicture MikroshaView(Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
+                           StopToken stop, ResizedPictureCache* cache) {
     ConvertSettings anyAddress = settings;
     anyAddress.options.AddressText.assign(1, '0');  // not = "0": GCC 12 takes that copy for an overlapping one
     const Conversion conversion =

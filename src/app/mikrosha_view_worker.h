@@ -20,7 +20,7 @@ namespace mikropic {
 // started yet and stops the one being drawn (a search dither or a font's matching ends between rows), so a
 // slider dragged fast costs one drawing at a time, never a queue, and a slow drawing never holds up the next;
 // results carry the number of their request so that the window keeps only the newest.
-class ScreenPreviewWorker : public QObject {
+class MikroshaViewWorker : public QObject {
     Q_OBJECT
 
   public:
@@ -34,8 +34,8 @@ class ScreenPreviewWorker : public QObject {
         std::shared_ptr<const MikroshaFont> font;
     };
 
-    explicit ScreenPreviewWorker(QObject* parent = nullptr);
-    ~ScreenPreviewWorker() override;
+    explicit MikroshaViewWorker(QObject* parent = nullptr);
+    ~MikroshaViewWorker() override;
 
     void request(Request request);
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "app/mikrosha_screen.h"
+#include "app/mikrosha_view.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "preparation/halftone.h"
@@ -83,7 +83,7 @@ void screenAfterAChange(benchmark::State& state, const QImage& picture) {
     for (auto _ : state) {
         const ConvertSettings settings{.options = options, .preparation = PreparationFor(choice, options)};
         QImagePicture converted(picture);
-        benchmark::DoNotOptimize(ImageFrom(MikroshaScreen(converted, settings, 1)));
+        benchmark::DoNotOptimize(ImageFrom(MikroshaView(converted, settings, 1)));
     }
 }
 

@@ -1,4 +1,4 @@
-// The picture studio: opening any picture, the preparation panel, the screen as the Mikrosha shows it, the hint
+// The Mikrosha view: opening any picture, the preparation panel, the screen as the Mikrosha shows it, the hint
 // line, and saving the prepared picture.
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,9 +29,9 @@
 #include <unistd.h>
 #endif
 
-#include "app/mikrosha_screen.h"
+#include "app/mikrosha_view.h"
+#include "app/mikrosha_view_worker.h"
 #include "app/preparation_panel.h"
-#include "app/screen_preview_worker.h"
 #include "converter/converter.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
@@ -124,7 +124,7 @@ void applySaveSettings(DrivenWindow& window, const QStringList& settings) {
 
 }  // namespace
 
-class StudioTest : public QObject {
+class MikroshaViewTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -164,16 +164,16 @@ class StudioTest : public QObject {
     std::optional<WindowFixture> m_fixture;
 };
 
-void StudioTest::init() {
+void MikroshaViewTest::init() {
     m_fixture.emplace(WindowFixture::HelpFile::Written);
 }
 
-void StudioTest::cleanup() {
+void MikroshaViewTest::cleanup() {
     QCOMPARE(m_fixture->shownErrors(), QStringList());
     m_fixture.reset();
 }
 
-QString StudioTest::writePicture(const QString& name, const QImage& image) {
+QString MikroshaViewTest::writePicture(const QString& name, const QImage& image) {
     const QString path = m_fixture->filePath(name);
     if (!image.save(path)) {
         qFatal("cannot write %s", qPrintable(path));
@@ -181,21 +181,21 @@ QString StudioTest::writePicture(const QString& name, const QImage& image) {
     return path;
 }
 
-QString StudioTest::writeFont() {
+QString MikroshaViewTest::writeFont() {
     const QString path = m_fixture->filePath(QStringLiteral("synthetic.fnt"));
     const Bytes font = SyntheticFontFile();
     WriteFile(path, QByteArray(font.data(), static_cast<qsizetype>(font.size())));
     return path;
 }
 
-void StudioTest::runCli(const QStringList& arguments) {
+void MikroshaViewTest::runCli(const QStringList& arguments) {
     QProcess cli;
     cli.start(QStringLiteral(MIKROPIC_CLI), arguments);
     QVERIFY(cli.waitForFinished(60000));
     QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
 }
 
-void StudioTest::controlsPrepareAsTheLibrary_data() {
+void MikroshaViewTest::controlsPrepareAsTheLibrary_data() {
     QTest::addColumn<PreparationChoice>("choice");
     QTest::addColumn<bool>("standardScreen");
     const auto row = [](const char* name, PreparationChoice choice, bool standardScreen) {
@@ -235,7 +235,7 @@ void StudioTest::controlsPrepareAsTheLibrary_data() {
         true);
 }
 
-void StudioTest::controlsPrepareAsTheLibrary() {
+void MikroshaViewTest::controlsPrepareAsTheLibrary() {
     QFETCH(PreparationChoice, choice);
     QFETCH(bool, standardScreen);
     const QImage picture = shadedPicture(300, 180);
@@ -302,7 +302,7 @@ void StudioTest::controlsPrepareAsTheLibrary() {
     QCOMPARE(window.controls().pictureView->size(), screen.size());
 }
 
-void StudioTest::autoFillsTheControls_data() {
+void MikroshaViewTest::autoFillsTheControls_data() {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<PreparationChoice>("shown");
     // Dark grey marks on light grey paper: auto levels and a threshold between the two.
@@ -344,7 +344,7 @@ void StudioTest::autoFillsTheControls_data() {
                                                 .sharpen = 10};
 }
 
-void StudioTest::autoFillsTheControls() {
+void MikroshaViewTest::autoFillsTheControls() {
     QFETCH(QImage, picture);
     QFETCH(PreparationChoice, shown);
     DrivenWindow window;
@@ -386,7 +386,7 @@ void StudioTest::autoFillsTheControls() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void StudioTest::screenFollowsCompressLines() {
+void MikroshaViewTest::screenFollowsCompressLines() {
     DrivenWindow window;
     window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(200, 120)));
     window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
@@ -402,7 +402,7 @@ void StudioTest::screenFollowsCompressLines() {
     QCOMPARE(window.mikroshaScreen().size(), QSize(468, 300));
 }
 
-void StudioTest::hintLine_data() {
+void MikroshaViewTest::hintLine_data() {
     QTest::addColumn<bool>("shaded");
     QTest::addColumn<int>("method");
     QTest::addColumn<bool>("hinted");
@@ -411,7 +411,7 @@ void StudioTest::hintLine_data() {
     QTest::newRow("pure black and white") << false << 0 << false;
 }
 
-void StudioTest::hintLine() {
+void MikroshaViewTest::hintLine() {
     QFETCH(bool, shaded);
     QFETCH(int, method);
     QFETCH(bool, hinted);
@@ -432,7 +432,7 @@ void StudioTest::hintLine() {
 }
 
 // The golden tape images, saved from the window with the preparation untouched and the Mikrosha view on.
-void StudioTest::untouchedPreparationSavesTodaysBytes_data() {
+void MikroshaViewTest::untouchedPreparationSavesTodaysBytes_data() {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QStringList>("settings");
     QTest::addColumn<QString>("tapeImage");
@@ -446,7 +446,7 @@ void StudioTest::untouchedPreparationSavesTodaysBytes_data() {
     QTest::newRow("odd size, standard") << "mixed-131x53.bmp" << QStringList{"standard"} << "mixed-standard.rkm";
 }
 
-void StudioTest::untouchedPreparationSavesTodaysBytes() {
+void MikroshaViewTest::untouchedPreparationSavesTodaysBytes() {
     QFETCH(QString, picture);
     QFETCH(QStringList, settings);
     QFETCH(QString, tapeImage);
@@ -463,7 +463,7 @@ void StudioTest::untouchedPreparationSavesTodaysBytes() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void StudioTest::savedScreenIsTheCommandLinePreview() {
+void MikroshaViewTest::savedScreenIsTheCommandLinePreview() {
     DrivenWindow window;
     window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(320, 200)));
     window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
@@ -490,7 +490,7 @@ void StudioTest::savedScreenIsTheCommandLinePreview() {
     QCOMPARE(window.picture()->image().size(), QSize(320, 200));
 }
 
-void StudioTest::opensOtherKindsAndDrops() {
+void MikroshaViewTest::opensOtherKindsAndDrops() {
     DrivenWindow window;
     window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(33, 21)));
     QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral("34 : 22"));
@@ -510,7 +510,7 @@ void StudioTest::opensOtherKindsAndDrops() {
     delete data;
 }
 
-void StudioTest::remembersFolderAndChoices() {
+void MikroshaViewTest::remembersFolderAndChoices() {
     const QString folder = m_fixture->filePath(QStringLiteral("pictures"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/photo.png");
@@ -547,7 +547,7 @@ void StudioTest::remembersFolderAndChoices() {
     QCOMPARE(shownFolder, folder);
 }
 
-void StudioTest::panelOpensBesideTheClientArea() {
+void MikroshaViewTest::panelOpensBesideTheClientArea() {
     DrivenWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -568,7 +568,7 @@ void StudioTest::panelOpensBesideTheClientArea() {
     QVERIFY(window.controls().preparationDock->isHidden());
 }
 
-void StudioTest::backgroundShowsThroughTransparency() {
+void MikroshaViewTest::backgroundShowsThroughTransparency() {
     // Transparent red on the left, half-transparent blue in the middle, opaque dark grey on the right.
     QImage transparent(3, 2, QImage::Format_ARGB32);
     for (int y = 0; y < 2; ++y) {
@@ -623,8 +623,8 @@ void StudioTest::backgroundShowsThroughTransparency() {
     QCOMPARE(window.picture()->image().pixel(0, 0) & 0xFFFFFF, 0x0AC81EU);
 }
 
-void StudioTest::newerChangeStopsTheRunningDrawing() {
-    ScreenPreviewWorker worker;
+void MikroshaViewTest::newerChangeStopsTheRunningDrawing() {
+    MikroshaViewWorker worker;
     SaveOptions options;
     options.StandardScreen = true;
     options.AddressText = "76D0";
@@ -635,11 +635,11 @@ void StudioTest::newerChangeStopsTheRunningDrawing() {
     const ConvertSettings threshold = {
         .options = options,
         .preparation = PreparationFor({.size = SizeChoice::FitScreen, .method = MethodChoice::Threshold}, options)};
-    QSignalSpy drawn(&worker, &ScreenPreviewWorker::drawn);
-    QSignalSpy abandoned(&worker, &ScreenPreviewWorker::abandoned);
+    QSignalSpy drawn(&worker, &MikroshaViewWorker::drawn);
+    QSignalSpy abandoned(&worker, &MikroshaViewWorker::abandoned);
     // The change arrives while the search is being drawn: posted from the drawing thread as the drawing starts.
     connect(
-        &worker, &ScreenPreviewWorker::started, &worker,
+        &worker, &MikroshaViewWorker::started, &worker,
         [&](quint64 number) {
             if (number == 1) {
                 worker.request({2, picture, threshold, 1, nullptr});
@@ -658,7 +658,7 @@ void StudioTest::newerChangeStopsTheRunningDrawing() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void StudioTest::fontFileIsCheckedAndRemembered() {
+void MikroshaViewTest::fontFileIsCheckedAndRemembered() {
     const QString good = writeFont();
     const QString small = m_fixture->filePath(QStringLiteral("small.fnt"));
     WriteFile(small, QByteArray(100, '\xFF'));
@@ -712,7 +712,7 @@ void StudioTest::fontFileIsCheckedAndRemembered() {
 // The remembered font is now a pipe that nobody writes: the window still comes up, and its panel says why the
 // font is not used. Should the start wait for a writer, a watchdog opens the pipe for writing and closes it
 // after a generous bound, so that the test fails instead of hanging.
-void StudioTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
+void MikroshaViewTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
 #ifdef _WIN32
     QSKIP("pipes in a folder are POSIX");
 #else
@@ -749,7 +749,7 @@ void StudioTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
 #endif
 }
 
-void StudioTest::allGlyphsSaveAsTheCommandLine_data() {
+void MikroshaViewTest::allGlyphsSaveAsTheCommandLine_data() {
     QTest::addColumn<PreparationChoice>("choice");
     QTest::addColumn<QStringList>("settings");
     QTest::addColumn<QStringList>("arguments");
@@ -768,7 +768,7 @@ void StudioTest::allGlyphsSaveAsTheCommandLine_data() {
         << QStringList{"standard"} << QStringList{"--standard-screen", "--threshold", "100", "--invert"};
 }
 
-void StudioTest::allGlyphsSaveAsTheCommandLine() {
+void MikroshaViewTest::allGlyphsSaveAsTheCommandLine() {
     QFETCH(PreparationChoice, choice);
     QFETCH(QStringList, settings);
     QFETCH(QStringList, arguments);
@@ -804,7 +804,7 @@ void StudioTest::allGlyphsSaveAsTheCommandLine() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void StudioTest::reducedJpegSavesAsTheCommandLine_data() {
+void MikroshaViewTest::reducedJpegSavesAsTheCommandLine_data() {
     QTest::addColumn<PreparationChoice>("choice");
     QTest::addColumn<bool>("allGlyphs");
     QTest::addColumn<QStringList>("arguments");
@@ -820,7 +820,7 @@ void StudioTest::reducedJpegSavesAsTheCommandLine_data() {
 
 // The window shows the whole picture but saves a JPEG that the resize makes smaller as the command line reads
 // it: reduced while libjpeg decodes it.
-void StudioTest::reducedJpegSavesAsTheCommandLine() {
+void MikroshaViewTest::reducedJpegSavesAsTheCommandLine() {
     QFETCH(PreparationChoice, choice);
     QFETCH(bool, allGlyphs);
     QFETCH(QStringList, arguments);
@@ -849,7 +849,7 @@ void StudioTest::reducedJpegSavesAsTheCommandLine() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void StudioTest::reducedJpegScreenIsTheSavedScreen_data() {
+void MikroshaViewTest::reducedJpegScreenIsTheSavedScreen_data() {
     QTest::addColumn<PreparationChoice>("choice");
     QTest::addColumn<QStringList>("settings");
     QTest::newRow("fit, Atkinson") << PreparationChoice{.size = SizeChoice::FitScreen, .method = MethodChoice::Atkinson}
@@ -863,7 +863,7 @@ void StudioTest::reducedJpegScreenIsTheSavedScreen_data() {
 
 // The screen shown before Ok is the one the saved file shows, dot for dot, for a JPEG that the resize makes
 // smaller: the screen is drawn from the picture read reduced, as the save reads it.
-void StudioTest::reducedJpegScreenIsTheSavedScreen() {
+void MikroshaViewTest::reducedJpegScreenIsTheSavedScreen() {
     QFETCH(PreparationChoice, choice);
     QFETCH(QStringList, settings);
     const QString picture = writePicture(QStringLiteral("detailed.jpg"), detailedPicture());
@@ -892,7 +892,7 @@ void StudioTest::reducedJpegScreenIsTheSavedScreen() {
 
 // The JPEG is read reduced once for a reduction, not again for every control moved: the screen drawn after a
 // change comes from that reading even once the file is gone.
-void StudioTest::reducedReadingIsKeptWhileTheReductionStays() {
+void MikroshaViewTest::reducedReadingIsKeptWhileTheReductionStays() {
     const QString picture = writePicture(QStringLiteral("detailed.jpg"), detailedPicture());
     const QString copy = m_fixture->filePath(QStringLiteral("copy.jpg"));
     QVERIFY(QFile::copy(picture, copy));
@@ -911,5 +911,5 @@ void StudioTest::reducedReadingIsKeptWhileTheReductionStays() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-QTEST_MAIN(StudioTest)
-#include "studio_test.moc"
+QTEST_MAIN(MikroshaViewTest)
+#include "mikrosha_view_test.moc"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "screen/save_options.h"
 #include "converter/converter.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
 #include "core/stop_token.h"
 #include "glyphs/mikrosha_font.h"
 #include "preparation/picture_preparation.h"
+#include "screen/save_options.h"
 #include "settings/convert_settings.h"
 
 namespace mikropic {
@@ -50,8 +50,8 @@ PreparationChoice ChoiceFor(const PreparationOptions& options);
 // changes it. Any address stands in for a typed one that is not valid: the screen does not depend on it. Throws
 // Error as Convert does; a stop requested through `stop` ends a slow step early: the screen returned then is
 // unfinished, for the caller to throw away. With a cache, a prepared picture's resize is taken from it.
-MemoryPicture MikroshaScreen(Picture& picture, const ConvertSettings& settings, int scale,
-                             const MikroshaFont* font = nullptr, StopToken stop = {},
-                             ResizedPictureCache* cache = nullptr);
+MemoryPicture MikroshaView(Picture& picture, const ConvertSettings& settings, int scale,
+                           const MikroshaFont* font = nullptr, StopToken stop = {},
+                           ResizedPictureCache* cache = nullptr);
 
 }  // namespace mikropic
