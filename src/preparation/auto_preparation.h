@@ -13,7 +13,8 @@ namespace mikropic {
 
 struct AutoChoice {
     PreparationOptions options;
-    // One line on what was chosen, for example "two-tone, levels auto, threshold 97" or "photo, levels auto, dither search".
+    // One line on what was chosen, for example "two-tone, levels auto, threshold 97" or "photo, levels auto, dither
+    // search".
     std::string description;
 };
 

@@ -5,7 +5,6 @@
 #include <sstream>
 #include <utility>
 
-
 namespace mikropic {
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/save_options.h"
 #include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
 #include "preparation/auto_preparation.h"
 #include "preparation/picture_preparation.h"
+#include "screen/save_options.h"
 #include "tape/display_programs.h"
 
 namespace mikropic {

@@ -93,7 +93,8 @@ TEST(AutoPreparationTest, ThresholdsTextOnUnevenPaperCleanly) {
     const MemoryPicture page = photographedPage();
     const AutoChoice choice = AutoPreparation(page);
     ASSERT_TRUE(choice.options.threshold.has_value());
-    EXPECT_EQ(choice.description, "text on paper, even light, levels auto, threshold " + std::to_string(*choice.options.threshold));
+    EXPECT_EQ(choice.description,
+              "text on paper, even light, levels auto, threshold " + std::to_string(*choice.options.threshold));
     PreparationOptions atItsSize = choice.options;
     atItsSize.resize = ResizeMode::None;
     const MemoryPicture prepared = PreparePicture(page, atItsSize);
