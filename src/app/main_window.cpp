@@ -249,7 +249,7 @@ void MainWindow::pictureChanged() {
 }
 
 void MainWindow::showWholeScreen() {
-    // The Mikrosha's screen is larger than the design's client area: the window grows to show it whole, as far
+    // The Mikrosha's screen is larger than the fixed client area: the window grows to show it whole, as far
     // as the desktop allows; the user may still make it smaller and scroll.
     const QSize missing = m_controls.clientArea->minimumSize() - m_controls.scrollArea->viewport()->size();
     if (missing.width() <= 0 && missing.height() <= 0) {

@@ -67,7 +67,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     // The conversion the controls ask for: the save options, the preparation, every glyph of the font or not.
     ConvertSettings convertSettings() const;
 
-    // The handlers of the design's buttons and boxes. They are virtual so that a derived window can see when,
+    // The handlers of the window's buttons and boxes. They are virtual so that a derived window can see when,
     // how often and in what order they run.
     // "Открыть bmp": asks for a picture and opens it.
     virtual void openClicked();

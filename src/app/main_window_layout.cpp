@@ -191,7 +191,7 @@ void createMikroshaView(MainWindowLayout& controls, QMainWindow& window) {
     auto* about = new QToolButton(&window);
     controls.aboutButton = about;
     about->setObjectName(QStringLiteral("AboutButton"));
-    // An icon only: the bar's width belongs to the hint, which must be read whole at the design's width.
+    // An icon only: the bar's width belongs to the hint, which must be read whole at the window's fixed width.
     about->setText(QStringLiteral("О программе"));
     about->setToolTip(about->text());
     about->setIcon(window.style()->standardIcon(QStyle::SP_MessageBoxInformation));
@@ -211,7 +211,7 @@ void createMikroshaView(MainWindowLayout& controls, QMainWindow& window) {
     dock->setObjectName(QStringLiteral("PreparationDock"));
     dock->setFeatures(QDockWidget::DockWidgetClosable);
     dock->setAllowedAreas(Qt::RightDockWidgetArea);
-    // The panel scrolls rather than make the window taller than the design's client area.
+    // The panel scrolls rather than make the window taller than the fixed client area.
     auto* panelScroll = new QScrollArea;
     panelScroll->setObjectName(QStringLiteral("PreparationScroll"));
     panelScroll->setFrameShape(QFrame::NoFrame);
@@ -293,7 +293,7 @@ MainWindowLayout::MainWindowLayout(QMainWindow& window) {
     createMikroshaView(*this, window);
     arrangeTabOrder(*this);
     window.move(kWindowPosition);
-    // The design's client area keeps its size; the Mikrosha view's bar lies below it.
+    // The fixed client area keeps its size; the Mikrosha view's bar lies below it.
     window.resize(kClientSize + QSize(0, window.statusBar()->sizeHint().height()));
 }
 

@@ -19,8 +19,8 @@ namespace mikropic {
 
 class PreparationPanel;
 
-// The window's controls, made on the window with the places, sizes and captions its design gives them, and
-// their tab order. Each control's object name is its name in the design ("Button1", "CheckBox1" …). The window
+// The window's controls, made on the window at their fixed places and sizes with their captions, and their tab
+// order. Each control's object name is its fixed name ("Button1", "CheckBox1" …), by which tests find it. The window
 // owns the controls; this only points at them.
 struct MainWindowLayout {
     // Makes the controls on the window, with its caption, icon, font, place and size.
@@ -30,8 +30,8 @@ struct MainWindowLayout {
     // itself.
     void updateScrollExtent() const;
 
-    // The window's client area, which scrolls when the picture reaches beyond it; every other control of the
-    // design lies on the client area or on one of its panels.
+    // The window's client area, which scrolls when the picture reaches beyond it; every other fixed
+    // control lies on the client area or on one of its panels.
     QScrollArea* scrollArea;
     QWidget* clientArea;
     QPushButton* openButton;
@@ -62,7 +62,7 @@ struct MainWindowLayout {
 
     QFileDialog* openFileDialog;
 
-    // The Mikrosha view, around the design's controls without moving any: a bar under the client area with the
+    // The Mikrosha view, around the fixed controls without moving any: a bar under the client area with the
     // hint line, the "Как на Микроше" toggle, the "Подготовка" button and the "О программе" button, and the
     // preparation panel docked at the right.
     QLabel* hintLabel;
