@@ -1,9 +1,11 @@
 // Writes the seed corpus of the JPEG fuzzer: small JPEG files of the kinds cameras and editors write (baseline,
 // progressive, grey, 4:2:0 with restart markers), each behind the byte that picks the reduction.
 // Usage: make_jpeg_seeds FOLDER
-#include <jpeglib.h>
 #include <cstddef>
 #include <cstdio>
+
+// jpeglib.h uses FILE and size_t without including their headers.
+#include <jpeglib.h>
 
 #include <cstdlib>
 #include <fstream>
