@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "bmp/mapped_bitmap.h"
@@ -25,12 +24,9 @@
 #include "converter/converter.h"
 #include "core/cell_encoder.h"
 #include "core/error.h"
-#include "core/grey_picture.h"
-#include "glyphs/glyph_matcher.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
-#include "preparation/auto_preparation.h"
 #include "preparation/picture_preparation.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"

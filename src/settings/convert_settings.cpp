@@ -191,6 +191,29 @@ void setUpPreparation(ConvertSettings& settings) {
     preparation = SetUpPreparation(preparation, settings.options);
 }
 
+// Words read as options, without the checks that need them all: the settings, the names given, and where each
+// option's words begin.
+struct ReadWords {
+    ConvertSettings settings;
+    GivenOptions given;
+    std::vector<std::pair<std::string, std::size_t>> starts;
+};
+
+ReadWords readWords(const std::vector<std::string>& words) {
+    ReadWords read;
+    ArgumentReader reader(words);
+    while (!reader.done()) {
+        const std::size_t start = reader.position();
+        const Argument argument = SplitArgument(reader.next());
+        if (!ReadConvertSetting(argument, reader, read.settings)) {
+            RefuseUnknownOption(argument);
+        }
+        read.given.insert(argument.name);
+        read.starts.emplace_back(argument.name, start);
+    }
+    return read;
+}
+
 }  // namespace
 
 Argument SplitArgument(const std::string& word) {
@@ -300,20 +323,10 @@ std::vector<std::string_view> InertOptions(const ConvertSettings& settings, cons
 EffectiveOptions ReadEffectiveOptions(std::vector<std::string> words) {
     EffectiveOptions effective;
     for (;;) {
-        ConvertSettings settings;
-        GivenOptions given;
-        // Where each option's words begin, by name.
-        std::vector<std::pair<std::string, std::size_t>> starts;
-        ArgumentReader reader(words);
-        while (!reader.done()) {
-            const std::size_t start = reader.position();
-            const Argument argument = SplitArgument(reader.next());
-            if (!ReadConvertSetting(argument, reader, settings)) {
-                RefuseUnknownOption(argument);
-            }
-            given.insert(argument.name);
-            starts.emplace_back(argument.name, start);
-        }
+        ReadWords read = readWords(words);
+        ConvertSettings& settings = read.settings;
+        GivenOptions& given = read.given;
+        const auto& starts = read.starts;
         const std::vector<std::string_view> inert = InertOptions(settings, given);
         if (inert.empty()) {
             for (const Requirement& requirement : kRequirements) {
@@ -369,18 +382,9 @@ OptionsEnabled EnabledOptions(const ConvertSettings& ticks) {
 }
 
 ConvertSettings ParseConvertSettings(const std::vector<std::string>& words) {
-    ConvertSettings settings;
-    GivenOptions given;
-    ArgumentReader reader(words);
-    while (!reader.done()) {
-        const Argument argument = SplitArgument(reader.next());
-        if (!ReadConvertSetting(argument, reader, settings)) {
-            RefuseUnknownOption(argument);
-        }
-        given.insert(argument.name);
-    }
-    FinishConvertSettings(settings, given);
-    return settings;
+    ReadWords read = readWords(words);
+    FinishConvertSettings(read.settings, read.given);
+    return read.settings;
 }
 
 bool AsksForPreparation(const ConvertSettings& settings) {

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
-#include "conversion/conversion_job.h"
 #include "conversion/output_path.h"
 #include "converter/converter.h"
 #include "core/error.h"
