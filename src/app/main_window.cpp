@@ -126,8 +126,7 @@ void MainWindow::connectMikroshaView() {
     connect(panel->FontButton, &QPushButton::clicked, this, [this] { runHandler([this] { chooseFont(); }); });
     connect(panel->AutoButton, &QPushButton::clicked, this,
             [this] { runHandler([this] { choosePreparationAutomatically(); }); });
-    connect(controls.screenToggle, &QCheckBox::toggled, this, [this](bool shown) {
-        m_growForScreen = shown;
+    connect(controls.screenToggle, &QCheckBox::toggled, this, [this] {
         requestScreen();
         showPicture();
     });
@@ -248,10 +247,14 @@ void MainWindow::pictureChanged() {
     showPicture();
 }
 
-void MainWindow::showWholeScreen() {
-    // The Mikrosha's screen is larger than the fixed client area: the window grows to show it whole, as far
-    // as the desktop allows; the user may still make it smaller and scroll.
-    const QSize missing = m_controls.clientArea->minimumSize() - m_controls.scrollArea->viewport()->size();
+void MainWindow::showWholeClientArea() {
+    // A picture or the Mikrosha's screen larger than the fixed client area: the window grows to show it whole,
+    // as far as the desktop allows; the user may still make it smaller and scroll.
+    if (isMaximized() || isFullScreen()) {
+        return;
+    }
+    // Against the whole scroll area: once the client area fits, its scroll bars go and give their room back.
+    const QSize missing = m_controls.clientArea->minimumSize() - m_controls.scrollArea->size();
     if (missing.width() <= 0 && missing.height() <= 0) {
         return;
     }
@@ -290,7 +293,14 @@ void MainWindow::showPicture() {
     const QImage& image = m_controls.screenToggle->isChecked() && !m_screen.isNull() ? m_screen : m_picture->image();
     m_controls.pictureView->setPixmap(QPixmap::fromImage(image));
     m_controls.pictureView->resize(image.size());
+    const QSize shown = m_controls.clientArea->minimumSize();
     m_controls.updateScrollExtent();
+    // Only when the content has grown, so that a window the user made smaller stays so while the view is
+    // redrawn for each change of a control.
+    const QSize grown = m_controls.clientArea->minimumSize();
+    if (grown.width() > shown.width() || grown.height() > shown.height()) {
+        showWholeClientArea();
+    }
 }
 
 PreparationOptions MainWindow::preparationOptions() const {
@@ -426,9 +436,6 @@ void MainWindow::showDrawnScreen(quint64 number, const QImage& screen, const QSt
         m_controls.hintLabel->setText(ErrorDisplayText(failure.toStdString()));
     }
     showPicture();
-    if (std::exchange(m_growForScreen, false)) {
-        showWholeScreen();
-    }
     emit screenDrawn();
 }
 

@@ -131,7 +131,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void updateHint();
     void requestScreen();
     void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure);
-    void showWholeScreen();
+    // Grows the window so that the whole client area shows, with no control or view under a scroll bar.
+    void showWholeClientArea();
     // Resizes the window, no larger than the desktop leaves room for.
     void resizeWithinDesktop(QSize wanted);
 
@@ -173,8 +174,6 @@ class MainWindow : public QMainWindow, public ConversionHost {
     bool m_pictureHasShades = false;
     MikroshaViewWorker* m_screenWorker = nullptr;
     quint64 m_screenRequest = 0;
-    // The view has just been turned on: the first screen drawn may grow the window.
-    bool m_growForScreen = false;
     QImage m_screen;
 };
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
@@ -143,6 +144,7 @@ class MikroshaViewTest : public QObject {
     void savedScreenIsTheCommandLinePreview();
     void opensOtherKindsAndDrops();
     void remembersFolderAndChoices();
+    void standardScreenWidensTheWindow();
     void panelOpensBesideTheClientArea();
     void backgroundShowsThroughTransparency();
     void newerChangeStopsTheRunningDrawing();
@@ -545,6 +547,26 @@ void MikroshaViewTest::remembersFolderAndChoices() {
     });
     window.controls().openButton->click();
     QCOMPARE(shownFolder, folder);
+}
+
+// Ticking the standard screen while the view shows a small free-size screen makes the screen wider than the
+// client area: the window grows with it, so that none of its dots lies under a scroll bar.
+void MikroshaViewTest::standardScreenWidensTheWindow() {
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(100, 40)));
+    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    window.controls().saveButton->click();
+    QVERIFY(drawnAfter(window, [&] { window.controls().standardScreenBox->setChecked(true); }));
+    window.controls().cancelButton->click();
+    const QScrollArea& area = *window.controls().scrollArea;
+    const QRect view = window.controls().pictureView->geometry();
+    QCOMPARE(view.size(), window.mikroshaScreen().size());
+    QTRY_VERIFY_WITH_TIMEOUT(area.viewport()->rect().contains(view), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(area.horizontalScrollBar()->maximum(), 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(area.verticalScrollBar()->maximum(), 0, 60000);
 }
 
 void MikroshaViewTest::panelOpensBesideTheClientArea() {

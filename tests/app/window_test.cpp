@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -97,6 +98,7 @@ class WindowTest : public QObject {
     void openFileDialog_data();
     void openFileDialog();
     void openDialogLeavesNoCompletionList();
+    void largePictureScrolls_data();
     void largePictureScrolls();
     void handlerFailuresAreShown_data();
     void handlerFailuresAreShown();
@@ -658,21 +660,46 @@ void WindowTest::openDialogLeavesNoCompletionList() {
     QVERIFY(!completionList->isVisible());
 }
 
+void WindowTest::largePictureScrolls_data() {
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<bool>("fitsTheDesktop");
+    const QSize desktop = QGuiApplication::primaryScreen()->availableSize();
+    QTest::newRow("larger than the client area") << QSize(600, 400) << true;
+    QTest::newRow("larger than the desktop") << desktop + QSize(200, 200) << false;
+}
+
+// A picture larger than the client area grows the window so that it shows whole, the "?" and the picture's
+// right edge out from under any scroll bar; only one that the desktop cannot hold scrolls.
 void WindowTest::largePictureScrolls() {
+    QFETCH(QSize, pictureSize);
+    QFETCH(bool, fitsTheDesktop);
     m_fixture->writeHelpFile("help");
     const QString path = m_fixture->filePath(QStringLiteral("large.bmp"));
-    WriteFile(path, WhiteBmp24(600, 400));
+    WriteFile(path, WhiteBmp24(pictureSize.width(), pictureSize.height()));
     DrivenWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
-    QCOMPARE(window.controls().scrollArea->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(window.controls().scrollArea->verticalScrollBar()->maximum(), 0);
+    QScrollArea& area = *window.controls().scrollArea;
+    QCOMPARE(area.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(area.verticalScrollBar()->maximum(), 0);
 
     window.open(path);
     QApplication::processEvents();
-    const QSize viewport = window.controls().scrollArea->viewport()->size();
-    QCOMPARE(window.controls().scrollArea->horizontalScrollBar()->maximum(), 8 + 600 - viewport.width());
-    QCOMPARE(window.controls().scrollArea->verticalScrollBar()->maximum(), 40 + 400 - viewport.height());
+    const QSize content(8 + pictureSize.width(), 40 + pictureSize.height());
+    if (fitsTheDesktop) {
+        QTRY_VERIFY_WITH_TIMEOUT(area.viewport()->width() >= content.width(), kWindowWaitMilliseconds);
+        QTRY_VERIFY_WITH_TIMEOUT(area.viewport()->height() >= content.height(), kWindowWaitMilliseconds);
+        QCOMPARE(area.horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(area.verticalScrollBar()->maximum(), 0);
+        const QRect help(window.controls().helpButton->mapTo(area.viewport(), QPoint(0, 0)),
+                         window.controls().helpButton->size());
+        QVERIFY(area.viewport()->rect().contains(help));
+    } else {
+        const QSize viewport = area.viewport()->size();
+        QVERIFY(viewport.width() < content.width() && viewport.height() < content.height());
+        QCOMPARE(area.horizontalScrollBar()->maximum(), content.width() - viewport.width());
+        QCOMPARE(area.verticalScrollBar()->maximum(), content.height() - viewport.height());
+    }
 }
 
 void WindowTest::handlerFailuresAreShown_data() {
