@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "converter/converter.h"
@@ -21,6 +22,13 @@ struct Variant {
     // these words with the user's other options convert as settings does.
     std::vector<std::string> words;
     ConvertSettings settings;
+};
+
+// The options of the user's preparation that the variants replace, all but the resize: given beside a request for
+// the variants, they would change nothing.
+inline constexpr std::string_view kOptionsVariantsReplace[] = {
+    "--auto",  "--even-light", "--levels",    "--brightness", "--contrast",
+    "--gamma", "--sharpen",    "--threshold", "--dither",     "--invert",
 };
 
 // How many variants VariantsFor makes.
