@@ -36,7 +36,9 @@
 #include "app/help_text.h"
 #include "app/mikrosha_view_worker.h"
 #include "app/preparation_panel.h"
+#include "app/variants_dialog.h"
 #include "conversion/output_path.h"
+#include "converter/variants.h"
 #include "core/error.h"
 #include "core/hex_text.h"
 #include "core/picture_formats.h"
@@ -126,6 +128,7 @@ void MainWindow::connectMikroshaView() {
     connect(panel->FontButton, &QPushButton::clicked, this, [this] { runHandler([this] { chooseFont(); }); });
     connect(panel->AutoButton, &QPushButton::clicked, this,
             [this] { runHandler([this] { choosePreparationAutomatically(); }); });
+    connect(panel->VariantsButton, &QPushButton::clicked, this, [this] { runHandler([this] { showVariants(); }); });
     connect(controls.screenToggle, &QCheckBox::toggled, this, [this] {
         requestScreen();
         showPicture();
@@ -245,6 +248,10 @@ void MainWindow::pictureChanged() {
     updateHint();
     requestScreen();
     showPicture();
+    // The variants shown are of the picture before.
+    if (m_variantsDialog && m_variantsDialog->isVisible()) {
+        showVariants();
+    }
 }
 
 void MainWindow::showWholeClientArea() {
@@ -397,6 +404,30 @@ void MainWindow::choosePreparationAutomatically() {
     PreparationChoice shown = ChoiceFor(chosen.options);
     shown.allGlyphs = asked.allGlyphs;
     panel.setChoice(shown);
+}
+
+void MainWindow::showVariants() {
+    if (!m_picture) {
+        return;
+    }
+    if (!m_variantsDialog) {
+        m_variantsDialog = new VariantsDialog(this);
+        connect(m_variantsDialog, &VariantsDialog::chosen, this,
+                [this](const ConvertSettings& settings) { runHandler([&] { takeVariant(settings); }); });
+    }
+    const ConvertSettings settings = convertSettings();
+    // The variants share one resize, for which a JPEG is read reduced as each of them alone would be.
+    m_variantsDialog->showVariants({.picture = pictureToConvert(VariantsFor(settings).front().settings),
+                                    .settings = settings,
+                                    .font = settings.allGlyphs ? m_font : nullptr});
+    m_variantsDialog->show();
+    m_variantsDialog->raise();
+}
+
+void MainWindow::takeVariant(const ConvertSettings& settings) {
+    PreparationChoice choice = ChoiceFor(settings.preparation);
+    choice.allGlyphs = settings.allGlyphs;
+    m_controls.preparationPanel->setChoice(choice);
 }
 
 void MainWindow::showAbout() {

@@ -24,6 +24,7 @@ class QDropEvent;
 namespace mikropic {
 
 class MikroshaViewWorker;
+class VariantsDialog;
 
 // "100 : 80": a picture's working size as the window shows it.
 QString PictureSizeText(int width, int height);
@@ -62,6 +63,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
 
     // The screen as the Mikrosha shows it for the current picture and settings, once drawn.
     const QImage& mikroshaScreen() const { return m_screen; }
+    // "Варианты", once shown: the six variants of the picture, a click on one taking its settings into the panel.
+    VariantsDialog* variantsDialog() const { return m_variantsDialog; }
     // The preparation the current choices ask for.
     PreparationOptions preparationOptions() const;
     // The conversion the controls ask for: the save options, the preparation, every glyph of the font or not.
@@ -105,6 +108,10 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void restorePreparation();
     // "Авто": the automatic choice for the opened picture, shown in the panel.
     void choosePreparationAutomatically();
+    // "Варианты": the variants of the opened picture for the current settings, drawn in their own window.
+    void showVariants();
+    // A variant chosen there: its preparation shown in the panel.
+    void takeVariant(const ConvertSettings& settings);
     // "О программе": the program's name, version and purpose, since the help panel's caption is fixed.
     void showAbout();
     // The panel docked beside the client area, shown or hidden; the window grows or shrinks by its width.
@@ -175,6 +182,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     MikroshaViewWorker* m_screenWorker = nullptr;
     quint64 m_screenRequest = 0;
     QImage m_screen;
+    VariantsDialog* m_variantsDialog = nullptr;
 };
 
 }  // namespace mikropic

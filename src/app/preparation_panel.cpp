@@ -98,6 +98,8 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     InvertBox->setObjectName(QStringLiteral("InvertBox"));
     AutoButton = new QPushButton(QStringLiteral("Авто"), this);
     AutoButton->setObjectName(QStringLiteral("AutoButton"));
+    VariantsButton = new QPushButton(QStringLiteral("Варианты"), this);
+    VariantsButton->setObjectName(QStringLiteral("VariantsButton"));
     BackgroundBox = choiceBox("BackgroundBox",
                               {QStringLiteral("белый"), QStringLiteral("черный"), QStringLiteral("другой…")}, this);
     FontButton = new QPushButton(QStringLiteral("Файл шрифта…"), this);
@@ -129,7 +131,10 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     form->addRow(QStringLiteral("Шрифт:"), FontButton);
     form->addRow(QString(), FontLabel);
     form->addRow(QString(), GlyphsBox);
-    form->addRow(QString(), AutoButton);
+    auto* choosers = new QHBoxLayout;
+    choosers->addWidget(AutoButton);
+    choosers->addWidget(VariantsButton);
+    form->addRow(QString(), choosers);
     showValues();
 
     const auto announce = [this] {

@@ -67,6 +67,8 @@ class PreparationPanel : public QWidget {
     QCheckBox* GlyphsBox;
     // The automatic choice for the opened picture; the window makes it and shows it with setChoice.
     QPushButton* AutoButton;
+    // The six variants of the opened picture side by side; the window shows them.
+    QPushButton* VariantsButton;
 
   signals:
     void changed();

@@ -33,6 +33,7 @@
 #include "app/mikrosha_view.h"
 #include "app/mikrosha_view_worker.h"
 #include "app/preparation_panel.h"
+#include "app/variants_dialog.h"
 #include "converter/converter.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
@@ -136,6 +137,8 @@ class MikroshaViewTest : public QObject {
     void controlsPrepareAsTheLibrary();
     void autoFillsTheControls_data();
     void autoFillsTheControls();
+    void variantsTakeTheirSettingsIntoTheControls_data();
+    void variantsTakeTheirSettingsIntoTheControls();
     void screenFollowsCompressLines();
     void hintLine_data();
     void hintLine();
@@ -386,6 +389,70 @@ void MikroshaViewTest::autoFillsTheControls() {
     const QImage screen = convertedScreen(picture, {.options = options, .preparation = chosen.options});
     const QString difference = firstPixelDifference(screen, window.mikroshaScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void MikroshaViewTest::variantsTakeTheirSettingsIntoTheControls_data() {
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<PreparationChoice>("shown");
+    const auto fit = SizeChoice::FitScreen;
+    QTest::newRow("automatic choice")
+        << 0 << PreparationChoice{.size = fit, .method = MethodChoice::Search, .autoLevels = true, .sharpen = 10};
+    QTest::newRow("tones stretched and sharpened")
+        << 1
+        << PreparationChoice{
+               .size = fit, .method = MethodChoice::Atkinson, .autoLevels = true, .gamma = 160, .sharpen = 20};
+    QTest::newRow("ordered") << 3 << PreparationChoice{.size = fit, .method = MethodChoice::Ordered};
+    QTest::newRow("threshold") << 5
+                               << PreparationChoice{.size = fit, .method = MethodChoice::Threshold, .threshold = 128};
+}
+
+// "Варианты" shows six different screens of the picture, each what converting with its settings shows; a click on
+// one puts its settings in the panel, the user's own preparation gone, and the Mikrosha view then shows that very
+// screen.
+void MikroshaViewTest::variantsTakeTheirSettingsIntoTheControls() {
+    QFETCH(int, variant);
+    QFETCH(PreparationChoice, shown);
+    DrivenWindow window;
+    const QImage picture = shadedPicture(300, 180);
+    window.open(writePicture(QStringLiteral("picture.png"), picture));
+    window.controls().standardScreenBox->setChecked(true);
+    PreparationPanel& panel = *window.controls().preparationPanel;
+    panel.setChoice(
+        {.method = MethodChoice::FloydSteinberg, .threshold = 40, .invert = true, .brightness = 50, .gamma = 300});
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+
+    panel.VariantsButton->click();
+    VariantsDialog* dialog = window.variantsDialog();
+    QVERIFY(dialog != nullptr);
+    QSignalSpy drawn(dialog, &VariantsDialog::drawn);
+    QVERIFY(drawn.wait(60000));
+    QVERIFY(dialog->isVisible());
+    const std::vector<QImage> screens = dialog->screens();
+    QCOMPARE(screens.size(), std::size_t{6});
+    for (std::size_t index = 0; index < screens.size(); ++index) {
+        for (std::size_t other = 0; other < index; ++other) {
+            QVERIFY2(screens[index] != screens[other], qPrintable(QStringLiteral("%1 and %2").arg(index).arg(other)));
+        }
+    }
+    const auto chosen = static_cast<std::size_t>(variant);
+    QCOMPARE(firstPixelDifference(convertedScreen(picture, dialog->chosenSettings()[chosen]), screens[chosen]),
+             QString());
+
+    QVERIFY(drawnAfter(window, [&] { dialog->view(variant)->click(); }));
+    const PreparationChoice choice = panel.choice();
+    QCOMPARE(choice.size, shown.size);
+    QCOMPARE(choice.method, shown.method);
+    if (shown.method == MethodChoice::Threshold) {
+        QCOMPARE(choice.threshold, shown.threshold);
+    }
+    QCOMPARE(choice.invert, false);
+    QCOMPARE(choice.evenLight, shown.evenLight);
+    QCOMPARE(choice.autoLevels, shown.autoLevels);
+    QCOMPARE(choice.brightness, 0);
+    QCOMPARE(choice.contrast, 0);
+    QCOMPARE(choice.gamma, shown.gamma);
+    QCOMPARE(choice.sharpen, shown.sharpen);
+    QCOMPARE(firstPixelDifference(screens[chosen], window.mikroshaScreen()), QString());
 }
 
 void MikroshaViewTest::screenFollowsCompressLines() {

@@ -233,7 +233,7 @@ void WindowTest::tabOrder() {
     const QStringList mikroshaView = {
         "ScreenToggle",    "PrepareButton",    "AboutButton",    "BackgroundBox", "SizeBox",       "EvenLightBox",
         "LevelsBox",       "BrightnessSlider", "ContrastSlider", "GammaSlider",   "SharpenSlider", "MethodBox",
-        "ThresholdSlider", "InvertBox",        "FontButton",     "GlyphsBox",     "AutoButton"};
+        "ThresholdSlider", "InvertBox",        "FontButton",     "GlyphsBox",     "AutoButton",    "VariantsButton"};
     QCOMPARE(order, expected + mikroshaView);
 }
 
