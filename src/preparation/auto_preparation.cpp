@@ -187,21 +187,29 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked) {
         options = levelled;
         description = "photo";
     }
+    // A photograph is also lightened and sharpened unless the tone or the sharpening is asked (see the header).
+    const bool photo = !threshold;
+    const bool lightened = photo && options.gamma == 1.0;
+    const bool sharpened = photo && options.sharpen == 0.0;
+    if (lightened) {
+        options.gamma = kAutoPhotoGamma;
+    }
+    if (sharpened) {
+        options.sharpen = kAutoPhotoSharpen;
+    }
     if (!options.threshold && !options.dither) {
         if (threshold) {
             options.threshold = threshold;
         } else {
-            options.dither = DitherMethod::Search;
+            options.dither = DitherMethod::Atkinson;
         }
     }
-    // Every kind but black and white gets its tones stretched.
+    // Every kind but black and white gets its tones stretched; the steps are told in the order they run.
     description += ", levels auto";
+    description += lightened ? ", gamma " + formattedNumber(kAutoPhotoGamma) : "";
+    description += sharpened ? ", sharpen " + formattedNumber(kAutoPhotoSharpen) : "";
     description += options.threshold ? ", threshold " + std::to_string(*options.threshold)
                                      : ", dither " + std::string(DitherMethodName(*options.dither));
-    if (!threshold && options.sharpen == 0.0) {
-        options.sharpen = kAutoPhotoSharpen;
-        description += ", sharpen " + formattedNumber(kAutoPhotoSharpen);
-    }
     return {options, description};
 }
 
