@@ -171,21 +171,21 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked) {
         return {asked, "black and white, left as it is"};
     }
     PreparationOptions options = WithAutoResize(asked);
-    const MemoryPicture resized = ResizeForPreparation(picture, options);
-    PreparationOptions levelled = options;
+    // The kind is judged at the block characters' size whatever the cells: resized to the glyphs' dots, the fine
+    // texture of a photograph (bark, grass) passes for ink on paper.
+    PreparationOptions judged = options;
+    judged.fontGlyphs = false;
+    const MemoryPicture resized = ResizeForPreparation(picture, judged);
+    PreparationOptions levelled = judged;
     levelled.autoLevels = true;
+    options.autoLevels = true;
     std::optional<int> threshold = TwoToneThreshold(TonedLuminance(resized, levelled));
-    std::string description = "two-tone";
-    if (threshold) {
-        options = levelled;
-    } else if (IsTextOnPaper(TonedLuminance(resized, options))) {
+    std::string description = threshold ? "two-tone" : "photo";
+    if (!threshold && IsTextOnPaper(TonedLuminance(resized, judged))) {
         levelled.evenLight = true;
-        options = levelled;
+        options.evenLight = true;
         threshold = bestSplit(histogramOf(TonedLuminance(resized, levelled))).threshold;
         description = "text on paper, even light";
-    } else {
-        options = levelled;
-        description = "photo";
     }
     // A photograph is also lightened and sharpened unless the tone or the sharpening is asked (see the header).
     const bool photo = !threshold;

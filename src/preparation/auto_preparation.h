@@ -25,7 +25,7 @@ struct AutoChoice {
 //   (IsTextOnPaper) gets the light evened out, auto levels and the threshold that best splits its tones then;
 //   anything else (a photograph) auto levels, kAutoPhotoGamma, kAutoPhotoSharpen and the Atkinson dither; unless a
 //   threshold or a dither is asked, and each of the gamma and the sharpening unless it is asked. The same for the
-//   block characters and for the font's glyphs.
+//   block characters and for the font's glyphs: the kind is judged on the picture resized for the block characters.
 // A photograph's tones are stretched although that moves the screen's light away from the photograph's: at 128 x 50
 // block pixels a mid-tone photograph kept at its own light is a sparse field of dots the eye does not read as a
 // picture, while stretched its eyes, stripes and edges stand out. The gamma lightens it further: the dither spreads

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "support/picture_text.h"
@@ -130,6 +131,34 @@ TEST(AutoPreparationTest, ThresholdsATwoTonePictureAtTheValley) {
     EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
     EXPECT_TRUE(choice.options.autoLevels);
     EXPECT_FALSE(choice.options.dither);
+}
+
+// Bark beside a light sky, as in a photograph of a bird on a tree: fine dark grooves, lighter lower down, on the
+// left; the sky's smooth light on the right.
+MemoryPicture barkBesideSky() {
+    MemoryPicture picture(600, 400);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            const double bark = 70 + 0.2 * y + 60 * std::sin(2 * std::numbers::pi * x / 6 + 2 * std::sin(y / 17.0));
+            const double sky = 180 + 70 * (x - 240) / 359.0;
+            picture.setPixel(x, y, Grey(static_cast<int>(std::lround(std::clamp(x < 240 ? bark : sky, 0.0, 255.0)))));
+        }
+    }
+    return picture;
+}
+
+// The kind does not hang on the cells: resized to the glyphs' dots, the bark's grooves would pass for ink on
+// paper and the photograph would be thresholded.
+TEST(AutoPreparationTest, JudgesAPhotographAlikeForBlocksAndGlyphs) {
+    for (const bool glyphs : {false, true}) {
+        PreparationOptions asked;
+        asked.fontGlyphs = glyphs;
+        const AutoChoice choice = AutoPreparation(barkBesideSky(), asked);
+        EXPECT_EQ(choice.description.substr(0, choice.description.find(", ")), "photo")
+            << choice.description << (glyphs ? " with glyphs" : " with blocks");
+        EXPECT_FALSE(choice.options.evenLight) << glyphs;
+        EXPECT_EQ(choice.options.fontGlyphs, glyphs);
+    }
 }
 
 // A photograph gets the same preparation for the block characters and for the font's glyphs: the glyph search
