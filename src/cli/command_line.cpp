@@ -242,10 +242,9 @@ order: resize, tone, sharpen, threshold or dither, invert):
                          stays as it is; a two-tone picture (logo, line art,
                          text) gets fit, auto levels and a threshold between its
                          tones; text on paper gets --even-light as well; a
-                         photograph gets fit, auto levels, --sharpen 1 and
-                         --dither search. The
-                         choice is told on standard error; options given
-                         explicitly win
+                         photograph gets fit, auto levels, --gamma 1.6,
+                         --sharpen 2 and --dither atkinson. The choice is told
+                         on standard error; options given explicitly win
   --resize WxH           scale to fit inside W x H pixels, keeping the aspect
   --resize fit           scale to the standard screen's 128 x 50 area so that
                          the Mikrosha shows the picture's own aspect (block

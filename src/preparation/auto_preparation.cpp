@@ -171,37 +171,45 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked) {
         return {asked, "black and white, left as it is"};
     }
     PreparationOptions options = WithAutoResize(asked);
-    const MemoryPicture resized = ResizeForPreparation(picture, options);
-    PreparationOptions levelled = options;
+    // The kind is judged at the block characters' size whatever the cells: resized to the glyphs' dots, the fine
+    // texture of a photograph (bark, grass) passes for ink on paper.
+    PreparationOptions judged = options;
+    judged.fontGlyphs = false;
+    const MemoryPicture resized = ResizeForPreparation(picture, judged);
+    PreparationOptions levelled = judged;
     levelled.autoLevels = true;
+    options.autoLevels = true;
     std::optional<int> threshold = TwoToneThreshold(TonedLuminance(resized, levelled));
-    std::string description = "two-tone";
-    if (threshold) {
-        options = levelled;
-    } else if (IsTextOnPaper(TonedLuminance(resized, options))) {
+    std::string description = threshold ? "two-tone" : "photo";
+    if (!threshold && IsTextOnPaper(TonedLuminance(resized, judged))) {
         levelled.evenLight = true;
-        options = levelled;
+        options.evenLight = true;
         threshold = bestSplit(histogramOf(TonedLuminance(resized, levelled))).threshold;
         description = "text on paper, even light";
-    } else {
-        options = levelled;
-        description = "photo";
+    }
+    // A photograph is also lightened and sharpened unless the tone or the sharpening is asked (see the header).
+    const bool photo = !threshold;
+    const bool lightened = photo && options.gamma == 1.0;
+    const bool sharpened = photo && options.sharpen == 0.0;
+    if (lightened) {
+        options.gamma = kAutoPhotoGamma;
+    }
+    if (sharpened) {
+        options.sharpen = kAutoPhotoSharpen;
     }
     if (!options.threshold && !options.dither) {
         if (threshold) {
             options.threshold = threshold;
         } else {
-            options.dither = DitherMethod::Search;
+            options.dither = DitherMethod::Atkinson;
         }
     }
-    // Every kind but black and white gets its tones stretched.
+    // Every kind but black and white gets its tones stretched; the steps are told in the order they run.
     description += ", levels auto";
+    description += lightened ? ", gamma " + formattedNumber(kAutoPhotoGamma) : "";
+    description += sharpened ? ", sharpen " + formattedNumber(kAutoPhotoSharpen) : "";
     description += options.threshold ? ", threshold " + std::to_string(*options.threshold)
                                      : ", dither " + std::string(DitherMethodName(*options.dither));
-    if (!threshold && options.sharpen == 0.0) {
-        options.sharpen = kAutoPhotoSharpen;
-        description += ", sharpen " + formattedNumber(kAutoPhotoSharpen);
-    }
     return {options, description};
 }
 

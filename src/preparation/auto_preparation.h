@@ -13,8 +13,8 @@ namespace mikropic {
 
 struct AutoChoice {
     PreparationOptions options;
-    // One line on what was chosen, for example "two-tone, levels auto, threshold 97" or "photo, levels auto, dither
-    // search".
+    // One line on what was chosen, each step in the command line's words, for example "two-tone, levels auto,
+    // threshold 97" or "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson".
     std::string description;
 };
 
@@ -23,17 +23,24 @@ struct AutoChoice {
 // - otherwise the picture is fitted to the standard screen unless another resize is asked; a two-tone picture
 //   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold; text on paper
 //   (IsTextOnPaper) gets the light evened out, auto levels and the threshold that best splits its tones then;
-//   anything else auto levels and the search dither; unless a threshold or a dither is asked. A photograph's tones are
-//   stretched although that moves the screen's light away from the photograph's: at 128 x 50 block pixels a mid-tone
-//   photograph kept at its own light is a sparse field of dots the eye does not read as a picture, while stretched
-//   its eyes, stripes and edges stand out. It is sharpened by kAutoPhotoSharpen unless a sharpening is asked: edges
-//   then survive the coarse blocks.
+//   anything else (a photograph) auto levels, kAutoPhotoGamma, kAutoPhotoSharpen and the Atkinson dither; unless a
+//   threshold or a dither is asked, and each of the gamma and the sharpening unless it is asked. The same for the
+//   block characters and for the font's glyphs: the kind is judged on the picture resized for the block characters.
+// A photograph's tones are stretched although that moves the screen's light away from the photograph's: at 128 x 50
+// block pixels a mid-tone photograph kept at its own light is a sparse field of dots the eye does not read as a
+// picture, while stretched its eyes, stripes and edges stand out. The gamma lightens it further: the dither spreads
+// linear light, so a middle grey lights only a fifth of the dots, and the dark lines between rows darken the screen
+// more; lightened, grass, fur and faces in the middle tones are seen rather than lost in black. The sharpening and
+// Atkinson's dither keep outlines (petals, stalks, blades of grass) that the search dither's regular texture hides
+// at a normal distance from a TV, and with the font's glyphs they keep the picture's shapes where the glyph search
+// makes a field of letters.
 AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {});
 // The same for a picture read in place.
 AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked = {});
 
-// The sharpening --auto gives a photograph.
-inline constexpr double kAutoPhotoSharpen = 1.0;
+// The gamma and the sharpening --auto gives a photograph.
+inline constexpr double kAutoPhotoGamma = 1.6;
+inline constexpr double kAutoPhotoSharpen = 2.0;
 
 // The asked options with the resize the automatic choice makes when none is asked: the standard screen's fit.
 PreparationOptions WithAutoResize(const PreparationOptions& asked);

@@ -125,7 +125,7 @@ struct DecodedJpeg {
 DecodedJpeg g_jpeg;
 
 // As the command line converts a loaded picture, through the one conversion; the result's text tells the
-// automatic choice in the command line's words ("photo, levels auto, dither search").
+// automatic choice in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither atkinson").
 void convert(MemoryPicture picture, const ConvertSettings& settings) {
     const Conversion conversion = Convert(picture, settings);
     g_result.bytes = conversion.tapeImage;

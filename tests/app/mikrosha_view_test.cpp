@@ -341,12 +341,13 @@ void MikroshaViewTest::autoFillsTheControls_data() {
                                                         .method = MethodChoice::Threshold,
                                                         .evenLight = true,
                                                         .autoLevels = true};
-    // Smooth shades: auto levels, the search dither, sharpened.
+    // Smooth shades: auto levels, lightened, sharpened, Atkinson's dither.
     QTest::newRow("photo") << shadedPicture(300, 180)
                            << PreparationChoice{.size = SizeChoice::FitScreen,
-                                                .method = MethodChoice::Search,
+                                                .method = MethodChoice::Atkinson,
                                                 .autoLevels = true,
-                                                .sharpen = 10};
+                                                .gamma = 160,
+                                                .sharpen = 20};
 }
 
 void MikroshaViewTest::autoFillsTheControls() {
@@ -377,7 +378,7 @@ void MikroshaViewTest::autoFillsTheControls() {
     QCOMPARE(choice.sharpen, shown.sharpen);
     QCOMPARE(choice.brightness, 0);
     QCOMPARE(choice.contrast, 0);
-    QCOMPARE(choice.gamma, 100);
+    QCOMPARE(choice.gamma, shown.gamma);
     QCOMPARE(choice.invert, true);
     if (shown.method == MethodChoice::Threshold) {
         QVERIFY(chosen.options.threshold.has_value());

@@ -435,10 +435,10 @@ TEST_F(CommandLineConvert, AutoTellsItsChoice) {
         std::string err;
     } cases[] = {
         {{"convert", folder.file("photo.png"), "--auto", "--standard-screen"},
-         "mikropic-cli: auto: photo, levels auto, dither search, sharpen 1\n"},
+         "mikropic-cli: auto: photo, levels auto, gamma 1.6, sharpen 2, dither atkinson\n"},
         {{"convert", folder.file("photo.png"), "--auto", "--standard-screen", "--quiet"}, ""},
         {{"convert", folder.file("photo.png"), "--auto", "--dither", "ordered"},
-         "mikropic-cli: auto: photo, levels auto, dither ordered, sharpen 1\n"},
+         "mikropic-cli: auto: photo, levels auto, gamma 1.6, sharpen 2, dither ordered\n"},
         {{"convert", folder.file("logo.png"), "--auto", "--standard-screen"},
          "mikropic-cli: auto: two-tone, levels auto, threshold "},
     };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "support/picture_text.h"
@@ -60,7 +61,7 @@ MemoryPicture photographedPage() {
 }
 
 // What each kind of picture gets: its description's start, whether its light is evened out, and whether a
-// threshold (or else the search dither) makes it black and white.
+// threshold (or else a dither) makes it black and white.
 struct KindCase {
     const char* name;
     MemoryPicture (*picture)();
@@ -132,13 +133,76 @@ TEST(AutoPreparationTest, ThresholdsATwoTonePictureAtTheValley) {
     EXPECT_FALSE(choice.options.dither);
 }
 
-TEST(AutoPreparationTest, SearchesForTheBlocksOfAPhotograph) {
-    const AutoChoice choice = AutoPreparation(softGradient());
-    EXPECT_EQ(choice.description, "photo, levels auto, dither search, sharpen 1");
-    EXPECT_EQ(choice.options.dither, DitherMethod::Search);
-    EXPECT_EQ(choice.options.sharpen, kAutoPhotoSharpen);
-    EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
-    EXPECT_TRUE(choice.options.autoLevels);
+// Bark beside a light sky, as in a photograph of a bird on a tree: fine dark grooves, lighter lower down, on the
+// left; the sky's smooth light on the right.
+MemoryPicture barkBesideSky() {
+    MemoryPicture picture(600, 400);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            const double bark = 70 + 0.2 * y + 60 * std::sin(2 * std::numbers::pi * x / 6 + 2 * std::sin(y / 17.0));
+            const double sky = 180 + 70 * (x - 240) / 359.0;
+            picture.setPixel(x, y, Grey(static_cast<int>(std::lround(std::clamp(x < 240 ? bark : sky, 0.0, 255.0)))));
+        }
+    }
+    return picture;
+}
+
+// The kind does not hang on the cells: resized to the glyphs' dots, the bark's grooves would pass for ink on
+// paper and the photograph would be thresholded.
+TEST(AutoPreparationTest, JudgesAPhotographAlikeForBlocksAndGlyphs) {
+    for (const bool glyphs : {false, true}) {
+        PreparationOptions asked;
+        asked.fontGlyphs = glyphs;
+        const AutoChoice choice = AutoPreparation(barkBesideSky(), asked);
+        EXPECT_EQ(choice.description.substr(0, choice.description.find(", ")), "photo")
+            << choice.description << (glyphs ? " with glyphs" : " with blocks");
+        EXPECT_FALSE(choice.options.evenLight) << glyphs;
+        EXPECT_EQ(choice.options.fontGlyphs, glyphs);
+    }
+}
+
+// A photograph gets the same preparation for the block characters and for the font's glyphs: the glyph search
+// would make a field of letters of it, while its dithered dots keep its shapes in the matched glyphs.
+TEST(AutoPreparationTest, LightensSharpensAndDithersAPhotographForBlocksAndGlyphs) {
+    for (const bool glyphs : {false, true}) {
+        PreparationOptions asked;
+        asked.fontGlyphs = glyphs;
+        const AutoChoice choice = AutoPreparation(softGradient(), asked);
+        EXPECT_EQ(choice.description, "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson") << glyphs;
+        EXPECT_EQ(choice.options.dither, DitherMethod::Atkinson) << glyphs;
+        EXPECT_EQ(choice.options.gamma, kAutoPhotoGamma) << glyphs;
+        EXPECT_EQ(choice.options.sharpen, kAutoPhotoSharpen) << glyphs;
+        EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen) << glyphs;
+        EXPECT_TRUE(choice.options.autoLevels) << glyphs;
+        EXPECT_EQ(choice.options.fontGlyphs, glyphs);
+    }
+}
+
+// The photograph's middle tone (half-way after the stretch) lights well over the fifth of the dots that a
+// middle grey dithered in linear light would: the screen's dark row lines take light away, and middle tones
+// left that sparse are lost in black.
+TEST(AutoPreparationTest, LightsAPhotographsMiddleTonesForTheScreen) {
+    const MemoryPicture photo = softGradient();
+    PreparationOptions atItsSize = AutoPreparation(photo).options;
+    atItsSize.resize = ResizeMode::None;
+    const MemoryPicture prepared = PreparePicture(photo, atItsSize);
+    PreparationOptions stretchedOnly;
+    stretchedOnly.autoLevels = true;
+    const GreyPlane stretched = TonedLuminance(photo, stretchedOnly);
+    int middle = 0;
+    int lit = 0;
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            if (std::abs(stretched.at(x, y) - 0.5F) < 0.05F) {
+                ++middle;
+                lit += prepared.pixel(x, y) == kWhite ? 1 : 0;
+            }
+        }
+    }
+    ASSERT_GT(middle, 1000);
+    const double litShare = static_cast<double>(lit) / middle;
+    EXPECT_GT(litShare, 0.32);
+    EXPECT_LT(litShare, 0.45);
 }
 
 // A dim, flat photograph is spread over the screen's whole range, so that its light parts are lit almost
@@ -152,7 +216,7 @@ TEST(AutoPreparationTest, SpreadsADimPhotographOverTheWholeRange) {
         }
     }
     const AutoChoice choice = AutoPreparation(dim);
-    ASSERT_EQ(choice.description, "photo, levels auto, dither search, sharpen 1");
+    ASSERT_EQ(choice.description, "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson");
     const MemoryPicture prepared = PreparePicture(dim, choice.options);
     const auto litShare = [&](int left, int top) {
         int lit = 0;
@@ -172,14 +236,17 @@ TEST(AutoPreparationTest, ExplicitOptionsWin) {
     PreparationOptions asked;
     asked.resize = ResizeMode::StandardScreenFill;
     asked.dither = DitherMethod::Atkinson;
-    asked.sharpen = 2;
+    asked.gamma = 1.2;
+    asked.sharpen = 1;
     const AutoChoice photo = AutoPreparation(softGradient(), asked);
     EXPECT_EQ(photo.description, "photo, levels auto, dither atkinson");
-    EXPECT_EQ(photo.options.sharpen, 2);
+    EXPECT_EQ(photo.options.gamma, 1.2);
+    EXPECT_EQ(photo.options.sharpen, 1);
     EXPECT_EQ(photo.options.resize, ResizeMode::StandardScreenFill);
     EXPECT_EQ(photo.options.dither, DitherMethod::Atkinson);
     asked.dither.reset();
     asked.threshold = 40;
+    asked.gamma = 1.0;
     asked.sharpen = 0;
     const AutoChoice ring = AutoPreparation(drawnRing(), asked);
     EXPECT_EQ(ring.description, "two-tone, levels auto, threshold 40");
