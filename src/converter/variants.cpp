@@ -9,14 +9,16 @@ namespace mikropic {
 
 namespace {
 
-// Each variant's own preparation after the resize, in the command line's words.
+// Each variant's own preparation after the resize, in the command line's words. None is what --auto picks for a
+// photograph (levels, gamma, sharpening and Atkinson's dither), so that the sheet never shows one screen twice; the
+// others stretch the tones as that choice does, but for the error diffusion shown without it.
 const std::vector<std::vector<std::string>> kVariantPreparations = {
     {"--auto"},
-    {"--levels", "auto", "--gamma", "1.6", "--sharpen", "2", "--dither", "atkinson"},
+    {"--levels", "auto", "--sharpen", "1", "--dither", "floyd-steinberg"},
     {"--dither", "atkinson"},
-    {"--dither", "ordered"},
-    {"--dither", "search"},
-    {"--threshold", std::to_string(kMiddleLuminance)},
+    {"--levels", "auto", "--dither", "ordered"},
+    {"--levels", "auto", "--dither", "search"},
+    {"--levels", "auto", "--threshold", std::to_string(kMiddleLuminance)},
 };
 
 // The user's resize in words, or the automatic choice's when none is asked.

@@ -34,8 +34,9 @@ inline constexpr std::string_view kOptionsVariantsReplace[] = {
 // How many variants VariantsFor makes.
 inline constexpr int kVariantCount = 6;
 
-// The six variants of the settings, in this order: --auto, tone stretched and sharpened with Atkinson's dither,
-// Atkinson's dither alone, the ordered dither, the search dither, a threshold at middle grey.
+// The six variants of the settings, in this order: --auto; tone stretched and sharpened with Floyd and
+// Steinberg's dither; Atkinson's dither alone; tone stretched with the ordered dither, with the search dither,
+// and with a threshold at middle grey.
 std::vector<Variant> VariantsFor(const ConvertSettings& settings);
 
 // The variant's words as one line, for its label.

@@ -51,11 +51,11 @@ const std::vector<std::vector<std::string>> kUserSettings = {
 TEST(VariantsFor, LabelsEachVariantWithItsPreparationInTheCommandLinesWords) {
     const std::vector<std::string> labels = {
         "--resize fit --auto",
-        "--resize fit --levels auto --gamma 1.6 --sharpen 2 --dither atkinson",
+        "--resize fit --levels auto --sharpen 1 --dither floyd-steinberg",
         "--resize fit --dither atkinson",
-        "--resize fit --dither ordered",
-        "--resize fit --dither search",
-        "--resize fit --threshold 128",
+        "--resize fit --levels auto --dither ordered",
+        "--resize fit --levels auto --dither search",
+        "--resize fit --levels auto --threshold 128",
     };
     const std::vector<Variant> variants = VariantsFor(settingsOf({"--standard-screen", "--dither=floyd-steinberg"}));
     ASSERT_EQ(variants.size(), labels.size());
@@ -64,7 +64,7 @@ TEST(VariantsFor, LabelsEachVariantWithItsPreparationInTheCommandLinesWords) {
     }
     EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=300x20", "--upscale", "--invert"}))[2]),
               "--resize 300x20 --upscale --dither atkinson");
-    EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=fill", "--auto"}))[3]), "--resize fill --dither ordered");
+    EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=fill", "--auto"}))[3]), "--resize fill --levels auto --dither ordered");
 }
 
 // A variant's words, with the user's options other than the preparation, are the variant's settings: what the
