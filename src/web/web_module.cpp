@@ -23,6 +23,7 @@
 #include "core/error.h"
 #include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
+#include "core/picture.h"
 #include "core/picture_formats.h"
 #include "jpeg/jpeg_decoder.h"
 #include "preparation/picture_preparation.h"
@@ -48,6 +49,9 @@ struct Result {
     // page greys, and the words kept, one a line.
     std::string greyedOptions;
     std::string keptWords;
+    // For conversions: whether the picture was pure black and white, seen when the settings ask for no threshold
+    // or dither (1 or 0, the page hints at the fix for 0); -1 otherwise.
+    int blackAndWhite = -1;
 };
 
 Result g_result;
@@ -130,6 +134,9 @@ void convert(MemoryPicture picture, const ConvertSettings& settings) {
     const Conversion conversion = Convert(picture, settings);
     g_result.bytes = conversion.tapeImage;
     g_result.text = conversion.autoChoice;
+    if (conversion.blackAndWhite) {
+        g_result.blackAndWhite = *conversion.blackAndWhite ? 1 : 0;
+    }
     g_result.width = 2 * conversion.grid.columns;
     g_result.height = 2 * conversion.grid.rows;
 }
@@ -284,6 +291,15 @@ EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t siz
     });
 }
 
+// Fails as the command line's reader does for a picture of this size, which the page decodes itself.
+EMSCRIPTEN_KEEPALIVE int CheckPictureSize(int width, int height) {
+    return run([&] {
+        if (!IsWithinPictureBounds(width, height)) {
+            throw Error(kBitmapNotValidText);
+        }
+    });
+}
+
 // The failure for a picture the browser could not decode: the command line's text for a file it cannot read.
 EMSCRIPTEN_KEEPALIVE int PictureNotValid() {
     return run([] { throw Error(kBitmapNotValidText); });
@@ -320,6 +336,10 @@ EMSCRIPTEN_KEEPALIVE int ResultWidth() {
 
 EMSCRIPTEN_KEEPALIVE int ResultHeight() {
     return g_result.height;
+}
+
+EMSCRIPTEN_KEEPALIVE int ResultBlackAndWhite() {
+    return g_result.blackAndWhite;
 }
 
 }  // extern "C"
