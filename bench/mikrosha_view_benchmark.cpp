@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/mikrosha_view.h"
+#include "converter/variants.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "preparation/halftone.h"
@@ -106,6 +107,21 @@ BENCHMARK(BM_ScreenAfterAChangeReadWhole)
     ->Arg(static_cast<int>(MethodChoice::Threshold))
     ->Arg(static_cast<int>(MethodChoice::Atkinson))
     ->Unit(benchmark::kMillisecond);
+
+// The six variants of the photo for the standard screen, from the file to the six screens drawn: the JPEG read
+// reduced for their fit once, then converted six times from one resize (the goal is 500 ms).
+void BM_SixVariants(benchmark::State& state) {
+    ConvertSettings user;
+    user.options = standardScreen();
+    const std::vector<Variant> variants = VariantsFor(user);
+    for (auto _ : state) {
+        QImagePicture picture(LoadAnyPicture(photoFile().path(), ReadingReductionFor(variants.front().settings)));
+        for (const VariantConversion& each : ConvertVariants(picture, variants)) {
+            benchmark::DoNotOptimize(RenderScreenPreview(each.conversion.tapeImage, 1));
+        }
+    }
+}
+BENCHMARK(BM_SixVariants)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -22,6 +22,8 @@
 #include "conversion/output_path.h"
 #include "conversion/tape_file.h"
 #include "converter/converter.h"
+#include "converter/variant_sheet.h"
+#include "converter/variants.h"
 #include "core/cell_encoder.h"
 #include "core/error.h"
 #include "picture/font_file.h"
@@ -266,7 +268,31 @@ std::vector<std::string> convertPicture(const CommandLine& command, const std::o
     return convertPicture(loaded, command, font, outputPath, out, err);
 }
 
+// The sheet of the picture's variants, each converted as convert converts it with the variant's options: the picture
+// read once, reduced as their shared resize allows, and the views drawn as --preview draws them.
+void writeVariants(const CommandLine& command, std::ostream& out, std::ostream& err) {
+    const std::string& sheetPath = *command.variantsPath;
+    requireDifferentFiles(command.picturePath, sheetPath);
+    requireOtherThanFont(command, sheetPath);
+    LoadAddressOf(command.options);
+    const std::optional<MikroshaFont> font = fontOf(command);
+    const std::vector<Variant> variants = VariantsFor(command);
+    QImagePicture picture(loadPicture(command, ReadingReductionFor(variants.front().settings)));
+    const std::vector<VariantConversion> conversions =
+        onFile(command.picturePath, [&] { return ConvertVariants(picture, variants, font ? &*font : nullptr); });
+    const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
+    writeFile(
+        sheetPath,
+        onFile(sheetPath,
+               [&] { return PngBytes(DrawVariantSheet(variants, conversions, kDefaultPreviewScale, glyphs).picture); }),
+        out, err);
+}
+
 void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
+    if (command.variantsPath) {
+        writeVariants(command, out, err);
+        return;
+    }
     const std::string outputPath = command.outputPath.value_or(TapeImagePathReplacingExtension(command.picturePath));
     requireDifferentFiles(command.picturePath, outputPath);
     requireOtherThanFont(command, outputPath);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "converter/variants.h"
 #include "version.h"
 
 namespace mikropic {
@@ -34,6 +35,8 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--preview") {
         command.previewPath = reader.valueFor(argument);
+    } else if (argument.name == "--variants") {
+        command.variantsPath = reader.valueFor(argument);
     } else if (argument.name == "--quiet") {
         RequireNoValue(argument);
         command.quiet = true;
@@ -95,6 +98,25 @@ constexpr CommandSyntax kCommands[] = {
      true},
 };
 
+// The sheet of variants stands instead of the tape image, and each of its views has its own preparation: the options
+// for the tape image and for the preparation would change nothing beside it.
+void refuseBesideVariants(const CommandLine& command, const GivenOptions& given) {
+    if (!command.variantsPath) {
+        return;
+    }
+    for (const std::string_view option : {std::string_view("--output"), std::string_view("--preview")}) {
+        if (given.contains(option)) {
+            throw UsageError(std::string(option) + " cannot be used with --variants, which writes no tape image");
+        }
+    }
+    for (const std::string_view option : kOptionsVariantsReplace) {
+        if (given.contains(option)) {
+            throw UsageError(std::string(option) +
+                             " cannot be used with --variants, whose views each have their own preparation");
+        }
+    }
+}
+
 CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
     CommandLine command;
     command.action = syntax.action;
@@ -131,6 +153,7 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
         throw UsageError("--output - and --preview - cannot both write to standard output");
     }
     if (syntax.action == CommandLine::Action::Convert) {
+        refuseBesideVariants(command, given);
         FinishConvertSettings(command, given);
     }
     return command;
@@ -193,6 +216,14 @@ Options of convert:
                          signal, store the polarity flag 0x00 instead of 0xFF
                          at 762E (the other remedy is tape --invert)
   --preview PATH         also write a PNG of what the Mikrosha shows
+  --variants PATH        instead of the tape image, write a PNG of six
+                         preparations side by side, each as the Mikrosha shows
+                         it and labelled with its options: --auto, tones
+                         stretched and sharpened with --dither atkinson,
+                         --dither atkinson, ordered and search, --threshold
+                         128; the other options stay as given (no resize
+                         given: --resize fit); not with --output, --preview or
+                         the preparation's options but --resize and --upscale
   --background COLOUR    black, white or #RRGGBB: what transparent pixels of a
                          PNG or GIF show (default white)
   --quiet                leave out the warnings

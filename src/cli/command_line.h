@@ -26,6 +26,8 @@ struct CommandLine : ConvertSettings {
     std::optional<std::string> outputPath;  // unset: convert replaces the picture's extension by "rkm"
     // convert, opt-in: a preview written beside; whether warnings and the automatic choice are left unsaid.
     std::optional<std::string> previewPath;
+    // convert, instead of the tape image: the sheet of the picture's variants side by side (VariantsFor).
+    std::optional<std::string> variantsPath;
     bool quiet = false;
     // convert and preview: the user's font file, for all glyphs and for drawing them in previews
     std::optional<std::string> fontPath;

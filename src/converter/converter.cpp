@@ -174,8 +174,13 @@ Conversion Convert(Picture& picture, const ConvertSettings& settings, const Conv
 
 Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font, StopToken stop,
                    ResizedPictureCache& cache) {
+    return Convert(picture, settings, PlanConversion(picture, settings), font, stop, cache);
+}
+
+Conversion Convert(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
+                   const MikroshaFont* font, StopToken stop, ResizedPictureCache& cache) {
     SilentConversionHost host;
-    return convertAsPlanned(picture, settings, PlanConversion(picture, settings), font, stop, host, &cache);
+    return convertAsPlanned(picture, settings, plan, font, stop, host, &cache);
 }
 
 Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font, StopToken stop) {

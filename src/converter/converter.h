@@ -71,6 +71,9 @@ Conversion Convert(Picture& picture, const ConvertSettings& settings, const Conv
 // As Convert, the resize of a prepared picture taken from the cache (made there when it holds another).
 Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font, StopToken stop,
                    ResizedPictureCache& cache);
+// The same as planned already.
+Conversion Convert(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
+                   const MikroshaFont* font, StopToken stop, ResizedPictureCache& cache);
 
 // PlanConversion, then Convert with a host that does nothing.
 Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font = nullptr,

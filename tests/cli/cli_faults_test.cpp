@@ -310,11 +310,13 @@ TEST_F(CommandLineFaults, RefusesToWriteOverAFileBeingRead) {
     for (const std::string& output :
          {picture, folder.file("link.bmp"), folder.file("./p.bmp"), folder.file("hard.bmp")}) {
         cases.push_back({{"convert", picture, "--output", output}, output});
+        cases.push_back({{"convert", picture, "--variants", output}, output});
     }
     for (const std::string& output : {font, folder.file("link.fnt"), folder.file("./f.fnt"), folder.file("hard.fnt")}) {
         cases.push_back({{"convert", picture, "--font", font, "--output", output}, output});
         cases.push_back({{"convert", picture, "--glyphs", "all", "--font", font, "--output", output}, output});
         cases.push_back({{"convert", picture, "--font", font, "--output", other, "--preview", output}, output});
+        cases.push_back({{"convert", picture, "--glyphs", "all", "--font", font, "--variants", output}, output});
         cases.push_back({{"preview", tape, "--font", font, "--output", output}, output});
     }
     const std::vector<std::string> names = Names(folder.path());

@@ -13,6 +13,7 @@
 #include "bmp/bmp_writer.h"
 #include "cli/command_line.h"
 #include "conversion/conversion_job.h"
+#include "converter/variants.h"
 #include "core/memory_picture.h"
 #include "glyphs/glyph_matcher.h"
 #include "preparation/picture_preparation.h"
@@ -504,6 +505,49 @@ TEST_F(CommandLineConvert, WritesThePreviewOfTheFileItSaved) {
         for (int x = 0; x < image.width(); ++x) {
             ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y)) << "(" << x << ", " << y << ")";
         }
+    }
+}
+
+// The sheet of variants holds, at its place, the very preview that converting with each variant's options writes:
+// the user's save options kept, the JPEG read reduced alike. Nothing else is written.
+TEST_F(CommandLineConvert, WritesTheVariantsSheetOfWhatEachVariantSaves) {
+    QImage photo(1200, 900, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            photo.setPixel(x, y, qRgb(x * 255 / 1200, y * 255 / 900, (x / 40 + y / 30) % 2 * 120 + 60));
+        }
+    }
+    const std::string picture = folder.file("photo.jpg");
+    ASSERT_TRUE(photo.save(QString::fromStdString(picture), "JPEG", 90));
+    const std::string sheetPath = folder.file("sheet.png");
+    const std::vector<std::string> options = {"--standard-screen", "--border", "white"};
+    std::vector<std::string> arguments = {"convert", picture, "--variants", sheetPath};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const Outcome outcome = RunCli(arguments);
+    ASSERT_EQ(kExitSuccess, outcome.exitCode) << outcome.err;
+    EXPECT_EQ(Saved(sheetPath), outcome.out);
+    EXPECT_EQ("", outcome.err);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2) << "more than the sheet";
+
+    // Three standard screens of 936 x 600 across, two down, each below a line of label, 8 pixels apart.
+    const QImage sheet(QString::fromStdString(sheetPath));
+    EXPECT_EQ(sheet.width(), 8 + 3 * (936 + 8));
+    EXPECT_EQ(sheet.height(), 8 + 2 * (18 + 600 + 8));
+    const std::vector<Variant> variants = VariantsFor(ParseConvertSettings(options));
+    for (std::size_t index = 0; index < variants.size(); ++index) {
+        SCOPED_TRACE(VariantLabel(variants[index]));
+        const std::string preview = folder.file("variant.png");
+        std::vector<std::string> variant = {"convert",   picture, "--output", folder.file("variant.rkm"),
+                                            "--preview", preview, "--quiet"};
+        variant.insert(variant.end(), options.begin(), options.end());
+        variant.insert(variant.end(), variants[index].words.begin(), variants[index].words.end());
+        ASSERT_EQ(kExitSuccess, RunCli(variant).exitCode);
+        const QImage expected(QString::fromStdString(preview));
+        ASSERT_EQ(expected.size(), QSize(936, 600));
+        const int left = 8 + static_cast<int>(index) % 3 * (936 + 8);
+        const int top = 8 + 18 + static_cast<int>(index) / 3 * (18 + 600 + 8);
+        EXPECT_EQ(sheet.copy(left, top, 936, 600).convertToFormat(QImage::Format_RGB32),
+                  expected.convertToFormat(QImage::Format_RGB32));
     }
 }
 

@@ -9,23 +9,13 @@
 
 #include "core/error.h"
 #include "core/memory_picture.h"
+#include "support/ramp_picture.h"
 #include "support/synthetic_font.h"
 
 namespace mikropic {
 namespace {
 
-// A photo-like picture: a diagonal ramp of greys with a dark square.
-MemoryPicture Ramp(int width, int height) {
-    MemoryPicture picture(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool square = x > width / 3 && x < width / 2 && y > height / 3 && y < height / 2;
-            const auto grey = static_cast<Colour>(square ? 20 : 255 * (x + y) / (width + height));
-            picture.setPixel(x, y, grey * 0x010101);
-        }
-    }
-    return picture;
-}
+using test_support::Ramp;
 
 // The same pixels behind the picture interface alone, as a picture read from its file offers them.
 class PixelsOnly final : public Picture {

@@ -1,0 +1,122 @@
+#include "converter/variants.h"
+
+#include <string>
+#include <utility>
+
+#include "core/memory_picture.h"
+
+namespace mikropic {
+
+namespace {
+
+// Each variant's own preparation after the resize, in the command line's words.
+const std::vector<std::vector<std::string>> kVariantPreparations = {
+    {"--auto"},
+    {"--levels", "auto", "--gamma", "1.6", "--sharpen", "2", "--dither", "atkinson"},
+    {"--dither", "atkinson"},
+    {"--dither", "ordered"},
+    {"--dither", "search"},
+    {"--threshold", std::to_string(kMiddleLuminance)},
+};
+
+// The user's resize in words, or the automatic choice's when none is asked.
+std::vector<std::string> resizeWords(const PreparationOptions& preparation) {
+    switch (preparation.resize) {
+        case ResizeMode::FitInside: {
+            std::vector<std::string> words = {
+                "--resize", std::to_string(preparation.bounds.width) + "x" + std::to_string(preparation.bounds.height)};
+            if (preparation.upscale) {
+                words.emplace_back("--upscale");
+            }
+            return words;
+        }
+        case ResizeMode::StandardScreenFill:
+            return {"--resize", "fill"};
+        case ResizeMode::None:
+        case ResizeMode::StandardScreen:
+            break;
+    }
+    return {"--resize", "fit"};
+}
+
+// The user's settings with the preparation the words ask for instead of theirs, set up as the command line sets
+// them up.
+ConvertSettings withPreparation(const ConvertSettings& user, const std::vector<std::string>& words) {
+    ConvertSettings settings = user;
+    settings.preparation = {};
+    settings.autoPreparation = false;
+    GivenOptions given;
+    ArgumentReader reader(words);
+    while (!reader.done()) {
+        const Argument argument = SplitArgument(reader.next());
+        ReadConvertSetting(argument, reader, settings);
+        given.insert(argument.name);
+    }
+    FinishConvertSettings(settings, given);
+    return settings;
+}
+
+// A picture whose pixels lie in memory, where the cache can recognise them from one conversion to the next.
+class InMemory {
+  public:
+    explicit InMemory(Picture& picture) : m_picture(&picture) {
+        if (!picture.pixelsInMemory()) {
+            m_copy = MemoryPicture(picture.width(), picture.height());
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    m_copy.setPixel(x, y, picture.pixel(x, y));
+                }
+            }
+            m_picture = &m_copy;
+        }
+    }
+    Picture& picture() { return *m_picture; }
+
+  private:
+    Picture* m_picture;
+    MemoryPicture m_copy;
+};
+
+}  // namespace
+
+std::vector<Variant> VariantsFor(const ConvertSettings& settings) {
+    std::vector<Variant> variants;
+    for (const std::vector<std::string>& preparation : kVariantPreparations) {
+        Variant variant;
+        variant.words = resizeWords(settings.preparation);
+        variant.words.insert(variant.words.end(), preparation.begin(), preparation.end());
+        variant.settings = withPreparation(settings, variant.words);
+        variants.push_back(std::move(variant));
+    }
+    return variants;
+}
+
+std::string VariantLabel(const Variant& variant) {
+    std::string label;
+    for (const std::string& word : variant.words) {
+        label += (label.empty() ? "" : " ") + word;
+    }
+    return label;
+}
+
+std::vector<VariantConversion> ConvertVariants(Picture& picture, const std::vector<Variant>& variants,
+                                               const MikroshaFont* font, StopToken stop) {
+    InMemory inMemory(picture);
+    ResizedPictureCache cache;
+    std::vector<VariantConversion> conversions;
+    for (const Variant& variant : variants) {
+        if (stop.stop_requested()) {
+            break;
+        }
+        const ConversionPlan plan = PlanConversion(inMemory.picture(), variant.settings);
+        VariantConversion conversion;
+        conversion.chosen = variant.settings;
+        conversion.chosen.autoPreparation = false;
+        conversion.chosen.preparation = plan.preparation;
+        conversion.conversion = Convert(inMemory.picture(), variant.settings, plan, font, stop, cache);
+        conversions.push_back(std::move(conversion));
+    }
+    return conversions;
+}
+
+}  // namespace mikropic

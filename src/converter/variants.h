@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "converter/converter.h"
+#include "core/picture.h"
+#include "core/stop_token.h"
+#include "glyphs/mikrosha_font.h"
+#include "settings/convert_settings.h"
+
+namespace mikropic {
+
+// Six preparations of one picture to compare side by side: the automatic choice and five others that differ where
+// the eye sees it. Only the preparation differs from the user's settings: the save options, the glyphs, the
+// background and the resize stay (a picture without a resize takes the automatic choice's, the standard screen's
+// fit, so that the six are of one size and each is what saving it would make).
+
+struct Variant {
+    // The preparation in the command line's words, the resize first ("--resize", "fit", "--dither", "atkinson"):
+    // these words with the user's other options convert as settings does.
+    std::vector<std::string> words;
+    ConvertSettings settings;
+};
+
+// The options of the user's preparation that the variants replace, all but the resize: given beside a request for
+// the variants, they would change nothing.
+inline constexpr std::string_view kOptionsVariantsReplace[] = {
+    "--auto",  "--even-light", "--levels",    "--brightness", "--contrast",
+    "--gamma", "--sharpen",    "--threshold", "--dither",     "--invert",
+};
+
+// How many variants VariantsFor makes.
+inline constexpr int kVariantCount = 6;
+
+// The six variants of the settings, in this order: --auto, tone stretched and sharpened with Atkinson's dither,
+// Atkinson's dither alone, the ordered dither, the search dither, a threshold at middle grey.
+std::vector<Variant> VariantsFor(const ConvertSettings& settings);
+
+// The variant's words as one line, for its label.
+std::string VariantLabel(const Variant& variant);
+
+// What one variant made, with the preparation it made it with: for the automatic choice, the options it chose
+// (settings.autoPreparation off), so that a front end can take them into its controls.
+struct VariantConversion {
+    Conversion conversion;
+    ConvertSettings chosen;
+};
+
+// Converts the picture with each variant, the resize made once for the variants that share it; each conversion is
+// the bytes Convert makes with the variant's settings. Every variant prepares the picture, so it stays unchanged.
+// Throws Error as Convert does; when stop is requested, returns early with unfinished results, for the caller to
+// throw away.
+std::vector<VariantConversion> ConvertVariants(Picture& picture, const std::vector<Variant>& variants,
+                                               const MikroshaFont* font = nullptr, StopToken stop = {});
+
+}  // namespace mikropic

@@ -1,0 +1,143 @@
+#include "converter/variants.h"
+
+#include <gtest/gtest.h>
+
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "core/memory_picture.h"
+#include "support/ramp_picture.h"
+#include "support/synthetic_font.h"
+
+namespace mikropic {
+namespace {
+
+using test_support::Ramp;
+
+// Settings read from words as the command line reads them; "--font" stands for a font file given.
+ConvertSettings settingsOf(const std::vector<std::string>& words) {
+    ConvertSettings settings;
+    GivenOptions given;
+    ArgumentReader reader(words);
+    while (!reader.done()) {
+        const Argument argument = SplitArgument(reader.next());
+        if (argument.name != "--font") {
+            EXPECT_TRUE(ReadConvertSetting(argument, reader, settings)) << argument.name;
+        }
+        given.insert(argument.name);
+    }
+    FinishConvertSettings(settings, given);
+    return settings;
+}
+
+const MikroshaFont& font() {
+    static const MikroshaFont drawn = MikroshaFont::fromFile(test_support::SyntheticFontFile());
+    return drawn;
+}
+
+// The user's settings the variants are made from: their save options, resize and glyphs stay, their preparation
+// goes.
+const std::vector<std::vector<std::string>> kUserSettings = {
+    {},
+    {"--standard-screen", "--autostart", "--border=white"},
+    {"--resize=fill", "--standard-screen", "--invert", "--brightness=40"},
+    {"--resize=100x60", "--upscale", "--address=4000", "--dither=ordered"},
+    {"--resize=fit", "--autostart", "--standard-screen", "--compress-lines"},
+    {"--glyphs=all", "--font", "--standard-screen"},
+    {"--glyphs=all", "--font", "--resize=fill", "--auto"},
+};
+
+TEST(VariantsFor, LabelsEachVariantWithItsPreparationInTheCommandLinesWords) {
+    const std::vector<std::string> labels = {
+        "--resize fit --auto",
+        "--resize fit --levels auto --gamma 1.6 --sharpen 2 --dither atkinson",
+        "--resize fit --dither atkinson",
+        "--resize fit --dither ordered",
+        "--resize fit --dither search",
+        "--resize fit --threshold 128",
+    };
+    const std::vector<Variant> variants = VariantsFor(settingsOf({"--standard-screen", "--dither=floyd-steinberg"}));
+    ASSERT_EQ(variants.size(), labels.size());
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        EXPECT_EQ(VariantLabel(variants[index]), labels[index]);
+    }
+    EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=300x20", "--upscale", "--invert"}))[2]),
+              "--resize 300x20 --upscale --dither atkinson");
+    EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=fill", "--auto"}))[3]), "--resize fill --dither ordered");
+}
+
+// A variant's words, with the user's options other than the preparation, are the variant's settings: what the
+// command line converts for them is what the variant converts, and the user's own preparation is gone.
+TEST(VariantsFor, KeepsTheUsersOptionsButThePreparation) {
+    const std::vector<std::string> saveWords = {"--standard-screen", "--autostart", "--border=white", "--glyphs=all",
+                                                "--font"};
+    std::vector<std::string> userWords = saveWords;
+    userWords.insert(userWords.end(), {"--resize=fill", "--invert", "--gamma=3", "--threshold=20"});
+    const ConvertSettings user = settingsOf(userWords);
+    const MemoryPicture picture = Ramp(200, 150);
+    for (const Variant& variant : VariantsFor(user)) {
+        SCOPED_TRACE(VariantLabel(variant));
+        std::vector<std::string> words = saveWords;
+        words.insert(words.end(), variant.words.begin(), variant.words.end());
+        MemoryPicture fromWords = picture;
+        MemoryPicture fromVariant = picture;
+        EXPECT_EQ(Convert(fromWords, settingsOf(words), &font()).tapeImage,
+                  Convert(fromVariant, variant.settings, &font()).tapeImage);
+        EXPECT_TRUE(variant.settings.allGlyphs);
+        EXPECT_TRUE(variant.settings.preparation.fontGlyphs);
+        EXPECT_FALSE(variant.settings.preparation.invert);
+        EXPECT_NE(variant.settings.preparation.gamma, 3.0);
+        EXPECT_NE(variant.settings.preparation.threshold, 20);
+        EXPECT_EQ(variant.settings.preparation.resize, ResizeMode::StandardScreenFill);
+        EXPECT_EQ(variant.settings.options.Border, BorderChoice::White);
+    }
+}
+
+// The six conversions are the bytes that converting with each variant's settings makes, and they differ from each
+// other; the automatic choice's chosen options convert to its bytes too.
+TEST(ConvertVariants, GivesEachVariantsOwnConversion) {
+    const MemoryPicture picture = Ramp(300, 200);
+    for (const std::vector<std::string>& userWords : kUserSettings) {
+        SCOPED_TRACE(testing::PrintToString(userWords));
+        const ConvertSettings user = settingsOf(userWords);
+        const std::vector<Variant> variants = VariantsFor(user);
+        MemoryPicture shared = picture;
+        const std::vector<VariantConversion> conversions = ConvertVariants(shared, variants, &font());
+        EXPECT_EQ(shared.colours(), picture.colours());
+        ASSERT_EQ(conversions.size(), static_cast<std::size_t>(kVariantCount));
+        for (std::size_t index = 0; index < variants.size(); ++index) {
+            SCOPED_TRACE(VariantLabel(variants[index]));
+            const Bytes& made = conversions[index].conversion.tapeImage;
+            MemoryPicture alone = picture;
+            EXPECT_EQ(made, Convert(alone, variants[index].settings, &font()).tapeImage);
+            MemoryPicture chosen = picture;
+            EXPECT_FALSE(conversions[index].chosen.autoPreparation);
+            EXPECT_EQ(made, Convert(chosen, conversions[index].chosen, &font()).tapeImage);
+            for (std::size_t other = 0; other < index; ++other) {
+                EXPECT_NE(made, conversions[other].conversion.tapeImage) << "the same as variant " << other;
+            }
+        }
+    }
+}
+
+// The automatic choice is the one --auto makes: a photograph's search dither, told as --auto tells it.
+TEST(ConvertVariants, TheAutomaticVariantChoosesAsAutoDoes) {
+    MemoryPicture picture = Ramp(300, 200);
+    const std::vector<VariantConversion> conversions = ConvertVariants(picture, VariantsFor(settingsOf({})));
+    ASSERT_FALSE(conversions.empty());
+    EXPECT_EQ(conversions[0].conversion.autoChoice, "photo, levels auto, dither search, sharpen 1");
+    EXPECT_EQ(conversions[0].chosen.preparation.dither, DitherMethod::Search);
+    EXPECT_TRUE(conversions[0].chosen.preparation.autoLevels);
+}
+
+TEST(ConvertVariants, StopsWhenAsked) {
+    MemoryPicture picture = Ramp(300, 200);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_LT(ConvertVariants(picture, VariantsFor(settingsOf({})), nullptr, stop.get_token()).size(),
+              static_cast<std::size_t>(kVariantCount));
+}
+
+}  // namespace
+}  // namespace mikropic
