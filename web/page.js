@@ -229,6 +229,7 @@ function clearOutputs() {
   element('inspection').open = false;
   element('notes').textContent = '';
   element('hint').hidden = true;
+  element('show-variants').hidden = true;
   showAutoChoice();
   const canvas = element('preview');
   canvas.width = canvas.height = 0;
@@ -288,6 +289,75 @@ function showView(view) {
   canvas.getContext('2d').putImageData(new ImageData(pixels, canvas.width, canvas.height), 0, 0);
 }
 
+// The six variants of the picture: each what the Mikrosha shows for it, labelled in the command line's words;
+// a click takes its preparation into the controls.
+async function showVariants() {
+  const sheet = element('variant-sheet');
+  if (!shown) {
+    return;
+  }
+  const forTape = shown;
+  element('show-variants').disabled = true;
+  const made = await askOutput({type: 'variants', words: optionWords()});
+  element('show-variants').disabled = false;
+  if (shown !== forTape) {
+    return;
+  }
+  if (!made.ok) {
+    addNote(made.text);
+    return;
+  }
+  sheet.replaceChildren(...made.variants.map((variant) => {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'variant';
+    button.title = texts.variantTake;
+    const canvas = document.createElement('canvas');
+    canvas.width = variant.view.width;
+    canvas.height = variant.view.height;
+    const pixels = new Uint8ClampedArray(variant.view.pixels.buffer);
+    canvas.getContext('2d').putImageData(new ImageData(pixels, canvas.width, canvas.height), 0, 0);
+    const label = document.createElement('code');
+    label.textContent = variant.label;
+    button.append(canvas, label);
+    button.addEventListener('click', () => takePreparation(variant.label.split(' ')));
+    return button;
+  }));
+}
+
+// Sets the preparation controls to the command line's words, every other preparation control to its default.
+function takePreparation(words) {
+  for (const id of ['auto', 'upscale', 'even-light', 'levels-auto', 'invert']) {
+    element(id).checked = false;
+  }
+  for (const [id, value] of [['resize', ''], ['shades', ''], ['brightness', '0'], ['contrast', '0'],
+    ['gamma', '1'], ['sharpen', '0']]) {
+    element(id).value = value;
+  }
+  for (let i = 0; i < words.length; ++i) {
+    const name = words[i].slice(2);
+    if (['auto', 'upscale', 'even-light', 'invert'].includes(name)) {
+      element(name).checked = true;
+      continue;
+    }
+    const value = words[++i];
+    if (name === 'levels') {
+      element('levels-auto').checked = true;
+    } else if (name === 'resize' && /^\d+x\d+$/.test(value)) {
+      element('resize').value = 'box';
+      [element('box-width').value, element('box-height').value] = value.split('x');
+    } else if (name === 'resize' || name === 'dither') {
+      element(name === 'resize' ? 'resize' : 'shades').value = value;
+    } else if (name === 'threshold') {
+      element('shades').value = 'threshold';
+      element('threshold').value = value;
+    } else {
+      element(name).value = value;
+    }
+  }
+  element('options').dispatchEvent(new Event('change'));
+}
+
 function showOutputs(answer) {
   const base = source.tapeName.replace(/\.[^.\/]*$/, '');
   clearOutputs();
@@ -304,11 +374,20 @@ function showOutputs(answer) {
     addNote(answer.viewFailure);
   }
   element('inspection').hidden = false;
+  element('show-variants').hidden = source.kind !== 'picture';
   if (answer.report !== undefined) {
     element('report').textContent = answer.report;
   }
   element('hint').hidden = answer.blackAndWhite !== false;
   showAutoChoice();
+}
+
+// The offline copy: the page's files kept by a service worker, so that a reload works without the network. It is
+// set up once the module is ready, so that its copying never delays the first load.
+function keepForOffline() {
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  }
 }
 
 function failureText(answer) {
@@ -321,6 +400,7 @@ function answer(event) {
     document.body.dataset.readyMs = (message.at - performance.timeOrigin).toFixed(1);
     setState('ready', 'ready');
     convert();
+    keepForOffline();
     return;
   }
   if (waitingOutputs.has(message.id)) {
@@ -385,6 +465,7 @@ function open(file) {
   }
   element('file-name').textContent = file.name;
   clearOutputs();
+  element('variant-sheet').replaceChildren();
   if (/\.rkm?$/i.test(file.name)) {
     source = {file, kind: 'tape', tapeName: file.name};
     showSource(file, false);
@@ -394,11 +475,6 @@ function open(file) {
     showSource(file, true);
     send({type: 'open', file});
   }
-}
-
-// The offline copy: the page's files kept by a service worker, so that a reload works without the network.
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('service-worker.js').catch(() => {});
 }
 
 showTexts();
@@ -414,6 +490,7 @@ for (const kind of Object.keys(objectUrls)) {
   element('download-' + kind).addEventListener('click', (event) => download(kind, event));
 }
 element('inspection').addEventListener('toggle', inspect);
+element('show-variants').addEventListener('click', showVariants);
 element('hint-auto').addEventListener('click', () => {
   element('auto').checked = true;
   element('options').dispatchEvent(new Event('change'));

@@ -15,16 +15,17 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(self.clients.claim());
 });
 
-async function fromNetworkElseKept(request) {
-  const cache = await caches.open(CACHE);
+// The response goes to the page at once; the copy is kept while the page reads it.
+async function fromNetworkElseKept(event) {
   try {
-    const response = await fetch(request);
+    const response = await fetch(event.request);
     if (response.ok) {
-      await cache.put(request, response.clone());
+      const copy = response.clone();
+      event.waitUntil(caches.open(CACHE).then((cache) => cache.put(event.request, copy)));
     }
     return response;
   } catch (error) {
-    const kept = await cache.match(request, {ignoreSearch: true});
+    const kept = await caches.match(event.request, {ignoreSearch: true});
     if (kept) {
       return kept;
     }
@@ -35,6 +36,6 @@ async function fromNetworkElseKept(request) {
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method === 'GET' && url.origin === self.location.origin) {
-    event.respondWith(fromNetworkElseKept(event.request));
+    event.respondWith(fromNetworkElseKept(event));
   }
 });

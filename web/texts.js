@@ -3,6 +3,8 @@
 
 const TEXTS = {
   en: {
+    variantsShow: 'Six variants side by side',
+    variantTake: 'Take these settings',
     source: 'Picture',
     mikroshaView: 'On the Mikrosha',
     hint: 'Only pure black stays dark: this picture needs its shades turned into black and white.',
@@ -69,6 +71,8 @@ const TEXTS = {
     licences: 'Licences',
   },
   ru: {
+    variantsShow: 'Шесть вариантов рядом',
+    variantTake: 'Взять эти настройки',
     source: 'Картинка',
     mikroshaView: 'На Микроше',
     hint: 'Темным будет только чисто черный: оттенки картинки нужно превратить в черное и белое.',

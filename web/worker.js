@@ -220,7 +220,33 @@ async function output(request) {
       module._TapeSound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0)));
     return {blob: new Blob([sound.bytes], {type: 'audio/wav'})};
   }
+  if (request.type === 'variants') {
+    return {variants: variants(request.words)};
+  }
   return {report: call(() => withBytes(tape, (pointer) => module._Inspect(pointer, tape.length))).text};
+}
+
+// The six variants of the open picture for the user's words: each one's label in the command line's words, its
+// tape image and what the Mikrosha shows for it, one pixel a dot.
+function variants(words) {
+  return withString(words.join('\n'), (joined) => {
+    call(() => {
+      switch (picture.kind) {
+        case 'bitmap': return module._VariantsOfBitmap(picture.pointer, picture.size, joined);
+        case 'jpeg': return module._VariantsOfJpeg(picture.pointer, picture.size, joined);
+        default: return module._VariantsOfPixels(picture.pointer, picture.width, picture.height, joined);
+      }
+    });
+    const made = [];
+    for (let i = 0; i < module._VariantCount(); ++i) {
+      const variant = call(() => module._VariantMade(i));
+      const view = call(() => withBytes(variant.bytes, (pointer) =>
+        module._Preview(pointer, variant.bytes.length, 1)));
+      made.push({label: variant.text, tape: variant.bytes,
+        view: {width: view.width, height: view.height, pixels: view.bytes}});
+    }
+    return made;
+  });
 }
 
 const BLACK_AND_WHITE = {0: false, 1: true};

@@ -521,13 +521,16 @@ class WebPageTest(unittest.TestCase):
     # The tests
 
     def test_0_cold_load(self):
-        # Cold each time: nothing from the browser's cache, so no compiled module kept from the load before; the
-        # quickest of three, since other work on the computer can only slow a load down.
+        # Cold each time, as a first visit: nothing from the browser's cache, so no compiled module kept from the
+        # load before, and nothing through the service worker the first load sets up; the quickest of three, since
+        # other work on the computer can only slow a load down.
         self.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        self.driver.execute_cdp_cmd('Network.setBypassServiceWorker', {'bypass': True})
         try:
             ready = [self.load() for _ in range(3)]
         finally:
             self.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': False})
+            self.driver.execute_cdp_cmd('Network.setBypassServiceWorker', {'bypass': False})
         self.timings.append(f'module ready {min(ready):.0f} ms at best after the start of a cold load '
                             f'(each of three: {", ".join(f"{ms:.0f}" for ms in ready)} ms)')
         self.assertEqual('ready', self.state())
@@ -602,6 +605,43 @@ class WebPageTest(unittest.TestCase):
         self.assertNotEqual(pixels_of_png(before), pixels_of_png(self.canvas_png()))
         self.expect_same_outputs(self.cli_outputs(self.pictures['chelsea.png'], moved, 'slid'), 'slid',
                                  self.pictures['chelsea.png'])
+
+    def test_the_six_variants_show_what_the_command_line_makes_and_a_click_takes_one(self):
+        words = ['--standard-screen', '--autostart']
+        path = self.pictures['chelsea.jpg']
+        self.load()
+        self.set_options(words)
+        self.assertEqual('done', self.open_file(path))
+        self.element('show-variants').click()
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: len(driver.find_elements(By.CSS_SELECTOR, '#variant-sheet .variant')) == 6)
+        variants = self.driver.find_elements(By.CSS_SELECTOR, '#variant-sheet .variant')
+        labels = [variant.find_element(By.TAG_NAME, 'code').text for variant in variants]
+        self.assertEqual('--resize fit --auto', labels[0])
+        self.assertEqual(6, len(set(labels)))
+        for index, label in enumerate(labels):
+            with self.subTest(label):
+                tape = os.path.join(self.expected, f'variant{index}.rkm')
+                preview = os.path.join(self.expected, f'variant{index}.png')
+                self.assertEqual(0, run_cli('convert', path, '--output', tape, *words, *label.split(' ')).returncode)
+                self.assertEqual(0, run_cli('preview', tape, '--output', preview, '--scale', '1').returncode)
+                shown = self.driver.execute_script(
+                    "return document.querySelectorAll('#variant-sheet canvas')[arguments[0]].toDataURL('image/png');",
+                    index)
+                with open(preview, 'rb') as file:
+                    self.assertEqual(pixels_of_png(file.read()),
+                                     pixels_of_png(base64.b64decode(shown.split(',', 1)[1])), label)
+        # A click takes the variant's preparation into the controls, and the page converts with it.
+        variants[1].click()
+        taken = words + ['--levels=auto', '--resize=fit', '--gamma=1.6', '--sharpen=2', '--dither=atkinson']
+        expected_command = ('mikropic-cli convert chelsea.jpg --standard-screen --autostart --resize=fit --levels=auto '
+                            '--gamma=1.6 --sharpen=2 --dither=atkinson')
+        self.assertEqual('--resize fit --levels auto --gamma 1.6 --sharpen 2 --dither atkinson', labels[1])
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: self.element('command').text == expected_command and self.state() == 'done')
+        self.assertEqual(['1.6', '2'], [self.driver.find_element(By.CSS_SELECTOR, f'output[for={name}]').text
+                                        for name in ('gamma', 'sharpen')])
+        self.expect_same_outputs(self.cli_outputs(path, taken, 'taken'), 'taken', path)
 
     def test_a_picture_that_is_not_black_and_white_gets_a_hint_and_its_fix(self):
         self.load()
@@ -761,16 +801,20 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(self.element('compress-lines').is_selected())
 
     def test_the_page_speaks_russian_to_a_russian_browser(self):
+        user_agent = self.driver.execute_script('return navigator.userAgent')
         self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'ru-RU'})
-        self.driver.execute_cdp_cmd('Network.setUserAgentOverride', {
-            'userAgent': self.driver.execute_script('return navigator.userAgent'), 'acceptLanguage': 'ru-RU,ru'})
+        self.driver.execute_cdp_cmd('Network.setUserAgentOverride', {'userAgent': user_agent,
+                                                                     'acceptLanguage': 'ru-RU,ru'})
         try:
             self.load()
             self.assertEqual('ru', self.driver.execute_script('return document.documentElement.lang'))
             self.assertEqual('Откройте картинку.', self.element('status').text)
             self.assertEqual('Лицензии', self.element('licences').text)
         finally:
+            # The tests after this one speak to the page in English.
             self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {})
+            self.driver.execute_cdp_cmd('Network.setUserAgentOverride', {'userAgent': user_agent,
+                                                                         'acceptLanguage': 'en-US,en'})
 
 
 if __name__ == '__main__':
