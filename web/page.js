@@ -2,20 +2,46 @@
 // The page: reads the options as the command line's words, sends them with the picture to the worker, and
 // shows what comes back. Its state is on <body data-state>: loading, ready, working, done or failed.
 
-const language = pageLanguage();
-const texts = TEXTS[language];
+let language = pageLanguage();
+let texts = TEXTS[language];
 const worker = window.mikropicWorker;
 const element = (id) => document.getElementById(id);
 
 let latestRequest = 0;
 let answers = 0;
 let source = null;  // {file, kind: 'picture' | 'tape', tapeName}
-const downloads = {rkm: null, png: null, wav: null};
+// What the page shows: the tape image's bytes and the automatic choice it was made with.
+let shown = null;
+// The status line as a text's name and its arguments, so that it follows a change of language; a text of the
+// module's (the command line's words) stays as it is.
+let status = {state: 'loading', text: 'loading', values: []};
+// Downloads and the inspection are made only when asked for: each asks the worker, and waits here for its answer.
+let latestOutput = 0;
+const waitingOutputs = new Map();
+const objectUrls = {rkm: null, png: null, wav: null};
+let sourceUrl = null;
 
-function setState(state, message) {
-  document.body.dataset.state = state;
-  element('status').textContent = message;
-  element('status').className = state;
+function showStatus() {
+  const text = status.literal ?? (typeof texts[status.text] === 'function' ? texts[status.text](...status.values) :
+    texts[status.text]);
+  document.body.dataset.state = status.state;
+  element('status').textContent = text;
+  element('status').className = status.state;
+}
+
+function setState(state, text, ...values) {
+  status = {state, text, values};
+  showStatus();
+}
+
+function setFailure(text) {
+  status = {state: 'failed', literal: text};
+  showStatus();
+}
+
+function showAutoChoice() {
+  element('auto-choice').textContent = shown && shown.autoChoice ?
+    texts.autoChoice(toldChoice(texts, shown.autoChoice)) : '';
 }
 
 function showTexts() {
@@ -23,6 +49,18 @@ function showTexts() {
   for (const node of document.querySelectorAll('[data-text]')) {
     node.textContent = texts[node.dataset.text];
   }
+  for (const button of document.querySelectorAll('[data-language]')) {
+    button.setAttribute('aria-pressed', String(button.dataset.language === language));
+  }
+  showStatus();
+  showAutoChoice();
+}
+
+function chooseLanguage(chosen) {
+  localStorage.setItem(LANGUAGE_KEY, chosen);
+  language = chosen;
+  texts = TEXTS[language];
+  showTexts();
 }
 
 // A number field's value as an option word, left out when it is the command line's default or empty.
@@ -107,12 +145,15 @@ function optionWords() {
 function settleControls() {
   const resize = element('resize').value;
   element('box').hidden = resize !== 'box';
-  element('threshold').hidden = element('shades').value !== 'threshold';
+  element('threshold-slider').hidden = element('shades').value !== 'threshold';
   element('background-colour').hidden = element('background').value !== 'colour';
   for (const [option, ids] of Object.entries(DEPENDENT_CONTROLS)) {
     for (const id of ids) {
       element(id).disabled = greyedOptions.includes(option);
     }
+  }
+  for (const output of document.querySelectorAll('.slider output')) {
+    output.value = element(output.htmlFor).value;
   }
 }
 
@@ -135,10 +176,7 @@ function showCommand(words) {
 function send(request) {
   latestRequest += 1;
   request.id = latestRequest;
-  request.scale = Number(element('scale').value);
-  request.rate = Number(element('rate').value);
-  request.invertSound = element('invert-sound').checked;
-  setState('working', texts.working);
+  setState('working', 'working');
   worker.postMessage(request);
 }
 
@@ -153,46 +191,203 @@ function convert() {
   }
 }
 
-function setDownload(kind, bytes, type, name) {
-  if (downloads[kind]) {
-    URL.revokeObjectURL(downloads[kind]);
+// Asks the worker for one output of the tape image shown; its answer, or the module's failure.
+function askOutput(request) {
+  latestOutput += 1;
+  request.id = 'output-' + latestOutput;
+  request.tape = shown.tape;
+  return new Promise((resolve) => {
+    waitingOutputs.set(request.id, resolve);
+    worker.postMessage(request);
+  });
+}
+
+function forgetDownloads() {
+  for (const kind of Object.keys(objectUrls)) {
+    if (objectUrls[kind]) {
+      URL.revokeObjectURL(objectUrls[kind]);
+      objectUrls[kind] = null;
+    }
+    const link = element('download-' + kind);
+    link.removeAttribute('href');
+    link.hidden = true;
   }
-  downloads[kind] = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], {type}));
-  const link = element('download-' + kind);
-  link.href = downloads[kind];
-  link.download = name;
+}
+
+function addNote(text) {
+  const notes = element('notes').textContent === '' ? [] : element('notes').textContent.split('\n');
+  if (!notes.includes(text)) {
+    element('notes').textContent = [...notes, text].join('\n');
+  }
 }
 
 function clearOutputs() {
-  for (const kind of Object.keys(downloads)) {
-    element('download-' + kind).removeAttribute('href');
-  }
+  forgetDownloads();
+  shown = null;
   element('report').textContent = '';
+  element('inspection').hidden = true;
+  element('inspection').open = false;
   element('notes').textContent = '';
-  element('auto-choice').textContent = '';
+  element('hint').hidden = true;
+  element('show-variants').hidden = true;
+  showAutoChoice();
   const canvas = element('preview');
   canvas.width = canvas.height = 0;
 }
 
-function showOutputs(answer) {
-  const tapeName = source.tapeName;
-  const base = tapeName.replace(/\.[^.\/]*$/, '');
-  clearOutputs();
-  setDownload('rkm', answer.tape, 'application/octet-stream', tapeName);
-  if (answer.wav) {
-    setDownload('wav', answer.wav, 'audio/wav', base + '.wav');
+// Makes the file of the link's kind when it is first clicked for the tape image shown, then lets the browser
+// save it as for any link; the module's text instead when it cannot be made.
+async function download(kind, event) {
+  const link = element('download-' + kind);
+  if (link.href) {
+    return;
   }
-  if (answer.preview) {
-    setDownload('png', answer.png, 'image/png', base + '.png');
-    const canvas = element('preview');
-    canvas.width = answer.preview.width;
-    canvas.height = answer.preview.height;
-    const pixels = new Uint8ClampedArray(answer.preview.pixels.buffer);
+  event.preventDefault();
+  if (!shown || link.dataset.making) {
+    return;
+  }
+  const forTape = shown;
+  link.dataset.making = 'yes';
+  let blob = null;
+  if (kind === 'rkm') {
+    blob = new Blob([shown.tape], {type: 'application/octet-stream'});
+  } else {
+    const request = kind === 'png' ? {type: 'png', scale: Number(element('scale').value)} :
+      {type: 'wav', rate: Number(element('rate').value), invertSound: element('invert-sound').checked};
+    const made = await askOutput(request);
+    if (made.ok) {
+      blob = made.blob;
+    } else if (shown === forTape) {
+      addNote(made.text);
+    }
+  }
+  delete link.dataset.making;
+  if (blob && shown === forTape) {
+    objectUrls[kind] = URL.createObjectURL(blob);
+    link.href = objectUrls[kind];
+    link.click();
+  }
+}
+
+async function inspect() {
+  const report = element('report');
+  if (!element('inspection').open || report.textContent !== '' || !shown) {
+    return;
+  }
+  const forTape = shown;
+  const made = await askOutput({type: 'inspect'});
+  if (shown === forTape) {
+    report.textContent = made.ok ? made.report : made.text;
+  }
+}
+
+function showView(view) {
+  const canvas = element('preview');
+  canvas.width = view.width;
+  canvas.height = view.height;
+  const pixels = new Uint8ClampedArray(view.pixels.buffer);
+  canvas.getContext('2d').putImageData(new ImageData(pixels, canvas.width, canvas.height), 0, 0);
+}
+
+// The six variants of the picture: each what the Mikrosha shows for it, labelled in the command line's words;
+// a click takes its preparation into the controls.
+async function showVariants() {
+  const sheet = element('variant-sheet');
+  if (!shown) {
+    return;
+  }
+  const forTape = shown;
+  element('show-variants').disabled = true;
+  const made = await askOutput({type: 'variants', words: optionWords()});
+  element('show-variants').disabled = false;
+  if (shown !== forTape) {
+    return;
+  }
+  if (!made.ok) {
+    addNote(made.text);
+    return;
+  }
+  sheet.replaceChildren(...made.variants.map((variant) => {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'variant';
+    button.title = texts.variantTake;
+    const canvas = document.createElement('canvas');
+    canvas.width = variant.view.width;
+    canvas.height = variant.view.height;
+    const pixels = new Uint8ClampedArray(variant.view.pixels.buffer);
     canvas.getContext('2d').putImageData(new ImageData(pixels, canvas.width, canvas.height), 0, 0);
+    const label = document.createElement('code');
+    label.textContent = variant.label;
+    button.append(canvas, label);
+    button.addEventListener('click', () => takePreparation(variant.label.split(' ')));
+    return button;
+  }));
+}
+
+// Sets the preparation controls to the command line's words, every other preparation control to its default.
+function takePreparation(words) {
+  for (const id of ['auto', 'upscale', 'even-light', 'levels-auto', 'invert']) {
+    element(id).checked = false;
   }
-  element('notes').textContent = answer.notes.join('\n');
-  element('auto-choice').textContent = answer.autoChoice ? texts.autoChoice(answer.autoChoice) : '';
-  element('report').textContent = answer.report;
+  for (const [id, value] of [['resize', ''], ['shades', ''], ['brightness', '0'], ['contrast', '0'],
+    ['gamma', '1'], ['sharpen', '0']]) {
+    element(id).value = value;
+  }
+  for (let i = 0; i < words.length; ++i) {
+    const name = words[i].slice(2);
+    if (['auto', 'upscale', 'even-light', 'invert'].includes(name)) {
+      element(name).checked = true;
+      continue;
+    }
+    const value = words[++i];
+    if (name === 'levels') {
+      element('levels-auto').checked = true;
+    } else if (name === 'resize' && /^\d+x\d+$/.test(value)) {
+      element('resize').value = 'box';
+      [element('box-width').value, element('box-height').value] = value.split('x');
+    } else if (name === 'resize' || name === 'dither') {
+      element(name === 'resize' ? 'resize' : 'shades').value = value;
+    } else if (name === 'threshold') {
+      element('shades').value = 'threshold';
+      element('threshold').value = value;
+    } else {
+      element(name).value = value;
+    }
+  }
+  element('options').dispatchEvent(new Event('change'));
+}
+
+function showOutputs(answer) {
+  const base = source.tapeName.replace(/\.[^.\/]*$/, '');
+  clearOutputs();
+  shown = {tape: answer.tape, autoChoice: answer.autoChoice};
+  const names = {rkm: source.tapeName, png: base + '.png', wav: base + '.wav'};
+  for (const [kind, name] of Object.entries(names)) {
+    const link = element('download-' + kind);
+    link.download = name;
+    link.hidden = false;
+  }
+  if (answer.view) {
+    showView(answer.view);
+  } else {
+    addNote(answer.viewFailure);
+  }
+  element('inspection').hidden = false;
+  element('show-variants').hidden = source.kind !== 'picture';
+  if (answer.report !== undefined) {
+    element('report').textContent = answer.report;
+  }
+  element('hint').hidden = answer.blackAndWhite !== false;
+  showAutoChoice();
+}
+
+// The offline copy: the page's files kept by a service worker, so that a reload works without the network. It is
+// set up once the module is ready, so that its copying never delays the first load.
+function keepForOffline() {
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  }
 }
 
 function failureText(answer) {
@@ -203,8 +398,14 @@ function answer(event) {
   const message = event.data;
   if (message.type === 'ready') {
     document.body.dataset.readyMs = (message.at - performance.timeOrigin).toFixed(1);
-    setState('ready', texts.ready);
+    setState('ready', 'ready');
     convert();
+    keepForOffline();
+    return;
+  }
+  if (waitingOutputs.has(message.id)) {
+    waitingOutputs.get(message.id)(message);
+    waitingOutputs.delete(message.id);
     return;
   }
   if (message.id !== latestRequest) {
@@ -212,6 +413,9 @@ function answer(event) {
   }
   answers += 1;
   document.body.dataset.answers = String(answers);
+  if (message.conversions !== undefined) {
+    document.body.dataset.conversions = String(message.conversions);
+  }
   if (message.greyed) {
     greyedOptions = message.greyed;
     settleControls();
@@ -224,20 +428,34 @@ function answer(event) {
   }
   if (!message.ok) {
     clearOutputs();
-    setState('failed', failureText(message));
+    setFailure(failureText(message));
     return;
   }
   if (!message.tape) {
-    setState('ready', texts.ready);
+    setState('ready', 'ready');
     return;
   }
   showOutputs(message);
   if (message.convertMs !== undefined) {
     document.body.dataset.decodeMs = message.decodeMs.toFixed(1);
     document.body.dataset.convertMs = message.convertMs.toFixed(1);
-    setState('done', texts.converted(Math.round(message.convertMs)));
+    setState('done', 'converted', Math.round(message.convertMs));
   } else {
-    setState('done', texts.inspected);
+    setState('done', 'inspected');
+  }
+}
+
+function showSource(file, isPicture) {
+  if (sourceUrl) {
+    URL.revokeObjectURL(sourceUrl);
+  }
+  sourceUrl = isPicture ? URL.createObjectURL(file) : null;
+  const picture = element('source-picture');
+  picture.hidden = !isPicture;
+  if (isPicture) {
+    picture.src = sourceUrl;
+  } else {
+    picture.removeAttribute('src');
   }
 }
 
@@ -247,30 +465,55 @@ function open(file) {
   }
   element('file-name').textContent = file.name;
   clearOutputs();
+  element('variant-sheet').replaceChildren();
   if (/\.rkm?$/i.test(file.name)) {
     source = {file, kind: 'tape', tapeName: file.name};
+    showSource(file, false);
     convert();
   } else {
     source = {file, kind: 'picture'};
+    showSource(file, true);
     send({type: 'open', file});
   }
 }
 
 showTexts();
-setState('loading', texts.loading);
+setState('loading', 'loading');
 settleControls();
 worker.onmessage = answer;
 window.mikropicEarlyMessages.splice(0).forEach(answer);
 element('file').addEventListener('change', (event) => open(event.target.files[0]));
-// Selects report their choice as a change; text and number fields as they are typed.
-// Selects report a choice as a change, fields as they are typed; a control may report both, which starts one
-// conversion, not two.
+for (const button of document.querySelectorAll('[data-language]')) {
+  button.addEventListener('click', () => chooseLanguage(button.dataset.language));
+}
+for (const kind of Object.keys(objectUrls)) {
+  element('download-' + kind).addEventListener('click', (event) => download(kind, event));
+}
+element('inspection').addEventListener('toggle', inspect);
+element('show-variants').addEventListener('click', showVariants);
+element('hint-auto').addEventListener('click', () => {
+  element('auto').checked = true;
+  element('options').dispatchEvent(new Event('change'));
+});
+// Selects report a choice as a change, fields and sliders as they are typed or dragged; a control may report
+// both, which starts one conversion, not two. The preview's scale and the sound's settings change only the
+// downloads, which are made again when next asked for.
 let shownSettings = '';
+const OUTPUT_CONTROLS = ['scale', 'rate', 'invert-sound'];
 for (const event of ['input', 'change']) {
-  element('options').addEventListener(event, () => {
+  element('options').addEventListener(event, (changed) => {
     settleControls();
-    const settings = JSON.stringify([optionWords(), ...['scale', 'rate', 'invert-sound'].map(
-        (id) => element(id).type === 'checkbox' ? element(id).checked : element(id).value)]);
+    if (OUTPUT_CONTROLS.includes(changed.target.id)) {
+      for (const kind of ['png', 'wav']) {
+        if (objectUrls[kind]) {
+          URL.revokeObjectURL(objectUrls[kind]);
+          objectUrls[kind] = null;
+          element('download-' + kind).removeAttribute('href');
+        }
+      }
+      return;
+    }
+    const settings = JSON.stringify(optionWords());
     if (document.body.dataset.state !== 'loading' && settings !== shownSettings) {
       shownSettings = settings;
       convert();

@@ -1,8 +1,20 @@
 'use strict';
-// The page's labels in Russian and English; the page follows the browser's language.
+// The page's labels in Russian and English; the page follows the language chosen on it, else the browser's.
 
 const TEXTS = {
   en: {
+    variantsShow: 'Six variants side by side',
+    variantTake: 'Take these settings',
+    source: 'Picture',
+    mikroshaView: 'On the Mikrosha',
+    hint: 'Only pure black stays dark: this picture needs its shades turned into black and white.',
+    hintAuto: 'Choose automatically',
+    inspection: 'Inspection of the tape image',
+    tone: 'Tone',
+    floydSteinberg: 'Floyd–Steinberg',
+    atkinson: 'Atkinson',
+    thresholdLevel: 'Threshold (0…255):',
+    autoWords: {},
     tagline: 'A picture becomes a screen of block characters for the Mikrosha and a tape image to load it. ' +
       'Everything runs in this page; no file leaves the computer.',
     drop: 'Open or drop a picture (BMP, PNG, GIF, JPEG) or a tape image (.rkm) to inspect',
@@ -40,7 +52,6 @@ const TEXTS = {
     threshold: 'threshold',
     ordered: 'ordered pattern',
     invert: 'Swap dark and light',
-    outputs: 'Preview and sound',
     scale: 'Preview pixels per dot',
     rate: 'Sound samples per second',
     invertSound: 'Inverted sound',
@@ -60,6 +71,34 @@ const TEXTS = {
     licences: 'Licences',
   },
   ru: {
+    variantsShow: 'Шесть вариантов рядом',
+    variantTake: 'Взять эти настройки',
+    source: 'Картинка',
+    mikroshaView: 'На Микроше',
+    hint: 'Темным будет только чисто черный: оттенки картинки нужно превратить в черное и белое.',
+    hintAuto: 'Подобрать автоматически',
+    inspection: 'Проверка файла ленты',
+    tone: 'Тон',
+    floydSteinberg: 'Флойд–Стейнберг',
+    atkinson: 'Аткинсон',
+    thresholdLevel: 'Порог (0…255):',
+    // The command line's words for the automatic choice, each part as it reads in Russian.
+    autoWords: {
+      'photo': 'фото',
+      'two-tone': 'два тона',
+      'text on paper': 'текст на бумаге',
+      'even light': 'выровнять свет',
+      'black and white': 'черно-белая',
+      'left as it is': 'оставлена как есть',
+      'levels auto': 'автоуровни',
+      'threshold': 'порог',
+      'dither': 'способ',
+      'sharpen': 'резкость',
+      'floyd-steinberg': 'Флойд–Стейнберг',
+      'atkinson': 'Аткинсон',
+      'ordered': 'упорядоченный',
+      'search': 'поиск',
+    },
     tagline: 'Картинка становится экраном блочных символов для «Микроши» и файлом для загрузки с магнитофона. ' +
       'Всё работает в этой странице; файлы не покидают компьютер.',
     drop: 'Откройте или перетащите картинку (BMP, PNG, GIF, JPEG) или файл ленты (.rkm) для проверки',
@@ -97,7 +136,6 @@ const TEXTS = {
     threshold: 'порог',
     ordered: 'упорядоченный узор',
     invert: 'Поменять темное и светлое',
-    outputs: 'Просмотр и звук',
     scale: 'Пикселей на точку в просмотре',
     rate: 'Частота звука, Гц',
     invertSound: 'Инвертированный звук',
@@ -117,7 +155,32 @@ const TEXTS = {
   },
 };
 
+const LANGUAGE_KEY = 'mikropic-language';
+
+// The automatic choice told in the command line's words ("photo, levels auto, dither search, sharpen 1") in the
+// page's language: each part is a phrase, or a word and its value, of the language's table; numbers keep their
+// value with the language's decimal sign.
+function toldChoice(texts, choice) {
+  const words = texts.autoWords;
+  const decimal = texts === TEXTS.ru ? ',' : '.';
+  return choice.split(', ').map((part) => {
+    if (part in words) {
+      return words[part];
+    }
+    const [name, value] = part.split(' ');
+    if (!(name in words) || value === undefined) {
+      return part;
+    }
+    return words[name] + ' ' + (value in words ? words[value] : value.replace('.', decimal));
+  }).join(', ');
+}
+
+// The language chosen on the page, remembered, else the first of the browser's languages the page speaks.
 function pageLanguage() {
+  const chosen = localStorage.getItem(LANGUAGE_KEY);
+  if (chosen in TEXTS) {
+    return chosen;
+  }
   const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
   for (const language of languages) {
     const primary = String(language).toLowerCase().split('-')[0];

@@ -2,7 +2,7 @@
 // The page's worker: decodes pictures and runs the WebAssembly module, so the page never freezes.
 // Every reply carries the request's id; the page keeps only the newest answer.
 
-importScripts('mikropic.js', 'orientation.js');
+importScripts('mikropic.js', 'orientation.js', 'png_16bit.js');
 
 let module = null;
 // The open picture, held in the module's memory between conversions: a bitmap's or a JPEG's file bytes, which
@@ -52,6 +52,7 @@ function result(status) {
     height: module._ResultHeight(),
     greyed: lines(module.UTF8ToString(module._ResultGreyedOptions())),
     kept: lines(module.UTF8ToString(module._ResultKeptWords())),
+    blackAndWhite: module._ResultBlackAndWhite(),
   };
 }
 
@@ -116,6 +117,20 @@ async function openPicture(file) {
   if (reader === 'none') {
     throw new NotInBrowser();
   }
+  let deep;
+  try {
+    deep = await pngOf16BitSamples(bytes, (width, height) => call(() => module._CheckPictureSize(width, height)));
+  } catch (error) {
+    if (!(error instanceof PngNotValid)) {
+      throw error;
+    }
+    call(() => module._PictureNotValid());
+  }
+  if (deep) {
+    const pointer = intoModule(deep.pixels);
+    picture = {kind: 'pixels', pointer, width: deep.width, height: deep.height};
+    return;
+  }
   let bitmap;
   try {
     const stored = new Blob([withoutOrientation(bytes)]);
@@ -155,8 +170,12 @@ function decode(joined) {
   return performance.now() - started;
 }
 
+// How many conversions of the user's pictures have run, which the page shows for its tests.
+let conversions = 0;
+
 // The conversion of the open picture and how long decoding and converting took, in milliseconds.
 function convert(words) {
+  conversions += 1;
   return withString(words.join('\n'), (joined) => {
     const decodeMs = decode(joined);
     const started = performance.now();
@@ -171,6 +190,7 @@ function convert(words) {
   });
 }
 
+// The PNG file of what the Mikrosha shows, as the command line's preview writes it.
 async function pngOf(preview) {
   const canvas = new OffscreenCanvas(preview.width, preview.height);
   const pixels = new ImageData(new Uint8ClampedArray(preview.bytes.buffer), preview.width, preview.height);
@@ -178,23 +198,58 @@ async function pngOf(preview) {
   return canvas.convertToBlob({type: 'image/png'});
 }
 
-// Everything the page shows and offers for a tape image's bytes.
-// The tape image is offered even when its preview or its sound cannot be made; the page says why instead.
-async function outputsFor(tape, request) {
-  const preview = withBytes(tape, (pointer) => result(module._Preview(pointer, tape.length, request.scale)));
-  const sound = withBytes(tape, (pointer) =>
-    result(module._TapeSound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0)));
-  const report = withBytes(tape, (pointer) => result(module._Inspect(pointer, tape.length)));
-  const made = preview.status === 0;
-  return {
-    tape,
-    preview: made ? {width: preview.width, height: preview.height, pixels: preview.bytes} : null,
-    png: made ? await pngOf(preview) : null,
-    wav: sound.status === 0 ? sound.bytes : null,
-    notes: [preview, sound].filter((outcome) => outcome.status !== 0).map((outcome) => outcome.text),
-    report: report.text,
-  };
+// What the Mikrosha shows for a tape image, at the scale of the command line's preview; the module's text
+// instead when it cannot be drawn.
+const VIEW_SCALE = 2;
+
+function viewOf(tape) {
+  const preview = withBytes(tape, (pointer) => result(module._Preview(pointer, tape.length, VIEW_SCALE)));
+  return preview.status === 0 ? {view: {width: preview.width, height: preview.height, pixels: preview.bytes}} :
+    {viewFailure: preview.text};
 }
+
+// The downloads and the inspection, each made only when the page asks for it, of the tape image it sends.
+async function output(request) {
+  const tape = request.tape;
+  if (request.type === 'png') {
+    const preview = call(() => withBytes(tape, (pointer) => module._Preview(pointer, tape.length, request.scale)));
+    return {blob: await pngOf(preview)};
+  }
+  if (request.type === 'wav') {
+    const sound = call(() => withBytes(tape, (pointer) =>
+      module._TapeSound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0)));
+    return {blob: new Blob([sound.bytes], {type: 'audio/wav'})};
+  }
+  if (request.type === 'variants') {
+    return {variants: variants(request.words)};
+  }
+  return {report: call(() => withBytes(tape, (pointer) => module._Inspect(pointer, tape.length))).text};
+}
+
+// The six variants of the open picture for the user's words: each one's label in the command line's words, its
+// tape image and what the Mikrosha shows for it, one pixel a dot.
+function variants(words) {
+  return withString(words.join('\n'), (joined) => {
+    call(() => {
+      switch (picture.kind) {
+        case 'bitmap': return module._VariantsOfBitmap(picture.pointer, picture.size, joined);
+        case 'jpeg': return module._VariantsOfJpeg(picture.pointer, picture.size, joined);
+        default: return module._VariantsOfPixels(picture.pointer, picture.width, picture.height, joined);
+      }
+    });
+    const made = [];
+    for (let i = 0; i < module._VariantCount(); ++i) {
+      const variant = call(() => module._VariantMade(i));
+      const view = call(() => withBytes(variant.bytes, (pointer) =>
+        module._Preview(pointer, variant.bytes.length, 1)));
+      made.push({label: variant.text, tape: variant.bytes,
+        view: {width: view.width, height: view.height, pixels: view.bytes}});
+    }
+    return made;
+  });
+}
+
+const BLACK_AND_WHITE = {0: false, 1: true};
 
 async function handle(request) {
   if (request.type === 'open') {
@@ -209,55 +264,90 @@ async function handle(request) {
     }
     const {converted, decodeMs, convertMs} = convert(request.words);
     return {decodeMs, convertMs, autoChoice: converted.text, greyed: converted.greyed, kept: converted.kept,
-      ...await outputsFor(converted.bytes, request)};
+      blackAndWhite: BLACK_AND_WHITE[converted.blackAndWhite], tape: converted.bytes, ...viewOf(converted.bytes)};
   }
   if (request.type === 'tape') {
     const tape = new Uint8Array(await request.file.arrayBuffer());
-    const report = withBytes(tape, (pointer) => result(module._Inspect(pointer, tape.length)));
-    if (report.status !== 0) {
-      throw new ModuleFailure(report);
-    }
-    return outputsFor(tape, request);
+    const report = call(() => withBytes(tape, (pointer) => module._Inspect(pointer, tape.length)));
+    return {tape, report: report.text, ...viewOf(tape)};
   }
-  throw new Error('unknown request ' + request.type);
+  return output(request);
 }
 
-// Requests run one at a time, in order.
 // A first conversion runs in the browser's quick first translation of the module; converting a made-up
-// picture while the user chooses one lets the browser translate the busy parts fully before they matter.
-const WARM_UP_WIDTH = 1024;
-const WARM_UP_HEIGHT = 768;
+// picture while the user chooses one lets the browser translate the busy parts fully before they matter. It
+// runs a step at a time while nothing else waits, and stops for good at the first request: the user's picture
+// never waits for more than the one step under way.
+const WARM_UP_WIDTH = 512;
+const WARM_UP_HEIGHT = 384;
 const WARM_UP_OPTIONS = [[], ['--standard-screen'], ['--resize=fit', '--dither=floyd-steinberg'],
-  ['--resize=fit', '--dither=atkinson'], ['--auto']];
+  ['--resize=fit', '--dither=atkinson'], ['--auto'], ['--resize=fit', '--dither=search']];
+let warmUpSteps = WARM_UP_OPTIONS.length;
 
-function warmUp() {
+function warmUpStep() {
+  if (warmUpSteps === 0 || waiting.length > 0) {
+    return;
+  }
+  warmUpSteps -= 1;
   const size = WARM_UP_WIDTH * WARM_UP_HEIGHT * 4;
   const pointer = module._Allocate(size);
   const pixels = module.HEAPU8.subarray(pointer, pointer + size);
   for (let i = 0; i < size; ++i) {
     pixels[i] = (i * 7) & 0xFF;
   }
-  for (const words of WARM_UP_OPTIONS) {
-    withString(words.join('\n'), (joined) => module._ConvertPixels(pointer, WARM_UP_WIDTH, WARM_UP_HEIGHT, joined));
-  }
+  const words = WARM_UP_OPTIONS[warmUpSteps];
+  withString(words.join('\n'), (joined) => module._ConvertPixels(pointer, WARM_UP_WIDTH, WARM_UP_HEIGHT, joined));
   module._Release(pointer);
+  setTimeout(warmUpStep);
 }
 
-let queue = createMikropic().then((ready) => {
-  module = ready;
-  postMessage({type: 'ready', at: performance.timeOrigin + performance.now()});
-}).then(() => new Promise((resolve) => setTimeout(resolve))).then(warmUp);
+// Requests wait here and run one at a time, in order; each runs in a task of its own, so that the requests sent
+// meanwhile have arrived when the next is taken. A conversion followed by a newer one is dropped unanswered:
+// only the newest settings are converted while a slider is dragged.
+const waiting = [];
+let running = false;
 
-onmessage = (event) => {
-  const request = event.data;
-  queue = queue.then(async () => {
+function superseded(request) {
+  return (request.type === 'convert' || request.type === 'tape') &&
+    waiting.some((later) => later.type === 'convert' || later.type === 'tape' || later.type === 'open');
+}
+
+async function runWaiting() {
+  if (running || !module) {
+    return;
+  }
+  running = true;
+  while (waiting.length > 0) {
+    const request = waiting.shift();
+    if (superseded(request)) {
+      continue;
+    }
     try {
       const answer = await handle(request);
-      const transfer = [answer.tape, answer.wav, answer.preview?.pixels].filter(Boolean).map((bytes) => bytes.buffer);
-      postMessage({type: 'answer', id: request.id, ok: true, ...answer}, transfer);
+      const transfer = [answer.tape, answer.view?.pixels].filter(Boolean).map((bytes) => bytes.buffer);
+      postMessage({type: 'answer', id: request.id, ok: true, conversions, ...answer}, transfer);
     } catch (error) {
       postMessage({type: 'answer', id: request.id, ok: false, status: error.status || 1, text: error.message,
         notInBrowser: error instanceof NotInBrowser});
     }
-  });
+    await new Promise((resolve) => setTimeout(resolve));
+  }
+  running = false;
+  setTimeout(warmUpStep);
+}
+
+createMikropic().then((ready) => {
+  module = ready;
+  postMessage({type: 'ready', at: performance.timeOrigin + performance.now()});
+  setTimeout(runWaiting);
+  setTimeout(warmUpStep);
+});
+
+onmessage = (event) => {
+  const request = event.data;
+  if (request.type === 'open' || request.type === 'tape') {
+    warmUpSteps = 0;
+  }
+  waiting.push(request);
+  setTimeout(runWaiting);
 };

@@ -20,9 +20,11 @@
 #include "bmp/bmp_decoder.h"
 #include "conversion/output_path.h"
 #include "converter/converter.h"
+#include "converter/variants.h"
 #include "core/error.h"
 #include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
+#include "core/picture.h"
 #include "core/picture_formats.h"
 #include "jpeg/jpeg_decoder.h"
 #include "preparation/picture_preparation.h"
@@ -48,6 +50,9 @@ struct Result {
     // page greys, and the words kept, one a line.
     std::string greyedOptions;
     std::string keptWords;
+    // For conversions: whether the picture was pure black and white, seen when the settings ask for no threshold
+    // or dither (1 or 0, the page hints at the fix for 0); -1 otherwise.
+    int blackAndWhite = -1;
 };
 
 Result g_result;
@@ -124,12 +129,50 @@ struct DecodedJpeg {
 
 DecodedJpeg g_jpeg;
 
+// Decodes the JPEG file as the command line reads it for these settings, unless it is held so already.
+void decodeJpegFor(const std::uint8_t* file, std::size_t size, const ConvertSettings& settings) {
+    const ReadingReductionChooser reductionFor = ReadingReductionFor(settings);
+    if (g_jpeg.file == file && g_jpeg.size == size && reductionFor(g_jpeg.width, g_jpeg.height) == g_jpeg.reduction) {
+        return;
+    }
+    g_jpeg = DecodedJpeg{};
+    DecodedJpeg decoded;
+    decoded.file = file;
+    decoded.size = size;
+    decoded.picture = DecodeJpeg(std::span<const std::uint8_t>(file, size), [&](int width, int height) {
+        decoded.width = width;
+        decoded.height = height;
+        decoded.reduction = reductionFor(width, height);
+        return decoded.reduction;
+    });
+    g_jpeg = std::move(decoded);
+}
+
+// The last variants made: each one's tape image and its label in the command line's words.
+struct MadeVariant {
+    Bytes tapeImage;
+    std::string label;
+};
+
+std::vector<MadeVariant> g_variants;
+
+void makeVariants(Picture& picture, const std::vector<Variant>& variants) {
+    g_variants.clear();
+    std::vector<VariantConversion> conversions = ConvertVariants(picture, variants);
+    for (std::size_t i = 0; i < conversions.size(); ++i) {
+        g_variants.push_back({std::move(conversions[i].conversion.tapeImage), VariantLabel(variants[i])});
+    }
+}
+
 // As the command line converts a loaded picture, through the one conversion; the result's text tells the
 // automatic choice in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither atkinson").
 void convert(MemoryPicture picture, const ConvertSettings& settings) {
     const Conversion conversion = Convert(picture, settings);
     g_result.bytes = conversion.tapeImage;
     g_result.text = conversion.autoChoice;
+    if (conversion.blackAndWhite) {
+        g_result.blackAndWhite = *conversion.blackAndWhite ? 1 : 0;
+    }
     g_result.width = 2 * conversion.grid.columns;
     g_result.height = 2 * conversion.grid.rows;
 }
@@ -178,24 +221,7 @@ EMSCRIPTEN_KEEPALIVE int ConvertBitmap(const std::uint8_t* file, std::size_t siz
 // A JPEG file's bytes, decoded by libjpeg as the command line's reader decodes them, reduced as the options
 // ask (the command line's choice); kept for ConvertJpeg until another reduction or another file is asked for.
 EMSCRIPTEN_KEEPALIVE int DecodeJpegFile(const std::uint8_t* file, std::size_t size, const char* words) {
-    return run([&] {
-        const ReadingReductionChooser reductionFor = ReadingReductionFor(settingsOf(words));
-        if (g_jpeg.file == file && g_jpeg.size == size &&
-            reductionFor(g_jpeg.width, g_jpeg.height) == g_jpeg.reduction) {
-            return;
-        }
-        g_jpeg = DecodedJpeg{};
-        DecodedJpeg decoded;
-        decoded.file = file;
-        decoded.size = size;
-        decoded.picture = DecodeJpeg(std::span<const std::uint8_t>(file, size), [&](int width, int height) {
-            decoded.width = width;
-            decoded.height = height;
-            decoded.reduction = reductionFor(width, height);
-            return decoded.reduction;
-        });
-        g_jpeg = std::move(decoded);
-    });
+    return run([&] { decodeJpegFor(file, size, settingsOf(words)); });
 }
 
 // The JPEG picture DecodeJpegFile decoded last.
@@ -213,6 +239,47 @@ EMSCRIPTEN_KEEPALIVE int ConvertPixels(const std::uint8_t* rgba, int width, int 
     return run([&] {
         const ConvertSettings settings = settingsOf(words);
         convert(pictureFromPixels(rgba, width, height, settings.background), settings);
+    });
+}
+
+// The six variants of a picture for the page's words (see converter/variants.h), held for Variant; the picture
+// given as to ConvertBitmap, DecodeJpegFile or ConvertPixels, a JPEG read as the command line reads it for the
+// variants' resize.
+EMSCRIPTEN_KEEPALIVE int VariantsOfBitmap(const std::uint8_t* file, std::size_t size, const char* words) {
+    return run([&] {
+        const std::vector<Variant> variants = VariantsFor(settingsOf(words));
+        DecodedBitmap bitmap = DecodeBitmap(std::span<const std::uint8_t>(file, size));
+        MemoryPicture picture(bitmap.width, bitmap.height, std::move(bitmap.colours));
+        makeVariants(picture, variants);
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE int VariantsOfJpeg(const std::uint8_t* file, std::size_t size, const char* words) {
+    return run([&] {
+        const std::vector<Variant> variants = VariantsFor(settingsOf(words));
+        decodeJpegFor(file, size, variants.front().settings);
+        makeVariants(g_jpeg.picture, variants);
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE int VariantsOfPixels(const std::uint8_t* rgba, int width, int height, const char* words) {
+    return run([&] {
+        const ConvertSettings settings = settingsOf(words);
+        MemoryPicture picture = pictureFromPixels(rgba, width, height, settings.background);
+        makeVariants(picture, VariantsFor(settings));
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE int VariantCount() {
+    return static_cast<int>(g_variants.size());
+}
+
+// One of the variants made last: its tape image, and its label as the text.
+EMSCRIPTEN_KEEPALIVE int VariantMade(int index) {
+    return run([&] {
+        const MadeVariant& variant = g_variants.at(static_cast<std::size_t>(index));
+        g_result.bytes = variant.tapeImage;
+        g_result.text = variant.label;
     });
 }
 
@@ -284,6 +351,15 @@ EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t siz
     });
 }
 
+// Fails as the command line's reader does for a picture of this size, which the page decodes itself.
+EMSCRIPTEN_KEEPALIVE int CheckPictureSize(int width, int height) {
+    return run([&] {
+        if (!IsWithinPictureBounds(width, height)) {
+            throw Error(kBitmapNotValidText);
+        }
+    });
+}
+
 // The failure for a picture the browser could not decode: the command line's text for a file it cannot read.
 EMSCRIPTEN_KEEPALIVE int PictureNotValid() {
     return run([] { throw Error(kBitmapNotValidText); });
@@ -320,6 +396,10 @@ EMSCRIPTEN_KEEPALIVE int ResultWidth() {
 
 EMSCRIPTEN_KEEPALIVE int ResultHeight() {
     return g_result.height;
+}
+
+EMSCRIPTEN_KEEPALIVE int ResultBlackAndWhite() {
+    return g_result.blackAndWhite;
 }
 
 }  // extern "C"

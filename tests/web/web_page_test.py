@@ -4,7 +4,8 @@ test. Every download the page offers is compared byte for byte with what mikropi
 with the same options; the preview it draws, pixel for pixel with mikropic-cli preview; an error shows the
 command line's text. Waits only for the page's own states, never for a fixed time.
 
-Usage: web_page_test.py PAGE_FOLDER MIKROPIC_CLI
+Usage: web_page_test.py PAGE_FOLDER MIKROPIC_CLI [TEST_NAME...]
+With MIKROPIC_WEB_SCREENSHOT=PATH, the page at 1280 x 800 with a photo open is saved there as a PNG.
 """
 
 import base64
@@ -17,8 +18,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import struct
 import threading
 import unittest
+import zlib
 
 from PIL import Image
 from selenium import webdriver
@@ -41,6 +44,68 @@ CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *arguments):
         pass
+
+
+def png_chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+
+
+ADAM7_PASSES = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def write_16bit_png(path, size, colour_type, pixel, interlaced=False, transparent=None):
+    """A PNG of 16 bits a sample, which Pillow does not write but for grey: pixel(x, y) gives the samples of
+    each pixel, as many as the colour type has; every row unfiltered, in Adam7's passes when interlaced."""
+    width, height = size
+    passes = ADAM7_PASSES if interlaced else [(0, 0, 1, 1)]
+    data = bytearray()
+    for left, top, across, down in passes:
+        for y in range(top, height, down):
+            columns = range(left, width, across)
+            if len(columns) == 0:
+                continue
+            data.append(0)
+            for x in columns:
+                data += struct.pack(f'>{len(pixel(x, y))}H', *pixel(x, y))
+    header = struct.pack('>IIBBBBB', width, height, 16, colour_type, 0, 0, 1 if interlaced else 0)
+    chunks = png_chunk(b'IHDR', header)
+    if transparent is not None:
+        chunks += png_chunk(b'tRNS', struct.pack(f'>{len(transparent)}H', *transparent))
+    chunks += png_chunk(b'IDAT', zlib.compress(bytes(data))) + png_chunk(b'IEND', b'')
+    with open(path, 'wb') as file:
+        file.write(b'\x89PNG\r\n\x1a\n' + chunks)
+
+
+def make_16bit_pictures(folder, pictures):
+    """16-bit PNG pictures of every colour type, whose samples are no multiple of 257: their high byte is not
+    the nearest 8-bit level, so a reader that cuts each sample to its high byte reads other pixels."""
+    camera = Image.open(os.path.join(SAMPLES, 'camera.png')).resize((160, 120))
+    astronaut = Image.open(os.path.join(SAMPLES, 'astronaut.png')).convert('RGB').resize((160, 120))
+
+    def deep(level, x, y):
+        # The level's 16-bit value, moved by up to 255 either way: most often across a rounding boundary.
+        return max(0, min(65535, level * 257 + (x * 37 + y * 91) % 511 - 255))
+
+    def grey(x, y):
+        return (deep(camera.getpixel((x, y)), x, y),)
+
+    def rgb(x, y):
+        return tuple(deep(value, x + 7 * c, y) for c, value in enumerate(astronaut.getpixel((x, y))))
+
+    def alpha(x, y):
+        return deep(255 * x // 159, y, x)
+
+    cases = {
+        'deep-grey.png': (0, grey, False, None),
+        'deep-rgb.png': (2, rgb, False, None),
+        'deep-grey-alpha.png': (4, lambda x, y: grey(x, y) + (alpha(x, y),), False, None),
+        'deep-rgba.png': (6, lambda x, y: rgb(x, y) + (alpha(x, y),), False, None),
+        'deep-rgb-interlaced.png': (2, rgb, True, None),
+        'deep-grey-keyed.png': (0, grey, False, grey(80, 60)),
+    }
+    for name, (colour_type, pixel, interlaced, transparent) in cases.items():
+        pictures[name] = os.path.join(folder, name)
+        write_16bit_png(pictures[name], camera.size, colour_type, pixel, interlaced, transparent)
 
 
 def make_pictures(folder):
@@ -99,6 +164,7 @@ def make_pictures(folder):
     pictures['misnamed-png.bmp'] = os.path.join(folder, 'misnamed-png.bmp')
     for name in ('mixed-131x53.bmp',):
         pictures[name] = os.path.join(REPOSITORY, 'tests', 'data', 'golden', name)
+    make_16bit_pictures(folder, pictures)
     pictures['wrong-magic.bmp'] = os.path.join(REPOSITORY, 'tests', 'data', 'bad', 'wrong_magic.bmp')
     with open(pictures['astronaut.png'], 'rb') as file:
         whole = file.read()
@@ -189,6 +255,19 @@ CASES = [
     # Text on paper: the light evened out by hand, and by the automatic choice.
     ('page.png', ['--standard-screen', '--resize=fit', '--even-light', '--levels=auto', '--threshold=160']),
     ('page.png', ['--standard-screen', '--auto']),
+]
+
+# 16-bit PNG pictures: the pixels the command line reads, whatever the colour type, interlacing or transparency.
+# An RGB picture with a transparent colour is left out: Qt's reader fills its 8-byte pixels with the file's 6-byte
+# ones, which no page can match.
+SIXTEEN_BIT_CASES = [
+    ('deep-grey.png', ['--resize=fit', '--dither=atkinson']),
+    ('deep-grey.png', ['--threshold=128']),
+    ('deep-rgb.png', ['--standard-screen', '--resize=fit', '--dither=floyd-steinberg']),
+    ('deep-grey-alpha.png', ['--background=#336699', '--threshold=100']),
+    ('deep-rgba.png', ['--background=black', '--resize=fit', '--dither=ordered']),
+    ('deep-rgb-interlaced.png', ['--threshold=120']),
+    ('deep-grey-keyed.png', ['--background=black', '--threshold=90']),
 ]
 
 # (picture, options): failures whose text the page must show as the command line prints it.
@@ -292,6 +371,17 @@ class WebPageTest(unittest.TestCase):
         field.clear()
         field.send_keys(text)
 
+    def slide(self, identity, *values):
+        """Moves a slider through the values as a drag does, each an input event, all in one go."""
+        self.driver.execute_script(
+            "const slider = document.getElementById(arguments[0]);"
+            "for (const value of arguments[1]) {"
+            "  slider.value = value; slider.dispatchEvent(new Event('input', {bubbles: true}));"
+            "}", identity, list(values))
+
+    def body(self, name):
+        return self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-' + name)
+
     def set_options(self, words):
         """Sets the form as a user would, one control per option word."""
         for word in words:
@@ -302,7 +392,7 @@ class WebPageTest(unittest.TestCase):
             elif name == '--levels':
                 self.tick('levels-auto')
             elif name in ('--brightness', '--contrast', '--gamma', '--sharpen'):
-                self.type_into(name[2:], value)
+                self.slide(name[2:], value)
             elif name == '--background' and value.startswith('#'):
                 Select(self.element('background')).select_by_value('colour')
                 self.driver.execute_script(
@@ -323,7 +413,7 @@ class WebPageTest(unittest.TestCase):
                 self.type_into('box-height', height)
             elif name == '--threshold':
                 Select(self.element('shades')).select_by_value('threshold')
-                self.type_into('threshold', value)
+                self.slide('threshold', value)
             elif name == '--dither':
                 Select(self.element('shades')).select_by_value(value)
             else:
@@ -340,10 +430,10 @@ class WebPageTest(unittest.TestCase):
     def convert_ms(self):
         return float(self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-convert-ms'))
 
-    def rerun_with_scale(self, scale):
-        """Changes the preview's scale, which converts again, and waits for the new answer."""
+    def rerun_inverted(self):
+        """Swaps dark and light, which converts again, and waits for the new answer."""
         answers = self.driver.find_element(By.TAG_NAME, 'body').get_attribute('data-answers')
-        self.type_into('scale', scale)
+        self.element('invert').click()
         WebDriverWait(self.driver, BOUND).until(
             lambda driver: driver.find_element(By.TAG_NAME, 'body').get_attribute('data-answers') != answers and
             self.state() == 'done')
@@ -363,6 +453,18 @@ class WebPageTest(unittest.TestCase):
             data = file.read()
         os.remove(path)
         return name, data
+
+    def download_refused(self, kind, text):
+        """Clicks a download link whose file cannot be made and waits for the page to say why."""
+        self.element('download-' + kind).click()
+        WebDriverWait(self.driver, BOUND).until(lambda driver: text in self.element('notes').text.split('\n'))
+        self.assertIsNone(self.element('download-' + kind).get_attribute('href'))
+
+    def inspection(self):
+        """Opens the inspection, which the page makes only then, and returns it."""
+        self.driver.find_element(By.CSS_SELECTOR, '#inspection summary').click()
+        WebDriverWait(self.driver, BOUND).until(lambda driver: self.element('report').text != '')
+        return self.element('report').text
 
     def canvas_png(self):
         url = self.driver.execute_script("return document.getElementById('preview').toDataURL('image/png');")
@@ -397,32 +499,38 @@ class WebPageTest(unittest.TestCase):
                          first_difference(expected['rkm'], tape))
         notes = []
         if isinstance(expected['png'], bytes):
+            self.assertEqual(pixels_of_png(expected['png']), pixels_of_png(self.canvas_png()),
+                             label + ': the Mikrosha view')
             _, png = self.download('png')
             self.assertEqual(pixels_of_png(expected['png']), pixels_of_png(png), label + ': preview PNG')
-            self.assertEqual(pixels_of_png(expected['png']), pixels_of_png(self.canvas_png()),
-                             label + ': preview shown')
         else:
             notes.append(expected['png'])
-            self.assertIsNone(self.element('download-png').get_attribute('href'), label)
+            self.download_refused('png', expected['png'])
         if isinstance(expected['wav'], bytes):
             _, wav = self.download('wav')
             self.assertEqual(expected['wav'], wav, label + ': tape sound ' + first_difference(expected['wav'], wav))
         else:
             notes.append(expected['wav'])
-        self.assertEqual('\n'.join(notes), self.element('notes').text, label + ': what could not be made')
-        self.assertEqual(expected['inspect'], self.element('report').text + '\n', label + ': inspection')
+            self.download_refused('wav', expected['wav'])
+        # The view and the preview PNG at the same scale fail alike: the page says so once.
+        self.assertEqual('\n'.join(dict.fromkeys(notes)), self.element('notes').text,
+                         label + ': what could not be made')
+        self.assertEqual(expected['inspect'], self.inspection() + '\n', label + ': inspection')
         self.assertEqual(expected['auto'], self.element('auto-choice').text, label + ': the automatic choice')
 
     # The tests
 
     def test_0_cold_load(self):
-        # Cold each time: nothing from the browser's cache, so no compiled module kept from the load before; the
-        # quickest of three, since other work on the computer can only slow a load down.
+        # Cold each time, as a first visit: nothing from the browser's cache, so no compiled module kept from the
+        # load before, and nothing through the service worker the first load sets up; the quickest of three, since
+        # other work on the computer can only slow a load down.
         self.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        self.driver.execute_cdp_cmd('Network.setBypassServiceWorker', {'bypass': True})
         try:
             ready = [self.load() for _ in range(3)]
         finally:
             self.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': False})
+            self.driver.execute_cdp_cmd('Network.setBypassServiceWorker', {'bypass': False})
         self.timings.append(f'module ready {min(ready):.0f} ms at best after the start of a cold load '
                             f'(each of three: {", ".join(f"{ms:.0f}" for ms in ready)} ms)')
         self.assertEqual('ready', self.state())
@@ -444,8 +552,8 @@ class WebPageTest(unittest.TestCase):
                     # Again with the code compiled by then, as every conversion after the first runs; the
                     # quickest of four, since other work on the computer can only slow a conversion down.
                     warm = []
-                    for scale in ('3', '2', '3', '2'):
-                        self.rerun_with_scale(scale)
+                    for _ in range(4):  # an even number: the options end as they began
+                        self.rerun_inverted()
                         warm.append(self.convert_ms())
                     self.timings.append(f'{picture} {" ".join(words)}: decoded in {decode:.0f} ms, converted in '
                                         f'{first:.0f} ms the first time, {min(warm):.0f} ms at best of the next '
@@ -463,6 +571,174 @@ class WebPageTest(unittest.TestCase):
                 self.assertEqual('failed', self.open_file(path))
                 self.assertEqual(failure_text(finished.stderr, path), self.element('status').text)
                 self.assertIsNone(self.element('download-rkm').get_attribute('href'))
+
+    def test_16_bit_pngs_equal_the_command_line(self):
+        # The command line's reader rounds each 16-bit sample to the nearest 8-bit level; a browser cuts it.
+        for index, (picture, words) in enumerate(SIXTEEN_BIT_CASES):
+            label = f'{picture} {" ".join(words)}'
+            with self.subTest(label):
+                self.load()
+                self.set_options(words)
+                path = self.pictures[picture]
+                self.assertEqual('done', self.open_file(path), self.element('status').text)
+                self.expect_same_outputs(self.cli_outputs(path, words, f'deep{index}'), label, picture)
+
+    def test_sliders_update_the_view_and_only_the_newest_values_are_converted(self):
+        words = ['--resize=fit', '--dither=atkinson']
+        self.load()
+        self.set_options(words)
+        self.assertEqual('done', self.open_file(self.pictures['chelsea.png']))
+        before = self.canvas_png()
+        converted = int(self.body('conversions'))
+        # A drag through twenty values: each sends its conversion, and the worker converts only the newest
+        # waiting when it is free.
+        self.slide('brightness', *range(2, 42, 2))
+        self.slide('gamma', '1.4')
+        moved = ['--resize=fit', '--brightness=40', '--gamma=1.4', '--dither=atkinson']  # in the page's order
+        command = shlex.join(['mikropic-cli', 'convert', 'chelsea.png', *moved])
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: self.element('command').text == command and self.state() == 'done')
+        self.assertEqual(['40', '1.4'], [self.driver.find_element(By.CSS_SELECTOR, f'output[for={name}]').text
+                                         for name in ('brightness', 'gamma')])
+        self.assertLess(int(self.body('conversions')) - converted, 10,
+                        'the conversions overtaken by newer values while they waited were run all the same')
+        self.assertNotEqual(pixels_of_png(before), pixels_of_png(self.canvas_png()))
+        self.expect_same_outputs(self.cli_outputs(self.pictures['chelsea.png'], moved, 'slid'), 'slid',
+                                 self.pictures['chelsea.png'])
+
+    def test_the_six_variants_show_what_the_command_line_makes_and_a_click_takes_one(self):
+        words = ['--standard-screen', '--autostart']
+        path = self.pictures['chelsea.jpg']
+        self.load()
+        self.set_options(words)
+        self.assertEqual('done', self.open_file(path))
+        self.element('show-variants').click()
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: len(driver.find_elements(By.CSS_SELECTOR, '#variant-sheet .variant')) == 6)
+        variants = self.driver.find_elements(By.CSS_SELECTOR, '#variant-sheet .variant')
+        labels = [variant.find_element(By.TAG_NAME, 'code').text for variant in variants]
+        self.assertEqual('--resize fit --auto', labels[0])
+        self.assertEqual(6, len(set(labels)))
+        for index, label in enumerate(labels):
+            with self.subTest(label):
+                tape = os.path.join(self.expected, f'variant{index}.rkm')
+                preview = os.path.join(self.expected, f'variant{index}.png')
+                self.assertEqual(0, run_cli('convert', path, '--output', tape, *words, *label.split(' ')).returncode)
+                self.assertEqual(0, run_cli('preview', tape, '--output', preview, '--scale', '1').returncode)
+                shown = self.driver.execute_script(
+                    "return document.querySelectorAll('#variant-sheet canvas')[arguments[0]].toDataURL('image/png');",
+                    index)
+                with open(preview, 'rb') as file:
+                    self.assertEqual(pixels_of_png(file.read()),
+                                     pixels_of_png(base64.b64decode(shown.split(',', 1)[1])), label)
+        # A click takes the variant's preparation into the controls, and the page converts with it.
+        variants[1].click()
+        taken = words + ['--levels=auto', '--resize=fit', '--gamma=1.6', '--sharpen=2', '--dither=atkinson']
+        expected_command = ('mikropic-cli convert chelsea.jpg --standard-screen --autostart --resize=fit --levels=auto '
+                            '--gamma=1.6 --sharpen=2 --dither=atkinson')
+        self.assertEqual('--resize fit --levels auto --gamma 1.6 --sharpen 2 --dither atkinson', labels[1])
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: self.element('command').text == expected_command and self.state() == 'done')
+        self.assertEqual(['1.6', '2'], [self.driver.find_element(By.CSS_SELECTOR, f'output[for={name}]').text
+                                        for name in ('gamma', 'sharpen')])
+        self.expect_same_outputs(self.cli_outputs(path, taken, 'taken'), 'taken', path)
+
+    def test_a_picture_that_is_not_black_and_white_gets_a_hint_and_its_fix(self):
+        self.load()
+        self.assertEqual('done', self.open_file(self.pictures['text-1bit.bmp']))
+        self.assertFalse(self.element('hint').is_displayed(), 'a black and white picture needs no hint')
+        self.load()
+        self.assertEqual('done', self.open_file(self.pictures['chelsea.png']))
+        self.assertTrue(self.element('hint').is_displayed())
+        self.assertIn('Only pure black stays dark', self.element('hint').text)
+        self.element('hint-auto').click()
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: self.element('auto-choice').text != '' and self.state() == 'done')
+        self.assertTrue(self.element('auto').is_selected())
+        self.assertEqual('mikropic-cli convert chelsea.png --auto', self.element('command').text)
+        self.assertFalse(self.element('hint').is_displayed())
+
+    def test_the_language_is_switched_on_the_page_and_remembered(self):
+        told = run_cli('convert', self.pictures['chelsea.png'], '--output', os.path.join(self.expected, 'told.rkm'),
+                       '--auto').stderr
+        self.assertIn(AUTO_TOLD + 'photo, levels auto, dither search, sharpen 1', told)
+        try:
+            self.load()
+            self.set_options(['--auto'])
+            self.assertEqual('done', self.open_file(self.pictures['chelsea.png']))
+            self.assertEqual('Chosen from the picture: photo, levels auto, dither search, sharpen 1.',
+                             self.element('auto-choice').text)
+            self.element('language-ru').click()
+            self.assertEqual('ru', self.driver.execute_script('return document.documentElement.lang'))
+            self.assertEqual('Подобрано по картинке: фото, автоуровни, способ поиск, резкость 1.',
+                             self.element('auto-choice').text)
+            self.assertEqual('Лицензии', self.element('licences').text)
+            self.assertEqual('Файл ленты (.rkm)', self.element('download-rkm').text)
+            self.load()
+            self.assertEqual('ru', self.driver.execute_script('return document.documentElement.lang'))
+            self.assertEqual('Откройте картинку.', self.element('status').text)
+            self.element('language-en').click()
+            self.assertEqual('Open a picture to begin.', self.element('status').text)
+            self.assertEqual('true', self.element('language-en').get_attribute('aria-pressed'))
+        finally:
+            self.driver.execute_script('localStorage.clear()')
+
+    def test_the_pictures_fit_a_1280_by_800_window_side_by_side_and_stack_on_a_narrow_one(self):
+        def frames():
+            """Where the two pictures lie in the page scrolled to its top."""
+            return self.driver.execute_script(
+                "window.scrollTo(0, 0);"
+                "return [...document.querySelectorAll('.frame')].map((frame) => {"
+                "  const box = frame.getBoundingClientRect();"
+                "  return {left: box.left, top: box.top, right: box.right, bottom: box.bottom};});")
+
+        def window(width, height):
+            self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                        {'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+
+        try:
+            window(1280, 800)
+            self.load()
+            self.set_options(['--standard-screen', '--autostart', '--auto'])
+            self.assertEqual('done', self.open_file(self.pictures['chelsea.jpg']))
+            height = self.driver.execute_script('return window.innerHeight')
+            self.assertEqual(800, height)
+            source, view = frames()
+            self.assertEqual(source['top'], view['top'])
+            self.assertLessEqual(source['right'], view['left'])
+            self.assertLessEqual(view['bottom'], height, 'the Mikrosha view goes below the window')
+            # The view keeps the screen's shape: 78 cells of 6 dots by 30 rows of 10 lines.
+            self.assertAlmostEqual(468 / 300, (view['right'] - view['left']) / (view['bottom'] - view['top']),
+                                   places=2)
+            if os.environ.get('MIKROPIC_WEB_SCREENSHOT'):
+                self.driver.save_screenshot(os.environ['MIKROPIC_WEB_SCREENSHOT'])
+            window(420, 900)
+            source, view = frames()
+            self.assertLessEqual(source['bottom'], view['top'], 'the pictures are not stacked on a narrow screen')
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
+    def test_a_reload_works_offline_through_the_service_worker(self):
+        handler = functools.partial(QuietHandler, directory=PAGE_FOLDER)
+        server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        url = f'http://127.0.0.1:{server.server_address[1]}/index.html'
+        try:
+            self.driver.get(url)
+            self.driver.set_script_timeout(BOUND)
+            self.driver.execute_async_script(
+                'const done = arguments[arguments.length - 1];'
+                'navigator.serviceWorker.ready.then(() => done());')
+            self.assertEqual({'installabilityErrors': []}, self.driver.execute_cdp_cmd('Page.getInstallabilityErrors',
+                                                                                       {}))
+        finally:
+            server.shutdown()
+            server.server_close()
+        self.driver.get(url)
+        WebDriverWait(self.driver, BOUND).until(lambda driver: self.state() == 'ready')
+        self.assertEqual('done', self.open_file(self.pictures['astronaut-24.bmp']))
+        self.driver.get(url.replace('index.html', 'licences.html'))
+        self.assertIn('Independent JPEG Group', self.driver.find_element(By.TAG_NAME, 'body').text)
 
     def test_a_kind_no_browser_decodes_is_named(self):
         self.load()
@@ -525,21 +801,25 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(self.element('compress-lines').is_selected())
 
     def test_the_page_speaks_russian_to_a_russian_browser(self):
+        user_agent = self.driver.execute_script('return navigator.userAgent')
         self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {'locale': 'ru-RU'})
-        self.driver.execute_cdp_cmd('Network.setUserAgentOverride', {
-            'userAgent': self.driver.execute_script('return navigator.userAgent'), 'acceptLanguage': 'ru-RU,ru'})
+        self.driver.execute_cdp_cmd('Network.setUserAgentOverride', {'userAgent': user_agent,
+                                                                     'acceptLanguage': 'ru-RU,ru'})
         try:
             self.load()
             self.assertEqual('ru', self.driver.execute_script('return document.documentElement.lang'))
             self.assertEqual('Откройте картинку.', self.element('status').text)
             self.assertEqual('Лицензии', self.element('licences').text)
         finally:
+            # The tests after this one speak to the page in English.
             self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {})
+            self.driver.execute_cdp_cmd('Network.setUserAgentOverride', {'userAgent': user_agent,
+                                                                         'acceptLanguage': 'en-US,en'})
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
     PAGE_FOLDER = os.path.abspath(sys.argv[1])
     CLI = os.path.abspath(sys.argv[2])
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
