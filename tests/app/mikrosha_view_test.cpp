@@ -396,15 +396,19 @@ void MikroshaViewTest::variantsTakeTheirSettingsIntoTheControls_data() {
     QTest::addColumn<int>("variant");
     QTest::addColumn<PreparationChoice>("shown");
     const auto fit = SizeChoice::FitScreen;
-    QTest::newRow("automatic choice")
-        << 0 << PreparationChoice{.size = fit, .method = MethodChoice::Search, .autoLevels = true, .sharpen = 10};
+    QTest::newRow("automatic choice") << 0
+                                      << PreparationChoice{.size = fit,
+                                                           .method = MethodChoice::Atkinson,
+                                                           .autoLevels = true,
+                                                           .gamma = 160,
+                                                           .sharpen = 20};
     QTest::newRow("tones stretched and sharpened")
         << 1
-        << PreparationChoice{
-               .size = fit, .method = MethodChoice::Atkinson, .autoLevels = true, .gamma = 160, .sharpen = 20};
-    QTest::newRow("ordered") << 3 << PreparationChoice{.size = fit, .method = MethodChoice::Ordered};
-    QTest::newRow("threshold") << 5
-                               << PreparationChoice{.size = fit, .method = MethodChoice::Threshold, .threshold = 128};
+        << PreparationChoice{.size = fit, .method = MethodChoice::FloydSteinberg, .autoLevels = true, .sharpen = 10};
+    QTest::newRow("ordered") << 3
+                             << PreparationChoice{.size = fit, .method = MethodChoice::Ordered, .autoLevels = true};
+    QTest::newRow("threshold")
+        << 5 << PreparationChoice{.size = fit, .method = MethodChoice::Threshold, .threshold = 128, .autoLevels = true};
 }
 
 // "Варианты" shows six different screens of the picture, each what converting with its settings shows; a click on

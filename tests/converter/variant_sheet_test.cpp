@@ -82,12 +82,10 @@ TEST(DrawVariantSheet, PlacesEachScreenBelowItsLabel) {
 TEST(VariantLabelLines, BreaksBetweenOptionsAlone) {
     const Variant variant = VariantsFor(ParseConvertSettings({}))[1];
     const int scale = 2;
-    EXPECT_EQ(
-        VariantLabelLines(variant, LabelTextWidth("--levels auto --gamma 1.6", scale), scale),
-        (std::vector<std::string>{"--resize fit", "--levels auto --gamma 1.6", "--sharpen 2", "--dither atkinson"}));
-    EXPECT_EQ(
-        VariantLabelLines(variant, 1, scale),
-        (std::vector<std::string>{"--resize fit", "--levels auto", "--gamma 1.6", "--sharpen 2", "--dither atkinson"}));
+    EXPECT_EQ(VariantLabelLines(variant, LabelTextWidth("--levels auto --sharpen 1", scale), scale),
+              (std::vector<std::string>{"--resize fit", "--levels auto --sharpen 1", "--dither floyd-steinberg"}));
+    EXPECT_EQ(VariantLabelLines(variant, 1, scale),
+              (std::vector<std::string>{"--resize fit", "--levels auto", "--sharpen 1", "--dither floyd-steinberg"}));
 }
 
 MemoryPicture drawn(char character) {

@@ -64,7 +64,8 @@ TEST(VariantsFor, LabelsEachVariantWithItsPreparationInTheCommandLinesWords) {
     }
     EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=300x20", "--upscale", "--invert"}))[2]),
               "--resize 300x20 --upscale --dither atkinson");
-    EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=fill", "--auto"}))[3]), "--resize fill --levels auto --dither ordered");
+    EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=fill", "--auto"}))[3]),
+              "--resize fill --levels auto --dither ordered");
 }
 
 // A variant's words, with the user's options other than the preparation, are the variant's settings: what the
@@ -126,8 +127,8 @@ TEST(ConvertVariants, TheAutomaticVariantChoosesAsAutoDoes) {
     MemoryPicture picture = Ramp(300, 200);
     const std::vector<VariantConversion> conversions = ConvertVariants(picture, VariantsFor(settingsOf({})));
     ASSERT_FALSE(conversions.empty());
-    EXPECT_EQ(conversions[0].conversion.autoChoice, "photo, levels auto, dither search, sharpen 1");
-    EXPECT_EQ(conversions[0].chosen.preparation.dither, DitherMethod::Search);
+    EXPECT_EQ(conversions[0].conversion.autoChoice, "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson");
+    EXPECT_EQ(conversions[0].chosen.preparation.dither, DitherMethod::Atkinson);
     EXPECT_TRUE(conversions[0].chosen.preparation.autoLevels);
 }
 
