@@ -49,6 +49,10 @@ let greyedOptions = Object.keys(DEPENDENT_CONTROLS);
 // those of greyed controls, as the command line would refuse them.
 function optionWords() {
   const words = [];
+  const machine = element('machine').value;
+  if (machine !== 'mikrosha') {
+    words.push('--machine=' + machine);
+  }
   const address = element('address').value;
   if (address !== '') {
     words.push('--address=' + address);
@@ -175,6 +179,9 @@ function clearOutputs() {
 }
 
 function showOutputs(answer) {
+  if (answer.tapeName) {
+    source.tapeName = answer.tapeName;
+  }
   const tapeName = source.tapeName;
   const base = tapeName.replace(/\.[^.\/]*$/, '');
   clearOutputs();
@@ -247,7 +254,7 @@ function open(file) {
   }
   element('file-name').textContent = file.name;
   clearOutputs();
-  if (/\.rkm?$/i.test(file.name)) {
+  if (/\.rk[mr]?$/i.test(file.name)) {
     source = {file, kind: 'tape', tapeName: file.name};
     convert();
   } else {

@@ -180,11 +180,19 @@ async function pngOf(preview) {
 
 // Everything the page shows and offers for a tape image's bytes.
 // The tape image is offered even when its preview or its sound cannot be made; the page says why instead.
-async function outputsFor(tape, request) {
-  const preview = withBytes(tape, (pointer) => result(module._Preview(pointer, tape.length, request.scale)));
-  const sound = withBytes(tape, (pointer) =>
-    result(module._TapeSound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0)));
-  const report = withBytes(tape, (pointer) => result(module._Inspect(pointer, tape.length)));
+// The machine's word of --machine: the words' own, or the Mikrosha's.
+function machineOf(words) {
+  const word = words.find((each) => each.startsWith('--machine='));
+  return word ? word.slice('--machine='.length) : 'mikrosha';
+}
+
+async function outputsFor(tape, request, machine) {
+  const preview = withString(machine, (name) =>
+    withBytes(tape, (pointer) => result(module._Preview(pointer, tape.length, request.scale, name))));
+  const sound = withString(machine, (name) => withBytes(tape, (pointer) =>
+    result(module._TapeSound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0, name))));
+  const report = withString(machine, (name) =>
+    withBytes(tape, (pointer) => result(module._Inspect(pointer, tape.length, name))));
   const made = preview.status === 0;
   return {
     tape,
@@ -196,11 +204,19 @@ async function outputsFor(tape, request) {
   };
 }
 
+// The name of the open picture, and of its tape image for the machine.
+let pictureName = '';
+
+function tapeNameOf(name, machine) {
+  return withString(name, (pointer) =>
+    withString(machine, (machinePointer) => call(() => module._TapeImageName(pointer, machinePointer)))).text;
+}
+
 async function handle(request) {
   if (request.type === 'open') {
     await openPicture(request.file);
-    const name = withString(request.file.name, (pointer) => call(() => module._TapeImageName(pointer)));
-    return {opened: true, tapeName: name.text};
+    pictureName = request.file.name;
+    return {opened: true, tapeName: tapeNameOf(request.file.name, machineOf(request.words || []))};
   }
   if (request.type === 'convert') {
     if (!picture) {
@@ -208,16 +224,19 @@ async function handle(request) {
       return {greyed: checked.greyed, kept: checked.kept};
     }
     const {converted, decodeMs, convertMs} = convert(request.words);
+    const machine = machineOf(converted.kept);
     return {decodeMs, convertMs, autoChoice: converted.text, greyed: converted.greyed, kept: converted.kept,
-      ...await outputsFor(converted.bytes, request)};
+      tapeName: tapeNameOf(pictureName, machine), ...await outputsFor(converted.bytes, request, machine)};
   }
   if (request.type === 'tape') {
     const tape = new Uint8Array(await request.file.arrayBuffer());
-    const report = withBytes(tape, (pointer) => result(module._Inspect(pointer, tape.length)));
+    const machine = withString(request.file.name, (pointer) => call(() => module._TapeMachine(pointer))).text;
+    const report = withString(machine, (name) =>
+      withBytes(tape, (pointer) => result(module._Inspect(pointer, tape.length, name))));
     if (report.status !== 0) {
       throw new ModuleFailure(report);
     }
-    return outputsFor(tape, request);
+    return outputsFor(tape, request, machine);
   }
   throw new Error('unknown request ' + request.type);
 }

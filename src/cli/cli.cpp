@@ -91,7 +91,10 @@ std::optional<MikroshaFont> fontOf(const CommandLine& command) {
     if (!command.fontPath) {
         return std::nullopt;
     }
-    return onFile(*command.fontPath, [&] { return ReadFontFile(*command.fontPath); });
+    // convert reads the font of the machine it writes for, preview that of the tape image's machine.
+    const MachineId machine =
+        command.action == CommandLine::Action::Convert ? command.options.Machine : TapeMachineOf(command);
+    return onFile(*command.fontPath, [&] { return ReadFontFile(*command.fontPath, machine); });
 }
 
 void writePreview(const CommandLine& command, std::ostream& out, std::ostream& err) {

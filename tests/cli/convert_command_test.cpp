@@ -593,6 +593,23 @@ TEST_F(FontCommands, ConvertWithAllGlyphsFindsTheGlyphsOfAPictureDrawnWithThem) 
     EXPECT_TRUE(SameBytes(BuildTapeImage(0x4000, codes, {}, false, 4, 2), ReadFile(tape)));
 }
 
+// For the Radio-86RK the font is its one-page file: the same glyphs found, in its .rk format; preview of the
+// .rk file reads the font of its machine too, and the two-page file is refused for it.
+TEST_F(FontCommands, TheRadio86ReadsItsOnePageFont) {
+    const std::string page = folder.file("radio86.fnt");
+    WriteFile(page, test_support::SyntheticFontFile().substr(0, 1024));
+    const Bytes codes = ByteString({0x2F, 0x5C, 0x4F, 0x58, 0x28, 0x29, 0x17, 0x00});
+    WriteGlyphPicture(folder.file("drawn.png"), codes, 4);
+    const std::string tape = folder.file("drawn.rk");
+    SaveTo(tape, {"convert", folder.file("drawn.png"), "--machine", "radio86", "--glyphs", "all", "--font", page,
+                  "--address", "4000"});
+    EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(0x4000, codes), ReadFile(tape)));
+    EXPECT_EQ(0, RunCli({"preview", tape, "--output", folder.file("drawn-preview.png"), "--font", page}).exitCode);
+    const Outcome refused = RunCli({"preview", tape, "--output", folder.file("refused.png"), "--font", font});
+    EXPECT_EQ(1, refused.exitCode);
+    EXPECT_EQ("mikropic-cli: " + font + ": Not a Radio-86RK font: it holds 2048 bytes, not 1024.\n", refused.err);
+}
+
 // --resize fit scales to the standard screen's 384 × 250 dots: a white 768 × 100 picture becomes 384 × 50 dots,
 // centred from line 100, which are exactly cell rows 10 to 14 of the picture area.
 TEST_F(FontCommands, ConvertWithAllGlyphsFitsThePictureToTheDots) {
