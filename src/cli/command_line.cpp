@@ -231,8 +231,9 @@ Options of convert:
                          --font, matched to the picture's dots (6 across and 10
                          lines down a cell, 8 with the compressed display), for
                          light line art and tones seen from a distance
-  --font FILE            the Mikrosha's character generator as emulators keep
-                         it (2048 bytes, mikrosha.fnt in MAME's ROM set); the
+  --font FILE            the machine's character generator as emulators keep
+                         it (2048 bytes, mikrosha.fnt in MAME's ROM set; one
+                         page of 1024 bytes for --machine radio86); the
                          preview then draws every glyph as the font does
 
 Preparing a picture that is not black and white yet (convert, opt-in; in this
