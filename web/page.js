@@ -87,6 +87,10 @@ let greyedOptions = Object.keys(DEPENDENT_CONTROLS);
 // those of greyed controls, as the command line would refuse them.
 function optionWords() {
   const words = [];
+  const machine = element('machine').value;
+  if (machine !== 'mikrosha') {
+    words.push('--machine=' + machine);
+  }
   const address = element('address').value;
   if (address !== '') {
     words.push('--address=' + address);
@@ -196,6 +200,7 @@ function askOutput(request) {
   latestOutput += 1;
   request.id = 'output-' + latestOutput;
   request.tape = shown.tape;
+  request.machine = shown.machine;
   return new Promise((resolve) => {
     waitingOutputs.set(request.id, resolve);
     worker.postMessage(request);
@@ -359,9 +364,12 @@ function takePreparation(words) {
 }
 
 function showOutputs(answer) {
+  if (answer.tapeName) {
+    source.tapeName = answer.tapeName;
+  }
   const base = source.tapeName.replace(/\.[^.\/]*$/, '');
   clearOutputs();
-  shown = {tape: answer.tape, autoChoice: answer.autoChoice};
+  shown = {tape: answer.tape, machine: answer.machine, autoChoice: answer.autoChoice};
   const names = {rkm: source.tapeName, png: base + '.png', wav: base + '.wav'};
   for (const [kind, name] of Object.entries(names)) {
     const link = element('download-' + kind);
@@ -466,7 +474,7 @@ function open(file) {
   element('file-name').textContent = file.name;
   clearOutputs();
   element('variant-sheet').replaceChildren();
-  if (/\.rkm?$/i.test(file.name)) {
+  if (/\.rk[mr]?$/i.test(file.name)) {
     source = {file, kind: 'tape', tapeName: file.name};
     showSource(file, false);
     convert();

@@ -202,8 +202,9 @@ async function pngOf(preview) {
 // instead when it cannot be drawn.
 const VIEW_SCALE = 2;
 
-function viewOf(tape) {
-  const preview = withBytes(tape, (pointer) => result(module._Preview(pointer, tape.length, VIEW_SCALE)));
+function viewOf(tape, machine) {
+  const preview = withString(machine, (name) =>
+    withBytes(tape, (pointer) => result(module._Preview(pointer, tape.length, VIEW_SCALE, name))));
   return preview.status === 0 ? {view: {width: preview.width, height: preview.height, pixels: preview.bytes}} :
     {viewFailure: preview.text};
 }
@@ -211,19 +212,22 @@ function viewOf(tape) {
 // The downloads and the inspection, each made only when the page asks for it, of the tape image it sends.
 async function output(request) {
   const tape = request.tape;
+  const machine = request.machine;
   if (request.type === 'png') {
-    const preview = call(() => withBytes(tape, (pointer) => module._Preview(pointer, tape.length, request.scale)));
+    const preview = call(() => withString(machine, (name) =>
+      withBytes(tape, (pointer) => module._Preview(pointer, tape.length, request.scale, name))));
     return {blob: await pngOf(preview)};
   }
   if (request.type === 'wav') {
-    const sound = call(() => withBytes(tape, (pointer) =>
-      module._TapeSound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0)));
+    const sound = call(() => withString(machine, (name) => withBytes(tape, (pointer) =>
+      module._TapeSound(pointer, tape.length, request.rate, request.invertSound ? 1 : 0, name))));
     return {blob: new Blob([sound.bytes], {type: 'audio/wav'})};
   }
   if (request.type === 'variants') {
     return {variants: variants(request.words)};
   }
-  return {report: call(() => withBytes(tape, (pointer) => module._Inspect(pointer, tape.length))).text};
+  return {report: call(() => withString(machine, (name) =>
+    withBytes(tape, (pointer) => module._Inspect(pointer, tape.length, name)))).text};
 }
 
 // The six variants of the open picture for the user's words: each one's label in the command line's words, its
@@ -240,8 +244,8 @@ function variants(words) {
     const made = [];
     for (let i = 0; i < module._VariantCount(); ++i) {
       const variant = call(() => module._VariantMade(i));
-      const view = call(() => withBytes(variant.bytes, (pointer) =>
-        module._Preview(pointer, variant.bytes.length, 1)));
+      const view = call(() => withString(machineOf(words), (name) => withBytes(variant.bytes, (pointer) =>
+        module._Preview(pointer, variant.bytes.length, 1, name))));
       made.push({label: variant.text, tape: variant.bytes,
         view: {width: view.width, height: view.height, pixels: view.bytes}});
     }
@@ -251,11 +255,25 @@ function variants(words) {
 
 const BLACK_AND_WHITE = {0: false, 1: true};
 
+// The machine's word of --machine: the words' own, or the Mikrosha's.
+function machineOf(words) {
+  const word = words.find((each) => each.startsWith('--machine='));
+  return word ? word.slice('--machine='.length) : 'mikrosha';
+}
+
+// The name of the open picture, and of its tape image for the machine.
+let pictureName = '';
+
+function tapeNameOf(name, machine) {
+  return withString(name, (pointer) =>
+    withString(machine, (machinePointer) => call(() => module._TapeImageName(pointer, machinePointer)))).text;
+}
+
 async function handle(request) {
   if (request.type === 'open') {
     await openPicture(request.file);
-    const name = withString(request.file.name, (pointer) => call(() => module._TapeImageName(pointer)));
-    return {opened: true, tapeName: name.text};
+    pictureName = request.file.name;
+    return {opened: true, tapeName: tapeNameOf(request.file.name, machineOf(request.words || []))};
   }
   if (request.type === 'convert') {
     if (!picture) {
@@ -263,13 +281,17 @@ async function handle(request) {
       return {greyed: checked.greyed, kept: checked.kept};
     }
     const {converted, decodeMs, convertMs} = convert(request.words);
+    const machine = machineOf(converted.kept);
     return {decodeMs, convertMs, autoChoice: converted.text, greyed: converted.greyed, kept: converted.kept,
-      blackAndWhite: BLACK_AND_WHITE[converted.blackAndWhite], tape: converted.bytes, ...viewOf(converted.bytes)};
+      blackAndWhite: BLACK_AND_WHITE[converted.blackAndWhite], tape: converted.bytes, machine,
+      tapeName: tapeNameOf(pictureName, machine), ...viewOf(converted.bytes, machine)};
   }
   if (request.type === 'tape') {
     const tape = new Uint8Array(await request.file.arrayBuffer());
-    const report = call(() => withBytes(tape, (pointer) => module._Inspect(pointer, tape.length)));
-    return {tape, report: report.text, ...viewOf(tape)};
+    const machine = withString(request.file.name, (pointer) => call(() => module._TapeMachine(pointer))).text;
+    const report = call(() => withString(machine, (name) =>
+      withBytes(tape, (pointer) => module._Inspect(pointer, tape.length, name))));
+    return {tape, machine, report: report.text, ...viewOf(tape, machine)};
   }
   return output(request);
 }

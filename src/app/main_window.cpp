@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -112,6 +113,7 @@ void MainWindow::connectHandlers() {
     connect(controls.standardScreenBox, &QCheckBox::toggled, this, &MainWindow::standardScreenToggled);
     connect(controls.pictureProgramBox, &QCheckBox::toggled, this, &MainWindow::pictureProgramToggled);
     connect(controls.autostartBox, &QCheckBox::toggled, this, &MainWindow::autostartToggled);
+    connect(controls.machineBox, &QComboBox::currentIndexChanged, this, &MainWindow::machineChanged);
 }
 
 void MainWindow::connectMikroshaView() {
@@ -122,6 +124,7 @@ void MainWindow::connectMikroshaView() {
         connect(box, &QCheckBox::toggled, this, [this] { preparationChanged(); });
     }
     connect(controls.borderButtons, &QButtonGroup::idToggled, this, [this] { preparationChanged(); });
+    connect(controls.machineBox, &QComboBox::currentIndexChanged, this, [this] { preparationChanged(); });
     PreparationPanel* panel = controls.preparationPanel;
     connect(panel, &PreparationPanel::changed, this, [this] { preparationChanged(); });
     connect(panel, &PreparationPanel::backgroundChanged, this, [this] { runHandler([this] { backgroundChanged(); }); });
@@ -203,7 +206,11 @@ void MainWindow::openPicture(const QString& path) {
         return;
     }
     readPicture(path);
-    m_outputPath = QString::fromStdString(TapeImagePathReplacingLastThree(path.toStdString()));
+    m_outputPath = QString::fromStdString(TapeImagePathReplacingLastThree(path.toStdString(), machine()));
+}
+
+MachineId MainWindow::machine() const {
+    return static_cast<MachineId>(m_controls.machineBox->currentData().toInt());
 }
 
 void MainWindow::readPicture(const QString& path) {
@@ -353,6 +360,7 @@ void MainWindow::preparationChanged() {
 
 void MainWindow::restorePreparation() {
     PreparationPanel& panel = *m_controls.preparationPanel;
+    m_controls.machineBox->setCurrentIndex(m_controls.machineBox->findData(static_cast<int>(m_settings.machine())));
     panel.setBackground(m_settings.background());
     panel.setChoice(m_settings.preparationChoice(panel));
     const QString fontFile = m_settings.fontFile();
@@ -497,6 +505,7 @@ SaveOptions MainWindow::saveOptions() const {
     options.Border = static_cast<BorderChoice>(m_controls.borderButtons->checkedId());
     options.Autostart = m_controls.autostartBox->isChecked();
     options.CompressLines = m_controls.compressLinesBox->isChecked();
+    options.Machine = machine();
     return options;
 }
 
@@ -507,7 +516,7 @@ void MainWindow::standardScreenToggled() {
         m_controls.pictureProgramBox->setChecked(standardScreen);
         applyEnablingRules();
         if (standardScreen) {
-            m_controls.addressEdit->setText(QString::fromStdString(HexText(kStandardScreenAddress)));
+            m_controls.addressEdit->setText(QString::fromStdString(HexText(Machine(machine()).screenAddress)));
         }
     });
 }
@@ -518,6 +527,18 @@ void MainWindow::pictureProgramToggled() {
 
 void MainWindow::autostartToggled() {
     runHandler([this] { applyEnablingRules(); });
+}
+
+void MainWindow::machineChanged() {
+    runHandler([this] {
+        m_settings.setMachine(machine());
+        applyEnablingRules();
+        // The file takes the machine's extension; before any picture is opened nothing is saved.
+        if (!m_picturePath.isEmpty()) {
+            m_outputPath =
+                QString::fromStdString(TapeImagePathReplacingLastThree(m_picturePath.toStdString(), machine()));
+        }
+    });
 }
 
 void MainWindow::applyEnablingRules() {

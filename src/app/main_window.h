@@ -86,6 +86,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     virtual void standardScreenToggled();
     virtual void pictureProgramToggled();
     virtual void autostartToggled();
+    virtual void machineChanged();
 
     void hideOptionsPanel() override;
     void showPictureSize(int width, int height) override;
@@ -124,6 +125,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void setDefaultOutputPath();
     void showPicture();
     SaveOptions saveOptions() const;
+    // The machine chosen in the save options.
+    MachineId machine() const;
     QString chooseWithOpenFileDialog();
     void openPicture(const QString& path);
     // Reads the picture file over the panel's background and shows it.

@@ -155,6 +155,13 @@ void createOptionsPanel(MainWindowLayout& controls) {
     controls.borderButtons->button(static_cast<int>(BorderChoice::Black))->setChecked(true);
     border->setEnabled(false);
 
+    controls.machineBox = place(new QComboBox(panel), "MachineBox", 120, 148, 121, 22);
+    for (const MachineId machine : {MachineId::Mikrosha, MachineId::Radio86}) {
+        controls.machineBox->addItem(QString::fromUtf8(Machine(machine).windowName.data(),
+                                                       static_cast<qsizetype>(Machine(machine).windowName.size())),
+                                     static_cast<int>(machine));
+    }
+
     controls.cancelButton = place(new QPushButton(QStringLiteral("Отмена"), panel), "Button6", 120, 176, 59, 25);
     controls.okButton = place(new QPushButton(QStringLiteral("Ok"), panel), "Button5", 184, 176, 57, 25);
 }
@@ -243,6 +250,7 @@ void arrangeTabOrder(const MainWindowLayout& controls) {
                                    controls.pictureProgramBox,
                                    controls.autostartBox,
                                    controls.compressLinesBox,
+                                   controls.machineBox,
                                    controls.screenToggle,
                                    controls.prepareButton,
                                    controls.aboutButton,

@@ -2,6 +2,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QDockWidget;
 class QFileDialog;
 class QFrame;
@@ -57,6 +58,9 @@ struct MainWindowLayout {
     QGroupBox* borderGroup;
     // The border's items, with BorderChoice's values as ids: 0 "Черный", 1 "Белый".
     QButtonGroup* borderButtons;
+    // The machine the file is for, one item a machine with its MachineId as the item's data: "Микроша",
+    // "Радио-86РК".
+    QComboBox* machineBox;
     QPushButton* cancelButton;
     QPushButton* okButton;
 

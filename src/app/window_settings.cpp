@@ -25,6 +25,7 @@ const QString kSharpenKey = QStringLiteral("preparation/sharpen");
 const QString kBackgroundKey = QStringLiteral("preparation/background");
 const QString kAllGlyphsKey = QStringLiteral("preparation/allGlyphs");
 const QString kFontFileKey = QStringLiteral("preparation/fontFile");
+const QString kMachineKey = QStringLiteral("save/machine");
 
 }  // namespace
 
@@ -34,6 +35,16 @@ QString WindowSettings::lastFolder() const {
 
 void WindowSettings::setLastFolder(const QString& folder) {
     QSettings().setValue(kLastFolderKey, folder);
+}
+
+MachineId WindowSettings::machine() const {
+    const std::string name = QSettings().value(kMachineKey).toString().toStdString();
+    return MachineNamed(name).value_or(MachineId::Mikrosha);
+}
+
+void WindowSettings::setMachine(MachineId machine) {
+    const std::string_view name = Machine(machine).optionName;
+    QSettings().setValue(kMachineKey, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 Colour WindowSettings::background() const {

@@ -4,14 +4,15 @@
 
 #include "app/mikrosha_view.h"
 #include "core/picture.h"
+#include "screen/machine.h"
 
 namespace mikropic {
 
 class PreparationPanel;
 
 // What the window remembers from one run to the next, kept by QSettings under the application's name: the
-// folder a picture was last opened from, the preparation choice, the background and the font file. Each read
-// and write goes to the settings at once, so that another window of the same run sees it.
+// folder a picture was last opened from, the preparation choice, the background, the font file and the machine. Each
+// read and write goes to the settings at once, so that another window of the same run sees it.
 class WindowSettings {
   public:
     // The folder of the picture last chosen in the open dialog; empty before the first.
@@ -28,6 +29,10 @@ class WindowSettings {
     // Remembers the choice; "every glyph of the font" only when the font made it available, so that without a
     // font the last such choice is kept.
     void setPreparationChoice(const PreparationChoice& choice, bool allGlyphsAvailable);
+
+    // The machine last chosen in the save options; the Mikrosha when none, or no known one, is remembered.
+    MachineId machine() const;
+    void setMachine(MachineId machine);
 
     // The font file last used; empty when none is, or the last one was refused.
     QString fontFile() const;

@@ -65,11 +65,12 @@ void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out, s
     out << SavedMessage(path) << '\n';
 }
 
-// A tape image in one of the layouts; a file in none is refused with inspect's reason.
-Bytes readTapeImage(const std::string& path, Bytes (*read)(const std::string&) = ReadTapeImageFile) {
+// A tape image in one of the layouts of the command's machine; a file in none is refused with inspect's reason.
+Bytes readTapeImage(const CommandLine& command, Bytes (*read)(const std::string&) = ReadTapeImageFile) {
+    const std::string& path = command.tapeImagePath;
     return onFile(path, [&] {
         Bytes bytes = read(path);
-        InspectKnownTapeImage(bytes);
+        InspectKnownTapeImage(bytes, TapeMachineOf(command));
         return bytes;
     });
 }
@@ -92,7 +93,10 @@ std::optional<MikroshaFont> fontOf(const CommandLine& command) {
     if (!command.fontPath) {
         return std::nullopt;
     }
-    return onFile(*command.fontPath, [&] { return ReadFontFile(*command.fontPath); });
+    // convert reads the font of the machine it writes for, preview that of the tape image's machine.
+    const MachineId machine =
+        command.action == CommandLine::Action::Convert ? command.options.Machine : TapeMachineOf(command);
+    return onFile(*command.fontPath, [&] { return ReadFontFile(*command.fontPath, machine); });
 }
 
 void writePreview(const CommandLine& command, std::ostream& out, std::ostream& err) {
@@ -100,11 +104,14 @@ void writePreview(const CommandLine& command, std::ostream& out, std::ostream& e
     requireDifferentFiles(command.tapeImagePath, previewPath);
     requireOtherThanFont(command, previewPath);
     const std::optional<MikroshaFont> font = fontOf(command);
-    const Bytes tapeImage = readTapeImage(command.tapeImagePath);
+    const Bytes tapeImage = readTapeImage(command);
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
     writeFile(
         previewPath,
-        onFile(command.tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, command.scale, glyphs)); }),
+        onFile(command.tapeImagePath,
+               [&] {
+                   return PngBytes(RenderScreenPreview(tapeImage, command.scale, glyphs, {}, TapeMachineOf(command)));
+               }),
         out, err);
 }
 
@@ -120,7 +127,7 @@ std::string litShare(const Bytes& image, int width, int height, const SaveOption
     int rows = size.height / 2;
     // A free-size file's rows are as long as the picture is wide; the screen's codes follow the display program.
     const auto stride = static_cast<std::size_t>(options.StandardScreen ? kScreenColumns : columns);
-    std::size_t first = kHeaderLength + (options.StandardScreen && options.Autostart ? kDisplayProgramLength : 0);
+    std::size_t first = kHeaderLength + (ShowsItself(options) ? kDisplayProgramLength : 0);
     if (options.StandardScreen) {
         columns = std::min(columns, kStandardPictureWidth / 2);
         rows = std::min(rows, kStandardPictureHeight / 2);
@@ -153,7 +160,8 @@ void warnOfAddressSpace(int columns, int rows, const CommandLine& command, const
     const auto start =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadAddressOf(command.options)) % kAddressSpace);
     if (RunsPastMemoryEnd(start, cells)) {
-        err << kProgramName << ": warning: " << outputPath << ": its " << RunPastMemoryText(start, cells)
+        err << kProgramName << ": warning: " << outputPath << ": its "
+            << RunPastMemoryText(start, cells, command.options.Machine)
             << "; a lower --address or a smaller picture keeps them within it\n"
             << std::flush;
     }
@@ -240,7 +248,8 @@ std::vector<std::string> convertPicture(Picture& picture, const CommandLine& com
     if (command.previewPath) {
         const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
         writeFile(*command.previewPath,
-                  PngBytes(RenderScreenPreview(conversion.tapeImage, kDefaultPreviewScale, glyphs, conversion.grid)),
+                  PngBytes(RenderScreenPreview(conversion.tapeImage, kDefaultPreviewScale, glyphs, conversion.grid,
+                                               command.options.Machine)),
                   out, err);
     }
     if (command.allGlyphs) {
@@ -293,7 +302,8 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
         writeVariants(command, out, err);
         return;
     }
-    const std::string outputPath = command.outputPath.value_or(TapeImagePathReplacingExtension(command.picturePath));
+    const std::string outputPath =
+        command.outputPath.value_or(TapeImagePathReplacingExtension(command.picturePath, command.options.Machine));
     requireDifferentFiles(command.picturePath, outputPath);
     requireOtherThanFont(command, outputPath);
     if (command.previewPath) {
@@ -313,14 +323,16 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
 }
 
 void inspect(const CommandLine& command, std::ostream& out) {
-    out << InspectionReport(InspectTapeImage(readTapeImage(command.tapeImagePath)));
+    out << InspectionReport(InspectTapeImage(readTapeImage(command), TapeMachineOf(command)));
 }
 
 void tape(const CommandLine& command, std::ostream& out, std::ostream& err) {
     requireDifferentFiles(command.tapeImagePath, *command.outputPath);
-    const Bytes tapeImage = readTapeImage(command.tapeImagePath, ReadTapeImageForSound);
-    writeFile(*command.outputPath,
-              onFile(command.tapeImagePath, [&] { return TapeAudioWav(tapeImage, command.audio); }), out, err);
+    const Bytes tapeImage = readTapeImage(command, ReadTapeImageForSound);
+    TapeAudioOptions audio = command.audio;
+    audio.machine = TapeMachineOf(command);
+    writeFile(*command.outputPath, onFile(command.tapeImagePath, [&] { return TapeAudioWav(tapeImage, audio); }), out,
+              err);
 }
 
 void run(const CommandLine& command, std::ostream& out, std::ostream& err) {

@@ -6,7 +6,8 @@
 
 namespace mikropic {
 
-Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t)) {
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest,
+                    const std::function<std::string(std::uint64_t)>& tooLargeText) {
     Bytes bytes;
     FileReading reading;
     try {

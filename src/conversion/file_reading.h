@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/bytes.h"
@@ -12,7 +13,8 @@ namespace mikropic {
 // fonts and tape images. Throws Error: CannotOpenFile for a file that is missing, unreadable or not a regular file
 // (a folder, a device, a pipe); tooLargeText(its size) for a file over largest bytes, before it is read; "Stream
 // read error"; "Out of memory".
-Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest, std::string (*tooLargeText)(std::uint64_t));
+Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest,
+                    const std::function<std::string(std::uint64_t)>& tooLargeText);
 
 // The failure to open a file, naming it by its full path (FullPathText).
 Error CannotOpenFile(const std::string& nativePath);

@@ -25,8 +25,8 @@ std::uint8_t litDots(const Bytes& file, int code, int line) {
     return static_cast<std::uint8_t>(~stored & kDotBits);
 }
 
-std::string refusal(const std::string& fault) {
-    return "Not a Mikrosha font: " + fault;
+std::string refusal(const std::string& fault, MachineId machine) {
+    return "Not a " + std::string(Machine(machine).name) + " font: " + fault;
 }
 
 // The reason a file of the right size is not a font, or an empty text for a good one.
@@ -52,17 +52,22 @@ std::string faultOf(const Bytes& file) {
 
 }  // namespace
 
-std::string FontFileSizeText(std::uint64_t size) {
-    return refusal("it holds " + std::to_string(size) + " bytes, not " + std::to_string(kFontFileBytes));
+std::size_t FontFileBytes(MachineId machine) {
+    return static_cast<std::size_t>(Machine(machine).fontPages) * kFontPageBytes;
 }
 
-MikroshaFont MikroshaFont::fromFile(const Bytes& file) {
-    if (file.size() != kFontFileBytes) {
-        throw Error(FontFileSizeText(file.size()));
+std::string FontFileSizeText(std::uint64_t size, MachineId machine) {
+    return refusal("it holds " + std::to_string(size) + " bytes, not " + std::to_string(FontFileBytes(machine)),
+                   machine);
+}
+
+MikroshaFont MikroshaFont::fromFile(const Bytes& file, MachineId machine) {
+    if (file.size() != FontFileBytes(machine)) {
+        throw Error(FontFileSizeText(file.size(), machine));
     }
     const std::string fault = faultOf(file);
     if (!fault.empty()) {
-        throw Error(refusal(fault));
+        throw Error(refusal(fault, machine));
     }
     MikroshaFont font;
     for (int code = 0; code < kGlyphCodes; ++code) {

@@ -4,8 +4,11 @@
 
 namespace mikropic {
 
-MikroshaFont ReadFontFile(const std::string& path) {
-    return MikroshaFont::fromFile(ReadWholeFile(path, kFontFileBytes, FontFileSizeText));
+MikroshaFont ReadFontFile(const std::string& path, MachineId machine) {
+    return MikroshaFont::fromFile(
+        ReadWholeFile(path, FontFileBytes(machine),
+                      [machine](std::uint64_t size) { return FontFileSizeText(size, machine); }),
+        machine);
 }
 
 }  // namespace mikropic

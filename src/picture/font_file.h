@@ -6,10 +6,10 @@
 
 namespace mikropic {
 
-// The font file a user gives (its path in the system's own bytes), read as pictures are (ReadWholeFile) and
-// checked (MikroshaFont::fromFile). A pipe or a device is refused at once, a file over 2048 bytes before it
-// is read. Throws Error: "Cannot open file <full path>", "Stream read error", "Out of memory", or "Not a
-// Mikrosha font: <reason>", a text that names no file.
-MikroshaFont ReadFontFile(const std::string& path);
+// The machine's font file a user gives (its path in the system's own bytes), read as pictures are
+// (ReadWholeFile) and checked (MikroshaFont::fromFile). A pipe or a device is refused at once, a file over the
+// machine's size (2048 bytes for the Mikrosha) before it is read. Throws Error: "Cannot open file <full path>", "Stream
+// read error", "Out of memory", or "Not a Mikrosha font: <reason>", a text that names no file.
+MikroshaFont ReadFontFile(const std::string& path, MachineId machine = MachineId::Mikrosha);
 
 }  // namespace mikropic

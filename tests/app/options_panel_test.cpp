@@ -1,6 +1,7 @@
 // The save options panel: the rules that enable its options, and Ok with the file it writes.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "tape/radio86_tape.h"
 #include "window_fixture.h"
 
 using namespace mikropic;
@@ -52,6 +54,7 @@ class OptionsPanelTest : public QObject {
     void okFailures();
     void okBeforeAnyPicture();
     void freeSizeSaveAfterStandardFit();
+    void machineChoice();
 
   private:
     // A window started in the test's folder with kTwoCellPicture opened and the options panel shown.
@@ -375,6 +378,34 @@ void OptionsPanelTest::freeSizeSaveAfterStandardFit() {
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("cell row %1, %2").arg(row).arg(difference)));
     }
     QCOMPARE(window->controls().sizeLabel->text(), QStringLiteral("128 : 50"));
+}
+
+// The Radio-86RK's file: the same screen as the Mikrosha's in its own format and extension, autostart greyed
+// (it has no display program yet), the choice remembered for the next window.
+void OptionsPanelTest::machineChoice() {
+    auto window = windowWithPicture();
+    QComboBox* machineBox = window->controls().machineBox;
+    QCOMPARE(machineBox->currentText(), QStringLiteral("Микроша"));
+    window->controls().standardScreenBox->setChecked(true);
+    QVERIFY(window->controls().autostartBox->isEnabled());
+    window->controls().okButton->click();
+    const QByteArray mikrosha = ReadFile(window->outputPath());
+    QCOMPARE(window->outputPath(), m_fixture->filePath(QStringLiteral("picture.rkm")));
+
+    window->controls().saveButton->click();
+    window->controls().autostartBox->setChecked(true);
+    machineBox->setCurrentIndex(machineBox->findText(QStringLiteral("Радио-86РК")));
+    QVERIFY(!window->controls().autostartBox->isEnabled());
+    QCOMPARE(window->outputPath(), m_fixture->filePath(QStringLiteral("picture.rk")));
+    window->controls().okButton->click();
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
+    const Bytes screen(mikrosha.constData() + 4, 2340);
+    const QString difference =
+        FirstByteDifference(asBytes(BuildRadio86TapeImage(0x76D0, screen)), ReadFile(window->outputPath()));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    DrivenWindow next;
+    QCOMPARE(next.controls().machineBox->currentText(), QStringLiteral("Радио-86РК"));
 }
 
 QTEST_MAIN(OptionsPanelTest)

@@ -228,7 +228,7 @@ void WindowTest::tabOrder() {
     } while (widget != window.controls().openButton);
     const QStringList expected = {"Button1", "Button2",   "Button3",   "Button4",   "Memo1",
                                   "Button5", "Button6",   "Edit1",     "CheckBox1", QStringLiteral("Черный"),
-                                  "Белый",   "CheckBox2", "CheckBox3", "CheckBox4"};
+                                  "Белый",   "CheckBox2", "CheckBox3", "CheckBox4", "MachineBox"};
     // The Mikrosha view's controls come after the design's.
     const QStringList mikroshaView = {
         "ScreenToggle",    "PrepareButton",    "AboutButton",    "BackgroundBox", "SizeBox",       "EvenLightBox",

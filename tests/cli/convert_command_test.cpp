@@ -21,6 +21,7 @@
 #include "support/bytes_matchers.h"
 #include "support/synthetic_font.h"
 #include "support/temporary_folder.h"
+#include "tape/radio86_tape.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_image.h"
 
@@ -399,6 +400,51 @@ TEST_F(CommandLineConvert, PreparesThePictureWhenAsked) {
     }
 }
 
+// The default extension follows the machine: .rk for the Radio-86RK's tape image, .rkm for the Mikrosha's.
+TEST_F(CommandLineConvert, DefaultOutputTakesTheMachinesExtension) {
+    const struct {
+        std::vector<std::string> machine;
+        const char* tapeImage;
+    } cases[] = {
+        {{}, "photo.rkm"},
+        {{"--machine", "mikrosha"}, "photo.rkm"},
+        {{"--machine", "radio86"}, "photo.rk"},
+        {{"--machine=radio86", "--standard-screen"}, "photo.rk"},
+    };
+    WriteBitmap(folder.file("photo.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0));
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"convert", folder.file("photo.bmp")};
+        arguments.insert(arguments.end(), c.machine.begin(), c.machine.end());
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ("Файл сохранен (" + folder.file(c.tapeImage) + ")\n", outcome.out) << c.tapeImage;
+        EXPECT_TRUE(std::filesystem::exists(folder.file(c.tapeImage))) << c.tapeImage;
+        std::filesystem::remove(folder.file(c.tapeImage));
+    }
+}
+
+// The Radio-86RK's file holds the very screen the Mikrosha's does, in its own format: the data with 00 00 E6
+// and the monitor's checksum behind them, and no grid size in a free-size file; its preview is the Mikrosha's.
+TEST_F(CommandLineConvert, WritesTheRadio86FormatAroundTheSameCells) {
+    const std::string golden = MIKROPIC_GOLDEN_DIR;
+    const std::string picture = golden + "/mixed-131x53.bmp";
+    const std::string mikrosha = folder.file("m.rkm");
+    const std::string radio86 = folder.file("r.rk");
+    ASSERT_EQ(0,
+              RunCli({"convert", picture, "--standard-screen", "--output", mikrosha, "--preview", folder.file("m.png")})
+                  .exitCode);
+    const Outcome outcome = RunCli({"convert", picture, "--standard-screen", "--machine", "radio86", "--output",
+                                    radio86, "--preview", folder.file("r.png")});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    const Bytes screen = ReadFile(mikrosha).substr(kHeaderLength, kStandardScreenLength);
+    EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(kStandardScreenAddress, screen), ReadFile(radio86)));
+    EXPECT_TRUE(SameBytes(ReadFile(folder.file("m.png")), ReadFile(folder.file("r.png"))));
+
+    const std::string free = folder.file("free.rk");
+    SaveTo(free, {"convert", picture, "--machine", "radio86", "--address", "4000"});
+    const Bytes cells = ReadFile(golden + "/mixed-free.rkm");
+    EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(0x4000, cells.substr(kHeaderLength, 66 * 27)), ReadFile(free)));
+}
+
 // A 2 × 2 black picture grows to 83 × 50 block pixels (250 dots square) in the middle of the white-bordered
 // area: block pixel columns 22 to 104, so cells 11 to 51 of every cell row are black and cell 52 has its left
 // half black.
@@ -589,6 +635,23 @@ TEST_F(FontCommands, ConvertWithAllGlyphsFindsTheGlyphsOfAPictureDrawnWithThem) 
     ASSERT_EQ(0, outcome.exitCode) << outcome.err;
     EXPECT_EQ(Saved(tape), outcome.out);
     EXPECT_TRUE(SameBytes(BuildTapeImage(0x4000, codes, {}, false, 4, 2), ReadFile(tape)));
+}
+
+// For the Radio-86RK the font is its one-page file: the same glyphs found, in its .rk format; preview of the
+// .rk file reads the font of its machine too, and the two-page file is refused for it.
+TEST_F(FontCommands, TheRadio86ReadsItsOnePageFont) {
+    const std::string page = folder.file("radio86.fnt");
+    WriteFile(page, test_support::SyntheticFontFile().substr(0, 1024));
+    const Bytes codes = ByteString({0x2F, 0x5C, 0x4F, 0x58, 0x28, 0x29, 0x17, 0x00});
+    WriteGlyphPicture(folder.file("drawn.png"), codes, 4);
+    const std::string tape = folder.file("drawn.rk");
+    SaveTo(tape, {"convert", folder.file("drawn.png"), "--machine", "radio86", "--glyphs", "all", "--font", page,
+                  "--address", "4000"});
+    EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(0x4000, codes), ReadFile(tape)));
+    EXPECT_EQ(0, RunCli({"preview", tape, "--output", folder.file("drawn-preview.png"), "--font", page}).exitCode);
+    const Outcome refused = RunCli({"preview", tape, "--output", folder.file("refused.png"), "--font", font});
+    EXPECT_EQ(1, refused.exitCode);
+    EXPECT_EQ("mikropic-cli: " + font + ": Not a Radio-86RK font: it holds 2048 bytes, not 1024.\n", refused.err);
 }
 
 // --resize fit scales to the standard screen's 384 × 250 dots: a white 768 × 100 picture becomes 384 × 50 dots,

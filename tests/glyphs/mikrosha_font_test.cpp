@@ -118,5 +118,22 @@ TEST(MikroshaFont, ListsEachDistinctGlyphByItsLowestCode) {
     EXPECT_EQ(font.distinctCodes(), expected);
 }
 
+// The Radio-86RK's character generator, as emulators keep it, is one page: the Mikrosha's page 0 alone reads as
+// the same glyphs, and a file of the other machine's size is refused in the machine's name.
+TEST(MikroshaFont, ReadsTheRadio86sOnePageFont) {
+    const Bytes pageZero = SyntheticFontFile().substr(0, kFontPageBytes);
+    const MikroshaFont font = MikroshaFont::fromFile(pageZero, MachineId::Radio86);
+    EXPECT_EQ(font.glyphs(), MikroshaFont::fromFile(SyntheticFontFile()).glyphs());
+    EXPECT_EQ(FontFileBytes(MachineId::Mikrosha), static_cast<std::size_t>(kFontFileBytes));
+    EXPECT_EQ(FontFileBytes(MachineId::Radio86), 1024u);
+    EXPECT_EQ(RefusalOf(pageZero), "Not a Mikrosha font: it holds 1024 bytes, not 2048");
+    try {
+        MikroshaFont::fromFile(SyntheticFontFile(), MachineId::Radio86);
+        ADD_FAILURE() << "a two-page file was taken for the Radio-86RK";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "Not a Radio-86RK font: it holds 2048 bytes, not 1024");
+    }
+}
+
 }  // namespace
 }  // namespace mikropic

@@ -255,6 +255,9 @@ CASES = [
     # Text on paper: the light evened out by hand, and by the automatic choice.
     ('page.png', ['--standard-screen', '--resize=fit', '--even-light', '--levels=auto', '--threshold=160']),
     ('page.png', ['--standard-screen', '--auto']),
+    # The Radio-86RK's .rk file: the same screen in its format, its preview, its sound at its monitor's speed.
+    ('mixed-131x53.bmp', ['--machine=radio86', '--standard-screen']),
+    ('astronaut-odd.png', ['--machine=radio86', '--address=1a2b', '--resize=fit', '--dither=atkinson']),
 ]
 
 # 16-bit PNG pictures: the pixels the command line reads, whatever the colour type, interlacing or transparency.
@@ -404,6 +407,8 @@ class WebPageTest(unittest.TestCase):
                 self.enabled('border-' + value).click()
             elif name == '--address':
                 self.type_into('address', value)
+            elif name == '--machine':
+                Select(self.element('machine')).select_by_value(value)
             elif name == '--resize' and value in ('fit', 'fill'):
                 Select(self.element('resize')).select_by_value(value)
             elif name == '--resize':
@@ -474,7 +479,8 @@ class WebPageTest(unittest.TestCase):
 
     def cli_outputs(self, picture, words, stem):
         """The command line's tape image, preview and sound, or for each what it said instead."""
-        tape = os.path.join(self.expected, stem + '.rkm')
+        extension = '.rk' if '--machine=radio86' in words else '.rkm'
+        tape = os.path.join(self.expected, stem + extension)
         finished = run_cli('convert', picture, '--output', tape, *words)
         self.assertEqual(0, finished.returncode, finished.stderr)
         told = [line[len(AUTO_TOLD):] for line in finished.stderr.splitlines() if line.startswith(AUTO_TOLD)]
@@ -490,11 +496,13 @@ class WebPageTest(unittest.TestCase):
         with open(tape, 'rb') as file:
             outputs['rkm'] = file.read()
         outputs['inspect'] = run_cli('inspect', tape).stdout
+        outputs['extension'] = extension
         return outputs
 
     def expect_same_outputs(self, expected, label, picture):
         name, tape = self.download('rkm')
-        self.assertEqual(os.path.splitext(os.path.basename(picture))[0] + '.rkm', name, label + ': the name')
+        self.assertEqual(os.path.splitext(os.path.basename(picture))[0] + expected['extension'], name,
+                         label + ': the name')
         self.assertEqual(expected['rkm'], tape, f'{label}: tape image {name}: ' +
                          first_difference(expected['rkm'], tape))
         notes = []
@@ -753,6 +761,12 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rkm')))
         self.assertEqual('mikropic-cli inspect inspected.rkm', self.element('command').text)
         self.expect_same_outputs(expected, 'inspected.rkm', 'inspected.rkm')
+        # A dropped .rk file is read as the Radio-86RK's.
+        expected = self.cli_outputs(self.pictures['astronaut-24.bmp'], ['--machine=radio86', '--standard-screen'],
+                                    'inspected')
+        self.load()
+        self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rk')))
+        self.expect_same_outputs(expected, 'inspected.rk', 'inspected.rk')
 
     def test_the_footer_acknowledges_libjpeg_and_links_to_the_licences_verbatim(self):
         # The module holds libjpeg-turbo as executable code: the IJG licence asks the page to say this, and the
