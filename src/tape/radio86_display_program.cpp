@@ -135,16 +135,19 @@ Bytes assemble(int origin, Radio86Display display) {
         p.op(MovAD);
         p.op(OraE);
         p.opWord(Jnz, blank);
-        // The monitor's own display set-up (F82D) with three values changed: reset the display controller for
+        // The monitor's own display set-up (F82D) with four values changed: reset the display controller for
         // 78 codes a row, 38 rows with one row of vertical retrace, 8 lines a row with the underline on the
-        // last, the monitor's cursor format; start it; at its next retrace point DMA channel 2 at the frame.
+        // last, lines counted from the row's first; start it; at its next retrace point DMA channel 2 at the
+        // frame.
         p.opWord(LxiH, kDisplayCommandPort);
         p.op(MviM, 0x00);  // reset: four parameters follow
         p.op(DcxH);        // the parameter port
         p.op(MviM, kScreenColumns - 1);
         p.op(MviM, kCompressedRows - 1);  // the top bits 00: one row of vertical retrace
         p.op(MviM, 0x77);                 // underline on line 7, lines 0..7
-        p.op(MviM, 0x93);                 // as the monitor sets it
+        // The monitor's 93 but for its top bit: the monitor offsets the line counter by one, which puts the glyph
+        // on lines 1..8 of its 10; rows of 8 lines need the glyph on lines 0..7.
+        p.op(MviM, 0x13);
         p.op(InxH);
         p.op(MviM, 0x27);  // start the display with the monitor's DMA bursts
         p.op(MovAM);       // reading the status clears a retrace flag left from before

@@ -142,8 +142,8 @@ TEST(Radio86DisplayProgram, CompressedShowsAFrameDirectlyBelowTheFileThenTheMoni
     // The copy also goes to the frame, and the 624 codes after the picture in it are cleared.
     EXPECT_TRUE(contains(ByteString({0x01, frame & 0xFF, frame >> 8})));
     EXPECT_TRUE(contains(ByteString({0x11, 0x70, 0x02})));
-    // Reset parameters: 78 codes, 38 rows, 8 lines a row, the monitor's cursor format.
-    EXPECT_TRUE(contains(ByteString({0x36, 0x00, 0x2B, 0x36, 0x4D, 0x36, 0x25, 0x36, 0x77, 0x36, 0x93})));
+    // Reset parameters: 78 codes, 38 rows, 8 lines a row, lines counted from the row's first (no offset).
+    EXPECT_TRUE(contains(ByteString({0x36, 0x00, 0x2B, 0x36, 0x4D, 0x36, 0x25, 0x36, 0x77, 0x36, 0x13})));
     // DMA channel 2 reads the frame, 2964 bytes.
     EXPECT_TRUE(contains(ByteString({0x2E, 0x04, 0x36, frame & 0xFF, 0x36, frame >> 8, 0x2C, 0x36, 0x93, 0x36, 0x4B})));
     // After the key, the monitor's own display again, then its warm start.
