@@ -63,11 +63,12 @@ void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out, s
     out << SavedMessage(path) << '\n';
 }
 
-// A tape image in one of the layouts; a file in none is refused with inspect's reason.
-Bytes readTapeImage(const std::string& path, Bytes (*read)(const std::string&) = ReadTapeImageFile) {
+// A tape image in one of the layouts of the command's machine; a file in none is refused with inspect's reason.
+Bytes readTapeImage(const CommandLine& command, Bytes (*read)(const std::string&) = ReadTapeImageFile) {
+    const std::string& path = command.tapeImagePath;
     return onFile(path, [&] {
         Bytes bytes = read(path);
-        InspectKnownTapeImage(bytes);
+        InspectKnownTapeImage(bytes, TapeMachineOf(command));
         return bytes;
     });
 }
@@ -98,11 +99,14 @@ void writePreview(const CommandLine& command, std::ostream& out, std::ostream& e
     requireDifferentFiles(command.tapeImagePath, previewPath);
     requireOtherThanFont(command, previewPath);
     const std::optional<MikroshaFont> font = fontOf(command);
-    const Bytes tapeImage = readTapeImage(command.tapeImagePath);
+    const Bytes tapeImage = readTapeImage(command);
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
     writeFile(
         previewPath,
-        onFile(command.tapeImagePath, [&] { return PngBytes(RenderScreenPreview(tapeImage, command.scale, glyphs)); }),
+        onFile(command.tapeImagePath,
+               [&] {
+                   return PngBytes(RenderScreenPreview(tapeImage, command.scale, glyphs, {}, TapeMachineOf(command)));
+               }),
         out, err);
 }
 
@@ -118,7 +122,7 @@ std::string litShare(const Bytes& image, int width, int height, const SaveOption
     int rows = size.height / 2;
     // A free-size file's rows are as long as the picture is wide; the screen's codes follow the display program.
     const auto stride = static_cast<std::size_t>(options.StandardScreen ? kScreenColumns : columns);
-    std::size_t first = kHeaderLength + (options.StandardScreen && options.Autostart ? kDisplayProgramLength : 0);
+    std::size_t first = kHeaderLength + (ShowsItself(options) ? kDisplayProgramLength : 0);
     if (options.StandardScreen) {
         columns = std::min(columns, kStandardPictureWidth / 2);
         rows = std::min(rows, kStandardPictureHeight / 2);
@@ -151,7 +155,8 @@ void warnOfAddressSpace(int columns, int rows, const CommandLine& command, const
     const auto start =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadAddressOf(command.options)) % kAddressSpace);
     if (RunsPastMemoryEnd(start, cells)) {
-        err << kProgramName << ": warning: " << outputPath << ": its " << RunPastMemoryText(start, cells)
+        err << kProgramName << ": warning: " << outputPath << ": its "
+            << RunPastMemoryText(start, cells, command.options.Machine)
             << "; a lower --address or a smaller picture keeps them within it\n"
             << std::flush;
     }
@@ -238,7 +243,8 @@ std::vector<std::string> convertPicture(Picture& picture, const CommandLine& com
     if (command.previewPath) {
         const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
         writeFile(*command.previewPath,
-                  PngBytes(RenderScreenPreview(conversion.tapeImage, kDefaultPreviewScale, glyphs, conversion.grid)),
+                  PngBytes(RenderScreenPreview(conversion.tapeImage, kDefaultPreviewScale, glyphs, conversion.grid,
+                                               command.options.Machine)),
                   out, err);
     }
     if (command.allGlyphs) {
@@ -267,7 +273,8 @@ std::vector<std::string> convertPicture(const CommandLine& command, const std::o
 }
 
 void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
-    const std::string outputPath = command.outputPath.value_or(TapeImagePathReplacingExtension(command.picturePath));
+    const std::string outputPath =
+        command.outputPath.value_or(TapeImagePathReplacingExtension(command.picturePath, command.options.Machine));
     requireDifferentFiles(command.picturePath, outputPath);
     requireOtherThanFont(command, outputPath);
     if (command.previewPath) {
@@ -287,14 +294,16 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
 }
 
 void inspect(const CommandLine& command, std::ostream& out) {
-    out << InspectionReport(InspectTapeImage(readTapeImage(command.tapeImagePath)));
+    out << InspectionReport(InspectTapeImage(readTapeImage(command), TapeMachineOf(command)));
 }
 
 void tape(const CommandLine& command, std::ostream& out, std::ostream& err) {
     requireDifferentFiles(command.tapeImagePath, *command.outputPath);
-    const Bytes tapeImage = readTapeImage(command.tapeImagePath, ReadTapeImageForSound);
-    writeFile(*command.outputPath,
-              onFile(command.tapeImagePath, [&] { return TapeAudioWav(tapeImage, command.audio); }), out, err);
+    const Bytes tapeImage = readTapeImage(command, ReadTapeImageForSound);
+    TapeAudioOptions audio = command.audio;
+    audio.machine = TapeMachineOf(command);
+    writeFile(*command.outputPath, onFile(command.tapeImagePath, [&] { return TapeAudioWav(tapeImage, audio); }), out,
+              err);
 }
 
 void run(const CommandLine& command, std::ostream& out, std::ostream& err) {

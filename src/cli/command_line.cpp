@@ -44,7 +44,21 @@ void readConvertOption(const Argument& argument, ArgumentReader& reader, Command
     }
 }
 
+// --machine for the commands that read a tape image; false for any other option.
+bool readTapeMachine(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
+    if (argument.name != "--machine") {
+        return false;
+    }
+    ConvertSettings settings;
+    ReadConvertSetting(argument, reader, settings);
+    command.tapeMachine = settings.options.Machine;
+    return true;
+}
+
 void readPreviewOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
+    if (readTapeMachine(argument, reader, command)) {
+        return;
+    }
     if (argument.name == "--output") {
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--scale") {
@@ -57,6 +71,9 @@ void readPreviewOption(const Argument& argument, ArgumentReader& reader, Command
 }
 
 void readTapeOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
+    if (readTapeMachine(argument, reader, command)) {
+        return;
+    }
     if (argument.name == "--output") {
         command.outputPath = reader.valueFor(argument);
     } else if (argument.name == "--rate") {
@@ -70,8 +87,10 @@ void readTapeOption(const Argument& argument, ArgumentReader& reader, CommandLin
     }
 }
 
-void readInspectOption(const Argument& argument, ArgumentReader&, CommandLine&) {
-    RefuseUnknownOption(argument);
+void readInspectOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
+    if (!readTapeMachine(argument, reader, command)) {
+        RefuseUnknownOption(argument);
+    }
 }
 
 // How one command reads its words: the file it works on and its options.
@@ -161,11 +180,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     throw UsageError("unknown command '" + command + "'");
 }
 
+MachineId TapeMachineOf(const CommandLine& command) {
+    return command.tapeMachine.value_or(MachineOfTapePath(command.tapeImagePath).value_or(MachineId::Mikrosha));
+}
+
 std::string UsageText() {
     return R"(Usage: mikropic-cli convert PICTURE [OPTION...]
        mikropic-cli preview TAPE.rkm --output PICTURE.png [--scale N] [--font FILE]
-       mikropic-cli inspect TAPE.rkm
+                            [--machine M]
+       mikropic-cli inspect TAPE.rkm [--machine M]
        mikropic-cli tape TAPE.rkm --output SOUND.wav [--rate HZ] [--invert]
+                         [--machine M]
        mikropic-cli --help | --version
 
 Turns a picture into a tape image for the Mikrosha, exactly as the mikropic
@@ -175,9 +200,14 @@ its name. Every 2 x 2 pixels become one block character; only pure black
 pixels stay dark, so a photo needs --dither or --threshold.
 
 Options of convert:
+  --machine mikrosha|radio86
+                         the machine the file is for (default mikrosha): the
+                         Mikrosha's tape image (.rkm) or the Radio-86RK's (.rk,
+                         with the monitor's checksum; it loads with I and has no
+                         display program yet, so no --autostart)
   --output PATH          where to write the tape image ("-": standard output); by
                          default the picture's path with its extension replaced
-                         by ".rkm"
+                         by the machine's, ".rkm" or ".rk"
   --address HEX          load address in hexadecimal, up to eight significant
                          digits, kept modulo 10000 (default 0000); not with
                          --standard-screen, which always loads at 76D0
@@ -249,12 +279,19 @@ Options of preview:
   --font FILE            draw every glyph as this font file draws it, instead
                          of letters as grey outlines
 
+preview, inspect and tape read a .rk or .rkr file as the Radio-86RK's tape
+image and any other as the Mikrosha's; --machine mikrosha|radio86 says which.
+A Radio-86RK file whose length, closing bytes or checksum do not fit its range
+is refused.
+
 inspect prints the file's layout, its addresses, its grid and every fault.
 
 Options of tape:
   --output PATH          the WAV file to write (16-bit mono PCM; "-": standard
                          output)
   --rate HZ              samples per second, 8000 to 192000 (default 44100)
+                         (the signal is timed for the machine's monitor: a bit
+                         of 1 ms on the Mikrosha, 1/1100 s on the Radio-86RK)
   --invert               invert the signal, for a playback chain that inverts
                          it back (the other remedy is convert --inverted-tape)
 

@@ -23,7 +23,7 @@ struct CommandLine : ConvertSettings {
     Action action = Action::Help;
     std::string picturePath;                // convert
     std::string tapeImagePath;              // preview, inspect, tape
-    std::optional<std::string> outputPath;  // unset: convert replaces the picture's extension by "rkm"
+    std::optional<std::string> outputPath;  // unset: convert replaces the picture's extension by the machine's
     // convert, opt-in: a preview written beside; whether warnings and the automatic choice are left unsaid.
     std::optional<std::string> previewPath;
     bool quiet = false;
@@ -33,7 +33,13 @@ struct CommandLine : ConvertSettings {
     int scale = kDefaultPreviewScale;
     // tape
     TapeAudioOptions audio;
+    // preview, inspect and tape: the machine --machine names, else the one the tape image's extension belongs to
+    std::optional<MachineId> tapeMachine;
 };
+
+// The machine whose tape format preview, inspect and tape read the file in: --machine's, else the one its
+// extension belongs to (.rk and .rkr the Radio-86RK, .rkm the Mikrosha), else the Mikrosha.
+MachineId TapeMachineOf(const CommandLine& command);
 
 // Reads the arguments after the program name. Throws UsageError; what() says why, for the first line of the
 // usage message.

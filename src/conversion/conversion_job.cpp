@@ -24,7 +24,7 @@ std::string settleAddressText(const SaveOptions& options, ConversionHost& host) 
         host.setAddressText(field);
     }
     if (options.StandardScreen) {
-        field = HexText(kStandardScreenAddress);
+        field = HexText(Machine(options.Machine).screenAddress);
         host.setAddressText(field);
     }
     return std::string(TrimBlanks(field));
@@ -35,7 +35,8 @@ Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOpti
                  const DisplayPrograms& programs, ConversionHost& host) {
     const std::int32_t address = ParseHexText(settleAddressText(options, host));
     const Bytes displayProgram = SelectDisplayProgram(options, programs);
-    return BuildTapeImage(address, screenBlock, displayProgram, options.StandardScreen, columns, rows);
+    return BuildMachineTapeImage(options.Machine, address, screenBlock, displayProgram, options.StandardScreen, columns,
+                                 rows);
 }
 
 Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {

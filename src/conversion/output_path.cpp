@@ -33,16 +33,17 @@ std::size_t nameStart(std::string_view path) {
 
 }  // namespace
 
-std::string TapeImagePathReplacingLastThree(std::string_view picturePath) {
+std::string TapeImagePathReplacingLastThree(std::string_view picturePath, MachineId machine) {
     return std::string(picturePath.substr(0, lengthWithoutLastCharacters(picturePath, kReplacedCharacterCount))) +
-           "rkm";
+           std::string(Machine(machine).extension);
 }
 
-std::string TapeImagePathReplacingExtension(std::string_view picturePath) {
+std::string TapeImagePathReplacingExtension(std::string_view picturePath, MachineId machine) {
     const std::size_t start = nameStart(picturePath);
     const std::size_t dot = picturePath.rfind('.');
     const bool hasExtension = dot != std::string_view::npos && dot > start;
-    return std::string(picturePath.substr(0, hasExtension ? dot : picturePath.size())) + ".rkm";
+    return std::string(picturePath.substr(0, hasExtension ? dot : picturePath.size())) + "." +
+           std::string(Machine(machine).extension);
 }
 
 std::string DefaultTapeImagePath(std::string_view startupFolder, char separator) {

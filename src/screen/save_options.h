@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "screen/machine.h"
+
 namespace mikropic {
 
 // The border around the standard screen's picture area; the values are the radio group's item indices.
@@ -14,16 +16,24 @@ struct SaveOptions {
     BorderChoice Border = BorderChoice::Black;
     bool Autostart = false;
     bool CompressLines = false;
+    // The machine the file is for: its tape format, its extension and its display programs.
+    MachineId Machine = MachineId::Mikrosha;
 };
 
-// Whether the file shows itself when loaded: standard screen, picture program and autostart all set.
-constexpr bool ShowsItself(const SaveOptions& options) {
-    return options.StandardScreen && options.Autostart;
+// Whether the machine has a display program that a file can carry.
+inline bool HasDisplayPrograms(MachineId machine) {
+    return Machine(machine).displayPrograms != DisplayProgramSet::None;
+}
+
+// Whether the file shows itself when loaded: standard screen, picture program and autostart all set, on a
+// machine with a display program.
+inline bool ShowsItself(const SaveOptions& options) {
+    return options.StandardScreen && options.Autostart && HasDisplayPrograms(options.Machine);
 }
 
 // Whether the file shows itself with the compressed display program (rows of 8 lines): standard screen,
 // picture program, autostart and compress lines all set.
-constexpr bool ShowsCompressedLines(const SaveOptions& options) {
+inline bool ShowsCompressedLines(const SaveOptions& options) {
     return ShowsItself(options) && options.CompressLines;
 }
 

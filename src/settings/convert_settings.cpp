@@ -19,6 +19,13 @@ BorderChoice parseBorder(const std::string& value) {
     throw UsageError("--border takes black or white, not '" + value + "'");
 }
 
+MachineId parseMachine(const std::string& value) {
+    if (const std::optional<MachineId> machine = MachineNamed(value)) {
+        return *machine;
+    }
+    throw UsageError("--machine takes " + MachineOptionNames() + ", not '" + value + "'");
+}
+
 constexpr int kHexDigitsOfColour = 6;
 
 bool isHexDigit(char character) {
@@ -162,6 +169,8 @@ struct Requirement {
 constexpr Requirement kRequirements[] = {
     {"--autostart", [](const ConvertSettings& s, const GivenOptions&) { return s.options.StandardScreen; },
      "--autostart needs --standard-screen"},
+    {"--autostart", [](const ConvertSettings& s, const GivenOptions&) { return HasDisplayPrograms(s.options.Machine); },
+     "--autostart needs a display program, which --machine radio86 does not have yet"},
     {"--compress-lines", [](const ConvertSettings& s, const GivenOptions&) { return s.options.Autostart; },
      "--compress-lines needs --autostart"},
     {"--inverted-tape", [](const ConvertSettings& s, const GivenOptions&) { return s.options.Autostart; },
@@ -293,6 +302,8 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
     } else if (argument.name == "--auto") {
         RequireNoValue(argument);
         settings.autoPreparation = true;
+    } else if (argument.name == "--machine") {
+        options.Machine = parseMachine(reader.valueFor(argument));
     } else if (argument.name == "--glyphs") {
         settings.allGlyphs = parseGlyphs(reader.valueFor(argument));
     } else {
@@ -366,6 +377,7 @@ OptionsEnabled EnabledOptions(const ConvertSettings& ticks) {
     if (ticks.options.CompressLines) {
         words.emplace_back("--compress-lines");
     }
+    words.emplace_back("--machine=" + std::string(Machine(ticks.options.Machine).optionName));
     if (ticks.preparation.resize == ResizeMode::StandardScreen) {
         words.emplace_back("--resize=fit");
     } else if (ticks.preparation.resize == ResizeMode::StandardScreenFill) {

@@ -1,5 +1,6 @@
 #include "tape/screen_preview.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,18 +105,20 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
 }
 
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font,
-                                  std::optional<CellGrid> writtenGrid) {
-    const TapeInspection inspection = InspectKnownTapeImage(tapeImage);
+                                  std::optional<CellGrid> writtenGrid, MachineId machine) {
+    const TapeInspection inspection = InspectKnownTapeImage(tapeImage, machine);
+    // A grid whose last row the cells do not fill (a Radio-86RK free-size file's) ends with the data.
     const std::string_view screen(
         tapeImage.data() + inspection.screenOffset,
-        static_cast<std::size_t>(inspection.columns) * static_cast<std::size_t>(inspection.rows));
+        std::min(static_cast<std::size_t>(inspection.columns) * static_cast<std::size_t>(inspection.rows),
+                 inspection.dataLength));
     if (inspection.layout == TapeLayout::AutostartCompressed) {
         // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
         // the screen itself is known, so they are drawn dark.
         return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, kCompressedScreenMode, scale, font);
     }
     if (inspection.layout == TapeLayout::FreeSize && writtenGrid &&
-        std::int64_t{writtenGrid->columns} * writtenGrid->rows == std::int64_t{inspection.columns} * inspection.rows) {
+        std::int64_t{writtenGrid->columns} * writtenGrid->rows == static_cast<std::int64_t>(screen.size())) {
         return RenderScreen(screen, writtenGrid->columns, writtenGrid->rows, kNormalScreenMode, scale, font);
     }
     return RenderScreen(screen, inspection.columns, inspection.rows, kNormalScreenMode, scale, font);

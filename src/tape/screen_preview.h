@@ -7,6 +7,7 @@
 #include "core/bytes.h"
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
+#include "screen/machine.h"
 
 namespace mikropic {
 
@@ -44,10 +45,11 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
 
 // What the Mikrosha shows for a tape image: free-size files as their grid in the normal mode; standard-screen
 // and plain autostart files as 78 × 30 rows of 10 lines; compressed autostart files as 78 × 38 rows of 8
-// lines; each cell drawn as RenderScreen draws it, with the font's glyphs when one is given. Throws Error with
+// lines; each cell drawn as RenderScreen draws it, with the font's glyphs when one is given; the bytes read in
+// the machine's tape format, a Radio-86RK free-size file in rows of the screen's width. Throws Error with
 // the inspection's reason for a file in no layout. A free-size file is drawn
 // with writtenGrid when given and it holds the file's cells.
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale = 2, const FontGlyphs* font = nullptr,
-                                  std::optional<CellGrid> writtenGrid = {});
+                                  std::optional<CellGrid> writtenGrid = {}, MachineId machine = MachineId::Mikrosha);
 
 }  // namespace mikropic

@@ -47,8 +47,8 @@ Bytes tapeBytes(const Bytes& file) {
 
 // Where half-bit k begins, counted in samples from the leader's start: rounded from the exact time, so that
 // rounding never adds up along the file.
-std::int64_t halfBitStart(std::int64_t halfBit, int sampleRate) {
-    return (halfBit * sampleRate + kTapeHalfBitsPerSecond / 2) / kTapeHalfBitsPerSecond;
+std::int64_t halfBitStart(std::int64_t halfBit, int sampleRate, int halfBitsPerSecond) {
+    return (halfBit * sampleRate + halfBitsPerSecond / 2) / halfBitsPerSecond;
 }
 
 // The level of each half-bit, in order: a 1 bit is high then low, a 0 bit low then high.
@@ -74,6 +74,7 @@ std::string TapeFileTooLongText(std::uint64_t size) {
 
 Bytes TapeAudioWav(const Bytes& file, const TapeAudioOptions& options) {
     const int rate = options.sampleRate;
+    const int halfBitsPerSecond = Machine(options.machine).tapeHalfBitsPerSecond;
     if (rate < kLowestTapeSampleRate || rate > kHighestTapeSampleRate) {
         throw Error("The sample rate must be " + std::to_string(kLowestTapeSampleRate) + " to " +
                     std::to_string(kHighestTapeSampleRate) + " Hz");
@@ -83,7 +84,7 @@ Bytes TapeAudioWav(const Bytes& file, const TapeAudioOptions& options) {
     }
     const std::vector<bool> levels = halfBitLevels(tapeBytes(file));
     const std::int64_t silence = std::int64_t{rate} * kTapeSilenceMilliseconds / 1000;
-    const std::int64_t signal = halfBitStart(static_cast<std::int64_t>(levels.size()), rate);
+    const std::int64_t signal = halfBitStart(static_cast<std::int64_t>(levels.size()), rate, halfBitsPerSecond);
     const auto samples = static_cast<std::uint32_t>(2 * silence + signal);
 
     const int high = options.inverted ? -kTapeAmplitude : kTapeAmplitude;
@@ -94,7 +95,8 @@ Bytes TapeAudioWav(const Bytes& file, const TapeAudioOptions& options) {
     for (std::size_t k = 0; k < levels.size(); ++k) {
         const auto level = static_cast<std::uint16_t>(levels[k] ? high : -high);
         const auto halfBit = static_cast<std::int64_t>(k);
-        for (std::int64_t s = halfBitStart(halfBit, rate); s < halfBitStart(halfBit + 1, rate); ++s) {
+        for (std::int64_t s = halfBitStart(halfBit, rate, halfBitsPerSecond);
+             s < halfBitStart(halfBit + 1, rate, halfBitsPerSecond); ++s) {
             appendLittleEndian(wav, level, kBytesPerSample);
         }
     }

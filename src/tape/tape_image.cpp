@@ -1,6 +1,10 @@
 #include "tape/tape_image.h"
 
+#include <cassert>
+
+#include "core/error.h"
 #include "core/hex_text.h"
+#include "tape/radio86_tape.h"
 
 namespace mikropic {
 
@@ -35,6 +39,21 @@ Bytes BuildTapeImage(std::int32_t address, const Bytes& screenBlock, const Bytes
     }
     image.append(kClosingLength, '\0');
     return image;
+}
+
+Bytes BuildMachineTapeImage(MachineId machine, std::int32_t address, const Bytes& screenBlock,
+                            const Bytes& displayProgram, bool standardScreen, int columns, int rows) {
+    switch (Machine(machine).tapeFormat) {
+        case TapeFormat::Radio86:
+            assert(displayProgram.empty());
+            if (screenBlock.empty()) {
+                throw Error("A " + std::string(Machine(machine).name) + " tape image holds at least one cell");
+            }
+            return BuildRadio86TapeImage(address, screenBlock);
+        case TapeFormat::Mikrosha:
+            break;
+    }
+    return BuildTapeImage(address, screenBlock, displayProgram, standardScreen, columns, rows);
 }
 
 }  // namespace mikropic

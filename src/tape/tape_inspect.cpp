@@ -7,6 +7,7 @@
 
 #include "core/error.h"
 #include "tape/display_programs.h"
+#include "tape/radio86_tape.h"
 #include "tape/tape_image.h"
 #include "tape/tape_layout.h"
 
@@ -265,7 +266,10 @@ std::string dataLine(const TapeInspection& inspection) {
 std::string gridLine(const TapeInspection& inspection) {
     std::string line =
         "grid: " + std::to_string(inspection.columns) + " x " + std::to_string(inspection.rows) + " cells";
-    if (inspection.layout == TapeLayout::FreeSize) {
+    if (inspection.layout == TapeLayout::FreeSize && Machine(inspection.machine).tapeFormat == TapeFormat::Radio86) {
+        line += " (the format keeps no grid size: " + std::to_string(inspection.dataLength) + " cell codes, drawn " +
+                std::to_string(inspection.columns) + " to a row)";
+    } else if (inspection.layout == TapeLayout::FreeSize) {
         line += " (grid-size bytes " + byteText(inspection.columnsByte) + " " + byteText(inspection.rowsByte) + ")";
     } else if (inspection.layout == TapeLayout::AutostartCompressed) {
         line += ", shown as 38 rows of 8 lines";
@@ -273,9 +277,75 @@ std::string gridLine(const TapeInspection& inspection) {
     return line;
 }
 
+// Behind the Radio-86RK's loaded bytes: 00 00 E6, then the checksum high byte first.
+constexpr unsigned char kRadio86Closing[] = {0x00, 0x00, 0xE6};
+constexpr std::size_t kRadio86TrailerLength = sizeof kRadio86Closing + 2;
+constexpr std::size_t kShortestRadio86ImageLength = kHeaderLength + 1 + kRadio86TrailerLength;
+
+// The reason the bytes cannot be a Radio-86RK file for their range, or empty when they can.
+std::string radio86Refusal(const Bytes& image, std::size_t range) {
+    if (image.size() != kHeaderLength + range + kRadio86TrailerLength) {
+        return "length " + std::to_string(image.size()) + " does not fit the range " +
+               addressText(addressAt(image, 0)) + ".." + addressText(addressAt(image, 2)) + ", which needs " +
+               std::to_string(kHeaderLength + range + kRadio86TrailerLength) + " bytes";
+    }
+    const std::size_t closing = kHeaderLength + range;
+    for (std::size_t k = 0; k < sizeof kRadio86Closing; ++k) {
+        if (byteAt(image, closing + k) != kRadio86Closing[k]) {
+            return "the bytes after the data are " + byteText(byteAt(image, closing)) + " " +
+                   byteText(byteAt(image, closing + 1)) + " " + byteText(byteAt(image, closing + 2)) + ", not 00 00 E6";
+        }
+    }
+    const std::uint16_t stored = addressAt(image, closing + sizeof kRadio86Closing);
+    const std::uint16_t sum = Radio86Checksum(image.substr(kHeaderLength, range));
+    if (stored != sum) {
+        return "the checksum is " + addressText(stored) + ", but the data sum to " + addressText(sum);
+    }
+    return {};
+}
+
+TapeInspection inspectRadio86(const Bytes& image) {
+    const MachineDescription& machine = Machine(MachineId::Radio86);
+    if (image.size() < kShortestRadio86ImageLength) {
+        TapeInspection inspection =
+            noLayout(image, "too short: " + std::to_string(image.size()) + " bytes, a tape image has at least " +
+                                std::to_string(kShortestRadio86ImageLength));
+        inspection.machine = machine.id;
+        return inspection;
+    }
+    TapeInspection inspection = headerOf(image);
+    inspection.machine = machine.id;
+    const std::size_t range = rangeLength(inspection.startAddress, inspection.endAddress);
+    inspection.reason = radio86Refusal(image, range);
+    if (!inspection.reason.empty()) {
+        return inspection;
+    }
+    inspection.checksum = addressAt(image, image.size() - 2);
+    inspection.dataLength = range;
+    inspection.screenOffset = kHeaderLength;
+    inspection.columns = machine.screenColumns;
+    const auto screenLength = static_cast<std::size_t>(machine.screenColumns) * machine.screenRows;
+    if (inspection.startAddress == machine.screenAddress && range == screenLength) {
+        inspection.layout = TapeLayout::StandardScreen;
+        inspection.rows = machine.screenRows;
+        return inspection;
+    }
+    inspection.layout = TapeLayout::FreeSize;
+    inspection.rows = static_cast<int>((range + inspection.columns - 1) / inspection.columns);
+    if (RunsPastMemoryEnd(inspection.startAddress, static_cast<std::int64_t>(range))) {
+        inspection.warnings.push_back(
+            "the " + RunPastMemoryText(inspection.startAddress, static_cast<std::int64_t>(range), machine.id) +
+            ": the header's range wraps round to 0000");
+    }
+    return inspection;
+}
+
 }  // namespace
 
-TapeInspection InspectTapeImage(const Bytes& image) {
+TapeInspection InspectTapeImage(const Bytes& image, MachineId machine) {
+    if (Machine(machine).tapeFormat == TapeFormat::Radio86) {
+        return inspectRadio86(image);
+    }
     if (image.size() < kShortestImageLength) {
         return noLayout(image, "too short: " + std::to_string(image.size()) + " bytes, a tape image has at least " +
                                    std::to_string(kShortestImageLength));
@@ -309,17 +379,17 @@ bool RunsPastMemoryEnd(std::int64_t start, std::int64_t cells) {
     return start + cells > static_cast<std::int64_t>(kAddressSpace);
 }
 
-std::string RunPastMemoryText(std::int64_t start, std::int64_t cells) {
+std::string RunPastMemoryText(std::int64_t start, std::int64_t cells, MachineId machine) {
     return std::to_string(cells) + " cells from " + addressText(static_cast<std::size_t>(start)) +
-           " run past FFFF, the end of the Mikrosha's memory";
+           " run past FFFF, the end of the " + std::string(Machine(machine).name) + "'s memory";
 }
 
 std::string NoLayoutMessage(const TapeInspection& inspection) {
-    return "Not a Mikrosha tape image: " + inspection.reason;
+    return "Not a " + std::string(Machine(inspection.machine).name) + " tape image: " + inspection.reason;
 }
 
-TapeInspection InspectKnownTapeImage(const Bytes& image) {
-    TapeInspection inspection = InspectTapeImage(image);
+TapeInspection InspectKnownTapeImage(const Bytes& image, MachineId machine) {
+    TapeInspection inspection = InspectTapeImage(image, machine);
     if (inspection.layout == TapeLayout::None) {
         throw Error(NoLayoutMessage(inspection));
     }
@@ -331,6 +401,9 @@ std::string InspectionReport(const TapeInspection& inspection) {
         return NoLayoutMessage(inspection) + "\n";
     }
     std::string report;
+    if (inspection.machine != MachineId::Mikrosha) {
+        report += "machine: " + std::string(Machine(inspection.machine).name) + "\n";
+    }
     report += "layout: " + layoutName(inspection.layout) + "\n";
     report += "start address: " + addressText(inspection.startAddress) + "\n";
     report += "end address: " + addressText(inspection.endAddress) + "\n";
@@ -338,6 +411,9 @@ std::string InspectionReport(const TapeInspection& inspection) {
     report += gridLine(inspection) + "\n";
     if (inspection.polarityFlag) {
         report += "tape-polarity flag: " + polarityText(*inspection.polarityFlag) + "\n";
+    }
+    if (inspection.checksum) {
+        report += "checksum: " + addressText(*inspection.checksum) + " (matches the data)\n";
     }
     for (const std::string& warning : inspection.warnings) {
         report += "warning: " + warning + "\n";

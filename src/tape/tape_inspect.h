@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "screen/machine.h"
 
 namespace mikropic {
 
@@ -21,6 +22,8 @@ enum class TapeLayout {
 
 // What a tape image holds, read back from its bytes alone.
 struct TapeInspection {
+    // The machine whose tape format the bytes were read in.
+    MachineId machine = MachineId::Mikrosha;
     TapeLayout layout = TapeLayout::None;
     // Why the bytes fit no layout, one line; empty when they fit one.
     std::string reason;
@@ -40,31 +43,35 @@ struct TapeInspection {
     std::uint8_t rowsByte = 0;
     // Autostart only: the byte at 762E.
     std::optional<std::uint8_t> polarityFlag;
+    // The monitor's checksum the file carries, in a format that has one (the Radio-86RK's).
+    std::optional<std::uint16_t> checksum;
     // Everything that is not as the converter writes it, or that keeps the file from loading or starting;
     // one line each.
     std::vector<std::string> warnings;
 };
 
-// Finds the layout of any bytes and checks them against it. Never throws on any input and reads no byte
-// outside the sequence.
-TapeInspection InspectTapeImage(const Bytes& image);
+// Finds the layout of any bytes in the machine's tape format and checks them against it. Never throws on any
+// input and reads no byte outside the sequence. A Radio-86RK file has no grid size: one that is not the
+// standard screen is taken as free size in rows of the screen's width; a file whose length, closing bytes or
+// checksum do not fit its range is in no layout.
+TapeInspection InspectTapeImage(const Bytes& image, MachineId machine = MachineId::Mikrosha);
 
 // Whether cells loaded from start (0..FFFF) run past FFFF, where the loader's address wraps round to 0000.
 bool RunsPastMemoryEnd(std::int64_t start, std::int64_t cells);
 
-// "<cells> cells from <start> run past FFFF, the end of the Mikrosha's memory", what inspect and convert say of
-// such cells; start as four hex digits.
-std::string RunPastMemoryText(std::int64_t start, std::int64_t cells);
+// "<cells> cells from <start> run past FFFF, the end of the <machine>'s memory", what inspect and convert say
+// of such cells; start as four hex digits.
+std::string RunPastMemoryText(std::int64_t start, std::int64_t cells, MachineId machine = MachineId::Mikrosha);
 
-// "Not a Mikrosha tape image: <reason>", what the tools say about bytes in no layout.
+// "Not a <machine> tape image: <reason>", what the tools say about bytes in no layout.
 std::string NoLayoutMessage(const TapeInspection& inspection);
 
 // The inspection of bytes that the tools take as a tape image: preview, inspect and tape all refuse the same
 // files. Throws Error(NoLayoutMessage) for bytes in no layout.
-TapeInspection InspectKnownTapeImage(const Bytes& image);
+TapeInspection InspectKnownTapeImage(const Bytes& image, MachineId machine = MachineId::Mikrosha);
 
 // The inspection as text for a person, one fact per line and a closing "consistent: yes" or "consistent: no";
-// for bytes in no layout the single line of NoLayoutMessage.
+// for bytes in no layout the single line of NoLayoutMessage. A machine other than the Mikrosha is named first.
 std::string InspectionReport(const TapeInspection& inspection);
 
 }  // namespace mikropic

@@ -178,6 +178,34 @@ TEST(ParseCommandLine, GlyphsAndFont) {
     EXPECT_FALSE(ParseCommandLine({"preview", "a.rkm", "--output", "a.png"}).fontPath.has_value());
 }
 
+// The tools read a tape image in the format of the machine --machine names, else of its extension's machine.
+TEST(ParseCommandLine, TheToolsTakeTheMachineOrTellItByTheExtension) {
+    const struct {
+        std::vector<std::string> arguments;
+        MachineId machine;
+    } cases[] = {
+        {{"inspect", "a.rkm"}, MachineId::Mikrosha},
+        {{"inspect", "a.rk"}, MachineId::Radio86},
+        {{"inspect", "a.RKR"}, MachineId::Radio86},
+        {{"inspect", "a.bin"}, MachineId::Mikrosha},
+        {{"inspect", "a.rkm", "--machine", "radio86"}, MachineId::Radio86},
+        {{"inspect", "--machine=mikrosha", "a.rk"}, MachineId::Mikrosha},
+        {{"preview", "a.rk", "--output", "a.png"}, MachineId::Radio86},
+        {{"preview", "a.rk", "--output", "a.png", "--machine", "mikrosha"}, MachineId::Mikrosha},
+        {{"tape", "a.bin", "--output", "a.wav", "--machine", "radio86"}, MachineId::Radio86},
+        {{"tape", "a.rk", "--output", "a.wav"}, MachineId::Radio86},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.machine, TapeMachineOf(ParseCommandLine(c.arguments))) << c.arguments[1];
+    }
+    try {
+        ParseCommandLine({"inspect", "a.rk", "--machine", "radio"});
+        ADD_FAILURE() << "an unknown machine was taken";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ("--machine takes mikrosha or radio86, not 'radio'", error.what());
+    }
+}
+
 TEST(ParseCommandLine, PreviewInspectAndTapeTakeATapeImage) {
     const CommandLine preview = ParseCommandLine({"preview", "a.rkm", "--output", "a.png", "--scale", "3"});
     EXPECT_EQ(CommandLine::Action::Preview, preview.action);
@@ -338,6 +366,8 @@ TEST(UsageText, NamesEveryOptionAndExitCode) {
                              "--glyphs",
                              "--font",
                              "--background",
+                             "--machine",
+                             "mikrosha|radio86",
                              "--version",
                              "preview TAPE.rkm",
                              "inspect TAPE.rkm",

@@ -20,6 +20,7 @@
 #include "support/bytes_matchers.h"
 #include "support/synthetic_font.h"
 #include "support/temporary_folder.h"
+#include "tape/radio86_tape.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_image.h"
 
@@ -396,6 +397,51 @@ TEST_F(CommandLineConvert, PreparesThePictureWhenAsked) {
         SaveTo(tape, c.arguments);
         EXPECT_TRUE(SameBytes(c.bytes, ReadFile(tape))) << c.arguments.back();
     }
+}
+
+// The default extension follows the machine: .rk for the Radio-86RK's tape image, .rkm for the Mikrosha's.
+TEST_F(CommandLineConvert, DefaultOutputTakesTheMachinesExtension) {
+    const struct {
+        std::vector<std::string> machine;
+        const char* tapeImage;
+    } cases[] = {
+        {{}, "photo.rkm"},
+        {{"--machine", "mikrosha"}, "photo.rkm"},
+        {{"--machine", "radio86"}, "photo.rk"},
+        {{"--machine=radio86", "--standard-screen"}, "photo.rk"},
+    };
+    WriteBitmap(folder.file("photo.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0));
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"convert", folder.file("photo.bmp")};
+        arguments.insert(arguments.end(), c.machine.begin(), c.machine.end());
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ("Файл сохранен (" + folder.file(c.tapeImage) + ")\n", outcome.out) << c.tapeImage;
+        EXPECT_TRUE(std::filesystem::exists(folder.file(c.tapeImage))) << c.tapeImage;
+        std::filesystem::remove(folder.file(c.tapeImage));
+    }
+}
+
+// The Radio-86RK's file holds the very screen the Mikrosha's does, in its own format: the data with 00 00 E6
+// and the monitor's checksum behind them, and no grid size in a free-size file; its preview is the Mikrosha's.
+TEST_F(CommandLineConvert, WritesTheRadio86FormatAroundTheSameCells) {
+    const std::string golden = MIKROPIC_GOLDEN_DIR;
+    const std::string picture = golden + "/mixed-131x53.bmp";
+    const std::string mikrosha = folder.file("m.rkm");
+    const std::string radio86 = folder.file("r.rk");
+    ASSERT_EQ(0,
+              RunCli({"convert", picture, "--standard-screen", "--output", mikrosha, "--preview", folder.file("m.png")})
+                  .exitCode);
+    const Outcome outcome = RunCli({"convert", picture, "--standard-screen", "--machine", "radio86", "--output",
+                                    radio86, "--preview", folder.file("r.png")});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    const Bytes screen = ReadFile(mikrosha).substr(kHeaderLength, kStandardScreenLength);
+    EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(kStandardScreenAddress, screen), ReadFile(radio86)));
+    EXPECT_TRUE(SameBytes(ReadFile(folder.file("m.png")), ReadFile(folder.file("r.png"))));
+
+    const std::string free = folder.file("free.rk");
+    SaveTo(free, {"convert", picture, "--machine", "radio86", "--address", "4000"});
+    const Bytes cells = ReadFile(golden + "/mixed-free.rkm");
+    EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(0x4000, cells.substr(kHeaderLength, 66 * 27)), ReadFile(free)));
 }
 
 // A 2 × 2 black picture grows to 83 × 50 block pixels (250 dots square) in the middle of the white-bordered

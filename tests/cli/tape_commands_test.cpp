@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 #include "tape/display_programs.h"
+#include "tape/radio86_tape.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_image.h"
@@ -204,6 +206,96 @@ TEST_F(TapeCommands, TapeWritesTheAudioOfTheWholeFile) {
     EXPECT_TRUE(SameBytes(TapeAudioWav(StandardTapeImage(), {48000, false}), ReadFile(wav)));
     ASSERT_EQ(0, RunCli({"tape", folder.file("s.rkm"), "--output", wav, "--invert"}).exitCode);
     EXPECT_TRUE(SameBytes(TapeAudioWav(StandardTapeImage(), {44100, true}), ReadFile(wav)));
+}
+
+// The Radio-86RK's standard screen: the same cells as StandardTapeImage's in its own format.
+Bytes Radio86TapeImage() {
+    return BuildRadio86TapeImage(kStandardScreenAddress,
+                                 StandardTapeImage().substr(kHeaderLength, kStandardScreenLength));
+}
+
+std::string FourHexDigits(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+
+// A .rk file (or any file with --machine radio86) is read in the Radio-86RK's format by every tool: inspected
+// with its checksum, previewed as the Mikrosha's screen of the same cells, played at its monitor's speed.
+TEST_F(TapeCommands, ReadTheRadio86FormatByTheExtensionOrTheMachine) {
+    WriteFile(folder.file("s.rk"), Radio86TapeImage());
+    WriteFile(folder.file("s.bin"), Radio86TapeImage());
+    WriteFile(folder.file("s.rkm"), StandardTapeImage());
+    const std::string report =
+        "machine: Radio-86RK\nlayout: standard screen\nstart address: 76D0\nend address: 7FF3\n"
+        "data bytes: 2340\ngrid: 78 x 30 cells\nchecksum: " +
+        FourHexDigits(Radio86Checksum(Radio86TapeImage().substr(kHeaderLength, kStandardScreenLength))) +
+        " (matches the data)\nconsistent: yes\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"inspect", folder.file("s.rk")},
+          std::vector<std::string>{"inspect", folder.file("s.bin"), "--machine", "radio86"}}) {
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ(0, outcome.exitCode) << outcome.err;
+        EXPECT_EQ(report, outcome.out);
+    }
+
+    ASSERT_EQ(0, RunCli({"preview", folder.file("s.rk"), "--output", folder.file("r.png")}).exitCode);
+    ASSERT_EQ(0, RunCli({"preview", folder.file("s.rkm"), "--output", folder.file("m.png")}).exitCode);
+    EXPECT_TRUE(SameBytes(ReadFile(folder.file("m.png")), ReadFile(folder.file("r.png"))));
+
+    const std::string wav = folder.file("s.wav");
+    const Outcome outcome = RunCli({"tape", folder.file("s.rk"), "--output", wav});
+    ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+    EXPECT_TRUE(SameBytes(TapeAudioWav(Radio86TapeImage(), {44100, false, MachineId::Radio86}), ReadFile(wav)));
+    // 256 + 1 + 2349 bytes of 8 bits, 40 samples a bit at 44000 Hz, behind and before half a second of silence.
+    ASSERT_EQ(0, RunCli({"tape", folder.file("s.rk"), "--output", wav, "--rate", "44000"}).exitCode);
+    EXPECT_EQ(ReadFile(wav).size(), 44u + 2 * (22000 + (256 + 1 + 2349) * 8 * 40 + 22000));
+}
+
+// A file that does not fit the format its name or --machine gives is refused in one line, by every tool.
+TEST_F(TapeCommands, RefuseARadio86FileWhoseChecksumOrRangeIsWrong) {
+    Bytes badChecksum = Radio86TapeImage();
+    badChecksum.back() = static_cast<char>(badChecksum.back() + 1);
+    Bytes badRange = Radio86TapeImage();
+    badRange[3] = static_cast<char>(0xF4);
+    WriteFile(folder.file("sum.rk"), badChecksum);
+    WriteFile(folder.file("range.rkr"), badRange);
+    WriteFile(folder.file("s.rk"), Radio86TapeImage());
+    const std::string stored = FourHexDigits(static_cast<std::uint16_t>(
+        static_cast<unsigned char>(badChecksum.end()[-2]) << 8 | static_cast<unsigned char>(badChecksum.back())));
+    const std::string sum =
+        FourHexDigits(Radio86Checksum(Radio86TapeImage().substr(kHeaderLength, kStandardScreenLength)));
+    const std::string checksumReason =
+        "Not a Radio-86RK tape image: the checksum is " + stored + ", but the data sum to " + sum + ".";
+    const std::string rangeReason =
+        "Not a Radio-86RK tape image: length 2349 does not fit the range 76D0..7FF4, which needs 2350 bytes.";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"inspect", folder.file("sum.rk")}, folder.file("sum.rk") + ": " + checksumReason},
+        {{"preview", folder.file("sum.rk"), "--output", folder.file("sum.png")},
+         folder.file("sum.rk") + ": " + checksumReason},
+        {{"tape", folder.file("sum.rk"), "--output", folder.file("sum.wav")},
+         folder.file("sum.rk") + ": " + checksumReason},
+        {{"inspect", folder.file("range.rkr")}, folder.file("range.rkr") + ": " + rangeReason},
+        {{"tape", folder.file("range.rkr"), "--output", folder.file("range.wav")},
+         folder.file("range.rkr") + ": " + rangeReason},
+        // A .rk file read as the Mikrosha's is in none of its layouts.
+        {{"inspect", folder.file("s.rk"), "--machine", "mikrosha"},
+         folder.file("s.rk") +
+             ": Not a Mikrosha tape image: length 2349 fits no layout: free size from 76D0 to 7FF3 needs 2348 bytes, "
+             "a standard screen 2346, an autostart file 2564."},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(c.arguments);
+        EXPECT_EQ(1, outcome.exitCode) << c.arguments[1];
+        EXPECT_EQ("mikropic-cli: " + c.err + "\n", outcome.err);
+        EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("sum.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("sum.wav")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("range.wav")));
 }
 
 // The exit codes of preview, inspect and tape as a shell sees them.

@@ -71,6 +71,15 @@ TEST(ParseConvertSettings, ReadsTheAddressAndFillForAFreeSizeFile) {
     EXPECT_TRUE(AsksForPreparation(settings));
 }
 
+TEST(ParseConvertSettings, ReadsTheMachineIntoTheSaveOptions) {
+    EXPECT_EQ(MachineId::Mikrosha, ParseConvertSettings({}).options.Machine);
+    EXPECT_EQ(MachineId::Mikrosha, ParseConvertSettings({"--machine", "mikrosha"}).options.Machine);
+    const ConvertSettings radio86 = ParseConvertSettings({"--machine=radio86", "--standard-screen"});
+    EXPECT_EQ(MachineId::Radio86, radio86.options.Machine);
+    EXPECT_TRUE(radio86.options.StandardScreen);
+    EXPECT_FALSE(ShowsItself(radio86.options));
+}
+
 TEST(ParseConvertSettings, NothingAskedIsTheWindowAtStart) {
     const ConvertSettings settings = ParseConvertSettings({});
     EXPECT_EQ("", settings.options.AddressText);
@@ -113,6 +122,11 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
         {{"--gamma", "5.5"}, "--gamma takes a number from 0.2 to 5, not '5.5'"},
         {{"--levels", "2"}, "--levels takes auto, not '2'"},
         {{"--resize", "0x5"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '0x5'"},
+        {{"--machine", "radio86", "--standard-screen", "--autostart"},
+         "--autostart needs a display program, which --machine radio86 does not have yet"},
+        {{"--machine", "radio86", "--autostart"}, "--autostart needs --standard-screen"},
+        {{"--machine=zx"}, "--machine takes mikrosha or radio86, not 'zx'"},
+        {{"--machine"}, "option --machine needs a value"},
         {{"--dither"}, "option --dither needs a value"},
         {{"--auto=yes"}, "option --auto takes no value"},
         // The files to write are the front end's own, and a picture's name is no option.

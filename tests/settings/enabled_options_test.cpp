@@ -18,6 +18,7 @@ struct Reachable {
     bool compressLines;
     OptionsEnabled enabled;
     ResizeMode resize = ResizeMode::None;
+    MachineId machine = MachineId::Mikrosha;
 };
 
 constexpr Reachable kReachable[] = {
@@ -40,6 +41,21 @@ constexpr Reachable kReachable[] = {
      true,
      {true, true, true, true},
      ResizeMode::StandardScreen},
+    // A machine without a display program greys autostart, and so the compressed lines.
+    {"Radio-86RK standard screen",
+     true,
+     false,
+     false,
+     {true, true, false, false},
+     ResizeMode::None,
+     MachineId::Radio86},
+    {"Radio-86RK standard screen with autostart kept",
+     true,
+     true,
+     true,
+     {true, true, false, false},
+     ResizeMode::None,
+     MachineId::Radio86},
 };
 
 class EnabledOptionsTest : public ::testing::TestWithParam<Reachable> {};
@@ -52,7 +68,8 @@ TEST_P(EnabledOptionsTest, FollowTheTickedBoxes) {
                                     .StandardScreen = state.standardScreen,
                                     .Border = border,
                                     .Autostart = state.autostart,
-                                    .CompressLines = state.compressLines};
+                                    .CompressLines = state.compressLines,
+                                    .Machine = state.machine};
         ticks.preparation.resize = state.resize;
         const OptionsEnabled enabled = EnabledOptions(ticks);
         EXPECT_EQ(state.enabled.border, enabled.border);

@@ -5,8 +5,14 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "core/error.h"
 #include "support/bytes_matchers.h"
+#include "tape/screen_preview.h"
+#include "tape/tape_audio.h"
+#include "tape/tape_image.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 namespace {
@@ -65,6 +71,114 @@ TEST(Radio86TapeImage, AddressesAreModulo10000AndTheEndWraps) {
     const Bytes trailer = ByteString({0x00, 0x00, 0xE6, 0xFF, 0xFE});
     EXPECT_TRUE(SameBytes(ByteString({0x76, 0xD0, 0x76, 0xD1}) + data + trailer, BuildRadio86TapeImage(0x176D0, data)));
     EXPECT_TRUE(SameBytes(ByteString({0xFF, 0xFF, 0x00, 0x00}) + data + trailer, BuildRadio86TapeImage(0xFFFF, data)));
+}
+
+// The machine's tape format is what BuildMachineTapeImage writes: the Radio-86RK's .rk, the Mikrosha's .rkm
+// byte for byte as before.
+TEST(MachineTapeImage, IsTheMachinesFormat) {
+    const Bytes screen = Ramp(0, 2340, 7);
+    EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(0x76D0, screen),
+                          BuildMachineTapeImage(MachineId::Radio86, 0x76D0, screen, {}, true, 64, 25)));
+    EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(0x4000, Ramp(1, 6, 1)),
+                          BuildMachineTapeImage(MachineId::Radio86, 0x4000, Ramp(1, 6, 1), {}, false, 3, 2)));
+    EXPECT_TRUE(SameBytes(BuildTapeImage(0x4000, Ramp(1, 6, 1), {}, false, 3, 2),
+                          BuildMachineTapeImage(MachineId::Mikrosha, 0x4000, Ramp(1, 6, 1), {}, false, 3, 2)));
+    try {
+        BuildMachineTapeImage(MachineId::Radio86, 0x4000, {}, {}, false, 0, 0);
+        ADD_FAILURE() << "an empty .rk file was built";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "A Radio-86RK tape image holds at least one cell");
+    }
+}
+
+// A file with one byte changed at an offset from its end (0: no change).
+Bytes Spoilt(Bytes file, std::size_t fromEnd, char value) {
+    if (fromEnd > 0) {
+        file[file.size() - fromEnd] = value;
+    }
+    return file;
+}
+
+struct Radio86InspectionCase {
+    const char* name;
+    Bytes file;
+    TapeLayout layout;
+    std::string report;
+};
+
+void PrintTo(const Radio86InspectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Radio86Inspection : public ::testing::TestWithParam<Radio86InspectionCase> {};
+
+TEST_P(Radio86Inspection, ReportsTheLayoutOrTheRefusal) {
+    const Radio86InspectionCase& c = GetParam();
+    const TapeInspection inspection = InspectTapeImage(c.file, MachineId::Radio86);
+    EXPECT_EQ(inspection.layout, c.layout);
+    EXPECT_EQ(InspectionReport(inspection), c.report);
+    if (c.layout == TapeLayout::None) {
+        EXPECT_THROW(RenderScreenPreview(c.file, 1, nullptr, {}, MachineId::Radio86), Error);
+    }
+}
+
+const Bytes kScreenFile = BuildRadio86TapeImage(0x76D0, Ramp(0, 2340, 1));
+// 0..99: each byte but the last adds 257 times itself, 4851 × 257 = 05F3 modulo 10000, and the last, 63, only
+// to the low byte: 0556.
+const Bytes kFreeFile = BuildRadio86TapeImage(0x4000, Ramp(0, 100, 1));
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Radio86Inspection,
+    ::testing::Values(
+        Radio86InspectionCase{"StandardScreen", kScreenFile, TapeLayout::StandardScreen,
+                              "machine: Radio-86RK\nlayout: standard screen\nstart address: 76D0\n"
+                              "end address: 7FF3\ndata bytes: 2340\ngrid: 78 x 30 cells\n"
+                              "checksum: 50F6 (matches the data)\nconsistent: yes\n"},
+        Radio86InspectionCase{"FreeSize", kFreeFile, TapeLayout::FreeSize,
+                              "machine: Radio-86RK\nlayout: free size\nstart address: 4000\nend address: 4063\n"
+                              "data bytes: 100\ngrid: 78 x 2 cells (the format keeps no grid size: 100 cell codes, "
+                              "drawn 78 to a row)\nchecksum: 0556 (matches the data)\nconsistent: yes\n"},
+        Radio86InspectionCase{"PastFFFF", BuildRadio86TapeImage(0xFFF0, Ramp(0, 32, 1)), TapeLayout::FreeSize,
+                              "machine: Radio-86RK\nlayout: free size\nstart address: FFF0\nend address: 000F\n"
+                              "data bytes: 32\ngrid: 78 x 1 cells (the format keeps no grid size: 32 cell codes, "
+                              "drawn 78 to a row)\nchecksum: D2F0 (matches the data)\nwarning: the 32 cells from "
+                              "FFF0 run past FFFF, the end of the Radio-86RK's memory: the header's range wraps round "
+                              "to 0000\nconsistent: no\n"},
+        Radio86InspectionCase{"ChecksumLowByte", Spoilt(kScreenFile, 1, 0x4F), TapeLayout::None,
+                              "Not a Radio-86RK tape image: the checksum is 504F, but the data sum to 50F6\n"},
+        Radio86InspectionCase{"ChecksumHighByte", Spoilt(kFreeFile, 2, 0x00), TapeLayout::None,
+                              "Not a Radio-86RK tape image: the checksum is 0056, but the data sum to 0556\n"},
+        Radio86InspectionCase{"DataChanged", Spoilt(kFreeFile, 6, 0x00), TapeLayout::None,
+                              "Not a Radio-86RK tape image: the checksum is 0556, but the data sum to 05F3\n"},
+        Radio86InspectionCase{"NoSyncBeforeTheChecksum", Spoilt(kFreeFile, 3, 0x00), TapeLayout::None,
+                              "Not a Radio-86RK tape image: the bytes after the data are 00 00 00, not 00 00 E6\n"},
+        Radio86InspectionCase{"EndAddressPastTheData", Spoilt(kFreeFile, kFreeFile.size() - 3, 0x64), TapeLayout::None,
+                              "Not a Radio-86RK tape image: length 109 does not fit the range 4000..4064, which "
+                              "needs 110 bytes\n"},
+        Radio86InspectionCase{"CutShort", kScreenFile.substr(0, 2000), TapeLayout::None,
+                              "Not a Radio-86RK tape image: length 2000 does not fit the range 76D0..7FF3, which "
+                              "needs 2349 bytes\n"},
+        Radio86InspectionCase{"MikroshaFile", BuildTapeImage(0x76D0, Ramp(0, 2340, 1), {}, true, 0, 0),
+                              TapeLayout::None,
+                              "Not a Radio-86RK tape image: length 2346 does not fit the range 76D0..7FF3, which "
+                              "needs 2349 bytes\n"},
+        Radio86InspectionCase{"TooShort", ByteString({0x40, 0x00, 0x40}), TapeLayout::None,
+                              "Not a Radio-86RK tape image: too short: 3 bytes, a tape image has at least 10\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A free-size .rk file keeps no grid: its preview draws the cells in rows of the screen's width, the last row
+// ending with the data; the grid the converter wrote is drawn when it is given.
+TEST(Radio86Preview, DrawsAFreeSizeFileInScreenRowsOrItsWrittenGrid) {
+    const Bytes file = BuildRadio86TapeImage(0x4000, Bytes(80, '\x17'));
+    const MemoryPicture rows = RenderScreenPreview(file, 1, nullptr, {}, MachineId::Radio86);
+    EXPECT_EQ(rows.width(), 78 * 6);
+    EXPECT_EQ(rows.height(), 2 * 10);
+    EXPECT_EQ(rows.pixel(0, 11), kPreviewLitColour);
+    EXPECT_EQ(rows.pixel(6, 11), kPreviewLitColour);
+    EXPECT_EQ(rows.pixel(12, 11), kPreviewDarkColour);
+    const MemoryPicture grid = RenderScreenPreview(file, 1, nullptr, CellGrid{8, 10}, MachineId::Radio86);
+    EXPECT_EQ(grid.width(), 8 * 6);
+    EXPECT_EQ(grid.height(), 10 * 10);
 }
 
 }  // namespace

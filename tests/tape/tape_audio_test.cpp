@@ -48,7 +48,7 @@ struct Decoded {
     std::string fault;
 };
 
-Decoded decode(const std::vector<std::int16_t>& samples, int rate) {
+Decoded decode(const std::vector<std::int16_t>& samples, int rate, int halfBitsPerSecond = 2000) {
     std::size_t first = 0;
     while (first < samples.size() && samples[first] == 0) {
         ++first;
@@ -57,7 +57,7 @@ Decoded decode(const std::vector<std::int16_t>& samples, int rate) {
     while (last > first && samples[last - 1] == 0) {
         --last;
     }
-    const double samplesPerHalfBit = rate / 2000.0;
+    const double samplesPerHalfBit = static_cast<double>(rate) / halfBitsPerSecond;
     auto levelAt = [&](double halfBits) {
         return samples[first + static_cast<std::size_t>(std::floor(halfBits * samplesPerHalfBit))];
     };
@@ -140,19 +140,33 @@ INSTANTIATE_TEST_SUITE_P(Rates, TapeAudioLengthTest,
                                            LengthCase{22050, 11025, 11025 + 46040 + 11025},
                                            LengthCase{8000, 4000, 4000 + 16704 + 4000}));
 
-// At 44 kHz a half-bit is exactly 22 samples, so every run of one level is 22 or 44 samples long.
-TEST(TapeAudioWavTest, HalfBitsAre22SamplesAt44000Hz) {
-    const std::vector<std::int16_t> samples = samplesOf(TapeAudioWav(sampleFile(), {44000, false}));
-    std::size_t position = 22000;
-    const std::size_t end = samples.size() - 22000;
+// Every run of one level in the signal between the silences is one or two half-bits long.
+void expectHalfBitsOf(const std::vector<std::int16_t>& samples, std::size_t silence, std::size_t halfBit) {
+    std::size_t position = silence;
+    const std::size_t end = samples.size() - silence;
     while (position < end) {
         std::size_t run = 1;
         while (position + run < end && samples[position + run] == samples[position]) {
             ++run;
         }
-        ASSERT_TRUE(run == 22 || run == 44) << "run of " << run << " at sample " << position;
+        ASSERT_TRUE(run == halfBit || run == 2 * halfBit) << "run of " << run << " at sample " << position;
         position += run;
     }
+}
+
+// At 44 kHz a half-bit is exactly 22 samples, so every run of one level is 22 or 44 samples long.
+TEST(TapeAudioWavTest, HalfBitsAre22SamplesAt44000Hz) {
+    expectHalfBitsOf(samplesOf(TapeAudioWav(sampleFile(), {44000, false})), 22000, 22);
+}
+
+// The Radio-86RK's monitor reads a bit a tenth shorter: 20 samples a half-bit at 44 kHz, as MAME plays its .rk
+// files; at 44100 Hz the file still decodes back whole at its speed.
+TEST(TapeAudioWavTest, Radio86HalfBitsAre20SamplesAt44000Hz) {
+    expectHalfBitsOf(samplesOf(TapeAudioWav(sampleFile(), {44000, false, MachineId::Radio86})), 22000, 20);
+    const Decoded decoded =
+        decode(samplesOf(TapeAudioWav(sampleFile(), {44100, false, MachineId::Radio86})), 44100, 2200);
+    EXPECT_EQ(decoded.fault, "");
+    EXPECT_TRUE(SameBytes(onTape(sampleFile()), decoded.bytes));
 }
 
 TEST(TapeAudioWavTest, StartsWithTheLeaderLowThenHighAtFullAmplitude) {
