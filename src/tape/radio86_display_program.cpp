@@ -37,7 +37,6 @@ constexpr int kJumpOpcode = 0xC3;         // 7626: the JMP that `G` runs through
 constexpr int kReadDelay = 0x2A;          // 762F: the bit delay of the tape reading, as the cold start sets it
 constexpr int kWriteDelay = 0x1D;         // 7630: the same for writing
 constexpr int kMemoryTop = 0x75FF;        // 7631..7632: the top of the user's memory, as the cold start sets it
-constexpr int kTapePolarityAddress = 0x762E;
 
 int low(int word) {
     return word & 0xFF;
@@ -194,7 +193,7 @@ Bytes monitorArea(TapeSignal signal) {
     set(0x761C, low(kMonitorStackTop));
     set(0x761D, high(kMonitorStackTop));
     set(0x7626, kJumpOpcode);
-    set(kTapePolarityAddress, TapePolarityFlag(signal));
+    set(kRadio86TapePolarityFlagAddress, TapePolarityFlag(signal));
     set(0x762F, kReadDelay);
     set(0x7630, kWriteDelay);
     set(0x7631, low(kMemoryTop));

@@ -15,6 +15,8 @@ inline constexpr std::int32_t kRadio86LoaderReturnAddress = 0x76C7;
 // 7600..76C6, which such a file covers, is the monitor's working area: the file carries the values the monitor
 // needs there during the load and after it.
 inline constexpr std::int32_t kRadio86MonitorAreaAddress = 0x7600;
+// The monitor's tape-polarity flag in that area (as on the Mikrosha, see tape/display_programs.h).
+inline constexpr std::int32_t kRadio86TapePolarityFlagAddress = 0x762E;
 // The picture travels directly below that area, and the program directly below the picture.
 inline constexpr std::int32_t kRadio86PictureCopyAddress = kRadio86MonitorAreaAddress - kStandardScreenLength;
 

@@ -7,6 +7,8 @@
 
 #include "support/bytes_matchers.h"
 #include "tape/radio86_tape.h"
+#include "tape/tape_image.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 namespace {
@@ -105,6 +107,40 @@ TEST_P(Radio86ProgramFileLayout, TapeImageFramesTheFileWithItsChecksum) {
     const Bytes expected = ByteString({file.Address >> 8, file.Address & 0xFF, 0x76, 0xC8}) + file.Data +
                            ByteString({0x00, 0x00, 0xE6, sum >> 8, sum & 0xFF});
     EXPECT_TRUE(SameBytes(expected, image));
+}
+
+// What the converter writes for a file that shows itself on each machine.
+TEST_P(Radio86ProgramFileLayout, IsWhatTheConverterWritesForTheRadio86) {
+    const bool compressed = GetParam() == Radio86Display::Compressed;
+    for (const TapeSignal signal : {TapeSignal::Standard, TapeSignal::Inverted}) {
+        const DisplayPrograms programs = DisplayProgramsFor(signal);
+        EXPECT_TRUE(SameBytes(BuildRadio86ProgramTapeImage(screen, GetParam(), signal),
+                              BuildShowingTapeImage(MachineId::Radio86, screen, compressed, programs)));
+        EXPECT_TRUE(SameBytes(
+            BuildTapeImage(kStandardScreenAddress, screen, ChosenDisplayProgram(programs, compressed), true, 0, 0),
+            BuildShowingTapeImage(MachineId::Mikrosha, screen, compressed, programs)));
+    }
+}
+
+// Inspection finds the program, the screen behind it and the polarity flag; a file whose program differs by
+// one byte is no such file.
+TEST_P(Radio86ProgramFileLayout, IsInspectedAsAnAutostartFile) {
+    const TapeLayout layout =
+        GetParam() == Radio86Display::Compressed ? TapeLayout::AutostartCompressed : TapeLayout::AutostartPlain;
+    for (const TapeSignal signal : {TapeSignal::Standard, TapeSignal::Inverted}) {
+        const Bytes image = BuildRadio86ProgramTapeImage(screen, GetParam(), signal);
+        const TapeInspection inspection = InspectTapeImage(image, MachineId::Radio86);
+        EXPECT_EQ(layout, inspection.layout) << inspection.reason;
+        EXPECT_TRUE(SameBytes(screen, image.substr(inspection.screenOffset, screen.size())));
+        EXPECT_EQ(78, inspection.columns);
+        EXPECT_EQ(30, inspection.rows);
+        EXPECT_EQ(TapePolarityFlag(signal), inspection.polarityFlag);
+        EXPECT_TRUE(inspection.warnings.empty());
+    }
+    Bytes data = file.Data;
+    data[program.size() - 1] = static_cast<char>(data[program.size() - 1] ^ 1);
+    EXPECT_EQ(TapeLayout::FreeSize,
+              InspectTapeImage(BuildRadio86TapeImage(file.Address, data), MachineId::Radio86).layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDisplays, Radio86ProgramFileLayout,
