@@ -127,7 +127,7 @@ std::string litShare(const Bytes& image, int width, int height, const SaveOption
     int rows = size.height / 2;
     // A free-size file's rows are as long as the picture is wide; the screen's codes follow the display program.
     const auto stride = static_cast<std::size_t>(options.StandardScreen ? kScreenColumns : columns);
-    std::size_t first = kHeaderLength + (ShowsItself(options) ? kDisplayProgramLength : 0);
+    std::size_t first = InspectTapeImage(image, options.Machine).screenOffset;
     if (options.StandardScreen) {
         columns = std::min(columns, kStandardPictureWidth / 2);
         rows = std::min(rows, kStandardPictureHeight / 2);

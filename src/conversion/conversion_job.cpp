@@ -34,9 +34,10 @@ std::string settleAddressText(const SaveOptions& options, ConversionHost& host) 
 Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
                  const DisplayPrograms& programs, ConversionHost& host) {
     const std::int32_t address = ParseHexText(settleAddressText(options, host));
-    const Bytes displayProgram = SelectDisplayProgram(options, programs);
-    return BuildMachineTapeImage(options.Machine, address, screenBlock, displayProgram, options.StandardScreen, columns,
-                                 rows);
+    if (ShowsItself(options)) {
+        return BuildShowingTapeImage(options.Machine, screenBlock, options.CompressLines, programs);
+    }
+    return BuildMachineTapeImage(options.Machine, address, screenBlock, {}, options.StandardScreen, columns, rows);
 }
 
 Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
@@ -75,7 +76,7 @@ Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& pr
     if (!ShowsItself(options)) {
         return {};
     }
-    return options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
+    return ChosenDisplayProgram(programs, options.CompressLines);
 }
 
 Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,

@@ -52,8 +52,8 @@ const MachineDescription kRadio86{
     .extension = "rk",
     .readExtensions = {"rk", "rkr"},
     .tapeHalfBitsPerSecond = 2200,
-    .displayPrograms = DisplayProgramSet::None,
-    .startText = "I at the monitor's prompt loads the file and G with an address runs a program",
+    .displayPrograms = DisplayProgramSet::Radio86,
+    .startText = "I at the monitor's prompt loads the file; an autostart file then shows itself until a key is pressed",
 };
 
 const MachineDescription* const kMachines[] = {&kMikrosha, &kRadio86};

@@ -24,6 +24,7 @@ enum class TapeFormat {
 enum class DisplayProgramSet {
     None,      // the picture loads into screen memory and stays there; nothing shows itself
     Mikrosha,  // the 208-byte plain and compressed programs at 7600 (tape/display_programs.h)
+    Radio86,   // the file that ends over the tape loader's return address (tape/radio86_display_program.h)
 };
 
 struct MachineDescription {

@@ -169,8 +169,6 @@ struct Requirement {
 constexpr Requirement kRequirements[] = {
     {"--autostart", [](const ConvertSettings& s, const GivenOptions&) { return s.options.StandardScreen; },
      "--autostart needs --standard-screen"},
-    {"--autostart", [](const ConvertSettings& s, const GivenOptions&) { return HasDisplayPrograms(s.options.Machine); },
-     "--autostart needs a display program, which --machine radio86 does not have yet"},
     {"--compress-lines", [](const ConvertSettings& s, const GivenOptions&) { return s.options.Autostart; },
      "--compress-lines needs --autostart"},
     {"--inverted-tape", [](const ConvertSettings& s, const GivenOptions&) { return s.options.Autostart; },

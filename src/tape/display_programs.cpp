@@ -70,6 +70,7 @@ DisplayPrograms DisplayProgramsFor(TapeSignal signal) {
     const char flag = static_cast<char>(TapePolarityFlag(signal));
     programs.CompressedDisplayProgram[kTapePolarityFlagOffset] = flag;
     programs.PlainDisplayProgram[kTapePolarityFlagOffset] = flag;
+    programs.Signal = signal;
     return programs;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "core/hex_text.h"
+#include "tape/radio86_display_program.h"
 #include "tape/radio86_tape.h"
 
 namespace mikropic {
@@ -54,6 +55,21 @@ Bytes BuildMachineTapeImage(MachineId machine, std::int32_t address, const Bytes
             break;
     }
     return BuildTapeImage(address, screenBlock, displayProgram, standardScreen, columns, rows);
+}
+
+Bytes BuildShowingTapeImage(MachineId machine, const Bytes& screen, bool compressedLines,
+                            const DisplayPrograms& programs) {
+    switch (Machine(machine).displayPrograms) {
+        case DisplayProgramSet::Radio86:
+            return BuildRadio86ProgramTapeImage(
+                screen, compressedLines ? Radio86Display::Compressed : Radio86Display::Plain, programs.Signal);
+        case DisplayProgramSet::Mikrosha:
+            break;
+        case DisplayProgramSet::None:
+            assert(false && "a machine without display programs shows nothing itself");
+            break;
+    }
+    return BuildTapeImage(kStandardScreenAddress, screen, ChosenDisplayProgram(programs, compressedLines), true, 0, 0);
 }
 
 }  // namespace mikropic

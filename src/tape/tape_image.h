@@ -4,6 +4,7 @@
 
 #include "core/bytes.h"
 #include "screen/machine.h"
+#include "tape/display_programs.h"
 #include "tape/tape_layout.h"
 
 namespace mikropic {
@@ -23,5 +24,12 @@ namespace mikropic {
 // display programs is never given one. Throws Error for an empty block in a format that cannot hold none.
 Bytes BuildMachineTapeImage(MachineId machine, std::int32_t address, const Bytes& screenBlock,
                             const Bytes& displayProgram, bool standardScreen, int columns, int rows);
+
+// The whole file of a standard screen that shows itself on a machine with display programs, with the plain or
+// the compressed one for the programs' signal: the Mikrosha's program in front of the screen (BuildTapeImage; a
+// standard screen alone while the images are empty), the Radio-86RK's file around it
+// (BuildRadio86ProgramTapeImage).
+Bytes BuildShowingTapeImage(MachineId machine, const Bytes& screen, bool compressedLines,
+                            const DisplayPrograms& programs);
 
 }  // namespace mikropic

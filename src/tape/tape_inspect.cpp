@@ -7,6 +7,7 @@
 
 #include "core/error.h"
 #include "tape/display_programs.h"
+#include "tape/radio86_display_program.h"
 #include "tape/radio86_tape.h"
 #include "tape/tape_image.h"
 #include "tape/tape_layout.h"
@@ -256,7 +257,12 @@ bool isAutostart(TapeLayout layout) {
 
 std::string dataLine(const TapeInspection& inspection) {
     std::string line = "data bytes: " + std::to_string(inspection.dataLength);
-    if (isAutostart(inspection.layout)) {
+    if (isAutostart(inspection.layout) && Machine(inspection.machine).displayPrograms == DisplayProgramSet::Radio86) {
+        const std::size_t program = inspection.screenOffset - kHeaderLength;
+        line += " (display program " + std::to_string(program) + ", screen " + std::to_string(kStandardScreenLength) +
+                ", the monitor's working area and the program's address " +
+                std::to_string(inspection.dataLength - program - kStandardScreenLength) + ")";
+    } else if (isAutostart(inspection.layout)) {
         line += " (display program " + std::to_string(kDisplayProgramLength) + ", screen " +
                 std::to_string(kStandardScreenLength) + ", spaces " + std::to_string(kAutostartSpaceCount) + ")";
     }
@@ -304,6 +310,23 @@ std::string radio86Refusal(const Bytes& image, std::size_t range) {
     return {};
 }
 
+// The layout of a Radio-86RK file that ends over the loader's return address with one of the display programs
+// in front of its picture; None for any other file.
+TapeLayout radio86ShowingLayout(const Bytes& image, const TapeInspection& inspection) {
+    if (inspection.endAddress != kRadio86LoaderReturnAddress + 1) {
+        return TapeLayout::None;
+    }
+    for (const auto& [display, layout] : {std::pair{Radio86Display::Plain, TapeLayout::AutostartPlain},
+                                          std::pair{Radio86Display::Compressed, TapeLayout::AutostartCompressed}}) {
+        const Bytes program = Radio86DisplayProgram(display);
+        if (inspection.startAddress == kRadio86PictureCopyAddress - static_cast<std::int32_t>(program.size()) &&
+            image.compare(kHeaderLength, program.size(), program) == 0) {
+            return layout;
+        }
+    }
+    return TapeLayout::None;
+}
+
 TapeInspection inspectRadio86(const Bytes& image) {
     const MachineDescription& machine = Machine(MachineId::Radio86);
     if (image.size() < kShortestRadio86ImageLength) {
@@ -325,6 +348,16 @@ TapeInspection inspectRadio86(const Bytes& image) {
     inspection.screenOffset = kHeaderLength;
     inspection.columns = machine.screenColumns;
     const auto screenLength = static_cast<std::size_t>(machine.screenColumns) * machine.screenRows;
+    inspection.layout = radio86ShowingLayout(image, inspection);
+    if (inspection.layout != TapeLayout::None) {
+        inspection.screenOffset =
+            kHeaderLength + static_cast<std::size_t>(kRadio86PictureCopyAddress - inspection.startAddress);
+        inspection.rows = machine.screenRows;
+        inspection.polarityFlag = byteAt(
+            image, kHeaderLength + static_cast<std::size_t>(kRadio86TapePolarityFlagAddress - inspection.startAddress));
+        checkPolarityFlag(inspection);
+        return inspection;
+    }
     if (inspection.startAddress == machine.screenAddress && range == screenLength) {
         inspection.layout = TapeLayout::StandardScreen;
         inspection.rows = machine.screenRows;

@@ -21,6 +21,7 @@
 #include "support/bytes_matchers.h"
 #include "support/synthetic_font.h"
 #include "support/temporary_folder.h"
+#include "tape/radio86_display_program.h"
 #include "tape/radio86_tape.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_image.h"
@@ -443,6 +444,38 @@ TEST_F(CommandLineConvert, WritesTheRadio86FormatAroundTheSameCells) {
     SaveTo(free, {"convert", picture, "--machine", "radio86", "--address", "4000"});
     const Bytes cells = ReadFile(golden + "/mixed-free.rkm");
     EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(0x4000, cells.substr(kHeaderLength, 66 * 27)), ReadFile(free)));
+}
+
+// With --autostart the Radio-86RK's file carries its display program around the same screen the Mikrosha's
+// autostart file carries, plain or compressed, with the polarity flag of the tape signal; the preview of the
+// compressed one shows the Mikrosha's 38 rows of 8 lines.
+TEST_F(CommandLineConvert, WritesTheRadio86DisplayProgramAroundTheSameScreen) {
+    const std::string picture = std::string(MIKROPIC_GOLDEN_DIR) + "/mixed-131x53.bmp";
+    const struct {
+        std::vector<std::string> options;
+        Radio86Display display;
+        TapeSignal signal;
+    } cases[] = {
+        {{}, Radio86Display::Plain, TapeSignal::Standard},
+        {{"--compress-lines"}, Radio86Display::Compressed, TapeSignal::Standard},
+        {{"--inverted-tape"}, Radio86Display::Plain, TapeSignal::Inverted},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"convert", picture, "--standard-screen", "--autostart"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        std::vector<std::string> mikroshaArguments = arguments;
+        mikroshaArguments.insert(mikroshaArguments.end(),
+                                 {"--output", folder.file("m.rkm"), "--preview", folder.file("m.png")});
+        arguments.insert(arguments.end(),
+                         {"--machine", "radio86", "--output", folder.file("r.rk"), "--preview", folder.file("r.png")});
+        ASSERT_EQ(0, RunCli(mikroshaArguments).exitCode);
+        const Outcome outcome = RunCli(arguments);
+        ASSERT_EQ(0, outcome.exitCode) << outcome.err;
+        const Bytes screen = ReadFile(folder.file("m.rkm")).substr(kAutostartScreenOffset, kStandardScreenLength);
+        EXPECT_TRUE(
+            SameBytes(BuildRadio86ProgramTapeImage(screen, c.display, c.signal), ReadFile(folder.file("r.rk"))));
+        EXPECT_TRUE(SameBytes(ReadFile(folder.file("m.png")), ReadFile(folder.file("r.png"))));
+    }
 }
 
 // A 2 × 2 black picture grows to 83 × 50 block pixels (250 dots square) in the middle of the white-bordered

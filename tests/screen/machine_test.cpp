@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, MachineDescriptionTest,
                                                            "rk",
                                                            {"rk", "rkr"},
                                                            2200,
-                                                           DisplayProgramSet::None}),
+                                                           DisplayProgramSet::Radio86}),
                          [](const ::testing::TestParamInfo<DescriptionCase>& info) {
                              return info.param.name == "Mikrosha" ? "Mikrosha" : "Radio86";
                          });

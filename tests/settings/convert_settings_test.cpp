@@ -122,8 +122,6 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
         {{"--gamma", "5.5"}, "--gamma takes a number from 0.2 to 5, not '5.5'"},
         {{"--levels", "2"}, "--levels takes auto, not '2'"},
         {{"--resize", "0x5"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '0x5'"},
-        {{"--machine", "radio86", "--standard-screen", "--autostart"},
-         "--autostart needs a display program, which --machine radio86 does not have yet"},
         {{"--machine", "radio86", "--autostart"}, "--autostart needs --standard-screen"},
         {{"--machine=zx"}, "--machine takes mikrosha or radio86, not 'zx'"},
         {{"--machine"}, "option --machine needs a value"},

@@ -41,19 +41,13 @@ constexpr Reachable kReachable[] = {
      true,
      {true, true, true, true},
      ResizeMode::StandardScreen},
-    // A machine without a display program greys autostart, and so the compressed lines.
-    {"Radio-86RK standard screen",
-     true,
-     false,
-     false,
-     {true, true, false, false},
-     ResizeMode::None,
-     MachineId::Radio86},
-    {"Radio-86RK standard screen with autostart kept",
+    // The Radio-86RK's display program takes autostart and compressed lines as the Mikrosha's do.
+    {"Radio-86RK standard screen", true, false, false, {true, true, true, false}, ResizeMode::None, MachineId::Radio86},
+    {"Radio-86RK standard screen with autostart and compressed lines",
      true,
      true,
      true,
-     {true, true, false, false},
+     {true, true, true, true},
      ResizeMode::None,
      MachineId::Radio86},
 };
