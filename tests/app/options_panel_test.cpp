@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "tape/display_programs.h"
+#include "tape/radio86_display_program.h"
 #include "tape/radio86_tape.h"
 #include "window_fixture.h"
 
@@ -393,15 +395,24 @@ void OptionsPanelTest::machineChoice() {
     QCOMPARE(window->outputPath(), m_fixture->filePath(QStringLiteral("picture.rkm")));
 
     window->controls().saveButton->click();
-    window->controls().autostartBox->setChecked(true);
     machineBox->setCurrentIndex(machineBox->findText(QStringLiteral("Радио-86РК")));
-    QVERIFY(!window->controls().autostartBox->isEnabled());
     QCOMPARE(window->outputPath(), m_fixture->filePath(QStringLiteral("picture.rk")));
     window->controls().okButton->click();
     QCOMPARE(m_fixture->shownErrors(), QStringList());
     const Bytes screen(mikrosha.constData() + 4, 2340);
-    const QString difference =
+    QString difference =
         FirstByteDifference(asBytes(BuildRadio86TapeImage(0x76D0, screen)), ReadFile(window->outputPath()));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    // The Radio-86RK's own display program: the file that shows the same screen itself.
+    window->controls().saveButton->click();
+    QVERIFY(window->controls().autostartBox->isEnabled());
+    window->controls().autostartBox->setChecked(true);
+    window->controls().okButton->click();
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
+    difference =
+        FirstByteDifference(asBytes(BuildRadio86ProgramTapeImage(screen, Radio86Display::Plain, TapeSignal::Standard)),
+                            ReadFile(window->outputPath()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
     DrivenWindow next;
