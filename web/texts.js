@@ -95,6 +95,7 @@ const TEXTS = {
       'left as it is': 'оставлена как есть',
       'levels auto': 'автоуровни',
       'threshold': 'порог',
+      'gamma': 'гамма',
       'dither': 'способ',
       'sharpen': 'резкость',
       'floyd-steinberg': 'Флойд–Стейнберг',
@@ -163,7 +164,8 @@ const TEXTS = {
 
 const LANGUAGE_KEY = 'mikropic-language';
 
-// The automatic choice told in the command line's words ("photo, levels auto, dither search, sharpen 1") in the
+// The automatic choice told in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither
+// atkinson") in the
 // page's language: each part is a phrase, or a word and its value, of the language's table; numbers keep their
 // value with the language's decimal sign.
 function toldChoice(texts, choice) {

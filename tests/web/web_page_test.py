@@ -641,14 +641,14 @@ class WebPageTest(unittest.TestCase):
                                      pixels_of_png(base64.b64decode(shown.split(',', 1)[1])), label)
         # A click takes the variant's preparation into the controls, and the page converts with it.
         variants[1].click()
-        taken = words + ['--levels=auto', '--resize=fit', '--gamma=1.6', '--sharpen=2', '--dither=atkinson']
+        taken = words + ['--levels=auto', '--resize=fit', '--sharpen=1', '--dither=floyd-steinberg']
         expected_command = ('mikropic-cli convert chelsea.jpg --standard-screen --autostart --resize=fit --levels=auto '
-                            '--gamma=1.6 --sharpen=2 --dither=atkinson')
-        self.assertEqual('--resize fit --levels auto --gamma 1.6 --sharpen 2 --dither atkinson', labels[1])
+                            '--sharpen=1 --dither=floyd-steinberg')
+        self.assertEqual('--resize fit --levels auto --sharpen 1 --dither floyd-steinberg', labels[1])
         WebDriverWait(self.driver, BOUND).until(
             lambda driver: self.element('command').text == expected_command and self.state() == 'done')
-        self.assertEqual(['1.6', '2'], [self.driver.find_element(By.CSS_SELECTOR, f'output[for={name}]').text
-                                        for name in ('gamma', 'sharpen')])
+        self.assertEqual(['1', '1'], [self.driver.find_element(By.CSS_SELECTOR, f'output[for={name}]').text
+                                      for name in ('gamma', 'sharpen')])
         self.expect_same_outputs(self.cli_outputs(path, taken, 'taken'), 'taken', path)
 
     def test_a_picture_that_is_not_black_and_white_gets_a_hint_and_its_fix(self):
@@ -669,16 +669,16 @@ class WebPageTest(unittest.TestCase):
     def test_the_language_is_switched_on_the_page_and_remembered(self):
         told = run_cli('convert', self.pictures['chelsea.png'], '--output', os.path.join(self.expected, 'told.rkm'),
                        '--auto').stderr
-        self.assertIn(AUTO_TOLD + 'photo, levels auto, dither search, sharpen 1', told)
+        self.assertIn(AUTO_TOLD + 'photo, levels auto, gamma 1.6, sharpen 2, dither atkinson', told)
         try:
             self.load()
             self.set_options(['--auto'])
             self.assertEqual('done', self.open_file(self.pictures['chelsea.png']))
-            self.assertEqual('Chosen from the picture: photo, levels auto, dither search, sharpen 1.',
+            self.assertEqual('Chosen from the picture: photo, levels auto, gamma 1.6, sharpen 2, dither atkinson.',
                              self.element('auto-choice').text)
             self.element('language-ru').click()
             self.assertEqual('ru', self.driver.execute_script('return document.documentElement.lang'))
-            self.assertEqual('Подобрано по картинке: фото, автоуровни, способ поиск, резкость 1.',
+            self.assertEqual('Подобрано по картинке: фото, автоуровни, гамма 1,6, резкость 2, способ Аткинсон.',
                              self.element('auto-choice').text)
             self.assertEqual('Лицензии', self.element('licences').text)
             self.assertEqual('Файл ленты (.rkm)', self.element('download-rkm').text)
