@@ -6,11 +6,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "bmp/bmp_decoder.h"
 #include "conversion/file_reading.h"
@@ -125,7 +128,77 @@ QImage decodeJpeg(const Bytes& bytes, const ReadingReductionChooser& reductionFo
     return image;
 }
 
-QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, Colour background) {
+// A PNG of 16-bit RGB samples with a transparent colour (its tRNS chunk): Qt's reader lays out such a picture's
+// pixels wrongly, so it reads the file without that chunk, and the pixels of that colour, compared in 16 bits as
+// the PNG format compares them, are made transparent afterwards.
+struct DeepTransparentColour {
+    Bytes withoutChunk;
+    std::array<std::uint16_t, 3> colour;
+};
+
+std::uint32_t bigEndian32(const Bytes& bytes, std::size_t at) {
+    return std::uint32_t{static_cast<std::uint8_t>(bytes[at])} << 24 |
+           std::uint32_t{static_cast<std::uint8_t>(bytes[at + 1])} << 16 |
+           std::uint32_t{static_cast<std::uint8_t>(bytes[at + 2])} << 8 | static_cast<std::uint8_t>(bytes[at + 3]);
+}
+
+std::uint16_t bigEndian16(const Bytes& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) << 8 |
+                                      static_cast<std::uint8_t>(bytes[at + 1]));
+}
+
+// The chunks before the picture data are walked with every length checked; anything else is left to Qt's reader.
+std::optional<DeepTransparentColour> deepTransparentColourOf(const Bytes& bytes) {
+    constexpr std::size_t kSignature = 8;
+    constexpr std::size_t kChunkFrame = 12;  // length, type and checksum
+    constexpr std::uint8_t kSixteenBits = 16;
+    constexpr std::uint8_t kTrueColour = 2;
+    const auto typeAt = [&](std::size_t at) { return std::string_view(bytes.data() + at + 4, 4); };
+    if (bytes.size() < kSignature + kChunkFrame + 13 || typeAt(kSignature) != "IHDR" ||
+        static_cast<std::uint8_t>(bytes[kSignature + 8 + 8]) != kSixteenBits ||
+        static_cast<std::uint8_t>(bytes[kSignature + 8 + 9]) != kTrueColour) {
+        return std::nullopt;
+    }
+    for (std::size_t at = kSignature; bytes.size() - at >= kChunkFrame;) {
+        const std::uint32_t length = bigEndian32(bytes, at);
+        if (length > bytes.size() - at - kChunkFrame || typeAt(at) == "IDAT") {
+            return std::nullopt;
+        }
+        if (typeAt(at) == "tRNS" && length == 6) {
+            DeepTransparentColour found;
+            found.colour = {bigEndian16(bytes, at + 8), bigEndian16(bytes, at + 10), bigEndian16(bytes, at + 12)};
+            found.withoutChunk.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            found.withoutChunk.insert(found.withoutChunk.end(),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(at + kChunkFrame + length),
+                                      bytes.end());
+            return found;
+        }
+        at += kChunkFrame + length;
+    }
+    return std::nullopt;
+}
+
+// The pixels of the colour become transparent; the picture is one of 16-bit samples, as Qt reads such a PNG.
+QImage withTransparentColour(QImage image, const std::array<std::uint16_t, 3>& colour) {
+    if (image.format() != QImage::Format_RGBX64 && image.format() != QImage::Format_RGBA64) {
+        return image;
+    }
+    image.reinterpretAsFormat(QImage::Format_RGBA64);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgba64*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x].red() == colour[0] && line[x].green() == colour[1] && line[x].blue() == colour[2]) {
+                line[x].setAlpha(0);
+            }
+        }
+    }
+    return image;
+}
+
+QImage decodeWithQt(const Bytes& file, const QByteArray& format, Colour background) {
+    const std::optional<DeepTransparentColour> deep =
+        format == kindName(PictureFormat::Png) ? deepTransparentColourOf(file) : std::nullopt;
+    const Bytes& bytes = deep ? deep->withoutChunk : file;
     // The reader reads the bytes where they are.
     QBuffer buffer;
     buffer.setData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
@@ -138,7 +211,10 @@ QImage decodeWithQt(const Bytes& bytes, const QByteArray& format, Colour backgro
     if (claimedSize.isValid() && !IsWithinPictureBounds(claimedSize.width(), claimedSize.height())) {
         throw Error(kBitmapNotValidText);
     }
-    const QImage image = reader.read();
+    QImage image = reader.read();
+    if (deep && !image.isNull()) {
+        image = withTransparentColour(std::move(image), deep->colour);
+    }
     if (image.isNull() || !IsWithinPictureBounds(image.width(), image.height())) {
         throw Error(kBitmapNotValidText);
     }

@@ -18,6 +18,7 @@
 
 #include "bmp/bmp_writer.h"
 #include "core/error.h"
+#include "picture/qimage_picture.h"
 
 namespace mikropic {
 namespace {
@@ -372,6 +373,64 @@ TEST_F(LoaderTest, LoadsASixteenBitPngWithinTheBounds) {
     ASSERT_EQ(image.size(), QSize(kSide, kSide));
     EXPECT_EQ(image.pixel(0, 0), 0xFF1380FDu);
     EXPECT_EQ(image.pixel(kSide - 1, kSide - 1), 0xFF00FF7Fu);
+}
+
+// The PNG format's checksum of a chunk's type and data.
+std::uint32_t PngChunkChecksum(const QByteArray& typeAndData) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : typeAndData) {
+        crc ^= static_cast<std::uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray BigEndian32(std::uint32_t value) {
+    QByteArray bytes;
+    for (const int shift : {24, 16, 8, 0}) {
+        bytes.append(static_cast<char>(value >> shift));
+    }
+    return bytes;
+}
+
+// A PNG of 16-bit RGB samples with a transparent colour is read as the same picture without it, the pixels of that
+// colour (compared in 16 bits: 0x12F1 is not 0x12F0) showing the background. Qt's own reader garbles such a file.
+TEST_F(LoaderTest, ReadsTheTransparentColourOfASixteenBitRgbPng) {
+    QImage deep(8, 4, QImage::Format_RGBX64);
+    for (int y = 0; y < deep.height(); ++y) {
+        for (int x = 0; x < deep.width(); ++x) {
+            deep.setPixelColor(x, y,
+                               QColor::fromRgba64(static_cast<quint16>(0x1000 * x + 0x101 * y + 7), 0x8080, 0xFE70));
+        }
+    }
+    const QRgba64 transparent = QRgba64::fromRgba64(0x12F0, 0x3456, 0x789A, 0xFFFF);
+    deep.setPixelColor(1, 1, QColor(transparent));
+    deep.setPixelColor(6, 3, QColor(transparent));
+    deep.setPixelColor(2, 2, QColor::fromRgba64(0x12F1, 0x3456, 0x789A));
+    ASSERT_TRUE(deep.save(path("plain.png"), "PNG"));
+    QFile plain(path("plain.png"));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    QByteArray bytes = plain.readAll();
+    const qsizetype pictureData = bytes.indexOf("IDAT") - 4;
+    ASSERT_GT(pictureData, 0);
+    const QByteArray chunk = QByteArray("tRNS") + QByteArray::fromHex("12f03456789a");
+    bytes.insert(pictureData, BigEndian32(6) + chunk + BigEndian32(PngChunkChecksum(chunk)));
+    WriteFile(path("keyed.png"), bytes);
+
+    for (const Colour background : {kBlack, kWhite}) {
+        const QImage expected = LoadAnyPicture(path("plain.png"), {}, background);
+        const QImage image = LoadAnyPicture(path("keyed.png"), {}, background);
+        ASSERT_EQ(image.size(), expected.size());
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool keyed = (x == 1 && y == 1) || (x == 6 && y == 3);
+                EXPECT_EQ(image.pixel(x, y), keyed ? kOpaque | background : expected.pixel(x, y))
+                    << x << ", " << y << " over " << background;
+            }
+        }
+    }
 }
 
 TEST_F(LoaderTest, FileOverTwoGibibytesIsRefusedUnread) {

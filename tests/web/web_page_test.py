@@ -102,6 +102,7 @@ def make_16bit_pictures(folder, pictures):
         'deep-rgba.png': (6, lambda x, y: rgb(x, y) + (alpha(x, y),), False, None),
         'deep-rgb-interlaced.png': (2, rgb, True, None),
         'deep-grey-keyed.png': (0, grey, False, grey(80, 60)),
+        'deep-rgb-keyed.png': (2, rgb, False, rgb(80, 60)),
     }
     for name, (colour_type, pixel, interlaced, transparent) in cases.items():
         pictures[name] = os.path.join(folder, name)
@@ -261,8 +262,6 @@ CASES = [
 ]
 
 # 16-bit PNG pictures: the pixels the command line reads, whatever the colour type, interlacing or transparency.
-# An RGB picture with a transparent colour is left out: Qt's reader fills its 8-byte pixels with the file's 6-byte
-# ones, which no page can match.
 SIXTEEN_BIT_CASES = [
     ('deep-grey.png', ['--resize=fit', '--dither=atkinson']),
     ('deep-grey.png', ['--threshold=128']),
@@ -271,6 +270,7 @@ SIXTEEN_BIT_CASES = [
     ('deep-rgba.png', ['--background=black', '--resize=fit', '--dither=ordered']),
     ('deep-rgb-interlaced.png', ['--threshold=120']),
     ('deep-grey-keyed.png', ['--background=black', '--threshold=90']),
+    ('deep-rgb-keyed.png', ['--background=white', '--resize=fit', '--dither=atkinson']),
 ]
 
 # (picture, options): failures whose text the page must show as the command line prints it.
