@@ -114,8 +114,10 @@ void BM_SixVariants(benchmark::State& state) {
     ConvertSettings user;
     user.options = standardScreen();
     const std::vector<Variant> variants = VariantsFor(user);
+    // Made before the timing: the photo is written once, on first use.
+    const auto& photo = photoFile();
     for (auto _ : state) {
-        QImagePicture picture(LoadAnyPicture(photoFile().path(), ReadingReductionFor(variants.front().settings)));
+        QImagePicture picture(LoadAnyPicture(photo.path(), ReadingReductionFor(variants.front().settings)));
         for (const VariantConversion& each : ConvertVariants(picture, variants)) {
             benchmark::DoNotOptimize(RenderScreenPreview(each.conversion.tapeImage, 1));
         }
