@@ -184,6 +184,13 @@ function send(request) {
   worker.postMessage(request);
 }
 
+// The view's caption names the machine whose screen it shows.
+function showMachine(machine) {
+  const caption = element('view-caption');
+  caption.dataset.text = machine === 'radio86' ? 'radio86View' : 'mikroshaView';
+  caption.textContent = texts[caption.dataset.text];
+}
+
 function convert() {
   settleControls();
   const words = optionWords();
@@ -370,6 +377,7 @@ function showOutputs(answer) {
   const base = source.tapeName.replace(/\.[^.\/]*$/, '');
   clearOutputs();
   shown = {tape: answer.tape, machine: answer.machine, autoChoice: answer.autoChoice};
+  showMachine(answer.machine);
   const names = {rkm: source.tapeName, png: base + '.png', wav: base + '.wav'};
   for (const [kind, name] of Object.entries(names)) {
     const link = element('download-' + kind);

@@ -760,6 +760,7 @@ class WebPageTest(unittest.TestCase):
         self.load()
         self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rkm')))
         self.assertEqual('mikropic-cli inspect inspected.rkm', self.element('command').text)
+        self.assertEqual('On the Mikrosha', self.element('view-caption').text)
         self.expect_same_outputs(expected, 'inspected.rkm', 'inspected.rkm')
         # A dropped .rk file is read as the Radio-86RK's.
         expected = self.cli_outputs(self.pictures['astronaut-24.bmp'], ['--machine=radio86', '--standard-screen'],
@@ -767,6 +768,7 @@ class WebPageTest(unittest.TestCase):
         self.load()
         self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rk')))
         self.expect_same_outputs(expected, 'inspected.rk', 'inspected.rk')
+        self.assertEqual('On the Radio-86RK', self.element('view-caption').text)
 
     def test_the_footer_acknowledges_libjpeg_and_links_to_the_licences_verbatim(self):
         # The module holds libjpeg-turbo as executable code: the IJG licence asks the page to say this, and the
