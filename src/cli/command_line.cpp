@@ -52,9 +52,7 @@ bool readTapeMachine(const Argument& argument, ArgumentReader& reader, CommandLi
     if (argument.name != "--machine") {
         return false;
     }
-    ConvertSettings settings;
-    ReadConvertSetting(argument, reader, settings);
-    command.tapeMachine = settings.options.Machine;
+    command.tapeMachine = ParseMachine(reader.valueFor(argument));
     return true;
 }
 

@@ -19,13 +19,6 @@ BorderChoice parseBorder(const std::string& value) {
     throw UsageError("--border takes black or white, not '" + value + "'");
 }
 
-MachineId parseMachine(const std::string& value) {
-    if (const std::optional<MachineId> machine = MachineNamed(value)) {
-        return *machine;
-    }
-    throw UsageError("--machine takes " + MachineOptionNames() + ", not '" + value + "'");
-}
-
 constexpr int kHexDigitsOfColour = 6;
 
 bool isHexDigit(char character) {
@@ -251,6 +244,13 @@ void RefuseUnknownOption(const Argument& argument) {
     throw UsageError("unknown option '" + argument.name + "'");
 }
 
+MachineId ParseMachine(const std::string& value) {
+    if (const std::optional<MachineId> machine = MachineNamed(value)) {
+        return *machine;
+    }
+    throw UsageError("--machine takes " + MachineOptionNames() + ", not '" + value + "'");
+}
+
 std::optional<int> ParseDecimal(std::string_view text) {
     if (text.empty() || text.size() > 9) {
         return std::nullopt;
@@ -301,7 +301,7 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
         RequireNoValue(argument);
         settings.autoPreparation = true;
     } else if (argument.name == "--machine") {
-        options.Machine = parseMachine(reader.valueFor(argument));
+        options.Machine = ParseMachine(reader.valueFor(argument));
     } else if (argument.name == "--glyphs") {
         settings.allGlyphs = parseGlyphs(reader.valueFor(argument));
     } else {

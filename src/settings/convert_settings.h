@@ -59,6 +59,9 @@ void RequireNoValue(const Argument& argument);
 // Throws UsageError("unknown option '<name>'").
 [[noreturn]] void RefuseUnknownOption(const Argument& argument);
 
+// The machine --machine names; UsageError naming the words it takes otherwise.
+MachineId ParseMachine(const std::string& value);
+
 // A whole decimal number as options take it: one to nine digits, no sign, no blanks.
 std::optional<int> ParseDecimal(std::string_view text);
 

@@ -7,15 +7,6 @@
 
 namespace mikropic {
 
-namespace {
-
-// On tape the checksum follows two filler bytes and a second synchronisation byte, which the monitor seeks
-// again before it reads the checksum.
-constexpr unsigned char kSynchronisationByte = 0xE6;
-constexpr int kFillerLength = 2;
-
-}  // namespace
-
 std::uint16_t Radio86Checksum(const Bytes& data) {
     assert(!data.empty());
     unsigned low = 0;
@@ -35,8 +26,9 @@ std::uint16_t Radio86Checksum(const Bytes& data) {
 Bytes BuildRadio86TapeImage(std::int32_t address, const Bytes& data) {
     assert(!data.empty());
     Bytes image = AddressBytes(address) + AddressBytes(OffsetAddress(address, data.size() - 1)) + data;
-    image.append(kFillerLength, '\0');
-    image += static_cast<char>(kSynchronisationByte);
+    for (const unsigned char closing : kRadio86Closing) {
+        image += static_cast<char>(closing);
+    }
     image += AddressBytes(Radio86Checksum(data));
     return image;
 }

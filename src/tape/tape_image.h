@@ -15,10 +15,6 @@ namespace mikropic {
 Bytes BuildTapeImage(std::int32_t address, const Bytes& screenBlock, const Bytes& displayProgram, bool standardScreen,
                      int columns, int rows);
 
-}  // namespace mikropic
-
-namespace mikropic {
-
 // The whole file in the machine's tape format: BuildTapeImage for the Mikrosha; for the Radio-86RK the screen
 // block at the address with its checksum (BuildRadio86TapeImage), which keeps no grid size. A machine without
 // display programs is never given one. Throws Error for an empty block in a format that cannot hold none.

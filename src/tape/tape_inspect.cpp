@@ -283,9 +283,6 @@ std::string gridLine(const TapeInspection& inspection) {
     return line;
 }
 
-// Behind the Radio-86RK's loaded bytes: 00 00 E6, then the checksum high byte first.
-constexpr unsigned char kRadio86Closing[] = {0x00, 0x00, 0xE6};
-constexpr std::size_t kRadio86TrailerLength = sizeof kRadio86Closing + 2;
 constexpr std::size_t kShortestRadio86ImageLength = kHeaderLength + 1 + kRadio86TrailerLength;
 
 // The reason the bytes cannot be a Radio-86RK file for their range, or empty when they can.

@@ -104,15 +104,6 @@ std::string joinedLines(const std::vector<std::string>& lines) {
     return joined;
 }
 
-// The machine a call reads or names a tape image for, by the word --machine takes.
-MachineId machineNamed(const char* name) {
-    ConvertSettings settings;
-    const std::vector<std::string> words = {"--machine", name};
-    ArgumentReader reader(words);
-    ReadConvertSetting(SplitArgument(reader.next()), reader, settings);
-    return settings.options.Machine;
-}
-
 // The settings the page's controls mean: its words less those of greyed controls, as the command line would
 // take the words kept. The result tells which were left out and which kept.
 ConvertSettings settingsOf(const char* joined) {
@@ -302,7 +293,7 @@ EMSCRIPTEN_KEEPALIVE int CheckOptions(const char* words) {
 EMSCRIPTEN_KEEPALIVE int Preview(const std::uint8_t* tape, std::size_t size, int scale, const char* machine) {
     return run([&] {
         const MemoryPicture screen =
-            RenderScreenPreview(bytesOf(tape, size), scale, nullptr, {}, machineNamed(machine));
+            RenderScreenPreview(bytesOf(tape, size), scale, nullptr, {}, ParseMachine(machine));
         Bytes& pixels = g_result.bytes;
         pixels.resize(screen.colours().size() * 4);
         for (std::size_t i = 0; i < screen.colours().size(); ++i) {
@@ -320,14 +311,14 @@ EMSCRIPTEN_KEEPALIVE int Preview(const std::uint8_t* tape, std::size_t size, int
 EMSCRIPTEN_KEEPALIVE int TapeSound(const std::uint8_t* tape, std::size_t size, int sampleRate, int inverted,
                                    const char* machine) {
     return run([&] {
-        g_result.bytes = TapeAudioWav(bytesOf(tape, size), {sampleRate, inverted != 0, machineNamed(machine)});
+        g_result.bytes = TapeAudioWav(bytesOf(tape, size), {sampleRate, inverted != 0, ParseMachine(machine)});
     });
 }
 
 // The inspection report in the machine's tape format; fails, as the command line does, for bytes in no layout.
 EMSCRIPTEN_KEEPALIVE int Inspect(const std::uint8_t* tape, std::size_t size, const char* machine) {
     return run([&] {
-        const TapeInspection inspection = InspectTapeImage(bytesOf(tape, size), machineNamed(machine));
+        const TapeInspection inspection = InspectTapeImage(bytesOf(tape, size), ParseMachine(machine));
         if (inspection.layout == TapeLayout::None) {
             throw Error(NoLayoutMessage(inspection));
         }
@@ -380,7 +371,7 @@ EMSCRIPTEN_KEEPALIVE int PictureNotValid() {
 
 // The name the command line gives the machine's tape image of a picture of this name.
 EMSCRIPTEN_KEEPALIVE int TapeImageName(const char* pictureName, const char* machine) {
-    return run([&] { g_result.text = TapeImagePathReplacingExtension(pictureName, machineNamed(machine)); });
+    return run([&] { g_result.text = TapeImagePathReplacingExtension(pictureName, ParseMachine(machine)); });
 }
 
 // The word --machine takes for the machine whose tape images carry this file's extension, as the command line's
