@@ -180,7 +180,9 @@ Bytes assemble(int origin, Radio86Display display) {
     return p.code();
 }
 
-Bytes monitorArea(TapeSignal signal) {
+}  // namespace
+
+Bytes Radio86MonitorArea(TapeSignal signal) {
     Bytes area(kRadio86LoaderReturnAddress - kRadio86MonitorAreaAddress, '\0');
     const auto set = [&area](int address, int value) {
         area.at(static_cast<std::size_t>(address - kRadio86MonitorAreaAddress)) = static_cast<char>(value);
@@ -201,8 +203,6 @@ Bytes monitorArea(TapeSignal signal) {
     return area;
 }
 
-}  // namespace
-
 Bytes Radio86DisplayProgram(Radio86Display display) {
     const std::size_t length = assemble(0, display).size();
     return assemble(kRadio86PictureCopyAddress - static_cast<int>(length), display);
@@ -213,7 +213,7 @@ Radio86ProgramFile BuildRadio86ProgramFile(const Bytes& screen, Radio86Display d
     const Bytes program = Radio86DisplayProgram(display);
     Radio86ProgramFile file;
     file.Address = kRadio86PictureCopyAddress - static_cast<std::int32_t>(program.size());
-    file.Data = program + screen + monitorArea(signal);
+    file.Data = program + screen + Radio86MonitorArea(signal);
     file.Data += static_cast<char>(low(file.Address));
     file.Data += static_cast<char>(high(file.Address));
     return file;

@@ -33,6 +33,9 @@ struct Radio86ProgramFile {
 // The 8080 program alone, as it runs at its address in the file (which depends on its length only).
 Bytes Radio86DisplayProgram(Radio86Display display);
 
+// The values the file lays over the monitor's working area (7600..76C6) for the signal.
+Bytes Radio86MonitorArea(TapeSignal signal);
+
 // The file that shows the standard screen's 2340 codes (asserted) itself: the program, the picture's copy, the
 // monitor's working area with the tape-polarity flag for the signal, and the program's address over the
 // loader's return address; it ends at 76C8.

@@ -36,6 +36,11 @@ std::string byteText(std::uint8_t value) {
     return text;
 }
 
+// "1 <one>" or "<count> <many>".
+std::string countText(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 // The number of bytes from start to end inclusive, 1..65536, as the loader counts them.
 std::size_t rangeLength(std::uint16_t start, std::uint16_t end) {
     return static_cast<std::size_t>(static_cast<std::uint16_t>(end - start)) + 1;
@@ -60,10 +65,12 @@ void checkClosingBytes(const Bytes& image, TapeInspection& inspection) {
     }
 }
 
-// Where the program differs from a known image, the polarity flag aside; npos when it does not.
-std::size_t firstDifference(std::string_view program, std::string_view known) {
+// Where the program differs from a known image of its length, the byte at the skipped offset aside; npos when it
+// does not.
+std::size_t firstDifference(std::string_view program, std::string_view known,
+                            std::size_t skipped = kTapePolarityFlagOffset) {
     for (std::size_t offset = 0; offset < known.size(); ++offset) {
-        if (offset != static_cast<std::size_t>(kTapePolarityFlagOffset) && program[offset] != known[offset]) {
+        if (offset != skipped && program[offset] != known[offset]) {
             return offset;
         }
     }
@@ -196,7 +203,7 @@ std::optional<TapeInspection> asFreeSize(const Bytes& image, std::string& reason
     const std::vector<Grid> grids = gridsFor(cells, inspection.columnsByte, inspection.rowsByte);
     if (grids.empty()) {
         reason = "the grid-size bytes " + byteText(inspection.columnsByte) + " " + byteText(inspection.rowsByte) +
-                 " fit no grid of the " + std::to_string(cells) + " cell codes";
+                 " fit no grid of the " + countText(cells, "cell code", "cell codes");
         return std::nullopt;
     }
     inspection.layout = TapeLayout::FreeSize;
@@ -273,8 +280,8 @@ std::string gridLine(const TapeInspection& inspection) {
     std::string line =
         "grid: " + std::to_string(inspection.columns) + " x " + std::to_string(inspection.rows) + " cells";
     if (inspection.layout == TapeLayout::FreeSize && Machine(inspection.machine).tapeFormat == TapeFormat::Radio86) {
-        line += " (the format keeps no grid size: " + std::to_string(inspection.dataLength) + " cell codes, drawn " +
-                std::to_string(inspection.columns) + " to a row)";
+        line += " (the format keeps no grid size: " + countText(inspection.dataLength, "cell code", "cell codes") +
+                ", drawn " + std::to_string(inspection.columns) + " to a row)";
     } else if (inspection.layout == TapeLayout::FreeSize) {
         line += " (grid-size bytes " + byteText(inspection.columnsByte) + " " + byteText(inspection.rowsByte) + ")";
     } else if (inspection.layout == TapeLayout::AutostartCompressed) {
@@ -283,45 +290,119 @@ std::string gridLine(const TapeInspection& inspection) {
     return line;
 }
 
-constexpr std::size_t kShortestRadio86ImageLength = kHeaderLength + 1 + kRadio86TrailerLength;
+// Behind a Radio-86RK file's data the monitor seeks its sync byte again, which one 00 in front finds as surely
+// as the two the converter writes; it reads the checksum behind it and nothing after that.
+constexpr std::size_t kShortestRadio86Trailer = 1 + 1 + 2;
+constexpr std::size_t kShortestRadio86ImageLength = kHeaderLength + 1 + kShortestRadio86Trailer;
+constexpr std::uint8_t kRadio86SyncByte = kRadio86Closing[sizeof kRadio86Closing - 1];
+constexpr std::size_t kRadio86LeadInLength = sizeof kRadio86Closing - 1;
 
-// The reason the bytes cannot be a Radio-86RK file for their range, or empty when they can.
-std::string radio86Refusal(const Bytes& image, std::size_t range) {
-    if (image.size() != kHeaderLength + range + kRadio86TrailerLength) {
-        return "length " + std::to_string(image.size()) + " does not fit the range " +
-               addressText(addressAt(image, 0)) + ".." + addressText(addressAt(image, 2)) + ", which needs " +
-               std::to_string(kHeaderLength + range + kRadio86TrailerLength) + " bytes";
-    }
+// Reads the bytes behind the data as the monitor reads them: sets the checksum and the notes, or returns the
+// reason they do not fit.
+std::string readRadio86Trailer(const Bytes& image, std::size_t range, TapeInspection& inspection) {
     const std::size_t closing = kHeaderLength + range;
-    for (std::size_t k = 0; k < sizeof kRadio86Closing; ++k) {
-        if (byteAt(image, closing + k) != kRadio86Closing[k]) {
-            return "the bytes after the data are " + byteText(byteAt(image, closing)) + " " +
-                   byteText(byteAt(image, closing + 1)) + " " + byteText(byteAt(image, closing + 2)) + ", not 00 00 E6";
-        }
+    if (image.size() < closing + kShortestRadio86Trailer) {
+        return "length " + std::to_string(image.size()) + " does not fit the range " +
+               addressText(inspection.startAddress) + ".." + addressText(inspection.endAddress) +
+               ", which needs at least " + std::to_string(closing + kShortestRadio86Trailer) + " bytes";
     }
-    const std::uint16_t stored = addressAt(image, closing + sizeof kRadio86Closing);
+    std::size_t sync = closing;
+    while (sync < image.size() && byteAt(image, sync) == 0) {
+        ++sync;
+    }
+    if (sync == closing || sync == image.size() || byteAt(image, sync) != kRadio86SyncByte) {
+        return "the bytes after the data are " + byteText(byteAt(image, closing)) + " " +
+               byteText(byteAt(image, closing + 1)) + " " + byteText(byteAt(image, closing + 2)) + ", not 00 00 E6";
+    }
+    const std::size_t checksumOffset = sync + 1;
+    if (image.size() < checksumOffset + 2) {
+        return "the file ends before the checksum after the E6 at offset " + std::to_string(sync);
+    }
+    const std::uint16_t stored = addressAt(image, checksumOffset);
     const std::uint16_t sum = Radio86Checksum(image.substr(kHeaderLength, range));
     if (stored != sum) {
         return "the checksum is " + addressText(stored) + ", but the data sum to " + addressText(sum);
     }
+    inspection.checksum = stored;
+    const std::size_t leadIn = sync - closing;
+    if (leadIn != kRadio86LeadInLength) {
+        inspection.notes.push_back(countText(leadIn, "zero byte", "zero bytes") +
+                                   " before the E6 in front of the checksum, " + "not " +
+                                   std::to_string(kRadio86LeadInLength) +
+                                   "; the monitor finds the E6 all "
+                                   "the same");
+    }
+    if (const std::size_t unread = image.size() - checksumOffset - 2; unread > 0) {
+        inspection.notes.push_back(countText(unread, "byte", "bytes") +
+                                   " after the checksum, which the monitor does not read");
+    }
     return {};
 }
 
-// The layout of a Radio-86RK file that ends over the loader's return address with one of the display programs
-// in front of its picture; None for any other file.
-TapeLayout radio86ShowingLayout(const Bytes& image, const TapeInspection& inspection) {
+// The display program a Radio-86RK file is meant to start, told by its range: one that ends over the loader's
+// return address from where one of the programs begins.
+std::optional<Radio86Display> radio86ShowingDisplay(const TapeInspection& inspection) {
     if (inspection.endAddress != kRadio86LoaderReturnAddress + 1) {
-        return TapeLayout::None;
+        return std::nullopt;
     }
-    for (const auto& [display, layout] : {std::pair{Radio86Display::Plain, TapeLayout::AutostartPlain},
-                                          std::pair{Radio86Display::Compressed, TapeLayout::AutostartCompressed}}) {
-        const Bytes program = Radio86DisplayProgram(display);
-        if (inspection.startAddress == kRadio86PictureCopyAddress - static_cast<std::int32_t>(program.size()) &&
-            image.compare(kHeaderLength, program.size(), program) == 0) {
-            return layout;
+    for (const Radio86Display display : {Radio86Display::Plain, Radio86Display::Compressed}) {
+        if (inspection.startAddress ==
+            kRadio86PictureCopyAddress - static_cast<std::int32_t>(Radio86DisplayProgram(display).size())) {
+            return display;
         }
     }
-    return TapeLayout::None;
+    return std::nullopt;
+}
+
+// Where the byte that loads at the address lies in the file.
+std::size_t radio86Offset(const TapeInspection& inspection, std::int32_t address) {
+    return kHeaderLength + static_cast<std::size_t>(address - inspection.startAddress);
+}
+
+// The monitor's working area must carry the values the monitor needs during the load and after it (the
+// polarity flag has a check of its own), and the loader's return address the program's start.
+void checkRadio86WorkingArea(const Bytes& image, TapeInspection& inspection) {
+    const Bytes known = Radio86MonitorArea(TapeSignal::Standard);
+    const std::size_t area = radio86Offset(inspection, kRadio86MonitorAreaAddress);
+    for (std::size_t k = 0; k < known.size(); ++k) {
+        const auto address = static_cast<std::int32_t>(kRadio86MonitorAreaAddress + k);
+        if (address != kRadio86TapePolarityFlagAddress && image[area + k] != known[k]) {
+            inspection.warnings.push_back("the monitor's working area holds " + byteText(byteAt(image, area + k)) +
+                                          " at " + addressText(static_cast<std::size_t>(address)) + ", not the " +
+                                          byteText(static_cast<std::uint8_t>(known[k])) +
+                                          " the monitor needs there: the load or the return to the monitor goes wrong");
+            break;
+        }
+    }
+    const std::size_t returnOffset = radio86Offset(inspection, kRadio86LoaderReturnAddress);
+    const auto returnAddress =
+        static_cast<std::uint16_t>(byteAt(image, returnOffset) | byteAt(image, returnOffset + 1) << 8);
+    if (returnAddress != inspection.startAddress) {
+        inspection.warnings.push_back("the loader's return address at 76C7..76C8 is " + addressText(returnAddress) +
+                                      ", not the program's start " + addressText(inspection.startAddress) +
+                                      ": the file does not show itself");
+    }
+}
+
+// Reads a file meant to show itself: its program must be the display's own, as on the Mikrosha.
+void inspectRadio86Showing(const Bytes& image, Radio86Display display, TapeInspection& inspection) {
+    const Bytes program = Radio86DisplayProgram(display);
+    const std::size_t differs = firstDifference(std::string_view(image).substr(kHeaderLength, program.size()),
+                                                std::string_view(program), std::string_view::npos);
+    if (differs != std::string_view::npos) {
+        inspection.reason = "unknown display program: " + addressText(inspection.startAddress) + ".." +
+                            addressText(kRadio86PictureCopyAddress - 1) + " differs from the " +
+                            (display == Radio86Display::Plain ? "plain" : "compressed") + " one at " +
+                            addressText(inspection.startAddress + differs);
+        return;
+    }
+    const MachineDescription& machine = Machine(MachineId::Radio86);
+    inspection.layout = display == Radio86Display::Plain ? TapeLayout::AutostartPlain : TapeLayout::AutostartCompressed;
+    inspection.screenOffset = radio86Offset(inspection, kRadio86PictureCopyAddress);
+    inspection.rows = machine.screenRows;
+    inspection.polarityFlag = byteAt(image, radio86Offset(inspection, kRadio86TapePolarityFlagAddress));
+    checkPolarityFlag(inspection);
+    checkRadio86WorkingArea(image, inspection);
 }
 
 TapeInspection inspectRadio86(const Bytes& image) {
@@ -336,23 +417,16 @@ TapeInspection inspectRadio86(const Bytes& image) {
     TapeInspection inspection = headerOf(image);
     inspection.machine = machine.id;
     const std::size_t range = rangeLength(inspection.startAddress, inspection.endAddress);
-    inspection.reason = radio86Refusal(image, range);
+    inspection.reason = readRadio86Trailer(image, range, inspection);
     if (!inspection.reason.empty()) {
         return inspection;
     }
-    inspection.checksum = addressAt(image, image.size() - 2);
     inspection.dataLength = range;
     inspection.screenOffset = kHeaderLength;
     inspection.columns = machine.screenColumns;
     const auto screenLength = static_cast<std::size_t>(machine.screenColumns) * machine.screenRows;
-    inspection.layout = radio86ShowingLayout(image, inspection);
-    if (inspection.layout != TapeLayout::None) {
-        inspection.screenOffset =
-            kHeaderLength + static_cast<std::size_t>(kRadio86PictureCopyAddress - inspection.startAddress);
-        inspection.rows = machine.screenRows;
-        inspection.polarityFlag = byteAt(
-            image, kHeaderLength + static_cast<std::size_t>(kRadio86TapePolarityFlagAddress - inspection.startAddress));
-        checkPolarityFlag(inspection);
+    if (const std::optional<Radio86Display> display = radio86ShowingDisplay(inspection)) {
+        inspectRadio86Showing(image, *display, inspection);
         return inspection;
     }
     if (inspection.startAddress == machine.screenAddress && range == screenLength) {
@@ -444,6 +518,9 @@ std::string InspectionReport(const TapeInspection& inspection) {
     }
     if (inspection.checksum) {
         report += "checksum: " + addressText(*inspection.checksum) + " (matches the data)\n";
+    }
+    for (const std::string& note : inspection.notes) {
+        report += "note: " + note + "\n";
     }
     for (const std::string& warning : inspection.warnings) {
         report += "warning: " + warning + "\n";

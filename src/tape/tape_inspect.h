@@ -48,12 +48,17 @@ struct TapeInspection {
     // Everything that is not as the converter writes it, or that keeps the file from loading or starting;
     // one line each.
     std::vector<std::string> warnings;
+    // What is not as the converter writes it yet loads all the same, as the machine's own loader reads it
+    // (a Radio-86RK file's short lead-in to its checksum, bytes after the checksum); one line each.
+    std::vector<std::string> notes;
 };
 
 // Finds the layout of any bytes in the machine's tape format and checks them against it. Never throws on any
 // input and reads no byte outside the sequence. A Radio-86RK file has no grid size: one that is not the
-// standard screen is taken as free size in rows of the screen's width; a file whose length, closing bytes or
-// checksum do not fit its range is in no layout.
+// standard screen is taken as free size in rows of the screen's width. It is read as the monitor reads it: the
+// range's bytes, then one or more 00 and the E6 that the monitor seeks before the checksum, the checksum, and
+// whatever follows unread; a file whose length, sync byte or checksum do not fit its range is in no layout, and
+// so is one that ends over the loader's return address from a display program's start with another program.
 TapeInspection InspectTapeImage(const Bytes& image, MachineId machine = MachineId::Mikrosha);
 
 // Whether cells loaded from start (0..FFFF) run past FFFF, where the loader's address wraps round to 0000.
@@ -72,6 +77,7 @@ TapeInspection InspectKnownTapeImage(const Bytes& image, MachineId machine = Mac
 
 // The inspection as text for a person, one fact per line and a closing "consistent: yes" or "consistent: no";
 // for bytes in no layout the single line of NoLayoutMessage. A machine other than the Mikrosha is named first.
+// Notes do not make a file inconsistent.
 std::string InspectionReport(const TapeInspection& inspection);
 
 }  // namespace mikropic

@@ -257,7 +257,8 @@ TEST_F(TapeCommands, RefuseARadio86FileWhoseChecksumOrRangeIsWrong) {
     Bytes badChecksum = Radio86TapeImage();
     badChecksum.back() = static_cast<char>(badChecksum.back() + 1);
     Bytes badRange = Radio86TapeImage();
-    badRange[3] = static_cast<char>(0xF4);
+    // Three bytes past the data: the file ends before the monitor's sync byte and checksum could follow it.
+    badRange[3] = static_cast<char>(0xF6);
     WriteFile(folder.file("sum.rk"), badChecksum);
     WriteFile(folder.file("range.rkr"), badRange);
     WriteFile(folder.file("s.rk"), Radio86TapeImage());
@@ -268,7 +269,7 @@ TEST_F(TapeCommands, RefuseARadio86FileWhoseChecksumOrRangeIsWrong) {
     const std::string checksumReason =
         "Not a Radio-86RK tape image: the checksum is " + stored + ", but the data sum to " + sum + ".";
     const std::string rangeReason =
-        "Not a Radio-86RK tape image: length 2349 does not fit the range 76D0..7FF4, which needs 2350 bytes.";
+        "Not a Radio-86RK tape image: length 2349 does not fit the range 76D0..7FF6, which needs at least 2351 bytes.";
     const struct {
         std::vector<std::string> arguments;
         std::string err;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/bytes_matchers.h"
 #include "tape/radio86_tape.h"
@@ -31,6 +33,13 @@ Bytes NumberedScreen() {
 // The byte of the file that lands at address.
 int ByteLandingAt(const Radio86ProgramFile& file, std::int32_t address) {
     return ByteAt(file.Data, static_cast<std::size_t>(address - file.Address));
+}
+
+// The value as upper-case hex digits, at least the given number.
+std::string Hex(int value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
+    return text;
 }
 
 std::string DisplayName(Radio86Display display) {
@@ -122,8 +131,7 @@ TEST_P(Radio86ProgramFileLayout, IsWhatTheConverterWritesForTheRadio86) {
     }
 }
 
-// Inspection finds the program, the screen behind it and the polarity flag; a file whose program differs by
-// one byte is no such file.
+// Inspection finds the program, the screen behind it and the polarity flag.
 TEST_P(Radio86ProgramFileLayout, IsInspectedAsAnAutostartFile) {
     const TapeLayout layout =
         GetParam() == Radio86Display::Compressed ? TapeLayout::AutostartCompressed : TapeLayout::AutostartPlain;
@@ -137,10 +145,43 @@ TEST_P(Radio86ProgramFileLayout, IsInspectedAsAnAutostartFile) {
         EXPECT_EQ(TapePolarityFlag(signal), inspection.polarityFlag);
         EXPECT_TRUE(inspection.warnings.empty());
     }
-    Bytes data = file.Data;
-    data[program.size() - 1] = static_cast<char>(data[program.size() - 1] ^ 1);
-    EXPECT_EQ(TapeLayout::FreeSize,
-              InspectTapeImage(BuildRadio86TapeImage(file.Address, data), MachineId::Radio86).layout);
+}
+
+// A file spoilt at one address, its checksum mended, is never called a working autostart file: a changed program
+// is no display program at all, as on the Mikrosha; a changed value of the monitor's working area or of the
+// loader's return address is warned of. Each spoils the load or the start in the emulator.
+TEST_P(Radio86ProgramFileLayout, SpoiltAutostartFilesAreNotCalledConsistent) {
+    const auto spoilt = [&](std::int32_t address, int value) {
+        Bytes data = file.Data;
+        data[static_cast<std::size_t>(address - file.Address)] = static_cast<char>(value);
+        return InspectTapeImage(BuildRadio86TapeImage(file.Address, data), MachineId::Radio86);
+    };
+    const std::string start = Hex(file.Address, 4);
+    const std::int32_t lastOfProgram = file.Address + static_cast<std::int32_t>(program.size()) - 1;
+    const TapeInspection programChanged = spoilt(lastOfProgram, ByteLandingAt(file, lastOfProgram) ^ 1);
+    EXPECT_EQ(TapeLayout::None, programChanged.layout);
+    EXPECT_EQ("Not a Radio-86RK tape image: unknown display program: " + start + "..6CDB differs from the " +
+                  (GetParam() == Radio86Display::Plain ? "plain" : "compressed") + " one at " + Hex(lastOfProgram, 4),
+              NoLayoutMessage(programChanged));
+    const std::string wrongArea = " the monitor needs there: the load or the return to the monitor goes wrong";
+    const std::string noStart = ", not the program's start " + start + ": the file does not show itself";
+    const struct {
+        std::int32_t address;
+        int value;
+        std::string warning;
+    } cases[] = {
+        {0x762F, 0x2B, "the monitor's working area holds 2B at 762F, not the 2A" + wrongArea},
+        {0x7609, 0x00, "the monitor's working area holds 00 at 7609, not the FF" + wrongArea},
+        {0x76C7, file.Address + 1,
+         "the loader's return address at 76C7..76C8 is " + Hex(file.Address + 1, 4) + noStart},
+        {0x76C8, 0x00, "the loader's return address at 76C7..76C8 is 00" + start.substr(2) + noStart},
+    };
+    for (const auto& c : cases) {
+        const TapeInspection inspection = spoilt(c.address, c.value);
+        EXPECT_NE(TapeLayout::None, inspection.layout) << inspection.reason;
+        EXPECT_EQ(std::vector<std::string>{c.warning}, inspection.warnings);
+        EXPECT_NE(std::string::npos, InspectionReport(inspection).find("\nconsistent: no\n"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDisplays, Radio86ProgramFileLayout,

@@ -152,18 +152,88 @@ INSTANTIATE_TEST_SUITE_P(
                               "Not a Radio-86RK tape image: the checksum is 0556, but the data sum to 05F3\n"},
         Radio86InspectionCase{"NoSyncBeforeTheChecksum", Spoilt(kFreeFile, 3, 0x00), TapeLayout::None,
                               "Not a Radio-86RK tape image: the bytes after the data are 00 00 00, not 00 00 E6\n"},
-        Radio86InspectionCase{"EndAddressPastTheData", Spoilt(kFreeFile, kFreeFile.size() - 3, 0x64), TapeLayout::None,
-                              "Not a Radio-86RK tape image: length 109 does not fit the range 4000..4064, which "
-                              "needs 110 bytes\n"},
+        // One byte further the monitor takes the first 00 as data and the second as the lead-in to the sync byte.
+        Radio86InspectionCase{"EndAddressOnePastTheData", Spoilt(kFreeFile, kFreeFile.size() - 3, 0x64),
+                              TapeLayout::None,
+                              "Not a Radio-86RK tape image: the checksum is 0556, but the data sum to 6956\n"},
+        Radio86InspectionCase{"EndAddressPastTheData", Spoilt(kFreeFile, kFreeFile.size() - 3, 0x66), TapeLayout::None,
+                              "Not a Radio-86RK tape image: length 109 does not fit the range 4000..4066, which "
+                              "needs at least 111 bytes\n"},
         Radio86InspectionCase{"CutShort", kScreenFile.substr(0, 2000), TapeLayout::None,
                               "Not a Radio-86RK tape image: length 2000 does not fit the range 76D0..7FF3, which "
-                              "needs 2349 bytes\n"},
+                              "needs at least 2348 bytes\n"},
+        Radio86InspectionCase{"CutInsideTheChecksum", kFreeFile.substr(0, kFreeFile.size() - 1), TapeLayout::None,
+                              "Not a Radio-86RK tape image: the file ends before the checksum after the E6 at offset "
+                              "106\n"},
+        Radio86InspectionCase{"NoZeroBeforeTheSync", kFreeFile.substr(0, 104) + kFreeFile.substr(106) + "\x1A",
+                              TapeLayout::None,
+                              "Not a Radio-86RK tape image: the bytes after the data are E6 05 56, not 00 00 E6\n"},
+        // The Mikrosha's 00 00 closing is taken as the lead-in; no sync byte follows it.
         Radio86InspectionCase{"MikroshaFile", BuildTapeImage(0x76D0, Ramp(0, 2340, 1), {}, true, 0, 0),
                               TapeLayout::None,
                               "Not a Radio-86RK tape image: length 2346 does not fit the range 76D0..7FF3, which "
-                              "needs 2349 bytes\n"},
+                              "needs at least 2348 bytes\n"},
         Radio86InspectionCase{"TooShort", ByteString({0x40, 0x00, 0x40}), TapeLayout::None,
-                              "Not a Radio-86RK tape image: too short: 3 bytes, a tape image has at least 10\n"}),
+                              "Not a Radio-86RK tape image: too short: 3 bytes, a tape image has at least 9\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files as real tapes carry them, which the monitor loads all the same: one 00 instead of two in front of the
+// sync byte, more, bytes after the checksum. Each is read as the monitor reads it, with a note of what differs.
+struct LooseTrailerCase {
+    const char* name;
+    Bytes file;
+    std::vector<std::string> notes;
+};
+
+void PrintTo(const LooseTrailerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Radio86LooseTrailer : public ::testing::TestWithParam<LooseTrailerCase> {};
+
+TEST_P(Radio86LooseTrailer, IsReadAsTheMonitorReadsIt) {
+    const LooseTrailerCase& c = GetParam();
+    const TapeInspection inspection = InspectKnownTapeImage(c.file, MachineId::Radio86);
+    EXPECT_EQ(TapeLayout::FreeSize, inspection.layout);
+    EXPECT_EQ(100U, inspection.dataLength);
+    EXPECT_EQ(0x0556, inspection.checksum);
+    EXPECT_EQ(c.notes, inspection.notes);
+    EXPECT_TRUE(inspection.warnings.empty());
+    std::string report = InspectionReport(inspection);
+    for (const std::string& note : c.notes) {
+        EXPECT_NE(std::string::npos, report.find("\nnote: " + note + "\n")) << report;
+    }
+    EXPECT_NE(std::string::npos, report.find("\nconsistent: yes\n")) << report;
+    EXPECT_EQ(RenderScreenPreview(kFreeFile, 1, nullptr, {}, MachineId::Radio86).colours(),
+              RenderScreenPreview(c.file, 1, nullptr, {}, MachineId::Radio86).colours());
+}
+
+const Bytes kFreeData = kFreeFile.substr(0, kFreeFile.size() - 5);
+const Bytes kFreeChecksum = kFreeFile.substr(kFreeFile.size() - 2);
+
+INSTANTIATE_TEST_SUITE_P(
+    RealTapes, Radio86LooseTrailer,
+    ::testing::Values(
+        LooseTrailerCase{"OneZero",
+                         kFreeData + ByteString({0x00, 0xE6}) + kFreeChecksum,
+                         {"1 zero byte before the E6 in front of the checksum, not 2; the monitor finds the E6 all the "
+                          "same"}},
+        LooseTrailerCase{
+            "ThreeZeros",
+            kFreeData + ByteString({0x00, 0x00, 0x00, 0xE6}) + kFreeChecksum,
+            {"3 zero bytes before the E6 in front of the checksum, not 2; the monitor finds the E6 all the "
+             "same"}},
+        LooseTrailerCase{"BytesAfterTheChecksum",
+                         kFreeFile + ByteString({0xAA, 0xB5, 0x00, 0xE6, 0x55}),
+                         {"5 bytes after the checksum, which the monitor does not read"}},
+        LooseTrailerCase{"OneByteAfterTheChecksum",
+                         kFreeFile + ByteString({0xFF}),
+                         {"1 byte after the checksum, which the monitor does not read"}},
+        LooseTrailerCase{"Both",
+                         kFreeData + ByteString({0x00, 0xE6}) + kFreeChecksum + Bytes(57, '\x1A'),
+                         {"1 zero byte before the E6 in front of the checksum, not 2; the monitor finds the E6 all the "
+                          "same",
+                          "57 bytes after the checksum, which the monitor does not read"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A free-size .rk file keeps no grid: its preview draws the cells in rows of the screen's width, the last row
