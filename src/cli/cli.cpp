@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -66,7 +67,8 @@ void writeFile(const std::string& path, const Bytes& bytes, std::ostream& out, s
 }
 
 // A tape image in one of the layouts of the command's machine; a file in none is refused with inspect's reason.
-Bytes readTapeImage(const CommandLine& command, Bytes (*read)(const std::string&) = ReadTapeImageFile) {
+Bytes readTapeImage(const CommandLine& command,
+                    const std::function<Bytes(const std::string&)>& read = ReadTapeImageFile) {
     const std::string& path = command.tapeImagePath;
     return onFile(path, [&] {
         Bytes bytes = read(path);
@@ -328,9 +330,10 @@ void inspect(const CommandLine& command, std::ostream& out) {
 
 void tape(const CommandLine& command, std::ostream& out, std::ostream& err) {
     requireDifferentFiles(command.tapeImagePath, *command.outputPath);
-    const Bytes tapeImage = readTapeImage(command, ReadTapeImageForSound);
     TapeAudioOptions audio = command.audio;
     audio.machine = TapeMachineOf(command);
+    const Bytes tapeImage = readTapeImage(
+        command, [&audio](const std::string& path) { return ReadTapeImageForSound(path, audio.machine); });
     writeFile(*command.outputPath, onFile(command.tapeImagePath, [&] { return TapeAudioWav(tapeImage, audio); }), out,
               err);
 }

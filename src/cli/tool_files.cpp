@@ -6,6 +6,7 @@
 #include "conversion/file_reading.h"
 #include "core/error.h"
 #include "tape/tape_audio.h"
+#include "tape/tape_image.h"
 
 namespace mikropic {
 
@@ -32,8 +33,9 @@ Bytes ReadTapeImageFile(const std::string& path) {
     });
 }
 
-Bytes ReadTapeImageForSound(const std::string& path) {
-    return ReadWholeFile(path, kLongestTapeFile, TapeFileTooLongText);
+Bytes ReadTapeImageForSound(const std::string& path, MachineId machine) {
+    return ReadWholeFile(path, LongestTapeImage(machine),
+                         [machine](std::uint64_t size) { return TapeFileTooLongText(size, machine); });
 }
 
 }  // namespace mikropic

@@ -5,6 +5,7 @@
 
 #include "core/bytes.h"
 #include "core/memory_picture.h"
+#include "screen/machine.h"
 
 namespace mikropic {
 
@@ -15,9 +16,9 @@ inline constexpr std::uint64_t kLargestTapeImageFile = std::uint64_t{256} << 20;
 // kLargestTapeImageFile, "The file is larger than 256 MiB, too large for a tape image".
 Bytes ReadTapeImageFile(const std::string& path);
 
-// As ReadTapeImageFile for a file to play as sound, which can be no longer than kLongestTapeFile: a longer file
-// is refused with TapeFileTooLongText before it is read.
-Bytes ReadTapeImageForSound(const std::string& path);
+// As ReadTapeImageFile for a file to play as sound, which can be no longer than the machine's LongestTapeImage:
+// a longer file is refused with TapeFileTooLongText before it is read.
+Bytes ReadTapeImageForSound(const std::string& path, MachineId machine);
 
 // Refuses, before anything is read or written, a file to write that is the very file being read (by any
 // spelling of its path, through symbolic links, or another hard link to it): the write would destroy the

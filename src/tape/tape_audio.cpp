@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "tape/tape_image.h"
 
 namespace mikropic {
 
@@ -67,9 +68,9 @@ std::vector<bool> halfBitLevels(const Bytes& bytes) {
 
 }  // namespace
 
-std::string TapeFileTooLongText(std::uint64_t size) {
-    return "The file is " + std::to_string(size) + " bytes long; a tape image holds at most " +
-           std::to_string(kLongestTapeFile);
+std::string TapeFileTooLongText(std::uint64_t size, MachineId machine) {
+    return "The file is " + std::to_string(size) + " bytes long; a " + std::string(Machine(machine).name) +
+           " tape image holds at most " + std::to_string(LongestTapeImage(machine));
 }
 
 Bytes TapeAudioWav(const Bytes& file, const TapeAudioOptions& options) {
@@ -79,8 +80,8 @@ Bytes TapeAudioWav(const Bytes& file, const TapeAudioOptions& options) {
         throw Error("The sample rate must be " + std::to_string(kLowestTapeSampleRate) + " to " +
                     std::to_string(kHighestTapeSampleRate) + " Hz");
     }
-    if (file.size() > kLongestTapeFile) {
-        throw Error(TapeFileTooLongText(file.size()));
+    if (file.size() > LongestTapeImage(options.machine)) {
+        throw Error(TapeFileTooLongText(file.size(), options.machine));
     }
     const std::vector<bool> levels = halfBitLevels(tapeBytes(file));
     const std::int64_t silence = std::int64_t{rate} * kTapeSilenceMilliseconds / 1000;

@@ -19,12 +19,8 @@ inline constexpr std::int16_t kTapeAmplitude = 24576;
 inline constexpr int kDefaultTapeSampleRate = 44100;
 inline constexpr int kLowestTapeSampleRate = 8000;
 inline constexpr int kHighestTapeSampleRate = 192000;
-// The most a tape image can usefully hold: its header's range covers at most the 64 KiB the 8080 addresses,
-// plus the header, grid-size and closing bytes. It also bounds the audio's size in memory.
-inline constexpr std::size_t kLongestTapeFile = 0x10000 + 8;
-
-// "The file is <size> bytes long; a tape image holds at most <kLongestTapeFile>".
-std::string TapeFileTooLongText(std::uint64_t size);
+// "The file is <size> bytes long; a <machine> tape image holds at most <LongestTapeImage(machine)>".
+std::string TapeFileTooLongText(std::uint64_t size, MachineId machine);
 
 struct TapeAudioOptions {
     int sampleRate = kDefaultTapeSampleRate;
@@ -38,7 +34,8 @@ struct TapeAudioOptions {
 // every byte of the file, silence. Half-bit k begins at sample round(k × rate / H) after the leader's
 // start, H the machine's half-bits a second, so the half-bits are whole samples long yet the timing never
 // drifts. Throws Error for a rate outside
-// 8000..192000 Hz or a file longer than kLongestTapeFile.
+// 8000..192000 Hz or a file longer than the machine's LongestTapeImage, which also bounds the audio's size in
+// memory.
 Bytes TapeAudioWav(const Bytes& file, const TapeAudioOptions& options = {});
 
 }  // namespace mikropic

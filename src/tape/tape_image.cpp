@@ -57,6 +57,16 @@ Bytes BuildMachineTapeImage(MachineId machine, std::int32_t address, const Bytes
     return BuildTapeImage(address, screenBlock, displayProgram, standardScreen, columns, rows);
 }
 
+std::size_t LongestTapeImage(MachineId machine) {
+    switch (Machine(machine).tapeFormat) {
+        case TapeFormat::Radio86:
+            return kHeaderLength + kAddressSpace + kRadio86TrailerLength;
+        case TapeFormat::Mikrosha:
+            break;
+    }
+    return kHeaderLength + kAddressSpace + kGridSizeLength + kClosingLength;
+}
+
 Bytes BuildShowingTapeImage(MachineId machine, const Bytes& screen, bool compressedLines,
                             const DisplayPrograms& programs) {
     switch (Machine(machine).displayPrograms) {

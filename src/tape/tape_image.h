@@ -21,6 +21,11 @@ Bytes BuildTapeImage(std::int32_t address, const Bytes& screenBlock, const Bytes
 Bytes BuildMachineTapeImage(MachineId machine, std::int32_t address, const Bytes& screenBlock,
                             const Bytes& displayProgram, bool standardScreen, int columns, int rows);
 
+// The most a tape image of the machine's format can usefully hold: its header's range covers at most the 64 KiB
+// the 8080 addresses, plus the header and what the format keeps around the loaded bytes (the Mikrosha's
+// grid-size and closing bytes, the Radio-86RK's bytes before its checksum and the checksum).
+std::size_t LongestTapeImage(MachineId machine);
+
 // The whole file of a standard screen that shows itself on a machine with display programs, with the plain or
 // the compressed one for the programs' signal: the Mikrosha's program in front of the screen (BuildTapeImage; a
 // standard screen alone while the images are empty), the Radio-86RK's file around it

@@ -712,7 +712,8 @@ TEST_F(CommandLineFaults, RefusesATapeImageTooLongForSoundBeforeReadingIt) {
     ASSERT_GE(::inotify_add_watch(watch, huge.c_str(), IN_ACCESS), 0);
     const Outcome outcome = RunCli({"tape", huge, "--output", folder.file("huge.wav")});
     EXPECT_EQ(kExitFailure, outcome.exitCode);
-    EXPECT_EQ(FileFailure(huge, "The file is 209715200 bytes long; a tape image holds at most 65544."), outcome.err);
+    EXPECT_EQ(FileFailure(huge, "The file is 209715200 bytes long; a Mikrosha tape image holds at most 65544."),
+              outcome.err);
     EXPECT_FALSE(fs::exists(folder.file("huge.wav")));
     char event[4096];
     EXPECT_EQ(-1, ::read(watch, event, sizeof event)) << "the file was read";

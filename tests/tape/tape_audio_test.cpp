@@ -7,6 +7,8 @@
 
 #include "core/error.h"
 #include "support/bytes_matchers.h"
+#include "tape/radio86_tape.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 namespace {
@@ -185,25 +187,35 @@ TEST(TapeAudioWavTest, InvertedSwapsEveryLevelAndKeepsTheSilence) {
     }
 }
 
+// Each machine's bound is its own format's longest file: the Radio-86RK's carries three bytes before its
+// two-byte checksum where the Mikrosha's carries four grid-size and closing bytes.
 TEST(TapeAudioWavTest, RefusesRatesOutsideTheRangeAndOverlongFiles) {
     const struct {
         int rate;
         std::size_t fileLength;
+        MachineId machine;
         const char* text;
     } cases[] = {
-        {7999, 10, "The sample rate must be 8000 to 192000 Hz"},
-        {192001, 10, "The sample rate must be 8000 to 192000 Hz"},
-        {44100, 0x10009, "The file is 65545 bytes long; a tape image holds at most 65544"},
+        {7999, 10, MachineId::Mikrosha, "The sample rate must be 8000 to 192000 Hz"},
+        {192001, 10, MachineId::Radio86, "The sample rate must be 8000 to 192000 Hz"},
+        {44100, 0x10009, MachineId::Mikrosha,
+         "The file is 65545 bytes long; a Mikrosha tape image holds at most 65544"},
+        {44100, 0x1000A, MachineId::Radio86,
+         "The file is 65546 bytes long; a Radio-86RK tape image holds at most 65545"},
     };
     for (const auto& c : cases) {
         try {
-            TapeAudioWav(Bytes(c.fileLength, '\0'), {c.rate, false});
+            TapeAudioWav(Bytes(c.fileLength, '\0'), {c.rate, false, c.machine});
             ADD_FAILURE() << "no error for rate " << c.rate;
         } catch (const Error& error) {
             EXPECT_STREQ(error.what(), c.text);
         }
     }
     EXPECT_NO_THROW(TapeAudioWav(Bytes(0x10008, '\0'), {kLowestTapeSampleRate, false}));
+    const Bytes largestRadio86 = BuildRadio86TapeImage(0, Bytes(0x10000, '\x17'));
+    ASSERT_EQ(65545U, largestRadio86.size());
+    EXPECT_EQ(65545U, InspectKnownTapeImage(largestRadio86, MachineId::Radio86).fileLength);
+    EXPECT_NO_THROW(TapeAudioWav(largestRadio86, {kLowestTapeSampleRate, false, MachineId::Radio86}));
 }
 
 }  // namespace
