@@ -10,6 +10,7 @@
 #include "core/memory_picture.h"
 #include "glyphs/glyph_matcher.h"
 #include "tape/display_programs.h"
+#include "tape/tape_image.h"
 
 namespace mikropic {
 
@@ -122,6 +123,9 @@ ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& set
         plan.freeSizeGrid = {grid.columns, grid.rows};
     } else {
         plan.freeSizeGrid = cellsOf(WorkingSizeFor(plan.convertedSize.width, plan.convertedSize.height));
+    }
+    if (!settings.options.StandardScreen) {
+        RequireFreeSizeFits(settings.options.Machine, plan.freeSizeGrid.columns, plan.freeSizeGrid.rows);
     }
     return plan;
 }

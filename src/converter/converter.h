@@ -55,8 +55,8 @@ class ResizedPictureCache {
     MemoryPicture m_resized;
 };
 
-// Reads the picture for the plan (the automatic choice needs its pixels). Throws Error only where the automatic
-// choice does.
+// Reads the picture for the plan (the automatic choice needs its pixels). Throws Error where the automatic
+// choice does, and for a free-size grid that the machine's format cannot hold (RequireFreeSizeFits).
 ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& settings);
 
 // Converts the picture as planned: prepared when asked (the picture itself untouched), block characters or

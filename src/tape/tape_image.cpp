@@ -57,6 +57,15 @@ Bytes BuildMachineTapeImage(MachineId machine, std::int32_t address, const Bytes
     return BuildTapeImage(address, screenBlock, displayProgram, standardScreen, columns, rows);
 }
 
+void RequireFreeSizeFits(MachineId machine, int columns, int rows) {
+    const bool holdsAny = Machine(machine).tapeFormat == TapeFormat::Mikrosha;
+    if (!holdsAny && std::int64_t{columns} * rows > static_cast<std::int64_t>(kAddressSpace)) {
+        throw Error("A " + std::string(Machine(machine).name) + " tape image holds at most " +
+                    std::to_string(kAddressSpace) + " cells, and this picture makes " + std::to_string(columns) +
+                    " x " + std::to_string(rows) + "; resize it first");
+    }
+}
+
 std::size_t LongestTapeImage(MachineId machine) {
     switch (Machine(machine).tapeFormat) {
         case TapeFormat::Radio86:

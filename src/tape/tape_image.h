@@ -21,6 +21,12 @@ Bytes BuildTapeImage(std::int32_t address, const Bytes& screenBlock, const Bytes
 Bytes BuildMachineTapeImage(MachineId machine, std::int32_t address, const Bytes& screenBlock,
                             const Bytes& displayProgram, bool standardScreen, int columns, int rows);
 
+// Refuses a free-size grid that the machine's format cannot hold: a Radio-86RK header names the range the
+// monitor loads, at most the 65536 bytes the 8080 addresses, and the checksum sums that range alone. (The
+// Mikrosha's format keeps any number of cells; its header's range wraps, which the converter warns of.) Throws
+// Error("A <machine> tape image holds at most 65536 cells, and this picture makes <C> x <R>; resize it first").
+void RequireFreeSizeFits(MachineId machine, int columns, int rows);
+
 // The most a tape image of the machine's format can usefully hold: its header's range covers at most the 64 KiB
 // the 8080 addresses, plus the header and what the format keeps around the loaded bytes (the Mikrosha's
 // grid-size and closing bytes, the Radio-86RK's bytes before its checksum and the checksum).

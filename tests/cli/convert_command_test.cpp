@@ -25,6 +25,7 @@
 #include "tape/radio86_tape.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_image.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 namespace {
@@ -360,6 +361,35 @@ TEST_F(CommandLineConvert, WarnsOfTheAddressSpaceBeforeTheConversion) {
     const Outcome atkinson = RunCli({"convert", large, "--dither", "atkinson", "--output", tape});
     EXPECT_EQ(kExitSuccess, atkinson.exitCode);
     EXPECT_EQ(pastTheEnd, atkinson.err);
+}
+
+// A Radio-86RK header names at most 65536 bytes: a larger free-size grid is refused in one line before anything
+// is written, where the Mikrosha's format keeps it with its warning; 256 × 256 cells still fit.
+TEST_F(CommandLineConvert, RefusesAGridTheMachinesFormatCannotHold) {
+    const std::string tall = folder.file("tall.bmp");
+    WriteBitmap(tall, 512, 514, std::vector<std::uint32_t>(512 * 514, 0xFFFFFF));
+    const std::string square = folder.file("square.bmp");
+    WriteBitmap(square, 512, 512, std::vector<std::uint32_t>(512 * 512, 0xFFFFFF));
+    const Outcome refused = RunCli({"convert", tall, "--machine", "radio86", "--address", "8000", "--output",
+                                    folder.file("tall.rk"), "--preview", folder.file("tall.png")});
+    EXPECT_EQ(kExitFailure, refused.exitCode);
+    EXPECT_EQ("mikropic-cli: " + tall +
+                  ": A Radio-86RK tape image holds at most 65536 cells, and this picture makes 256 x 257; resize it "
+                  "first.\n",
+              refused.err);
+    EXPECT_EQ("", refused.out);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("tall.rk")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("tall.png")));
+    EXPECT_EQ(kExitSuccess, RunCli({"convert", tall, "--machine", "radio86", "--standard-screen", "--output",
+                                    folder.file("screen.rk")})
+                                .exitCode);
+    const Outcome mikrosha = RunCli({"convert", tall, "--address", "8000", "--output", folder.file("tall.rkm")});
+    EXPECT_EQ(kExitSuccess, mikrosha.exitCode);
+    EXPECT_NE(std::string::npos, mikrosha.err.find("65792 cells from 8000 run past FFFF")) << mikrosha.err;
+    const Outcome fits =
+        RunCli({"convert", square, "--machine", "radio86", "--address", "0", "--output", folder.file("square.rk")});
+    EXPECT_EQ(kExitSuccess, fits.exitCode) << fits.err;
+    EXPECT_EQ(65536U, InspectKnownTapeImage(ReadFile(folder.file("square.rk")), MachineId::Radio86).dataLength);
 }
 
 // 4 × 4 pictures: left half black and right half white, or all mid grey (luminance 128).
