@@ -31,14 +31,19 @@ bool overlap(PictureRectangle first, PictureRectangle second) {
            first.top < second.top + second.height && second.top < first.top + first.height;
 }
 
-// Each screen lies on the sheet as `preview` draws it, in a grid whose longer side follows the screens', below
-// its label.
+// Each screen lies on the sheet as `preview` draws it for the variant's machine, in a grid whose longer side
+// follows the screens', below its label.
 TEST(DrawVariantSheet, PlacesEachScreenBelowItsLabel) {
     struct Case {
         std::vector<std::string> words;
         std::size_t across;
     };
-    const std::vector<Case> cases = {{{"--standard-screen"}, 3}, {{"--resize=30x90", "--upscale"}, 2}};
+    const std::vector<Case> cases = {
+        {{"--standard-screen"}, 3},
+        {{"--resize=30x90", "--upscale"}, 2},
+        {{"--machine", "radio86", "--standard-screen"}, 3},
+        {{"--machine", "radio86", "--standard-screen", "--autostart", "--compress-lines"}, 3},
+        {{"--machine", "radio86", "--resize=30x90", "--upscale"}, 2}};
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::PrintToString(each.words));
         const std::vector<Variant> variants = VariantsFor(ParseConvertSettings(each.words));
@@ -49,8 +54,9 @@ TEST(DrawVariantSheet, PlacesEachScreenBelowItsLabel) {
         std::set<int> lefts;
         for (std::size_t index = 0; index < sheet.views.size(); ++index) {
             const PictureRectangle view = sheet.views[index];
-            const MemoryPicture screen = RenderScreenPreview(conversions[index].conversion.tapeImage, 2, nullptr,
-                                                             conversions[index].conversion.grid);
+            const MemoryPicture screen =
+                RenderScreenPreview(conversions[index].conversion.tapeImage, 2, nullptr,
+                                    conversions[index].conversion.grid, variants[index].settings.options.Machine);
             EXPECT_EQ(pixelsIn(sheet.picture, view), screen.colours()) << "variant " << index;
             lefts.insert(view.left);
             for (std::size_t other = 0; other < index; ++other) {
