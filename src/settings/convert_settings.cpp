@@ -5,6 +5,9 @@
 #include <sstream>
 #include <utility>
 
+#include "conversion/conversion_job.h"
+#include "core/error.h"
+
 namespace mikropic {
 
 namespace {
@@ -277,10 +280,27 @@ int ParseNumber(const Argument& argument, const std::string& value, int lowest, 
     return *number;
 }
 
+namespace {
+
+// An address the job would refuse is a bad option value like any other, told before anything is read; the
+// window's field keeps the job's own text.
+void requireAddress(const std::string& text) {
+    SaveOptions options;
+    options.AddressText = text;
+    try {
+        LoadAddressOf(options);
+    } catch (const Error&) {
+        throw UsageError("--address takes hexadecimal digits, at most eight significant, not '" + text + "'");
+    }
+}
+
+}  // namespace
+
 bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings) {
     SaveOptions& options = settings.options;
     if (argument.name == "--address") {
         options.AddressText = reader.valueFor(argument);
+        requireAddress(options.AddressText);
     } else if (argument.name == "--border") {
         options.Border = parseBorder(reader.valueFor(argument));
     } else if (argument.name == "--standard-screen") {

@@ -42,7 +42,7 @@ TEST(ParseCommandLine, DefaultsMatchTheWindowAtStart) {
 }
 
 TEST(ParseCommandLine, KeepsAddressTextAsTyped) {
-    EXPECT_EQ("  12G4 ", ParseCommandLine({"convert", "p.bmp", "--address", "  12G4 "}).options.AddressText);
+    EXPECT_EQ("  12a4 ", ParseCommandLine({"convert", "p.bmp", "--address", "  12a4 "}).options.AddressText);
     EXPECT_EQ("", ParseCommandLine({"convert", "p.bmp", "--address="}).options.AddressText);
     EXPECT_EQ("1a2b", ParseCommandLine({"convert", "--address=1a2b", "p.bmp"}).options.AddressText);
 }

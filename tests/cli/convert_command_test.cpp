@@ -113,9 +113,6 @@ TEST_F(CommandLineConvert, FailuresNameTheirFileBeforeTheWindowsText) {
         std::string err;
     };
     const Case cases[] = {
-        // The address is about no file, and is refused before the picture is looked for.
-        {{"convert", picture, "--address", "12G4"}, "mikropic-cli: '$12G4' is not a valid integer value.\n"},
-        {{"convert", missing, "--address", "12G4"}, "mikropic-cli: '$12G4' is not a valid integer value.\n"},
         {{"convert", picture, "--output", gone}, "mikropic-cli: " + gone + ": Invalid filename.\n"},
         {{"convert", picture, "--output", folder.path().string()},
          "mikropic-cli: " + folder.path().string() + ": File access denied.\n"},
@@ -128,6 +125,21 @@ TEST_F(CommandLineConvert, FailuresNameTheirFileBeforeTheWindowsText) {
         EXPECT_EQ(kExitFailure, outcome.exitCode) << c.err;
         EXPECT_EQ(c.err, outcome.err);
         EXPECT_EQ("", outcome.out);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("картинка.rkm")));
+}
+
+// A bad address is a bad option value: exit 2, refused before the picture is looked for, nothing written.
+TEST_F(CommandLineConvert, RefusesABadAddressAsABadOptionValue) {
+    WriteBitmap(picture, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF));
+    for (const std::string address : {"xyz", "-1", "0x10", "123456789", "12G4"}) {
+        for (const std::string& path : {picture, folder.file("missing.bmp")}) {
+            const Outcome outcome = RunCli({"convert", path, "--address", address});
+            EXPECT_EQ(kExitUsage, outcome.exitCode) << address;
+            EXPECT_EQ("mikropic-cli: --address takes hexadecimal digits, at most eight significant, not '" + address +
+                          "'\nTry 'mikropic-cli --help'.\n",
+                      outcome.err);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("картинка.rkm")));
 }
@@ -906,7 +918,8 @@ TEST(CommandLineProgram, ExitCodesReachTheShell) {
     EXPECT_EQ(0, ProgramExitCode("--help"));
     EXPECT_EQ(0, ProgramExitCode("--version"));
     EXPECT_EQ(0, ProgramExitCode("convert '" + folder.file("p.bmp") + "'"));
-    EXPECT_EQ(1, ProgramExitCode("convert '" + folder.file("p.bmp") + "' --address G"));
+    EXPECT_EQ(1, ProgramExitCode("convert '" + folder.file("missing.bmp") + "'"));
+    EXPECT_EQ(2, ProgramExitCode("convert '" + folder.file("p.bmp") + "' --address G"));
     EXPECT_EQ(2, ProgramExitCode("convert"));
     EXPECT_EQ(2, ProgramExitCode("frobnicate"));
     EXPECT_EQ(2, ProgramExitCode("convert '" + folder.file("p.bmp") + "' --autostart"));

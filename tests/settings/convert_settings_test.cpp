@@ -124,6 +124,12 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
         {{"--resize", "0x5"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '0x5'"},
         {{"--machine", "radio86", "--autostart"}, "--autostart needs --standard-screen"},
         {{"--machine=zx"}, "--machine takes mikrosha or radio86, not 'zx'"},
+        // The address is refused as the job would refuse it, but as a bad value, before anything is read.
+        {{"--address", "xyz"}, "--address takes hexadecimal digits, at most eight significant, not 'xyz'"},
+        {{"--address=-1"}, "--address takes hexadecimal digits, at most eight significant, not '-1'"},
+        {{"--address", "0x10"}, "--address takes hexadecimal digits, at most eight significant, not '0x10'"},
+        {{"--address", "123456789"}, "--address takes hexadecimal digits, at most eight significant, not '123456789'"},
+        {{"--address", "12G4"}, "--address takes hexadecimal digits, at most eight significant, not '12G4'"},
         {{"--machine"}, "option --machine needs a value"},
         {{"--dither"}, "option --dither needs a value"},
         {{"--auto=yes"}, "option --auto takes no value"},

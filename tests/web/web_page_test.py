@@ -290,8 +290,9 @@ def run_cli(*arguments):
 
 def failure_text(stderr, path):
     """The command line's own message without the program's and the file's names before it, which the page,
-    having neither, does not show. Qt's readers may warn on the lines before it."""
-    line = stderr.strip().splitlines()[-1]
+    having neither, does not show. Qt's readers may warn on the lines before it; a bad option value's hint to
+    --help follows it."""
+    line = [each for each in stderr.strip().splitlines() if not each.startswith("Try '")][-1]
     for prefix in ('mikropic-cli: ', path + ': '):
         line = line[len(prefix):] if line.startswith(prefix) else line
     return line
@@ -573,7 +574,7 @@ class WebPageTest(unittest.TestCase):
             with self.subTest(f'{picture} {" ".join(words)}'):
                 path = self.pictures[picture]
                 finished = run_cli('convert', path, '--output', os.path.join(self.expected, 'failed.rkm'), *words)
-                self.assertEqual(1, finished.returncode)
+                self.assertIn(finished.returncode, (1, 2))
                 self.load()
                 self.set_options(words)
                 self.assertEqual('failed', self.open_file(path))
