@@ -308,6 +308,7 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
         command.outputPath.value_or(TapeImagePathReplacingExtension(command.picturePath, command.options.Machine));
     requireDifferentFiles(command.picturePath, outputPath);
     requireOtherThanFont(command, outputPath);
+    onFile(outputPath, [&] { RequireMachinesExtension(outputPath, command.options.Machine); });
     if (command.previewPath) {
         requireDifferentFiles(command.picturePath, *command.previewPath);
         requireDifferentFiles(outputPath, *command.previewPath);

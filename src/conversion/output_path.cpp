@@ -1,5 +1,9 @@
 #include "conversion/output_path.h"
 
+#include <optional>
+
+#include "core/error.h"
+
 namespace mikropic {
 
 namespace {
@@ -44,6 +48,16 @@ std::string TapeImagePathReplacingExtension(std::string_view picturePath, Machin
     const bool hasExtension = dot != std::string_view::npos && dot > start;
     return std::string(picturePath.substr(0, hasExtension ? dot : picturePath.size())) + "." +
            std::string(Machine(machine).extension);
+}
+
+void RequireMachinesExtension(std::string_view path, MachineId machine) {
+    const std::optional<MachineId> named = MachineOfTapePath(path);
+    if (named && *named != machine) {
+        const std::string other(Machine(*named).name);
+        throw Error("A " + std::string(Machine(machine).name) + " tape image under the " + other + "'s extension (" +
+                    std::string(path.substr(path.rfind('.'))) + ") would be read as the " + other + "'s; name it ." +
+                    std::string(Machine(machine).extension));
+    }
 }
 
 std::string DefaultTapeImagePath(std::string_view startupFolder, char separator) {

@@ -19,6 +19,11 @@ std::string TapeImagePathReplacingLastThree(std::string_view picturePath, Machin
 // ".png.rkm").
 std::string TapeImagePathReplacingExtension(std::string_view picturePath, MachineId machine = MachineId::Mikrosha);
 
+// Refuses a path whose extension names another machine's tape images: every tool would read the file in that
+// machine's format and refuse it. Any other extension, or none, is the user's choice. Throws Error("A <machine>
+// tape image under the <other>'s extension (.<ext>) would be read as the <other>'s; name it .<extension>").
+void RequireMachinesExtension(std::string_view path, MachineId machine);
+
 // The path a save goes to before any picture is opened: "scrmikr.rk" in the start-up folder.
 std::string DefaultTapeImagePath(std::string_view startupFolder, char separator);
 

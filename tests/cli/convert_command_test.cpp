@@ -467,6 +467,30 @@ TEST_F(CommandLineConvert, DefaultOutputTakesTheMachinesExtension) {
 
 // The Radio-86RK's file holds the very screen the Mikrosha's does, in its own format: the data with 00 00 E6
 // and the monitor's checksum behind them, and no grid size in a free-size file; its preview is the Mikrosha's.
+// A tape image under the other machine's extension would be misread by every tool: refused before anything is
+// written.
+TEST_F(CommandLineConvert, RefusesTheOtherMachinesExtension) {
+    WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0));
+    const std::string rkm = folder.file("x.rkm");
+    const std::string rk = folder.file("y.rk");
+    const Outcome radio86 = RunCli(
+        {"convert", folder.file("p.bmp"), "--machine", "radio86", "--output", rkm, "--preview", folder.file("x.png")});
+    EXPECT_EQ(kExitFailure, radio86.exitCode);
+    EXPECT_EQ("mikropic-cli: " + rkm +
+                  ": A Radio-86RK tape image under the Mikrosha's extension (.rkm) would be read as the Mikrosha's; "
+                  "name it .rk.\n",
+              radio86.err);
+    const Outcome mikrosha = RunCli({"convert", folder.file("p.bmp"), "--output", rk});
+    EXPECT_EQ(kExitFailure, mikrosha.exitCode);
+    EXPECT_EQ("mikropic-cli: " + rk +
+                  ": A Mikrosha tape image under the Radio-86RK's extension (.rk) would be read as the Radio-86RK's; "
+                  "name it .rkm.\n",
+              mikrosha.err);
+    EXPECT_FALSE(std::filesystem::exists(rkm));
+    EXPECT_FALSE(std::filesystem::exists(rk));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("x.png")));
+}
+
 TEST_F(CommandLineConvert, WritesTheRadio86FormatAroundTheSameCells) {
     const std::string golden = MIKROPIC_GOLDEN_DIR;
     const std::string picture = golden + "/mixed-131x53.bmp";
