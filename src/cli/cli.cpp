@@ -149,32 +149,32 @@ std::string litShare(const Bytes& image, int width, int height, const SaveOption
     return std::to_string((200 * lit + quarters) / (2 * quarters)) + "%";
 }
 
-// Warns, unless --quiet, that a free-size file of columns × rows cells, block characters or glyphs alike, runs
-// past the end of the memory. Told before any work: a picture that large may take long to convert, or fail, and
-// the user may stop it and resize instead.
-void warnOfAddressSpace(int columns, int rows, const CommandLine& command, const std::string& outputPath,
-                        std::ostream& err) {
-    if (command.options.StandardScreen || command.quiet) {
-        return;
+// The warning that a free-size file of the grid's cells, block characters or glyphs alike, runs past the end of
+// the memory; none when they stay within it.
+std::vector<std::string> addressSpaceWarnings(CellGrid grid, const CommandLine& command,
+                                              const std::string& outputPath) {
+    if (command.options.StandardScreen) {
+        return {};
     }
-    const std::int64_t cells = std::int64_t{columns} * rows;
+    const std::int64_t cells = std::int64_t{grid.columns} * grid.rows;
     // The header keeps the address modulo the address space; 80000000 and above come back negative.
     const auto start =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadAddressOf(command.options)) % kAddressSpace);
-    if (RunsPastMemoryEnd(start, cells)) {
-        err << kProgramName << ": warning: " << outputPath << ": its "
-            << RunPastMemoryText(start, cells, command.options.Machine)
-            << "; a lower --address or a smaller picture keeps them within it\n"
-            << std::flush;
+    if (!RunsPastMemoryEnd(start, cells)) {
+        return {};
     }
+    return {outputPath + ": its " + RunPastMemoryText(start, cells, command.options.Machine) +
+            "; a lower --address or a smaller picture keeps them within it"};
 }
 
-// A preview of a free-size file too large for its scale is refused, naming the preview, before anything is
-// written; the standard screen's always fits.
-void requirePreviewFits(int columns, int rows, const CommandLine& command) {
+// A preview of a free-size file too large for convert's fixed scale is refused, naming the preview, before
+// anything is written; the standard screen's always fits.
+void requirePreviewFits(CellGrid grid, const CommandLine& command) {
     if (command.previewPath && !command.options.StandardScreen) {
-        onFile(*command.previewPath,
-               [&] { RequirePreviewFits(columns, rows, kNormalScreenMode, kDefaultPreviewScale); });
+        onFile(*command.previewPath, [&] {
+            RequirePreviewFits(grid.columns, grid.rows, kNormalScreenMode, kDefaultPreviewScale,
+                               PreviewRemedy::SmallerPicture);
+        });
     }
 }
 
@@ -230,23 +230,42 @@ std::string notBlackAndWhiteWarning(const Bytes& image, PictureSize size, const 
            " of it will be lit; --dither atkinson or --threshold 128 make it black and white";
 }
 
-// Converts the picture as the window does: what the plan tells is told first (the automatic choice, cells past
-// the end of the memory) and a preview too large for its scale refused before any work; then the tape image is
-// written, and the preview of the very grid written. Returns what the user may not expect of the file (see
-// UsageText); the block characters' warnings do not apply to the font's glyphs.
-std::vector<std::string> convertPicture(Picture& picture, const CommandLine& command,
-                                        const std::optional<MikroshaFont>& font, const std::string& outputPath,
-                                        std::ostream& out, std::ostream& err) {
+// What the user may not expect of the file written (see UsageText): cells past the end of the memory, block
+// characters and glyphs alike; the block characters' own warnings do not apply to the font's glyphs.
+std::vector<std::string> tapeImageWarnings(const ConversionPlan& plan, const Conversion& conversion,
+                                           const CommandLine& command, const std::string& outputPath) {
+    std::vector<std::string> warnings = addressSpaceWarnings(plan.freeSizeGrid, command, outputPath);
+    if (command.allGlyphs) {
+        return warnings;
+    }
+    if (conversion.blackAndWhite == false) {
+        warnings.push_back(notBlackAndWhiteWarning(conversion.tapeImage, plan.convertedSize, command));
+    }
+    for (std::string& warning : sizeWarnings(plan.convertedSize.width, plan.convertedSize.height, command)) {
+        warnings.push_back(std::move(warning));
+    }
+    return warnings;
+}
+
+// Converts the picture as the window does: the automatic choice is told first and a preview too large for its
+// scale refused before any work; then the tape image is written, what the user may not expect of it told
+// (unless --quiet), and the preview of the very grid written. A file never written is warned of in nothing.
+void convertPicture(Picture& picture, const CommandLine& command, const std::optional<MikroshaFont>& font,
+                    const std::string& outputPath, std::ostream& out, std::ostream& err) {
     const ConversionPlan plan = onFile(command.picturePath, [&] { return PlanConversion(picture, command); });
     if (command.autoPreparation && !command.quiet) {
         err << kProgramName << ": auto: " << plan.autoChoice << '\n';
     }
-    warnOfAddressSpace(plan.freeSizeGrid.columns, plan.freeSizeGrid.rows, command, outputPath, err);
-    requirePreviewFits(plan.freeSizeGrid.columns, plan.freeSizeGrid.rows, command);
+    requirePreviewFits(plan.freeSizeGrid, command);
     SilentConversionHost host;
     const Conversion conversion =
         onFile(command.picturePath, [&] { return Convert(picture, command, plan, font ? &*font : nullptr, {}, host); });
     writeFile(outputPath, conversion.tapeImage, out, err);
+    if (!command.quiet) {
+        for (const std::string& warning : tapeImageWarnings(plan, conversion, command, outputPath)) {
+            err << kProgramName << ": warning: " << warning << '\n';
+        }
+    }
     if (command.previewPath) {
         const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
         writeFile(*command.previewPath,
@@ -254,29 +273,22 @@ std::vector<std::string> convertPicture(Picture& picture, const CommandLine& com
                                                command.options.Machine)),
                   out, err);
     }
-    if (command.allGlyphs) {
-        return {};
-    }
-    std::vector<std::string> warnings = sizeWarnings(plan.convertedSize.width, plan.convertedSize.height, command);
-    if (conversion.blackAndWhite == false) {
-        warnings.insert(warnings.begin(), notBlackAndWhiteWarning(conversion.tapeImage, plan.convertedSize, command));
-    }
-    return warnings;
 }
 
 // A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first,
 // a JPEG reduced to what a resize uses.
-std::vector<std::string> convertPicture(const CommandLine& command, const std::optional<MikroshaFont>& font,
-                                        const std::string& outputPath, std::ostream& out, std::ostream& err) {
+void convertPicture(const CommandLine& command, const std::optional<MikroshaFont>& font, const std::string& outputPath,
+                    std::ostream& out, std::ostream& err) {
     if (!AsksForPreparation(command) && !command.allGlyphs) {
         const std::unique_ptr<MappedBitmapPicture> mapped =
             onFile(command.picturePath, [&] { return MappedBitmapPicture::open(command.picturePath); });
         if (mapped) {
-            return convertPicture(*mapped, command, font, outputPath, out, err);
+            convertPicture(*mapped, command, font, outputPath, out, err);
+            return;
         }
     }
     QImagePicture loaded(loadPicture(command, ReadingReductionFor(command)));
-    return convertPicture(loaded, command, font, outputPath, out, err);
+    convertPicture(loaded, command, font, outputPath, out, err);
 }
 
 // The sheet of the picture's variants, each converted as convert converts it with the variant's options: the picture
@@ -317,12 +329,7 @@ void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
     // A bad address is refused before any picture is read; it is about no file.
     LoadAddressOf(command.options);
     const std::optional<MikroshaFont> font = fontOf(command);
-    const std::vector<std::string> warnings = convertPicture(command, font, outputPath, out, err);
-    if (!command.quiet) {
-        for (const std::string& warning : warnings) {
-            err << kProgramName << ": warning: " << warning << '\n';
-        }
-    }
+    convertPicture(command, font, outputPath, out, err);
 }
 
 void inspect(const CommandLine& command, std::ostream& out) {

@@ -70,7 +70,7 @@ void paintScaledLine(MemoryPicture& picture, const std::vector<Colour>& dots, in
 
 }  // namespace
 
-void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale) {
+void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale, PreviewRemedy remedy) {
     if (scale < 1) {
         throw Error("The scale must be 1 or more");
     }
@@ -78,7 +78,8 @@ void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale) 
     const std::int64_t height = std::int64_t{shownRows} * mode.linesPerRow * scale;
     const auto tooLarge = [&](const std::string& limit) {
         return Error("The preview would be " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels, more than " + limit + "; choose a smaller scale");
+                     " pixels, more than " + limit + "; " +
+                     (remedy == PreviewRemedy::SmallerScale ? "choose a smaller scale" : "resize the picture first"));
     };
     if (width * height > kLargestPicturePixels) {
         throw tooLarge(std::to_string(kLargestPicturePixels));

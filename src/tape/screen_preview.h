@@ -31,8 +31,15 @@ struct CellGrid {
 // default limit, although PNG itself allows 2^31 - 1; the window and the page show what the command line saves.
 inline constexpr std::int64_t kLargestPreviewSide = 1000000;
 
-// Throws the error RenderScreen gives for a picture over the limits, before anything is drawn or written.
-void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale);
+// What makes a preview smaller for whoever asked for it: a smaller scale where the scale is chosen, a smaller
+// picture where the preview is drawn at a fixed scale of the very grid converted.
+enum class PreviewRemedy { SmallerScale, SmallerPicture };
+
+// Throws the error RenderScreen gives for a picture over the limits, before anything is drawn or written:
+// "The preview would be <W> x <H> pixels, more than <limit>; " and the remedy, "choose a smaller scale" or
+// "resize the picture first".
+void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale,
+                        PreviewRemedy remedy = PreviewRemedy::SmallerScale);
 
 // The screen the codes make, columns × shownRows cells of 6 dots by mode.linesPerRow lines, each dot scale ×
 // scale pixels. Code k (row-major) fills cell (k % columns, k / columns); cells beyond the codes are dark.

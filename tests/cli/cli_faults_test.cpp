@@ -667,7 +667,8 @@ TEST_F(CommandLineFaults, PreviewsTheGridThatWasWritten) {
 }
 
 // A preview too large for the scale is refused before the tape image is written, not after its success, with
-// the block characters and with the font's glyphs alike.
+// the block characters and with the font's glyphs alike, and with advice convert can follow; the file never
+// written is warned of in nothing.
 TEST_F(CommandLineFaults, RefusesATooLargePreviewBeforeWriting) {
     const std::string large = folder.file("large.bmp");
     WritePatternBitmap(large, 1200, 1200);
@@ -675,13 +676,12 @@ TEST_F(CommandLineFaults, RefusesATooLargePreviewBeforeWriting) {
     WriteFile(font, SyntheticFontFile());
     const struct {
         std::vector<std::string> options;
-        const char* cells;
         const char* preview;
     } cases[] = {
         // 600 x 600 cells of 2 x 2 pixels.
-        {{}, "360000", "7200 x 12000"},
+        {{}, "7200 x 12000"},
         // 700 x 420 cells of 6 x 10 dots.
-        {{"--glyphs", "all", "--font", font, "--resize", "4200x4200", "--upscale"}, "294000", "8400 x 8400"},
+        {{"--glyphs", "all", "--font", font, "--resize", "4200x4200", "--upscale"}, "8400 x 8400"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {
@@ -690,12 +690,8 @@ TEST_F(CommandLineFaults, RefusesATooLargePreviewBeforeWriting) {
         const Outcome outcome = RunCli(arguments);
         EXPECT_EQ(kExitFailure, outcome.exitCode) << c.preview;
         EXPECT_EQ("", outcome.out);
-        // The file's cells past FFFF are warned of before anything else, the refusal included.
-        EXPECT_EQ("mikropic-cli: warning: " + folder.file("large.rkm") + ": its " + c.cells +
-                      " cells from 0000 run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
-                      "smaller picture keeps them within it\n" +
-                      FileFailure(folder.file("large.png"), std::string("The preview would be ") + c.preview +
-                                                                " pixels, more than 67108864; choose a smaller scale."),
+        EXPECT_EQ(FileFailure(folder.file("large.png"), std::string("The preview would be ") + c.preview +
+                                                            " pixels, more than 67108864; resize the picture first."),
                   outcome.err);
         EXPECT_FALSE(fs::exists(folder.file("large.rkm"))) << c.preview;
         EXPECT_FALSE(fs::exists(folder.file("large.png"))) << c.preview;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -347,32 +349,50 @@ TEST_F(CommandLineConvert, WarnsOfWhatTheUserMayNotExpect) {
     }
 }
 
-// A free-size file too large for the Mikrosha's memory is warned of before the work, so the warning stands
-// even when the conversion then fails: here the search dither refuses so large a picture, which a resize to
-// the standard screen makes small.
-TEST_F(CommandLineConvert, WarnsOfTheAddressSpaceBeforeTheConversion) {
+// A free-size file too large for the Mikrosha's memory is warned of once it is written, and only then: not when
+// the conversion fails (here the search dither refuses so large a picture, which a resize to the standard screen
+// makes small), nor when the file cannot be written; but when the preview then fails, the file written stands
+// and so does its warning.
+TEST_F(CommandLineConvert, WarnsOfTheAddressSpaceOfAWrittenFileAlone) {
     const std::string large = folder.file("large.png");
     QImage image(1100, 1000, QImage::Format_RGB32);
     image.fill(0x808080);
     ASSERT_TRUE(image.save(QString::fromStdString(large), "PNG"));
     const std::string tape = folder.file("large.rkm");
-    const std::string pastTheEnd = "mikropic-cli: warning: " + tape +
-                                   ": its 275000 cells from 0000 run past FFFF, the end of the Mikrosha's memory; a "
-                                   "lower --address or a smaller picture keeps them within it\n";
+    const auto pastTheEnd = [](const std::string& path) {
+        return "mikropic-cli: warning: " + path +
+               ": its 275000 cells from 0000 run past FFFF, the end of the Mikrosha's memory; a lower --address or a "
+               "smaller picture keeps them within it\n";
+    };
     const Outcome refused = RunCli({"convert", large, "--dither", "search", "--output", tape});
     EXPECT_EQ(kExitFailure, refused.exitCode);
-    EXPECT_EQ(pastTheEnd + "mikropic-cli: " + large +
+    EXPECT_EQ("mikropic-cli: " + large +
                   ": The search dither takes pictures of at most 1048576 pixels, and this one is 1100 x 1000; resize "
                   "it first.\n",
               refused.err);
     EXPECT_FALSE(std::filesystem::exists(tape));
-    EXPECT_EQ(kExitFailure, RunCli({"convert", large, "--dither", "search", "--quiet", "--output", tape}).exitCode);
     const Outcome fitted = RunCli({"convert", large, "--dither", "search", "--resize", "fit", "--output", tape});
     EXPECT_EQ(kExitSuccess, fitted.exitCode) << fitted.err;
     EXPECT_EQ("", fitted.err);
     const Outcome atkinson = RunCli({"convert", large, "--dither", "atkinson", "--output", tape});
     EXPECT_EQ(kExitSuccess, atkinson.exitCode);
-    EXPECT_EQ(pastTheEnd, atkinson.err);
+    EXPECT_EQ(pastTheEnd(tape), atkinson.err);
+
+    const std::string fifo = folder.file("nobody-reads");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    for (const std::string& unwritable :
+         {folder.path().string(), folder.file("missing/x.rkm"), std::string("/dev/full"), fifo}) {
+        const Outcome outcome = RunCli({"convert", large, "--dither", "atkinson", "--output", unwritable});
+        EXPECT_EQ(kExitFailure, outcome.exitCode) << unwritable;
+        EXPECT_EQ(std::string::npos, outcome.err.find("warning")) << outcome.err;
+        EXPECT_EQ(1, std::count(outcome.err.begin(), outcome.err.end(), '\n')) << outcome.err;
+    }
+    const std::string preview = folder.file("missing/p.png");
+    const Outcome noPreview =
+        RunCli({"convert", large, "--dither", "atkinson", "--output", tape, "--preview", preview});
+    EXPECT_EQ(kExitFailure, noPreview.exitCode);
+    EXPECT_EQ(SavedMessage(tape) + "\n", noPreview.out);
+    EXPECT_EQ(pastTheEnd(tape) + "mikropic-cli: " + preview + ": Invalid filename.\n", noPreview.err);
 }
 
 // A Radio-86RK header names at most 65536 bytes: a larger free-size grid is refused in one line before anything
