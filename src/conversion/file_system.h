@@ -59,6 +59,14 @@ class FileSystem {
     // Makes the folder's list of names reach the disk, so that a replacement survives a power cut.
     virtual int flushFolder(const std::string& folder) = 0;
     virtual int remove(const std::string& path) = 0;
+
+    // Names this process on this machine in the names of its temporary files: letters, digits and '-' only,
+    // at most 24 characters.
+    virtual std::string processTag() = 0;
+    // Whether the file at path was surely left behind by a process that no longer runs: the tag it was named
+    // with names a process of this machine that is gone, and the file is a regular file of this user, not a
+    // link. False whenever that cannot be told for certain.
+    virtual bool leftByAnEndedProcess(const std::string& path, const std::string& tag) = 0;
 };
 
 // The operating system's own calls.

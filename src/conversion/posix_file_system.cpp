@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -171,6 +175,48 @@ class PosixFileSystem final : public FileSystem {
 
     int remove(const std::string& path) override {
         return ::unlink(path.c_str()) != 0 ? lastError() : 0;
+    }
+
+    // The machine's name, hashed to eight hex digits, then the process's id: a folder shared between machines
+    // holds names of other machines' processes, whose ids say nothing here.
+    std::string processTag() override {
+        return machineTag() + "-" + std::to_string(::getpid());
+    }
+
+    bool leftByAnEndedProcess(const std::string& path, const std::string& tag) override {
+        const std::string machine = machineTag() + "-";
+        if (tag.rfind(machine, 0) != 0) {
+            return false;
+        }
+        const std::string id = tag.substr(machine.size());
+        if (id.empty() || id.size() > 9 ||
+            !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return false;
+        }
+        const auto process = static_cast<pid_t>(std::stol(id));
+        struct stat info {};
+        if (process <= 0 || process == ::getpid() || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid()) {
+            return false;
+        }
+        // ESRCH alone says no such process; EPERM is a process of another user, alive.
+        return ::kill(process, 0) != 0 && errno == ESRCH;
+    }
+
+  private:
+    static std::string machineTag() {
+        static const std::string tag = [] {
+            char name[HOST_NAME_MAX + 1] = {};
+            ::gethostname(name, sizeof name - 1);
+            std::uint32_t hash = 2166136261U;  // FNV-1a
+            for (const char* c = name; *c != '\0'; ++c) {
+                hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619U;
+            }
+            char digits[9];
+            std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(hash));
+            return std::string(digits);
+        }();
+        return tag;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "conversion/tape_file.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string_view>
+#include <system_error>
 
 #include "core/error.h"
 
@@ -37,15 +40,58 @@ std::string folderOf(const std::string& target) {
     return folder.empty() ? std::string(".") : folder.string();
 }
 
+constexpr std::string_view kTemporaryPrefix = ".mikropic-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryRandomDigits = 16;
+constexpr std::size_t kLongestProcessTag = 24;
+
 // A hidden name in the target's own folder, so that replacing the target stays within one file system. It
 // does not grow with the target's name, which may be as long as a name can be, and cannot be guessed, so
-// that no other program can take it first.
-std::string temporaryName(const std::string& target) {
+// that no other program can take it first; it names the process that made it, so that a later save can tell
+// a file that a killed save left behind.
+std::string temporaryName(const std::string& target, const std::string& processTag) {
     static std::mt19937_64 random{std::random_device{}()};
-    std::array<char, 17> digits{};
+    std::array<char, kTemporaryRandomDigits + 1> digits{};
     std::snprintf(digits.data(), digits.size(), "%016llx", static_cast<unsigned long long>(random()));
-    return (std::filesystem::path(target).parent_path() / (".mikropic-" + std::string(digits.data()) + ".tmp"))
+    return (std::filesystem::path(target).parent_path() /
+            (std::string(kTemporaryPrefix) + processTag + "-" + digits.data() + std::string(kTemporarySuffix)))
         .string();
+}
+
+// The process tag in a name temporaryName made; empty for any other name.
+std::string processTagOf(std::string_view name) {
+    if (name.size() <= kTemporaryPrefix.size() + kTemporaryRandomDigits + 1 + kTemporarySuffix.size() ||
+        name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
+        name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix) {
+        return {};
+    }
+    const std::string_view middle =
+        name.substr(kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+    const std::string_view tag = middle.substr(0, middle.size() - kTemporaryRandomDigits - 1);
+    const std::string_view random = middle.substr(tag.size() + 1);
+    const auto isHexDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    const auto isTagCharacter = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-'; };
+    if (middle[tag.size()] != '-' || tag.size() > kLongestProcessTag ||
+        !std::all_of(random.begin(), random.end(), isHexDigit) ||
+        !std::all_of(tag.begin(), tag.end(), isTagCharacter)) {
+        return {};
+    }
+    return std::string(tag);
+}
+
+// A save killed between naming its new file and putting it in the target's place (SIGKILL, a power cut) leaves
+// that file behind; the next save into the folder removes those whose makers have surely ended, and nothing
+// else. Whatever fails here leaves the files as they are: the save does not depend on it.
+void removeLeftTemporaryFiles(const std::string& folder, FileSystem& fileSystem) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const std::string tag = processTagOf(name);
+        if (!tag.empty() && fileSystem.leftByAnEndedProcess(entry->path().string(), tag)) {
+            fileSystem.remove(entry->path().string());
+        }
+    }
 }
 
 // The named temporary file of the save in progress, for a signal handler to remove: fixed storage, because a
@@ -121,7 +167,7 @@ class TemporaryFile {
   private:
     void createNamed(const std::string& target, unsigned permissions) {
         for (int attempt = 0; attempt < kMostTemporaryNamesTried; ++attempt) {
-            const std::string name = temporaryName(target);
+            const std::string name = temporaryName(target, m_fileSystem.processTag());
             notePending(name);
             const int error = m_fileSystem.createNew(name, permissions, m_handle);
             if (error == 0) {
@@ -150,7 +196,7 @@ class TemporaryFile {
 
     void nameTemporarily(const std::string& target) {
         for (int attempt = 0; attempt < kMostTemporaryNamesTried; ++attempt) {
-            const std::string name = temporaryName(target);
+            const std::string name = temporaryName(target, m_fileSystem.processTag());
             notePending(name);
             const int error = m_fileSystem.giveName(m_handle, name);
             if (error == 0) {
@@ -195,6 +241,7 @@ void replaceWhole(const std::string& path, const Bytes& image, FileSystem& fileS
     if (existing.kind == FileSystem::Kind::Directory || (exists && existing.readOnly)) {
         failWith(AccessDeniedError());
     }
+    removeLeftTemporaryFiles(folderOf(target), fileSystem);
     // A private file's new contents are private from the first byte on.
     TemporaryFile file(fileSystem, target, exists ? existing.permissions & 0777 : kNewFilePermissions);
     file.writeAll(image);

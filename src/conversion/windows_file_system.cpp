@@ -207,6 +207,12 @@ class WindowsFileSystem final : public FileSystem {
     // MOVEFILE_WRITE_THROUGH has made the replacement reach the disk already.
     int flushFolder(const std::string&) override { return 0; }
 
+    std::string processTag() override { return "w-" + std::to_string(GetCurrentProcessId()); }
+
+    // Whether a process has ended cannot be told for certain from its id alone here (ids are reused at once),
+    // so nothing is taken for left behind.
+    bool leftByAnEndedProcess(const std::string&, const std::string&) override { return false; }
+
     int remove(const std::string& path) override {
         std::wstring widePath;
         if (const int error = toWide(path, widePath)) {

@@ -14,12 +14,14 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -123,6 +125,7 @@ class Child {
     }
 
     void signal(int number) { ::kill(m_pid, number); }
+    pid_t pid() const { return m_pid; }
 
     // Reads what the child prints until it ends; a child that outlasts kHangBound is killed and counts as hung.
     void wait() {
@@ -335,7 +338,19 @@ TEST_F(CommandLineFaults, RefusesToWriteOverAFileBeingRead) {
     EXPECT_EQ(2U, fs::hard_link_count(font));
 }
 
-// A kill at any moment of a save leaves the old file or the new one, complete, and nothing else.
+// The names in after that are not in before; none of before may be missing.
+std::vector<std::string> NamesAdded(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    std::vector<std::string> missing;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(missing));
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    std::vector<std::string> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    return added;
+}
+
+// A kill at any moment of a save leaves the old file or the new one, complete. A catchable signal leaves nothing
+// else. SIGKILL between naming the new file and putting it in the target's place, which no program can stop,
+// leaves that hidden file too, and no more than it: the next save into the folder removes it.
 TEST_F(CommandLineFaults, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
     const std::string big = folder.file("big.bmp");
     WritePatternBitmap(big, 2048, 2048);
@@ -354,10 +369,12 @@ TEST_F(CommandLineFaults, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
     std::mt19937 random(20261215);
     int oldKept = 0;
     int newMade = 0;
+    int temporaryLeft = 0;
     for (const int signal : {SIGKILL, SIGKILL, SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
         for (int attempt = 0; attempt < 8; ++attempt) {
             WriteFile(target, old);
             Child child({"convert", big, "--output", target});
+            const std::string childTag = "-" + std::to_string(child.pid()) + "-";
             // Moments spread over the second half of the run, where the save is, and a little past its end.
             const auto moment =
                 runTime.count() / 2 + static_cast<std::int64_t>(random() % (runTime.count() * 6 / 10 + 1));
@@ -367,10 +384,20 @@ TEST_F(CommandLineFaults, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
             const std::string left = ReadFile(target);
             EXPECT_TRUE(left == old || left == fresh) << "signal " << signal << ": " << left.size() << " bytes";
             (left == old ? oldKept : newMade) += 1;
-            EXPECT_EQ(names, Names(folder.path())) << "signal " << signal;
+            const std::vector<std::string> added = NamesAdded(names, Names(folder.path()));
+            EXPECT_LE(added.size(), 1U) << "signal " << signal;
+            for (const std::string& name : added) {
+                EXPECT_TRUE(name.rfind(".mikropic-", 0) == 0 && name.size() > 4 && name.ends_with(".tmp")) << name;
+                // Only SIGKILL's can be this child's; one of a catchable signal is left from an earlier SIGKILL.
+                EXPECT_TRUE(signal == SIGKILL || name.find(childTag) == std::string::npos) << name;
+                temporaryLeft += name.find(childTag) != std::string::npos;
+            }
         }
     }
-    std::cout << "killed " << oldKept << " saves before their end and " << newMade << " after\n";
+    ASSERT_EQ(kExitSuccess, RunCli({"convert", big, "--output", target}).exitCode);
+    EXPECT_EQ(names, Names(folder.path())) << "a later save leaves a killed save's file behind";
+    std::cout << "killed " << oldKept << " saves before their end and " << newMade << " after; " << temporaryLeft
+              << " left a temporary file\n";
 }
 
 // Under a file size limit the write fails with its error, the process is not killed, and the old file stays.

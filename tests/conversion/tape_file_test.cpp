@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/error.h"
 #include "support/bytes_matchers.h"
@@ -378,6 +380,55 @@ TEST(WriteTapeImage, ReportsAFolderThatCannotBeFlushed) {
     EXPECT_TRUE(SameBytes(kImage, ReadFile(path)));
     EXPECT_EQ(1u, folder.entryCount());
 }
+
+#ifndef _WIN32
+// The id of a process that has ended: a child made and reaped at once.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A save removes from its folder the temporary files that a killed save left, those alone: a file whose name
+// tags a process of this machine that has ended, a regular file of this user. The temporary file of a process
+// that runs (this one, init), of another machine, a link with such a name, or a name that only looks alike,
+// stay as they are.
+TEST(WriteTapeImage, RemovesTheTemporaryFilesOfEndedSavesAlone) {
+    TemporaryFolder folder;
+    const std::string ownTag = SystemFileSystem().processTag();
+    const std::string machine = ownTag.substr(0, ownTag.find('-'));
+    const std::string otherMachine = std::string(1, machine[0] == '0' ? '1' : '0') + machine.substr(1);
+    const std::string ended = std::to_string(EndedProcess());
+    const auto named = [](const std::string& tag) { return ".mikropic-" + tag + "-0123456789abcdef.tmp"; };
+    const std::string left = named(machine + "-" + ended);
+    const std::vector<std::string> kept = {
+        named(ownTag),
+        named(machine + "-1"),
+        named(otherMachine + "-" + ended),
+        ".mikropic-" + machine + "-" + ended + "-0123.tmp",
+        ".mikropic-" + machine + "-" + ended + "-0123456789abcdef.tmp~",
+    };
+    WriteFile(folder.file(left), "left by a killed save");
+    for (const std::string& name : kept) {
+        WriteFile(folder.file(name), "kept");
+    }
+    const std::string link = ".mikropic-" + machine + "-" + ended + "-fedcba9876543210.tmp";
+    fs::create_symlink(folder.file(kept.front()), folder.file(link));
+    const std::string path = folder.file("screen.rkm");
+    WriteFile(path, kPrevious);
+    WriteTapeImage(path, kImage);
+    EXPECT_FALSE(fs::exists(folder.file(left)));
+    for (const std::string& name : kept) {
+        EXPECT_EQ("kept", ReadFile(folder.file(name))) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(folder.file(link)));
+    EXPECT_TRUE(SameBytes(kImage, ReadFile(path)));
+    EXPECT_EQ(kept.size() + 2, folder.entryCount());
+}
+#endif
 
 }  // namespace
 }  // namespace mikropic

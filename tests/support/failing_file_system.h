@@ -68,6 +68,10 @@ class FailingFileSystem : public FileSystem {
         return fails(Call::FlushFolder) ? m_error : m_system.flushFolder(folder);
     }
     int remove(const std::string& path) override { return m_system.remove(path); }
+    std::string processTag() override { return m_system.processTag(); }
+    bool leftByAnEndedProcess(const std::string& path, const std::string& tag) override {
+        return m_system.leftByAnEndedProcess(path, tag);
+    }
 
   private:
     bool fails(Call call) const { return call == m_failing; }
