@@ -461,10 +461,10 @@ BitmapLayout ReadBitmapLayout(std::span<const std::uint8_t> file) {
     const BitmapEncoding encoding = encodingOf(header);
     const std::int64_t height = header.height < 0 ? -header.height : header.height;
     const bool topDown = header.height < 0;
-    if (header.planes != 1 || !isSupportedDepth(encoding, header.bitsPerPixel, header.kind) ||
-        !IsWithinPictureBounds(header.width, height)) {
+    if (header.planes != 1 || !isSupportedDepth(encoding, header.bitsPerPixel, header.kind)) {
         throwNotValid();
     }
+    RequirePictureBounds(header.width, height);
     BitmapLayout layout;
     layout.width = static_cast<int>(header.width);
     layout.height = static_cast<int>(height);

@@ -34,6 +34,11 @@ constexpr bool IsWithinPictureBounds(std::int64_t width, std::int64_t height) {
            width * height <= kLargestPicturePixels;
 }
 
+// Refuses a picture size that no reader takes: Error(kBitmapNotValidText) for one without pixels, and for one
+// past the bounds "The picture is too large: <W> x <H> pixels, more than 32768 on a side" (or "67108864 in
+// all"), since its file may be a perfectly good picture.
+void RequirePictureBounds(std::int64_t width, std::int64_t height);
+
 // Where a decoder writes a picture's pixels: row y starts at pixels + y × rowStride, each pixel 0xRRGGBB with
 // extraBits set (the alpha byte of the picture type that owns the memory).
 struct PixelTarget {

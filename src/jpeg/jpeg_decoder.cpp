@@ -112,9 +112,7 @@ void DecodeJpegInto(std::span<const std::uint8_t> file, const ReadingReductionCh
         width = ReducedReadingSide(width, reduction);
         height = ReducedReadingSide(height, reduction);
     }
-    if (!IsWithinPictureBounds(width, height)) {
-        throw Error(kBitmapNotValidText);
-    }
+    RequirePictureBounds(width, height);
     jpeg_calc_output_dimensions(&info);
     const int components = info.output_components;
     if (components != 1 && components != 3 && components != 4) {

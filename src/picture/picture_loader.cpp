@@ -208,16 +208,17 @@ QImage decodeWithQt(const Bytes& file, const QByteArray& format, Colour backgrou
     reader.setAllocationLimit(kQtReaderAllocationLimitMiB);
     // The size is known from the header for most kinds: refuse an oversized picture before Qt allocates it.
     const QSize claimedSize = reader.size();
-    if (claimedSize.isValid() && !IsWithinPictureBounds(claimedSize.width(), claimedSize.height())) {
-        throw Error(kBitmapNotValidText);
+    if (claimedSize.isValid()) {
+        RequirePictureBounds(claimedSize.width(), claimedSize.height());
     }
     QImage image = reader.read();
     if (deep && !image.isNull()) {
         image = withTransparentColour(std::move(image), deep->colour);
     }
-    if (image.isNull() || !IsWithinPictureBounds(image.width(), image.height())) {
+    if (image.isNull()) {
         throw Error(kBitmapNotValidText);
     }
+    RequirePictureBounds(image.width(), image.height());
     QImage converted = image.hasAlphaChannel() ? overBackground(image, background) : ConvertedToRgb32(image);
     if (converted.isNull()) {
         throw Error(kOutOfMemoryText);

@@ -357,11 +357,7 @@ EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t siz
 
 // Fails as the command line's reader does for a picture of this size, which the page decodes itself.
 EMSCRIPTEN_KEEPALIVE int CheckPictureSize(int width, int height) {
-    return run([&] {
-        if (!IsWithinPictureBounds(width, height)) {
-            throw Error(kBitmapNotValidText);
-        }
-    });
+    return run([&] { RequirePictureBounds(width, height); });
 }
 
 // The failure for a picture the browser could not decode: the command line's text for a file it cannot read.

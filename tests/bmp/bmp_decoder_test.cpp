@@ -559,19 +559,21 @@ const BadCase kBadCases[] = {
              layout.height = 1;
          });
      },
-     kNotValid},
-    {"TopDownHeightOverLimit", [] { return Changed([](BmpSpec& layout) { layout.height = -32769; }); }, kNotValid},
-    {"LowestHeight", [] { return Changed([](BmpSpec& layout) { layout.height = INT32_MIN; }); }, kNotValid},
+     "The picture is too large: 32769 x 1 pixels, more than 32768 on a side"},
+    {"TopDownHeightOverLimit", [] { return Changed([](BmpSpec& layout) { layout.height = -32769; }); },
+     "The picture is too large: 2 x 32769 pixels, more than 32768 on a side"},
+    {"LowestHeight", [] { return Changed([](BmpSpec& layout) { layout.height = INT32_MIN; }); },
+     "The picture is too large: 2 x 2147483648 pixels, more than 32768 on a side"},
     {"HugeRleClaimOverPixelLimit",
      [] {
          return RleBytes(8192, 8193, 8, {0x00, 0x01});
      },
-     kNotValid},
+     "The picture is too large: 8192 x 8193 pixels, more than 67108864 in all"},
     {"HugeRleClaimOverSideLimit",
      [] {
          return RleBytes(65536, 65536, 4, {0x00, 0x01});
      },
-     kNotValid},
+     "The picture is too large: 65536 x 65536 pixels, more than 32768 on a side"},
     // Channel masks.
     {"MaskNotContiguous",
      [] {

@@ -627,7 +627,9 @@ TEST_F(CommandLineConvert, ReadsAHugeJpegReducedForAResize) {
     const std::string tape = folder.file("huge.rkm");
     const Outcome refused = RunCli({"convert", folder.file("huge.jpg"), "--output", tape});
     EXPECT_EQ(1, refused.exitCode);
-    EXPECT_EQ("mikropic-cli: " + folder.file("huge.jpg") + ": Bitmap image is not valid.\n", refused.err);
+    EXPECT_EQ("mikropic-cli: " + folder.file("huge.jpg") +
+                  ": The picture is too large: 8200 x 8200 pixels, more than 67108864 in all.\n",
+              refused.err);
     const Outcome reduced = RunCli({"convert", folder.file("huge.jpg"), "--resize", "fit", "--threshold", "128",
                                     "--standard-screen", "--output", tape});
     ASSERT_EQ(0, reduced.exitCode) << reduced.err;

@@ -262,11 +262,12 @@ TEST(JpegDecoderBoundsTest, ApplyToThePictureAsRead) {
     const std::size_t frame = file.find("\xFF\xC0");
     ASSERT_NE(frame, Bytes::npos);
     file.replace(frame + 5, 4, "\x20\x08\x20\x08", 4);
-    EXPECT_EQ(Outcome([&] { DecodeJpeg(SpanOf(file)); }), "Bitmap image is not valid");
+    const char* const tooLarge = "The picture is too large: 8200 x 8200 pixels, more than 67108864 in all";
+    EXPECT_EQ(Outcome([&] { DecodeJpeg(SpanOf(file)); }), tooLarge);
     test_support::TemporaryFolder folder;
     const std::string path = test_support::Utf8Text(folder.path() / "claims.jpg");
     std::ofstream(path, std::ios::binary) << file;
-    EXPECT_EQ(Outcome([&] { LoadAnyPictureFile(path); }), "Bitmap image is not valid");
+    EXPECT_EQ(Outcome([&] { LoadAnyPictureFile(path); }), tooLarge);
     const ReadingReductionChooser byEight = [](int, int) { return 8; };
     const MemoryPicture reduced = DecodeJpeg(SpanOf(file), byEight);
     EXPECT_EQ(reduced.width(), 1025);

@@ -167,6 +167,24 @@ TEST_F(LoaderTest, LoadAnyPictureKnowsKindsByContent) {
     EXPECT_EQ(LoadOutcome(path("png.bmp")), kNotValid);
 }
 
+// A good picture past the bounds is refused as too large, not as a file that is no picture, read by any reader:
+// Qt's (PNG, GIF) and the bitmap decoder alike.
+TEST_F(LoaderTest, RefusesAPictureOverTheBoundsAsTooLarge) {
+    QImage wide(40000, 1, QImage::Format_RGB32);
+    wide.fill(0xFF000000);
+    ASSERT_TRUE(wide.save(path("wide.png"), "PNG"));
+    ASSERT_TRUE(wide.save(path("wide.bmp"), "BMP"));
+    for (const char* name : {"wide.png", "wide.bmp"}) {
+        EXPECT_EQ(LoadAnyOutcome(path(name)), "The picture is too large: 40000 x 1 pixels, more than 32768 on a side")
+            << name;
+    }
+    QImage square(8193, 8193, QImage::Format_Mono);
+    square.fill(0);
+    ASSERT_TRUE(square.save(path("square.png"), "PNG"));
+    EXPECT_EQ(LoadAnyOutcome(path("square.png")),
+              "The picture is too large: 8193 x 8193 pixels, more than 67108864 in all");
+}
+
 // Transparent and translucent pixels show what lies under them: white, or the background asked for; the
 // colour they hide (black here) is not used. A GIF's transparent index as well as a PNG's alpha.
 TEST_F(LoaderTest, LoadAnyPictureCompositesTransparencyOverTheBackground) {
