@@ -28,6 +28,9 @@ std::string IoErrorText(int systemError) {
         case ENOTDIR:
             // Creating a file reports ENOENT only for a folder on the path that is missing.
             return "Invalid filename";
+        case ENXIO:
+            // Opening a pipe without waiting finds no program reading it; a device node, no device behind it.
+            return "No reader on the pipe, or no device behind the name";
         case EMFILE:
         case ENFILE:
             return "Too many open files";

@@ -14,7 +14,8 @@ int DiskFullError();      // a write made no progress
 int NotSupportedError();  // createUnnamed is not available here
 
 // The user's text for a system error number: "File not found", "Invalid filename", "Too many open files",
-// "File access denied", or "I/O error <number>".
+// "File access denied", where the system has it "No reader on the pipe, or no device behind the name", or
+// "I/O error <number>".
 std::string IoErrorText(int systemError);
 
 }  // namespace mikropic

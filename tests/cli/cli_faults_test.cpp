@@ -261,7 +261,7 @@ TEST_F(CommandLineFaults, FailsAtOnceOnAPipeThatNobodyReads) {
     child.wait();
     EXPECT_FALSE(child.hung);
     EXPECT_EQ(kExitFailure, child.exitCode);
-    EXPECT_EQ(FileFailure(folder.file("pipe"), "I/O error " + std::to_string(ENXIO) + "."), child.err);
+    EXPECT_EQ(FileFailure(folder.file("pipe"), "No reader on the pipe, or no device behind the name."), child.err);
     EXPECT_TRUE(fs::is_fifo(folder.path() / "pipe"));
 }
 

@@ -40,6 +40,7 @@ using test_support::WriteFile;
 namespace fs = std::filesystem;
 
 const std::string kImage("\x76\xD0\x00\x0A\x0D\x1A\x0D\x0A\x00\x00\xFF\x00\x00", 13);
+const char* const kNoReaderText = "No reader on the pipe, or no device behind the name";
 const std::string kPrevious = "the user's previous tape image, longer than the new one";
 
 std::string FailureText(const std::string& path, const Bytes& image, FileSystem& fileSystem = SystemFileSystem()) {
@@ -157,7 +158,7 @@ TEST(WriteTapeImage, WritesIntoAPipeThatIsReadAndKeepsIt) {
             WriteTapeImage(pipe, image);
             break;
         } catch (const Error& error) {
-            ASSERT_EQ(std::string("I/O error ") + std::to_string(ENXIO), error.what());
+            ASSERT_STREQ(kNoReaderText, error.what());
             std::this_thread::yield();
         }
     }
@@ -170,7 +171,7 @@ TEST(WriteTapeImage, FailsAtOnceOnAPipeThatNobodyReads) {
     TemporaryFolder folder;
     const std::string pipe = folder.file("pipe");
     ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
-    EXPECT_EQ("I/O error " + std::to_string(ENXIO), FailureText(pipe, kImage));
+    EXPECT_EQ(kNoReaderText, FailureText(pipe, kImage));
     EXPECT_TRUE(S_ISFIFO(StatusOf(pipe).st_mode));
     EXPECT_EQ(1u, folder.entryCount());
 }
