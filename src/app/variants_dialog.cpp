@@ -89,8 +89,9 @@ VariantsDialog::Drawing VariantsDialog::draw(const Request& request, std::stop_t
         QImagePicture picture(request.picture);
         const MikroshaFont* font = request.settings.allGlyphs ? request.font.get() : nullptr;
         for (const VariantConversion& each : ConvertVariants(picture, variants, font, stop)) {
-            drawing.screens.push_back(ImageFrom(RenderScreenPreview(
-                each.conversion.tapeImage, kScreenScale, font ? &font->glyphs() : nullptr, each.conversion.grid)));
+            drawing.screens.push_back(
+                ImageFrom(RenderScreenPreview(each.conversion.tapeImage, kScreenScale, font ? &font->glyphs() : nullptr,
+                                              each.conversion.grid, each.chosen.options.Machine)));
             drawing.chosen.push_back(each.chosen);
         }
         for (const Variant& variant : variants) {

@@ -101,7 +101,7 @@ QString firstPixelDifference(const QImage& expected, const QImage& actual) {
 QImage convertedScreen(const QImage& picture, const ConvertSettings& settings) {
     QImagePicture converted(picture);
     const Conversion conversion = Convert(converted, settings);
-    return ImageFrom(RenderScreenPreview(conversion.tapeImage, 1, nullptr, conversion.grid));
+    return ImageFrom(RenderScreenPreview(conversion.tapeImage, 1, nullptr, conversion.grid, settings.options.Machine));
 }
 
 // Waits for the screen that the window draws after the change that `change` makes.
@@ -139,6 +139,7 @@ class MikroshaViewTest : public QObject {
     void autoFillsTheControls();
     void variantsTakeTheirSettingsIntoTheControls_data();
     void variantsTakeTheirSettingsIntoTheControls();
+    void variantsOfTheRadio86AreItsScreens();
     void screenFollowsCompressLines();
     void hintLine_data();
     void hintLine();
@@ -458,6 +459,29 @@ void MikroshaViewTest::variantsTakeTheirSettingsIntoTheControls() {
     QCOMPARE(choice.gamma, shown.gamma);
     QCOMPARE(choice.sharpen, shown.sharpen);
     QCOMPARE(firstPixelDifference(screens[chosen], window.mikroshaScreen()), QString());
+}
+
+// With the Radio-86RK chosen, "Варианты" shows its six screens, each as its file shows on that machine.
+void MikroshaViewTest::variantsOfTheRadio86AreItsScreens() {
+    DrivenWindow window;
+    const QImage picture = shadedPicture(300, 180);
+    window.open(writePicture(QStringLiteral("picture.png"), picture));
+    QComboBox& machineBox = *window.controls().machineBox;
+    machineBox.setCurrentIndex(machineBox.findText(QStringLiteral("Радио-86РК")));
+    window.controls().standardScreenBox->setChecked(true);
+    window.controls().autostartBox->setChecked(true);
+    window.controls().preparationPanel->VariantsButton->click();
+    VariantsDialog* dialog = window.variantsDialog();
+    QVERIFY(dialog != nullptr);
+    QSignalSpy drawn(dialog, &VariantsDialog::drawn);
+    QVERIFY(drawn.wait(60000));
+    const std::vector<QImage> screens = dialog->screens();
+    QCOMPARE(screens.size(), std::size_t{6});
+    for (std::size_t index = 0; index < screens.size(); ++index) {
+        const ConvertSettings& chosen = dialog->chosenSettings()[index];
+        QCOMPARE(chosen.options.Machine, MachineId::Radio86);
+        QCOMPARE(firstPixelDifference(convertedScreen(picture, chosen), screens[index]), QString());
+    }
 }
 
 void MikroshaViewTest::screenFollowsCompressLines() {
