@@ -311,17 +311,21 @@ TEST_P(BadFileTest, GivesItsOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFileTest,
-    ::testing::Values(
-        BadFileCase{"empty.bmp", kStreamRead}, BadFileCase{"wrong_magic.bmp", kNotValid},
-        BadFileCase{"header_size_41.bmp", kNotValid}, BadFileCase{"planes_zero.bmp", kNotValid},
-        BadFileCase{"bit_depth_7.bmp", kNotValid}, BadFileCase{"negative_width.bmp", kNotValid},
-        BadFileCase{"cut_inside_file_header.bmp", kStreamRead}, BadFileCase{"cut_inside_info_header.bmp", kStreamRead},
-        BadFileCase{"cut_inside_colour_table.bmp", kStreamRead}, BadFileCase{"cut_inside_pixel_data.bmp", kStreamRead},
-        BadFileCase{"huge_claimed_pixel_data.bmp", kStreamRead}, BadFileCase{"huge_rle_dimensions.bmp", kNotValid},
-        BadFileCase{"pixel_offset_past_end.bmp", kNotValid},
-        BadFileCase{"rle8_cut_inside_absolute_run.bmp", kStreamRead},
-        BadFileCase{"rle4_tiny_file_claims_134_megapixels.bmp", kNotValid},
-        BadFileCase{"rle8_runs_past_right_edge_and_last_row.bmp", "loaded 4 x 2"}),
+    ::testing::Values(BadFileCase{"empty.bmp", kStreamRead}, BadFileCase{"wrong_magic.bmp", kNotValid},
+                      BadFileCase{"header_size_41.bmp", kNotValid}, BadFileCase{"planes_zero.bmp", kNotValid},
+                      BadFileCase{"bit_depth_7.bmp", kNotValid}, BadFileCase{"negative_width.bmp", kNotValid},
+                      BadFileCase{"cut_inside_file_header.bmp", kStreamRead},
+                      BadFileCase{"cut_inside_info_header.bmp", kStreamRead},
+                      BadFileCase{"cut_inside_colour_table.bmp", kStreamRead},
+                      BadFileCase{"cut_inside_pixel_data.bmp", kStreamRead},
+                      BadFileCase{"huge_claimed_pixel_data.bmp", kStreamRead},
+                      BadFileCase{"huge_rle_dimensions.bmp",
+                                  "The picture is too large: 65536 x 65536 pixels, more than 32768 on a side"},
+                      BadFileCase{"pixel_offset_past_end.bmp", kNotValid},
+                      BadFileCase{"rle8_cut_inside_absolute_run.bmp", kStreamRead},
+                      BadFileCase{"rle4_tiny_file_claims_134_megapixels.bmp",
+                                  "The picture is too large: 4103 x 32768 pixels, more than 67108864 in all"},
+                      BadFileCase{"rle8_runs_past_right_edge_and_last_row.bmp", "loaded 4 x 2"}),
     [](const auto& info) {
         std::string name = info.param.name;
         return name.substr(0, name.find('.'));
