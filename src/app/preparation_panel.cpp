@@ -1,11 +1,14 @@
 #include "app/preparation_panel.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
@@ -87,11 +90,11 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     SharpenSlider =
         slider("SharpenSlider", 0, static_cast<int>(kLargestSharpen * kSharpenSteps), untouched.sharpen, this);
     SharpenValue = valueLabel("SharpenValue", this);
-    MethodBox = choiceBox(
-        "MethodBox",
-        {QStringLiteral("как есть — только черный"), QStringLiteral("порог"), QStringLiteral("Аткинсон"),
-         QStringLiteral("Флойд–Стейнберг"), QStringLiteral("упорядоченный"), QStringLiteral("поиск (лучший)")},
-        this);
+    MethodBox =
+        choiceBox("MethodBox",
+                  {QStringLiteral("как есть — только черный"), QStringLiteral("порог"), QStringLiteral("Аткинсон"),
+                   QStringLiteral("Флойд–Стейнберг"), QStringLiteral("упорядоченный"), QStringLiteral("поиск")},
+                  this);
     ThresholdSlider = slider("ThresholdSlider", 0, kLargestThreshold, untouched.threshold, this);
     ThresholdValue = valueLabel("ThresholdValue", this);
     InvertBox = new QCheckBox(QStringLiteral("инвертировать"), this);
@@ -110,6 +113,16 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     GlyphsBox = new QCheckBox(QStringLiteral("Все символы шрифта"), this);
     GlyphsBox->setObjectName(QStringLiteral("GlyphsBox"));
     GlyphsBox->setEnabled(false);
+    ToldChoiceLabel = new QLabel(this);
+    ToldChoiceLabel->setObjectName(QStringLiteral("ToldChoiceLabel"));
+    ToldChoiceLabel->setWordWrap(true);
+    ToldChoiceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ToldChoiceLabel->hide();
+    CommandEdit = new QLineEdit(this);
+    CommandEdit->setObjectName(QStringLiteral("CommandEdit"));
+    CommandEdit->setReadOnly(true);
+    CopyCommandButton = new QPushButton(QStringLiteral("Копировать"), this);
+    CopyCommandButton->setObjectName(QStringLiteral("CopyCommandButton"));
     m_colourDialog = [this](const QColor& current) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(current, this, QStringLiteral("Фон"));
         return chosen.isValid() ? std::optional(chosen) : std::nullopt;
@@ -135,6 +148,11 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     choosers->addWidget(AutoButton);
     choosers->addWidget(VariantsButton);
     form->addRow(QString(), choosers);
+    form->addRow(QString(), ToldChoiceLabel);
+    auto* command = new QHBoxLayout;
+    command->addWidget(CommandEdit, 1);
+    command->addWidget(CopyCommandButton);
+    form->addRow(QStringLiteral("Команда:"), command);
     showValues();
 
     const auto announce = [this] {
@@ -151,6 +169,8 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     for (QCheckBox* each : {EvenLightBox, LevelsBox, InvertBox, GlyphsBox}) {
         connect(each, &QCheckBox::toggled, this, announce);
     }
+    connect(CopyCommandButton, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(CommandEdit->text()); });
     // activated, not currentIndexChanged: choosing "другой…" again asks for another colour.
     connect(BackgroundBox, &QComboBox::activated, this, &PreparationPanel::backgroundChosen);
 }
@@ -197,6 +217,17 @@ void PreparationPanel::showFont(const QString& text, const QString& fullText, bo
     if (choice().allGlyphs != wasInForce) {
         emit changed();
     }
+}
+
+void PreparationPanel::showToldChoice(const QString& text) {
+    ToldChoiceLabel->setText(text);
+    ToldChoiceLabel->setHidden(text.isEmpty());
+}
+
+void PreparationPanel::showCommandLine(const QString& text) {
+    CommandEdit->setText(text);
+    // The start of the line, the command and the picture, in view rather than its end.
+    CommandEdit->setCursorPosition(0);
 }
 
 PreparationChoice PreparationPanel::choice() const {
