@@ -8,10 +8,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextDocument>
 
 namespace mikropic {
 
@@ -52,6 +53,9 @@ QHBoxLayout* sliderRow(QSlider* slider, QLabel* value) {
 QString fraction(int value, int steps, int digits) {
     return QString::number(static_cast<double>(value) / steps, 'f', digits);
 }
+
+// How many lines the command line is shown in; a longer one scrolls.
+constexpr int kCommandLines = 4;
 
 // The background control's items.
 enum BackgroundItem { WhiteBackground, BlackBackground, OtherBackground };
@@ -118,9 +122,15 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     ToldChoiceLabel->setWordWrap(true);
     ToldChoiceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ToldChoiceLabel->hide();
-    CommandEdit = new QLineEdit(this);
+    CommandEdit = new QPlainTextEdit(this);
     CommandEdit->setObjectName(QStringLiteral("CommandEdit"));
     CommandEdit->setReadOnly(true);
+    CommandEdit->setTabChangesFocus(true);
+    // Paths are long and hold no blanks: the line wraps anywhere, shown whole in a few lines.
+    CommandEdit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    CommandEdit->setFixedHeight(
+        CommandEdit->fontMetrics().lineSpacing() * kCommandLines +
+        2 * (CommandEdit->frameWidth() + static_cast<int>(CommandEdit->document()->documentMargin())));
     CopyCommandButton = new QPushButton(QStringLiteral("Копировать"), this);
     CopyCommandButton->setObjectName(QStringLiteral("CopyCommandButton"));
     m_colourDialog = [this](const QColor& current) -> std::optional<QColor> {
@@ -149,10 +159,8 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     choosers->addWidget(VariantsButton);
     form->addRow(QString(), choosers);
     form->addRow(QString(), ToldChoiceLabel);
-    auto* command = new QHBoxLayout;
-    command->addWidget(CommandEdit, 1);
-    command->addWidget(CopyCommandButton);
-    form->addRow(QStringLiteral("Команда:"), command);
+    form->addRow(QStringLiteral("Команда:"), CommandEdit);
+    form->addRow(QString(), CopyCommandButton);
     showValues();
 
     const auto announce = [this] {
@@ -170,7 +178,7 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
         connect(each, &QCheckBox::toggled, this, announce);
     }
     connect(CopyCommandButton, &QPushButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(CommandEdit->text()); });
+            [this] { QGuiApplication::clipboard()->setText(CommandEdit->toPlainText()); });
     // activated, not currentIndexChanged: choosing "другой…" again asks for another colour.
     connect(BackgroundBox, &QComboBox::activated, this, &PreparationPanel::backgroundChosen);
 }
@@ -225,9 +233,7 @@ void PreparationPanel::showToldChoice(const QString& text) {
 }
 
 void PreparationPanel::showCommandLine(const QString& text) {
-    CommandEdit->setText(text);
-    // The start of the line, the command and the picture, in view rather than its end.
-    CommandEdit->setCursorPosition(0);
+    CommandEdit->setPlainText(text);
 }
 
 PreparationChoice PreparationPanel::choice() const {

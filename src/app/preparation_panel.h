@@ -11,7 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 
@@ -77,8 +77,8 @@ class PreparationPanel : public QWidget {
     QPushButton* VariantsButton;
     // The automatic choice's words, selectable; hidden until "Авто" has chosen.
     QLabel* ToldChoiceLabel;
-    // The equivalent command line, read-only, and the button that copies it to the clipboard.
-    QLineEdit* CommandEdit;
+    // The equivalent command line, read-only and wrapped, and the button that copies it to the clipboard.
+    QPlainTextEdit* CommandEdit;
     QPushButton* CopyCommandButton;
 
   signals:

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
@@ -906,7 +907,7 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
     const QByteArray saved = ReadFile(window.outputPath());
     QVERIFY(!saved.isEmpty());
     QVERIFY(QFile::remove(window.outputPath()));
-    const QString line = panel.CommandEdit->text();
+    const QString line = panel.CommandEdit->toPlainText();
     QVERIFY2(line.startsWith(QStringLiteral("mikropic-cli convert ")), qPrintable(line));
     QCOMPARE(line.contains(QStringLiteral("--output=")), namesOutput);
     QProcess shell;
@@ -924,7 +925,7 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
     // Another choice in the panel: the words told were of the one before.
     panel.InvertBox->toggle();
     QVERIFY(panel.ToldChoiceLabel->isHidden());
-    QVERIFY(panel.CommandEdit->text() != line);
+    QVERIFY(panel.CommandEdit->toPlainText() != line);
 }
 
 void MikroshaViewTest::allGlyphsSaveAsTheCommandLine_data() {
