@@ -883,6 +883,9 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold_data() {
         << "Радио-86РК" << QStringList{"4000"} << true;
     QTest::newRow("Radio-86RK autostart") << "photo.bmp"
                                           << "Радио-86РК" << QStringList{"standard", "autostart"} << false;
+    // "glyphs": every glyph of the font, which the line gives with the font file.
+    QTest::newRow("every glyph of the font") << "photo.png"
+                                             << "Микроша" << QStringList{"standard", "glyphs"} << false;
 }
 
 void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
@@ -897,6 +900,12 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
     window.open(path);
     window.controls().machineBox->setCurrentIndex(window.controls().machineBox->findText(machine));
     applySaveSettings(window, settings);
+    if (settings.contains(QStringLiteral("glyphs"))) {
+        const QString font = writeFont();
+        window.setFontDialog([&] { return font; });
+        panel.FontButton->click();
+        panel.GlyphsBox->setChecked(true);
+    }
     panel.AutoButton->click();
     const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(window.picture()->image()),
                                               PreparationFor({}, window.convertSettings().options));
@@ -910,6 +919,7 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
     const QString line = panel.CommandEdit->toPlainText();
     QVERIFY2(line.startsWith(QStringLiteral("mikropic-cli convert ")), qPrintable(line));
     QCOMPARE(line.contains(QStringLiteral("--output=")), namesOutput);
+    QCOMPARE(line.contains(QStringLiteral("--glyphs=all")), settings.contains(QStringLiteral("glyphs")));
     QProcess shell;
     shell.setWorkingDirectory(m_fixture->path());
     shell.start(QStringLiteral("/bin/sh"),
