@@ -1,19 +1,35 @@
 #include "settings/convert_words.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 namespace mikropic {
 
 namespace {
 
-// The shortest decimal that reads back as the number, never in exponent form: "1.6", "2", "0.25".
+// The most decimals a number's text is given with: with its one whole digit (the gamma and the sharpening stay
+// below 10) and the point, the twelve characters the options' reader takes at most.
+constexpr int kMostDecimals = 10;
+
+// The fewest decimals that read back as the number, never in exponent form and in no locale's own way: "1.6", "2",
+// "0.25". The digits divided by their power of ten, as the options' reader divides them, give the number again.
 std::string decimalText(double value) {
-    std::array<char, 64> text{};
-    const std::to_chars_result written =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    return {text.data(), written.ptr};
+    double scale = 1;
+    int decimals = 0;
+    while (decimals < kMostDecimals && std::round(value * scale) / scale != value) {
+        scale *= 10;
+        ++decimals;
+    }
+    std::string digits = std::to_string(static_cast<long long>(std::round(value * scale)));
+    if (decimals == 0) {
+        return digits;
+    }
+    digits.insert(0, static_cast<std::size_t>(std::max(0, decimals + 1 - static_cast<int>(digits.size()))), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+    return digits;
 }
 
 std::string colourText(Colour colour) {

@@ -38,6 +38,8 @@ const char* const kCanonicalOptions[] = {
     "--gamma=0.2 --sharpen=0.1 --dither=atkinson",
     "--gamma=1.6 --dither=floyd-steinberg",
     "--gamma=5 --dither=ordered",
+    "--gamma=0.25 --sharpen=0.05",
+    "--gamma=1.2345678901",
 };
 
 class CanonicalOptions : public testing::TestWithParam<const char*> {};
