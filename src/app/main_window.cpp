@@ -399,12 +399,11 @@ void MainWindow::preparationChanged() {
 void MainWindow::restorePreparation() {
     PreparationPanel& panel = *m_controls.preparationPanel;
     // All read before any is shown: each control shown remembers the controls as they then stand.
-    const MachineId rememberedMachine = m_settings.machine();
     const SaveOptions options = m_settings.saveOptions();
     const Colour background = m_settings.background();
     const PreparationChoice choice = m_settings.preparationChoice(panel);
     const QString fontFile = m_settings.fontFile();
-    m_controls.machineBox->setCurrentIndex(m_controls.machineBox->findData(static_cast<int>(rememberedMachine)));
+    m_controls.machineBox->setCurrentIndex(m_controls.machineBox->findData(static_cast<int>(options.Machine)));
     m_controls.standardScreenBox->setChecked(options.StandardScreen);
     m_controls.autostartBox->setChecked(options.Autostart);
     m_controls.compressLinesBox->setChecked(options.CompressLines);
