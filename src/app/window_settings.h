@@ -28,8 +28,9 @@ class WindowSettings {
     WindowSettings(const WindowSettings&) = delete;
     WindowSettings& operator=(const WindowSettings&) = delete;
 
-    // Where the settings are kept: the configuration folder (QStandardPaths' GenericConfigLocation, that is
-    // $XDG_CONFIG_HOME or ~/.config), the organisation's folder, the application's name with ".conf".
+    // Where the settings are kept: the configuration folder (QStandardPaths' GenericConfigLocation: $XDG_CONFIG_HOME
+    // or ~/.config, on Windows %LOCALAPPDATA%), the organisation's folder, the application's name with ".conf". An
+    // INI file on every system, so that each keeps the settings alike.
     static QString filePath();
 
     // Why the settings are not used, for the user; empty while they are.
