@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -46,7 +47,7 @@
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "preparation/auto_preparation.h"
-#include "tape/tape_layout.h"
+#include "settings/convert_words.h"
 #include "version.h"
 
 namespace mikropic {
@@ -54,6 +55,20 @@ namespace mikropic {
 namespace {
 
 const QString kShadesHintText = QStringLiteral("Темным будет только черный: <a href=\"#\">Подготовка</a>");
+
+// How long the status bar tells that the settings file is not used: long enough to be read, then the hint's line
+// is back.
+constexpr int kSettingsNoticeMilliseconds = 30000;
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Where the open dialog starts before any picture was opened: the user's pictures, else the home folder.
+QString picturesOrHomeFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
 
 // Whether the picture has a colour other than pure black and pure white.
 bool hasShades(const QImage& image) {
@@ -84,9 +99,9 @@ QString PictureSizeText(int width, int height) {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_controls(*this) {
     m_openDialog = [this] { return chooseWithOpenFileDialog(); };
     m_fontDialog = [this] {
-        return QDir::toNativeSeparators(
-            QFileDialog::getOpenFileName(this, QStringLiteral("Файл шрифта Микроши"), QString(),
-                                         QStringLiteral("Шрифты (*.fnt *.bin *.rom);;Все файлы (*)")));
+        const QString caption = QStringLiteral("Файл шрифта %1").arg(fromUtf8(Machine(machine()).windowNameGenitive));
+        return QDir::toNativeSeparators(QFileDialog::getOpenFileName(
+            this, caption, QString(), QStringLiteral("Шрифты (*.fnt *.bin *.rom);;Все файлы (*)")));
     };
     m_messageBox = [this](const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
@@ -99,6 +114,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_controls(*this)
     startUp();
     connectMikroshaView();
     restorePreparation();
+    showMachineTexts();
+    showCommandLine();
+    tellUnusedSettings();
+}
+
+void MainWindow::tellUnusedSettings() {
+    const QString& text = m_settings.unreadableText();
+    if (text.isEmpty()) {
+        return;
+    }
+    statusBar()->showMessage(text, kSettingsNoticeMilliseconds);
+    qWarning().noquote() << QStringLiteral("mikropic:") << text;
 }
 
 void MainWindow::connectHandlers() {
@@ -125,6 +152,7 @@ void MainWindow::connectMikroshaView() {
     }
     connect(controls.borderButtons, &QButtonGroup::idToggled, this, [this] { preparationChanged(); });
     connect(controls.machineBox, &QComboBox::currentIndexChanged, this, [this] { preparationChanged(); });
+    connect(controls.addressEdit, &QLineEdit::textChanged, this, [this] { showCommandLine(); });
     PreparationPanel* panel = controls.preparationPanel;
     connect(panel, &PreparationPanel::changed, this, [this] { preparationChanged(); });
     connect(panel, &PreparationPanel::backgroundChanged, this, [this] { runHandler([this] { backgroundChanged(); }); });
@@ -183,9 +211,7 @@ void MainWindow::setDefaultOutputPath() {
 QString MainWindow::chooseWithOpenFileDialog() {
     QFileDialog* dialog = m_controls.openFileDialog;
     const QString lastFolder = m_settings.lastFolder();
-    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) {
-        dialog->setDirectory(lastFolder);
-    }
+    dialog->setDirectory(!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() ? lastFolder : picturesOrHomeFolder());
     if (dialog->exec() != QDialog::Accepted) {
         return {};
     }
@@ -207,6 +233,7 @@ void MainWindow::openPicture(const QString& path) {
     }
     readPicture(path);
     m_outputPath = QString::fromStdString(TapeImagePathReplacingLastThree(path.toStdString(), machine()));
+    showCommandLine();
 }
 
 MachineId MainWindow::machine() const {
@@ -215,6 +242,10 @@ MachineId MainWindow::machine() const {
 
 void MainWindow::readPicture(const QString& path) {
     m_picture.emplace(LoadNamedPicture(path, m_controls.preparationPanel->background()));
+    if (path != m_picturePath) {
+        m_autoChoice.reset();
+        m_controls.preparationPanel->showToldChoice(QString());
+    }
     m_picturePath = path;
     m_pictureIsJpeg = isReadAsJpeg(path);
     pictureChanged();
@@ -350,8 +381,15 @@ QImage MainWindow::pictureToConvert(const ConvertSettings& settings) {
 }
 
 void MainWindow::preparationChanged() {
-    const PreparationPanel& panel = *m_controls.preparationPanel;
+    PreparationPanel& panel = *m_controls.preparationPanel;
     m_settings.setPreparationChoice(panel.choice(), panel.GlyphsBox->isEnabled());
+    m_settings.setSaveOptions(saveOptions());
+    // The words told are of "Авто"'s choice only while the panel shows it.
+    if (m_autoChoice && panel.choice() != *m_autoChoice) {
+        m_autoChoice.reset();
+        panel.showToldChoice(QString());
+    }
+    showCommandLine();
     // The border goes with the picture's fit as with the standard screen.
     applyEnablingRules();
     updateHint();
@@ -360,10 +398,18 @@ void MainWindow::preparationChanged() {
 
 void MainWindow::restorePreparation() {
     PreparationPanel& panel = *m_controls.preparationPanel;
-    m_controls.machineBox->setCurrentIndex(m_controls.machineBox->findData(static_cast<int>(m_settings.machine())));
-    panel.setBackground(m_settings.background());
-    panel.setChoice(m_settings.preparationChoice(panel));
+    // All read before any is shown: each control shown remembers the controls as they then stand.
+    const SaveOptions options = m_settings.saveOptions();
+    const Colour background = m_settings.background();
+    const PreparationChoice choice = m_settings.preparationChoice(panel);
     const QString fontFile = m_settings.fontFile();
+    m_controls.machineBox->setCurrentIndex(m_controls.machineBox->findData(static_cast<int>(options.Machine)));
+    m_controls.standardScreenBox->setChecked(options.StandardScreen);
+    m_controls.autostartBox->setChecked(options.Autostart);
+    m_controls.compressLinesBox->setChecked(options.CompressLines);
+    m_controls.borderButtons->button(static_cast<int>(options.Border))->setChecked(true);
+    panel.setBackground(background);
+    panel.setChoice(choice);
     if (!fontFile.isEmpty()) {
         useFont(fontFile);
     }
@@ -377,8 +423,10 @@ void MainWindow::chooseFont() {
 }
 
 void MainWindow::useFont(const QString& path) {
+    m_fontPath = path;
+    // Read as the command line reads it for the machine the file is for.
     try {
-        m_font = std::make_shared<const MikroshaFont>(ReadFontFile(QFile::encodeName(path).toStdString()));
+        m_font = std::make_shared<const MikroshaFont>(ReadFontFile(QFile::encodeName(path).toStdString(), machine()));
     } catch (...) {
         // The reason stays in the panel, where the font is chosen; the glyphs are unavailable until a valid one is.
         m_font.reset();
@@ -393,10 +441,12 @@ void MainWindow::useFont(const QString& path) {
             reason = fullPath + QStringLiteral(": ") + reason;
         }
         m_controls.preparationPanel->showFont(QString(reason).replace(fullPath, file.fileName()), reason, false);
+        showCommandLine();
         return;
     }
     m_settings.setFontFile(path);
     m_controls.preparationPanel->showFont(QFileInfo(path).fileName(), path, true);
+    showCommandLine();
 }
 
 void MainWindow::choosePreparationAutomatically() {
@@ -412,6 +462,8 @@ void MainWindow::choosePreparationAutomatically() {
     PreparationChoice shown = ChoiceFor(chosen.options);
     shown.allGlyphs = asked.allGlyphs;
     panel.setChoice(shown);
+    m_autoChoice = panel.choice();
+    panel.showToldChoice(QStringLiteral("«Авто»: ") + QString::fromStdString(chosen.description));
 }
 
 void MainWindow::showVariants() {
@@ -439,11 +491,49 @@ void MainWindow::takeVariant(const ConvertSettings& settings) {
 }
 
 void MainWindow::showAbout() {
+    QStringList machines;
+    QStringList files;
+    for (const MachineId each : Machines()) {
+        machines.append(fromUtf8(Machine(each).windowNameGenitive));
+        files.append(QStringLiteral(".%1 для %2").arg(fromUtf8(Machine(each).extension), machines.last()));
+    }
     QMessageBox::about(this, m_controls.aboutButton->text(),
                        QStringLiteral("mikropic %1\n\n"
-                                      "Превращает картинку в экран псевдографики Микроши (символы из блоков 2 × 2) "
-                                      "и записывает его в файл ленты .rkm, по желанию с программой показа.")
-                           .arg(QString::fromLatin1(kVersion)));
+                                      "Превращает картинку в экран псевдографики %2 (символы из блоков 2 × 2) "
+                                      "и записывает его в файл ленты (%3), по желанию с программой показа.")
+                           .arg(QString::fromLatin1(kVersion), machines.join(QStringLiteral(" или ")),
+                                files.join(QStringLiteral(", "))));
+}
+
+void MainWindow::showMachineTexts() {
+    const MachineDescription& chosen = Machine(machine());
+    const QString genitive = fromUtf8(chosen.windowNameGenitive);
+    setWindowTitle(QStringLiteral("Перекодировка bmp в формат псевдографики %1").arg(genitive));
+    m_controls.saveButton->setText(QStringLiteral("Сохранить для %1").arg(genitive));
+    m_controls.addressCaption->setText(
+        QStringLiteral("Адрес для последующей загрузки файла на %1 (hex)").arg(fromUtf8(chosen.windowNameAccusative)));
+    const std::int32_t lastAddress = chosen.screenAddress + chosen.screenColumns * chosen.screenRows - 1;
+    m_controls.standardScreenBox->setText(
+        QStringLiteral("Стандартный экран с %1 по %2")
+            .arg(QString::fromStdString(HexText(chosen.screenAddress)), QString::fromStdString(HexText(lastAddress))));
+    m_controls.screenToggle->setText(QStringLiteral("Как на %1").arg(fromUtf8(chosen.windowNamePrepositional)));
+}
+
+void MainWindow::showCommandLine() {
+    const ConvertSettings settings = convertSettings();
+    ConvertCommand command{
+        .picturePath = m_picturePath.isEmpty() ? std::string("PICTURE") : m_picturePath.toStdString(),
+        .settings = settings};
+    // The command line writes its file beside the picture under its own rule for the name; where the window's
+    // differs, the line names it.
+    if (!m_picturePath.isEmpty() &&
+        m_outputPath.toStdString() != TapeImagePathReplacingExtension(command.picturePath, settings.options.Machine)) {
+        command.outputPath = m_outputPath.toStdString();
+    }
+    if (m_font) {
+        command.fontPath = QDir::toNativeSeparators(QFileInfo(m_fontPath).absoluteFilePath()).toStdString();
+    }
+    m_controls.preparationPanel->showCommandLine(QString::fromStdString(ConvertCommandLine(command)));
 }
 
 void MainWindow::updateHint() {
@@ -532,6 +622,11 @@ void MainWindow::autostartToggled() {
 void MainWindow::machineChanged() {
     runHandler([this] {
         m_settings.setMachine(machine());
+        showMachineTexts();
+        // Each machine has its own font size: the font chosen is checked again for this one.
+        if (!m_fontPath.isEmpty()) {
+            useFont(m_fontPath);
+        }
         applyEnablingRules();
         // The file takes the machine's extension; before any picture is opened nothing is saved.
         if (!m_picturePath.isEmpty()) {

@@ -115,6 +115,12 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void takeVariant(const ConvertSettings& settings);
     // "О программе": the program's name, version and purpose, since the help panel's caption is fixed.
     void showAbout();
+    // The window's title and the captions that name the chosen machine.
+    void showMachineTexts();
+    // The command line that makes the file Ok would save, in the preparation panel.
+    void showCommandLine();
+    // The settings file that cannot be used, told in the status bar and on standard error.
+    void tellUnusedSettings();
     // The panel docked beside the client area, shown or hidden; the window grows or shrinks by its width.
     void showPreparationDock(bool shown);
 
@@ -178,8 +184,11 @@ class MainWindow : public QMainWindow, public ConversionHost {
     QString m_outputPath;
     QString m_startupDirectory;
     DisplayPrograms m_displayPrograms;
-    // The font the user has chosen, when valid.
+    // The font file the user has chosen, read again for each machine chosen; its font, when valid for the machine.
+    QString m_fontPath;
     std::shared_ptr<const MikroshaFont> m_font;
+    // The choice "Авто" last showed while the panel still shows it, for its words to be told.
+    std::optional<PreparationChoice> m_autoChoice;
 
     bool m_pictureHasShades = false;
     MikroshaViewWorker* m_screenWorker = nullptr;

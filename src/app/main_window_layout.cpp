@@ -22,19 +22,14 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstdint>
 #include <limits>
 
 #include "app/preparation_panel.h"
-#include "core/hex_text.h"
 #include "screen/save_options.h"
-#include "tape/tape_layout.h"
 
 namespace mikropic {
 
 namespace {
-
-const QString kCaption = QStringLiteral("Перекодировка bmp в формат псевдографики Микроши");
 
 // Outer position and the client area that a 473 × 327 window with a sizeable frame leaves at 96 dpi.
 constexpr QPoint kWindowPosition(192, 107);
@@ -71,13 +66,6 @@ QLabel* fixedLabel(const QString& caption, QWidget* parent) {
     return label;
 }
 
-// "Стандартный экран с 76D0 по 7FF3": the standard screen's first and last address.
-QString standardScreenCaption() {
-    const std::int32_t last = kStandardScreenAddress + kStandardScreenLength - 1;
-    return QStringLiteral("Стандартный экран с %1 по %2")
-        .arg(QString::fromStdString(HexText(kStandardScreenAddress)), QString::fromStdString(HexText(last)));
-}
-
 QFrame* raisedPanel(QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -96,8 +84,7 @@ void createMainArea(MainWindowLayout& controls) {
     controls.pictureView->setScaledContents(false);
 
     controls.openButton = place(new QPushButton(QStringLiteral("Открыть bmp"), client), "Button1", 8, 8, 81, 25);
-    controls.saveButton =
-        place(new QPushButton(QStringLiteral("Сохранить для Микроши"), client), "Button2", 96, 8, 137, 25);
+    controls.saveButton = place(new QPushButton(client), "Button2", 96, 8, 137, 25);
     controls.helpButton = place(new QPushButton(QStringLiteral("?"), client), "Button3", 432, 8, 25, 25);
     controls.helpButton->setFont(boldCaptionFont());
     controls.sizeCaption = place(fixedLabel(QStringLiteral("Файл (шир,выс) :"), client), "Label3", 240, 16, 97, 17);
@@ -120,15 +107,13 @@ void createHelpPanel(MainWindowLayout& controls) {
 void createOptionsPanel(MainWindowLayout& controls) {
     QFrame* panel = place(raisedPanel(controls.clientArea), "Panel2", 184, 80, 249, 209);
     controls.optionsPanel = panel;
-    controls.addressCaption =
-        place(fixedLabel(QStringLiteral("Адрес для последующей загрузки файла на Микрошу (hex)"), panel), "Label2", 8,
-              8, 137, 41);
+    controls.addressCaption = place(fixedLabel(QString(), panel), "Label2", 8, 8, 137, 41);
     controls.addressCaption->setWordWrap(true);
     controls.addressEdit = place(new QLineEdit(panel), "Edit1", 152, 20, 73, 21);
     // The address is typed freely; the conversion judges it when Ok is pressed.
     controls.addressEdit->setMaxLength(std::numeric_limits<int>::max());
 
-    controls.standardScreenBox = place(new QCheckBox(standardScreenCaption(), panel), "CheckBox1", 16, 56, 209, 17);
+    controls.standardScreenBox = place(new QCheckBox(panel), "CheckBox1", 16, 56, 209, 17);
     controls.pictureProgramBox =
         place(new QCheckBox(QStringLiteral("Сделать программу показа картинки"), panel), "CheckBox2", 32, 80, 209, 17);
     controls.pictureProgramBox->setEnabled(false);
@@ -190,7 +175,7 @@ void createMikroshaView(MainWindowLayout& controls, QMainWindow& window) {
     controls.hintLabel = new QLabel(&window);
     controls.hintLabel->setObjectName(QStringLiteral("HintLabel"));
     controls.hintLabel->setTextFormat(Qt::RichText);
-    controls.screenToggle = new QCheckBox(QStringLiteral("Как на Микроше"), &window);
+    controls.screenToggle = new QCheckBox(&window);
     controls.screenToggle->setObjectName(QStringLiteral("ScreenToggle"));
     controls.prepareButton = new QPushButton(QStringLiteral("Подготовка"), &window);
     controls.prepareButton->setObjectName(QStringLiteral("PrepareButton"));
@@ -277,7 +262,6 @@ void arrangeTabOrder(const MainWindowLayout& controls) {
 
 MainWindowLayout::MainWindowLayout(QMainWindow& window) {
     window.setObjectName(QStringLiteral("Form1"));
-    window.setWindowTitle(kCaption);
     window.setWindowIcon(QIcon(QStringLiteral(":/mikropic.svg")));
     window.setFont(windowFont());
 

@@ -21,10 +21,11 @@ namespace mikropic {
 class PreparationPanel;
 
 // The window's controls, made on the window at their fixed places and sizes with their captions, and their tab
-// order. Each control's object name is its fixed name ("Button1", "CheckBox1" …), by which tests find it. The window
-// owns the controls; this only points at them.
+// order; the captions that name the chosen machine, and the window's title, are the window's to set. Each control's
+// object name is its fixed name ("Button1", "CheckBox1" …), by which tests find it. The window owns the controls; this
+// only points at them.
 struct MainWindowLayout {
-    // Makes the controls on the window, with its caption, icon, font, place and size.
+    // Makes the controls on the window, with its icon, font, place and size.
     explicit MainWindowLayout(QMainWindow& window);
 
     // Lets the client area reach as far as its controls, so that the window scrolls to a picture larger than

@@ -33,6 +33,7 @@ struct PreparationChoice {
     int sharpen = 0;          // in 1/kSharpenSteps
     // Every glyph of the font instead of the block characters (the window offers it once a font is chosen).
     bool allGlyphs = false;
+    bool operator==(const PreparationChoice&) const = default;
 };
 
 // The library's options for the choices, set up for the save options (SetUpPreparation): fitting the screen

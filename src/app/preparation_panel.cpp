@@ -1,14 +1,18 @@
 #include "app/preparation_panel.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextDocument>
 
 namespace mikropic {
 
@@ -50,6 +54,9 @@ QString fraction(int value, int steps, int digits) {
     return QString::number(static_cast<double>(value) / steps, 'f', digits);
 }
 
+// How many lines the command line is shown in; a longer one scrolls.
+constexpr int kCommandLines = 4;
+
 // The background control's items.
 enum BackgroundItem { WhiteBackground, BlackBackground, OtherBackground };
 
@@ -87,11 +94,11 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     SharpenSlider =
         slider("SharpenSlider", 0, static_cast<int>(kLargestSharpen * kSharpenSteps), untouched.sharpen, this);
     SharpenValue = valueLabel("SharpenValue", this);
-    MethodBox = choiceBox(
-        "MethodBox",
-        {QStringLiteral("как есть — только черный"), QStringLiteral("порог"), QStringLiteral("Аткинсон"),
-         QStringLiteral("Флойд–Стейнберг"), QStringLiteral("упорядоченный"), QStringLiteral("поиск (лучший)")},
-        this);
+    MethodBox =
+        choiceBox("MethodBox",
+                  {QStringLiteral("как есть — только черный"), QStringLiteral("порог"), QStringLiteral("Аткинсон"),
+                   QStringLiteral("Флойд–Стейнберг"), QStringLiteral("упорядоченный"), QStringLiteral("поиск")},
+                  this);
     ThresholdSlider = slider("ThresholdSlider", 0, kLargestThreshold, untouched.threshold, this);
     ThresholdValue = valueLabel("ThresholdValue", this);
     InvertBox = new QCheckBox(QStringLiteral("инвертировать"), this);
@@ -110,6 +117,22 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     GlyphsBox = new QCheckBox(QStringLiteral("Все символы шрифта"), this);
     GlyphsBox->setObjectName(QStringLiteral("GlyphsBox"));
     GlyphsBox->setEnabled(false);
+    ToldChoiceLabel = new QLabel(this);
+    ToldChoiceLabel->setObjectName(QStringLiteral("ToldChoiceLabel"));
+    ToldChoiceLabel->setWordWrap(true);
+    ToldChoiceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ToldChoiceLabel->hide();
+    CommandEdit = new QPlainTextEdit(this);
+    CommandEdit->setObjectName(QStringLiteral("CommandEdit"));
+    CommandEdit->setReadOnly(true);
+    CommandEdit->setTabChangesFocus(true);
+    // Paths are long and hold no blanks: the line wraps anywhere, shown whole in a few lines.
+    CommandEdit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    CommandEdit->setFixedHeight(
+        CommandEdit->fontMetrics().lineSpacing() * kCommandLines +
+        2 * (CommandEdit->frameWidth() + static_cast<int>(CommandEdit->document()->documentMargin())));
+    CopyCommandButton = new QPushButton(QStringLiteral("Копировать"), this);
+    CopyCommandButton->setObjectName(QStringLiteral("CopyCommandButton"));
     m_colourDialog = [this](const QColor& current) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(current, this, QStringLiteral("Фон"));
         return chosen.isValid() ? std::optional(chosen) : std::nullopt;
@@ -135,6 +158,9 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     choosers->addWidget(AutoButton);
     choosers->addWidget(VariantsButton);
     form->addRow(QString(), choosers);
+    form->addRow(QString(), ToldChoiceLabel);
+    form->addRow(QStringLiteral("Команда:"), CommandEdit);
+    form->addRow(QString(), CopyCommandButton);
     showValues();
 
     const auto announce = [this] {
@@ -151,6 +177,8 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     for (QCheckBox* each : {EvenLightBox, LevelsBox, InvertBox, GlyphsBox}) {
         connect(each, &QCheckBox::toggled, this, announce);
     }
+    connect(CopyCommandButton, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(CommandEdit->toPlainText()); });
     // activated, not currentIndexChanged: choosing "другой…" again asks for another colour.
     connect(BackgroundBox, &QComboBox::activated, this, &PreparationPanel::backgroundChosen);
 }
@@ -197,6 +225,15 @@ void PreparationPanel::showFont(const QString& text, const QString& fullText, bo
     if (choice().allGlyphs != wasInForce) {
         emit changed();
     }
+}
+
+void PreparationPanel::showToldChoice(const QString& text) {
+    ToldChoiceLabel->setText(text);
+    ToldChoiceLabel->setHidden(text.isEmpty());
+}
+
+void PreparationPanel::showCommandLine(const QString& text) {
+    CommandEdit->setPlainText(text);
 }
 
 PreparationChoice PreparationPanel::choice() const {

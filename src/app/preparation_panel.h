@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 
@@ -41,6 +42,11 @@ class PreparationPanel : public QWidget {
     // a valid font, which alone makes "Все символы шрифта" available.
     void showFont(const QString& text, const QString& fullText, bool valid);
 
+    // What "Авто" chose, in the command line's words as the automatic choice tells it; an empty text hides it.
+    void showToldChoice(const QString& text);
+    // The command line that makes the same file, for the user to read and copy.
+    void showCommandLine(const QString& text);
+
     PreparationChoice choice() const;
     // Shows the choice in the controls, announcing it once.
     void setChoice(const PreparationChoice& choice);
@@ -69,6 +75,11 @@ class PreparationPanel : public QWidget {
     QPushButton* AutoButton;
     // The six variants of the opened picture side by side; the window shows them.
     QPushButton* VariantsButton;
+    // The automatic choice's words, selectable; hidden until "Авто" has chosen.
+    QLabel* ToldChoiceLabel;
+    // The equivalent command line, read-only and wrapped, and the button that copies it to the clipboard.
+    QPlainTextEdit* CommandEdit;
+    QPushButton* CopyCommandButton;
 
   signals:
     void changed();

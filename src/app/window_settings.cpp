@@ -1,8 +1,13 @@
 #include "app/window_settings.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSlider>
+#include <QStandardPaths>
+#include <optional>
 
 #include "app/preparation_panel.h"
 
@@ -26,44 +31,118 @@ const QString kBackgroundKey = QStringLiteral("preparation/background");
 const QString kAllGlyphsKey = QStringLiteral("preparation/allGlyphs");
 const QString kFontFileKey = QStringLiteral("preparation/fontFile");
 const QString kMachineKey = QStringLiteral("save/machine");
+const QString kStandardScreenKey = QStringLiteral("save/standardScreen");
+const QString kBorderKey = QStringLiteral("save/border");
+const QString kAutostartKey = QStringLiteral("save/autostart");
+const QString kCompressLinesKey = QStringLiteral("save/compressLines");
+
+// The stored number, when it is a whole one within lowest..highest.
+std::optional<int> storedNumber(const QVariant& value, int lowest, int highest) {
+    bool number = false;
+    const int stored = value.toInt(&number);
+    return number && stored >= lowest && stored <= highest ? std::optional(stored) : std::nullopt;
+}
 
 }  // namespace
 
+WindowSettings::WindowSettings() {
+    const QString path = filePath();
+    const QFileInfo file(path);
+    // A dangling link is as good as no file: QSettings writes a new one in its place.
+    if (file.exists() && !file.isFile()) {
+        m_unreadableText = QStringLiteral("Настройки не читаются и не запоминаются: %1 — не обычный файл")
+                               .arg(QDir::toNativeSeparators(path));
+        return;
+    }
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+WindowSettings::~WindowSettings() = default;
+
+QString WindowSettings::filePath() {
+    const QString application = QCoreApplication::applicationName();
+    const QString organisation = QCoreApplication::organizationName();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           (organisation.isEmpty() ? application : organisation) + QLatin1Char('/') + application +
+           QStringLiteral(".conf");
+}
+
+QVariant WindowSettings::value(const QString& key) const {
+    return m_settings ? m_settings->value(key) : QVariant();
+}
+
+void WindowSettings::setValue(const QString& key, const QVariant& value) {
+    if (m_settings) {
+        m_settings->setValue(key, value);
+    }
+}
+
+bool WindowSettings::flag(const QString& key, bool otherwise) const {
+    const QVariant stored = value(key);
+    if (stored.typeId() == QMetaType::Bool) {
+        return stored.toBool();
+    }
+    // The settings file holds text, which QVariant would call true whatever it says but "false" or "0".
+    const QString text = stored.toString();
+    if (text == QLatin1String("true")) {
+        return true;
+    }
+    if (text == QLatin1String("false")) {
+        return false;
+    }
+    return otherwise;
+}
+
 QString WindowSettings::lastFolder() const {
-    return QSettings().value(kLastFolderKey).toString();
+    return value(kLastFolderKey).toString();
 }
 
 void WindowSettings::setLastFolder(const QString& folder) {
-    QSettings().setValue(kLastFolderKey, folder);
+    setValue(kLastFolderKey, folder);
 }
 
 MachineId WindowSettings::machine() const {
-    const std::string name = QSettings().value(kMachineKey).toString().toStdString();
+    const std::string name = value(kMachineKey).toString().toStdString();
     return MachineNamed(name).value_or(MachineId::Mikrosha);
 }
 
 void WindowSettings::setMachine(MachineId machine) {
     const std::string_view name = Machine(machine).optionName;
-    QSettings().setValue(kMachineKey, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    setValue(kMachineKey, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+SaveOptions WindowSettings::saveOptions() const {
+    const SaveOptions untouched;
+    const int whiteBorder = static_cast<int>(BorderChoice::White);
+    return {.AddressText = {},
+            .StandardScreen = flag(kStandardScreenKey, untouched.StandardScreen),
+            .Border = static_cast<BorderChoice>(
+                storedNumber(value(kBorderKey), 0, whiteBorder).value_or(static_cast<int>(untouched.Border))),
+            .Autostart = flag(kAutostartKey, untouched.Autostart),
+            .CompressLines = flag(kCompressLinesKey, untouched.CompressLines),
+            .Machine = machine()};
+}
+
+void WindowSettings::setSaveOptions(const SaveOptions& options) {
+    setValue(kStandardScreenKey, options.StandardScreen);
+    setValue(kBorderKey, static_cast<int>(options.Border));
+    setValue(kAutostartKey, options.Autostart);
+    setValue(kCompressLinesKey, options.CompressLines);
 }
 
 Colour WindowSettings::background() const {
-    bool colour = false;
-    const uint background = QSettings().value(kBackgroundKey).toUInt(&colour);
-    return colour && background <= kWhite ? background : kWhite;
+    return static_cast<Colour>(
+        storedNumber(value(kBackgroundKey), 0, static_cast<int>(kWhite)).value_or(static_cast<int>(kWhite)));
 }
 
 void WindowSettings::setBackground(Colour colour) {
-    QSettings().setValue(kBackgroundKey, colour);
+    setValue(kBackgroundKey, colour);
 }
 
 PreparationChoice WindowSettings::preparationChoice(const PreparationPanel& panel) const {
-    const QSettings settings;
     const PreparationChoice untouched;
-    const auto stored = [&settings](const QString& key, int lowest, int highest, int otherwise) {
-        bool number = false;
-        const int value = settings.value(key).toInt(&number);
-        return number && value >= lowest && value <= highest ? value : otherwise;
+    const auto stored = [this](const QString& key, int lowest, int highest, int otherwise) {
+        return storedNumber(value(key), lowest, highest).value_or(otherwise);
     };
     const auto storedIndex = [&stored](const QString& key, const QComboBox* box, int otherwise) {
         return stored(key, 0, box->count() - 1, otherwise);
@@ -75,43 +154,44 @@ PreparationChoice WindowSettings::preparationChoice(const PreparationPanel& pane
             .method =
                 static_cast<MethodChoice>(storedIndex(kMethodKey, panel.MethodBox, static_cast<int>(untouched.method))),
             .threshold = storedValue(kThresholdKey, panel.ThresholdSlider, untouched.threshold),
-            .invert = settings.value(kInvertKey, untouched.invert).toBool(),
-            .evenLight = settings.value(kEvenLightKey, untouched.evenLight).toBool(),
-            .autoLevels = settings.value(kLevelsKey, untouched.autoLevels).toBool(),
+            .invert = flag(kInvertKey, untouched.invert),
+            .evenLight = flag(kEvenLightKey, untouched.evenLight),
+            .autoLevels = flag(kLevelsKey, untouched.autoLevels),
             .brightness = storedValue(kBrightnessKey, panel.BrightnessSlider, untouched.brightness),
             .contrast = storedValue(kContrastKey, panel.ContrastSlider, untouched.contrast),
             .gamma = storedValue(kGammaKey, panel.GammaSlider, untouched.gamma),
             .sharpen = storedValue(kSharpenKey, panel.SharpenSlider, untouched.sharpen),
-            .allGlyphs = settings.value(kAllGlyphsKey, untouched.allGlyphs).toBool()};
+            .allGlyphs = flag(kAllGlyphsKey, untouched.allGlyphs)};
 }
 
 void WindowSettings::setPreparationChoice(const PreparationChoice& choice, bool allGlyphsAvailable) {
-    QSettings settings;
-    settings.setValue(kSizeKey, static_cast<int>(choice.size));
-    settings.setValue(kMethodKey, static_cast<int>(choice.method));
-    settings.setValue(kThresholdKey, choice.threshold);
-    settings.setValue(kInvertKey, choice.invert);
-    settings.setValue(kEvenLightKey, choice.evenLight);
-    settings.setValue(kLevelsKey, choice.autoLevels);
-    settings.setValue(kBrightnessKey, choice.brightness);
-    settings.setValue(kContrastKey, choice.contrast);
-    settings.setValue(kGammaKey, choice.gamma);
-    settings.setValue(kSharpenKey, choice.sharpen);
+    setValue(kSizeKey, static_cast<int>(choice.size));
+    setValue(kMethodKey, static_cast<int>(choice.method));
+    setValue(kThresholdKey, choice.threshold);
+    setValue(kInvertKey, choice.invert);
+    setValue(kEvenLightKey, choice.evenLight);
+    setValue(kLevelsKey, choice.autoLevels);
+    setValue(kBrightnessKey, choice.brightness);
+    setValue(kContrastKey, choice.contrast);
+    setValue(kGammaKey, choice.gamma);
+    setValue(kSharpenKey, choice.sharpen);
     if (allGlyphsAvailable) {
-        settings.setValue(kAllGlyphsKey, choice.allGlyphs);
+        setValue(kAllGlyphsKey, choice.allGlyphs);
     }
 }
 
 QString WindowSettings::fontFile() const {
-    return QSettings().value(kFontFileKey).toString();
+    return value(kFontFileKey).toString();
 }
 
 void WindowSettings::setFontFile(const QString& path) {
-    QSettings().setValue(kFontFileKey, path);
+    setValue(kFontFileKey, path);
 }
 
 void WindowSettings::forgetFontFile() {
-    QSettings().remove(kFontFileKey);
+    if (m_settings) {
+        m_settings->remove(kFontFileKey);
+    }
 }
 
 }  // namespace mikropic

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "settings/convert_settings.h"
+#include "settings/convert_words.h"
 #include "tape/tape_audio.h"
 
 namespace mikropic {
@@ -46,9 +47,6 @@ MachineId TapeMachineOf(const CommandLine& command);
 // Reads the arguments after the program name. Throws UsageError; what() says why, for the first line of the
 // usage message.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
-
-// The command line's name, which begins every message on standard error.
-inline constexpr char kProgramName[] = "mikropic-cli";
 
 // The text that --help prints: every option and the exit codes.
 std::string UsageText();

@@ -15,6 +15,9 @@ const MachineDescription kMikrosha{
     .optionName = "mikrosha",
     .name = "Mikrosha",
     .windowName = "Микроша",
+    .windowNameGenitive = "Микроши",
+    .windowNamePrepositional = "Микроше",
+    .windowNameAccusative = "Микрошу",
     .screenAddress = kStandardScreenAddress,
     .screenColumns = kScreenColumns,
     .screenRows = kScreenRows,
@@ -40,6 +43,9 @@ const MachineDescription kRadio86{
     .optionName = "radio86",
     .name = "Radio-86RK",
     .windowName = "Радио-86РК",
+    .windowNameGenitive = "Радио-86РК",
+    .windowNamePrepositional = "Радио-86РК",
+    .windowNameAccusative = "Радио-86РК",
     .screenAddress = 0x76D0,
     .screenColumns = 78,
     .screenRows = 30,
@@ -69,6 +75,14 @@ std::string lowerCase(std::string_view text) {
 
 const MachineDescription& Machine(MachineId id) {
     return id == MachineId::Radio86 ? kRadio86 : kMikrosha;
+}
+
+std::vector<MachineId> Machines() {
+    std::vector<MachineId> machines;
+    for (const MachineDescription* machine : kMachines) {
+        machines.push_back(machine->id);
+    }
+    return machines;
 }
 
 std::optional<MachineId> MachineNamed(std::string_view optionName) {

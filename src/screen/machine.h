@@ -33,6 +33,10 @@ struct MachineDescription {
     std::string_view optionName;
     std::string_view name;
     std::string_view windowName;
+    // The window's name in its sentences: "для Микроши", "на Микроше", "на Микрошу".
+    std::string_view windowNameGenitive;
+    std::string_view windowNamePrepositional;
+    std::string_view windowNameAccusative;
 
     // The screen the display controller shows: columns × rows codes from screenAddress.
     std::int32_t screenAddress;
@@ -62,6 +66,9 @@ struct MachineDescription {
 
 // The description of each machine.
 const MachineDescription& Machine(MachineId id);
+
+// Every machine, in the order the front ends list them.
+std::vector<MachineId> Machines();
 
 // The machine --machine names, if any.
 std::optional<MachineId> MachineNamed(std::string_view optionName);

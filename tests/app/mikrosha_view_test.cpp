@@ -2,12 +2,14 @@
 // line, and saving the prepared picture.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <map>
 #include <memory>
@@ -154,6 +157,9 @@ class MikroshaViewTest : public QObject {
     void newerChangeStopsTheRunningDrawing();
     void fontFileIsCheckedAndRemembered();
     void rememberedFontThatIsAPipeIsRefusedAtStart();
+    void fontIsReadForTheChosenMachine();
+    void autoChoiceAndCommandLineAreTold_data();
+    void autoChoiceAndCommandLineAreTold();
     void allGlyphsSaveAsTheCommandLine_data();
     void allGlyphsSaveAsTheCommandLine();
     void reducedJpegSavesAsTheCommandLine_data();
@@ -828,8 +834,7 @@ void MikroshaViewTest::fontFileIsCheckedAndRemembered() {
 }
 
 // The remembered font is now a pipe that nobody writes: the window still comes up, and its panel says why the
-// font is not used. Should the start wait for a writer, a watchdog opens the pipe for writing and closes it
-// after a generous bound, so that the test fails instead of hanging.
+// font is not used.
 void MikroshaViewTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
 #ifdef _WIN32
     QSKIP("pipes in a folder are POSIX");
@@ -843,21 +848,10 @@ void MikroshaViewTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
     }
     QVERIFY(QFile::remove(font));
     QCOMPARE(::mkfifo(QFile::encodeName(font).constData(), 0600), 0);
-    std::promise<void> started;
-    std::future<bool> hung = std::async(std::launch::async, [&, constructed = started.get_future()] {
-        if (constructed.wait_for(std::chrono::milliseconds(kWindowWaitMilliseconds)) == std::future_status::ready) {
-            return false;
-        }
-        // Not blocking: it succeeds only while the window waits in the pipe's open for a writer.
-        const int writer = ::open(QFile::encodeName(font).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (writer >= 0) {
-            ::close(writer);
-        }
-        return true;
-    });
-    DrivenWindow window;
-    started.set_value();
-    QVERIFY2(!hung.get(), "the window waited for a writer of the font's pipe");
+    std::optional<DrivenWindow> started;
+    QVERIFY2(!WaitedForPipeWriter(font, [&] { started.emplace(); }),
+             "the window waited for a writer of the font's pipe");
+    DrivenWindow& window = *started;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
     QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
@@ -865,6 +859,107 @@ void MikroshaViewTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
     QVERIFY(!window.controls().preparationPanel->GlyphsBox->isEnabled());
     QVERIFY(!window.preparationOptions().fontGlyphs);
 #endif
+}
+
+// Each machine's font file has its own size, 1024 bytes for the Radio-86RK's one page, 2048 for the Mikrosha's
+// two: the font chosen is read as the command line reads it for the machine chosen, again when that changes.
+void MikroshaViewTest::fontIsReadForTheChosenMachine() {
+    const Bytes font = SyntheticFontFile();
+    const QString onePage = m_fixture->filePath(QStringLiteral("radio.fnt"));
+    WriteFile(onePage, QByteArray(font.data(), 1024));
+    const PreparationPanel* panel = nullptr;
+    {
+        DrivenWindow window;
+        panel = window.controls().preparationPanel;
+        QComboBox* machineBox = window.controls().machineBox;
+        const int mikrosha = machineBox->findText(QStringLiteral("Микроша"));
+        const int radio86 = machineBox->findText(QStringLiteral("Радио-86РК"));
+        machineBox->setCurrentIndex(radio86);
+        window.setFontDialog([&] { return onePage; });
+        panel->FontButton->click();
+        QCOMPARE(panel->FontLabel->text(), QStringLiteral("radio.fnt"));
+        QVERIFY(panel->GlyphsBox->isEnabled());
+        machineBox->setCurrentIndex(mikrosha);
+        QCOMPARE(panel->FontLabel->text(),
+                 QStringLiteral("radio.fnt: Not a Mikrosha font: it holds 1024 bytes, not 2048."));
+        QVERIFY(!panel->GlyphsBox->isEnabled());
+        machineBox->setCurrentIndex(radio86);
+        QCOMPARE(panel->FontLabel->text(), QStringLiteral("radio.fnt"));
+        QVERIFY(panel->GlyphsBox->isEnabled());
+    }
+    DrivenWindow next;
+    QCOMPARE(next.controls().preparationPanel->FontLabel->text(), QStringLiteral("radio.fnt"));
+    QVERIFY(next.controls().preparationPanel->GlyphsBox->isEnabled());
+}
+
+// "Авто" tells its choice in the words the automatic choice gives, until the panel shows another; the command line
+// the panel shows makes, run by a shell, the very file Ok saved.
+void MikroshaViewTest::autoChoiceAndCommandLineAreTold_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<bool>("namesOutput");
+    QTest::newRow("standard screen, white border, autostart")
+        << "photo.png"
+        << "Микроша" << QStringList{"standard", "white", "autostart"} << false;
+    QTest::newRow("free size at 4000, a name with a blank and the window's own output name")
+        << "my photo.jpeg"
+        << "Радио-86РК" << QStringList{"4000"} << true;
+    QTest::newRow("Radio-86RK autostart") << "photo.bmp"
+                                          << "Радио-86РК" << QStringList{"standard", "autostart"} << false;
+    // "glyphs": every glyph of the font, which the line gives with the font file.
+    QTest::newRow("every glyph of the font") << "photo.png"
+                                             << "Микроша" << QStringList{"standard", "glyphs"} << false;
+}
+
+void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
+    QFETCH(QString, name);
+    QFETCH(QString, machine);
+    QFETCH(QStringList, settings);
+    QFETCH(bool, namesOutput);
+    const QString path = writePicture(name, shadedPicture(300, 200));
+    DrivenWindow window;
+    PreparationPanel& panel = *window.controls().preparationPanel;
+    QVERIFY(panel.ToldChoiceLabel->isHidden());
+    window.open(path);
+    window.controls().machineBox->setCurrentIndex(window.controls().machineBox->findText(machine));
+    applySaveSettings(window, settings);
+    if (settings.contains(QStringLiteral("glyphs"))) {
+        const QString font = writeFont();
+        window.setFontDialog([&] { return font; });
+        panel.FontButton->click();
+        panel.GlyphsBox->setChecked(true);
+    }
+    panel.AutoButton->click();
+    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(window.picture()->image()),
+                                              PreparationFor({}, window.convertSettings().options));
+    QCOMPARE(panel.ToldChoiceLabel->text(), QStringLiteral("«Авто»: ") + QString::fromStdString(chosen.description));
+    QVERIFY(!panel.ToldChoiceLabel->isHidden());
+
+    window.controls().okButton->click();
+    const QByteArray saved = ReadFile(window.outputPath());
+    QVERIFY(!saved.isEmpty());
+    QVERIFY(QFile::remove(window.outputPath()));
+    const QString line = panel.CommandEdit->toPlainText();
+    QVERIFY2(line.startsWith(QStringLiteral("mikropic-cli convert ")), qPrintable(line));
+    QCOMPARE(line.contains(QStringLiteral("--output=")), namesOutput);
+    QCOMPARE(line.contains(QStringLiteral("--glyphs=all")), settings.contains(QStringLiteral("glyphs")));
+    QProcess shell;
+    shell.setWorkingDirectory(m_fixture->path());
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("'%1'").arg(QStringLiteral(MIKROPIC_CLI)) +
+                                           line.mid(static_cast<qsizetype>(std::strlen("mikropic-cli")))});
+    QVERIFY(shell.waitForFinished(60000));
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+    const QString difference = FirstByteDifference(saved, ReadFile(window.outputPath()));
+    QVERIFY2(difference.isEmpty(), qPrintable(line + QStringLiteral(": ") + difference));
+
+    panel.CopyCommandButton->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), line);
+    // Another choice in the panel: the words told were of the one before.
+    panel.InvertBox->toggle();
+    QVERIFY(panel.ToldChoiceLabel->isHidden());
+    QVERIFY(panel.CommandEdit->toPlainText() != line);
 }
 
 void MikroshaViewTest::allGlyphsSaveAsTheCommandLine_data() {

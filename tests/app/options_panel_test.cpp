@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -57,6 +58,8 @@ class OptionsPanelTest : public QObject {
     void okBeforeAnyPicture();
     void freeSizeSaveAfterStandardFit();
     void machineChoice();
+    void captionsNameTheMachine_data();
+    void captionsNameTheMachine();
 
   private:
     // A window started in the test's folder with kTwoCellPicture opened and the options panel shown.
@@ -417,6 +420,42 @@ void OptionsPanelTest::machineChoice() {
 
     DrivenWindow next;
     QCOMPARE(next.controls().machineBox->currentText(), QStringLiteral("Радио-86РК"));
+}
+
+void OptionsPanelTest::captionsNameTheMachine_data() {
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("Mikrosha") << "Микроша"
+                              << QStringList{"Перекодировка bmp в формат псевдографики Микроши",
+                                             "Сохранить для Микроши",
+                                             "Адрес для последующей загрузки файла на Микрошу (hex)",
+                                             "Стандартный экран с 76D0 по 7FF3", "Как на Микроше"};
+    QTest::newRow("Radio-86RK") << "Радио-86РК"
+                                << QStringList{"Перекодировка bmp в формат псевдографики Радио-86РК",
+                                               "Сохранить для Радио-86РК",
+                                               "Адрес для последующей загрузки файла на Радио-86РК (hex)",
+                                               "Стандартный экран с 76D0 по 7FF3", "Как на Радио-86РК"};
+}
+
+// The window's title and the captions that name a machine name the one chosen, from the first window on.
+void OptionsPanelTest::captionsNameTheMachine() {
+    QFETCH(QString, machine);
+    QFETCH(QStringList, captions);
+    const auto shown = [](const DrivenWindow& window) {
+        const MainWindowLayout& controls = window.controls();
+        return QStringList{window.windowTitle(), controls.saveButton->text(), controls.addressCaption->text(),
+                           controls.standardScreenBox->text(), controls.screenToggle->text()};
+    };
+    {
+        DrivenWindow window;
+        QComboBox* machineBox = window.controls().machineBox;
+        // Away and back, so that each row sees the captions follow a change.
+        machineBox->setCurrentIndex(machineBox->findText(machine) == 0 ? 1 : 0);
+        machineBox->setCurrentIndex(machineBox->findText(machine));
+        QCOMPARE(shown(window), captions);
+    }
+    DrivenWindow next;
+    QCOMPARE(shown(next), captions);
 }
 
 QTEST_MAIN(OptionsPanelTest)

@@ -5,14 +5,19 @@
 #include <QFile>
 #include <QObject>
 #include <QPushButton>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
 #include <vector>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "app/error_display.h"
 #include "app/main_window.h"
@@ -24,6 +29,29 @@ namespace mikropic::test_support {
 // How long a test waits for a window to be exposed, at most: generous, since the wait ends as soon as the
 // window is, and a loaded machine may take seconds.
 inline constexpr int kWindowWaitMilliseconds = 60000;
+
+#ifndef _WIN32
+// Runs the work (a window's start) and tells whether it waited in the pipe's open for a writer: should it take
+// longer than a generous bound, a watchdog opens the pipe for writing and closes it, which ends the wait, so that
+// the test fails instead of hanging.
+inline bool WaitedForPipeWriter(const QString& pipe, const std::function<void()>& work) {
+    std::promise<void> started;
+    std::future<bool> hung = std::async(std::launch::async, [&pipe, done = started.get_future()] {
+        if (done.wait_for(std::chrono::milliseconds(kWindowWaitMilliseconds)) == std::future_status::ready) {
+            return false;
+        }
+        // Not blocking: it succeeds only while the work waits in the pipe's open for a writer.
+        const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) {
+            ::close(writer);
+        }
+        return true;
+    });
+    work();
+    started.set_value();
+    return hung.get();
+}
+#endif
 
 // A 24-bit bottom-up Windows bitmap of colourAt's colours, written by the tests' one bitmap writer.
 inline QByteArray Bmp24(int width, int height, const std::function<QRgb(int x, int y)>& colourAt) {
@@ -118,10 +146,12 @@ class TemporaryCurrentDirectory {
             qFatal("cannot enter a temporary folder");
         }
         // The window's remembered settings start afresh in the folder, never in the user's own.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_directory.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_directory.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_directory.path()));
     }
-    ~TemporaryCurrentDirectory() { QDir::setCurrent(m_previous); }
+    ~TemporaryCurrentDirectory() {
+        QDir::setCurrent(m_previous);
+        qputenv("XDG_CONFIG_HOME", m_previousConfig);
+    }
     TemporaryCurrentDirectory(const TemporaryCurrentDirectory&) = delete;
     TemporaryCurrentDirectory& operator=(const TemporaryCurrentDirectory&) = delete;
 
@@ -130,6 +160,7 @@ class TemporaryCurrentDirectory {
 
   private:
     QString m_previous;
+    QByteArray m_previousConfig = qgetenv("XDG_CONFIG_HOME");
     QTemporaryDir m_directory;
 };
 

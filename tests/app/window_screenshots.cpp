@@ -5,9 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     const QString folder = QString::fromLocal8Bit(argv[3]);
     QApplication::setApplicationName(QStringLiteral("mikropic"));
     QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     mikropic::InstallQtRussianTexts(application);
     // A failure is told on the terminal: a modal box would wait for a user who is not there.
     mikropic::SetErrorBox([](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });

@@ -230,10 +230,11 @@ void WindowTest::tabOrder() {
                                   "Button5", "Button6",   "Edit1",     "CheckBox1", QStringLiteral("Черный"),
                                   "Белый",   "CheckBox2", "CheckBox3", "CheckBox4", "MachineBox"};
     // The Mikrosha view's controls come after the design's.
-    const QStringList mikroshaView = {
-        "ScreenToggle",    "PrepareButton",    "AboutButton",    "BackgroundBox", "SizeBox",       "EvenLightBox",
-        "LevelsBox",       "BrightnessSlider", "ContrastSlider", "GammaSlider",   "SharpenSlider", "MethodBox",
-        "ThresholdSlider", "InvertBox",        "FontButton",     "GlyphsBox",     "AutoButton",    "VariantsButton"};
+    const QStringList mikroshaView = {"ScreenToggle",    "PrepareButton",  "AboutButton",   "BackgroundBox",
+                                      "SizeBox",         "EvenLightBox",   "LevelsBox",     "BrightnessSlider",
+                                      "ContrastSlider",  "GammaSlider",    "SharpenSlider", "MethodBox",
+                                      "ThresholdSlider", "InvertBox",      "FontButton",    "GlyphsBox",
+                                      "AutoButton",      "VariantsButton", "CommandEdit",   "CopyCommandButton"};
     QCOMPARE(order, expected + mikroshaView);
 }
 
@@ -312,9 +313,15 @@ void WindowTest::shippedHelpFile() {
     const QString text = window.controls().helpText->toPlainText();
     QVERIFY2(!text.contains(QChar(0xFFFD)), "the help file holds a byte that is no Windows-1251 character");
     QVERIFY(!text.contains(QLatin1Char('\r')));
-    QVERIFY(text.startsWith(QStringLiteral("Перекодировка bmp в формат псевдографики Микроши\n")));
+    QVERIFY(text.startsWith(QStringLiteral("Перекодировка bmp в формат псевдографики Микроши и Радио-86РК\n")));
     QVERIFY(text.contains(QStringLiteral("«Открыть bmp»")));
-    QVERIFY(text.contains(QStringLiteral("«Сохранить для Микроши»")));
+    // Every machine's captions and files, and the method list as the panel names it.
+    for (const QString& words :
+         {QStringLiteral("«Сохранить для Микроши»"), QStringLiteral("«Сохранить для Радио-86РК»"),
+          QStringLiteral("rkm"), QStringLiteral(" rk "), QStringLiteral("«поиск»")}) {
+        QVERIFY2(text.contains(words), qPrintable(words));
+    }
+    QVERIFY(!text.contains(QStringLiteral("лучший")));
 }
 
 // Folders named by letter: "c" the start-up folder, "p" the program's folder, "d" the installed data folder.
@@ -367,6 +374,11 @@ void WindowTest::aboutShowsVersion() {
     QVERIFY2(box.text.startsWith(QStringLiteral("mikropic %1\n").arg(QString::fromLatin1(kVersion))),
              qPrintable(box.text));
     QVERIFY(QRegularExpression(QStringLiteral("^mikropic \\d+\\.\\d+\\.\\d+\n")).match(box.text).hasMatch());
+    QCOMPARE(
+        box.text.section(QLatin1Char('\n'), 2),
+        QStringLiteral("Превращает картинку в экран псевдографики Микроши или Радио-86РК (символы из блоков 2 × 2) "
+                       "и записывает его в файл ленты (.rkm для Микроши, .rk для Радио-86РК), по желанию с "
+                       "программой показа."));
 }
 
 void WindowTest::qtTextsInRussian_data() {
