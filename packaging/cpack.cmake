@@ -6,17 +6,18 @@ set(MIKROPIC_PACKAGE_CONTACT "The mikropic developers <maintainers@mikropic.exam
 set(CPACK_PACKAGE_NAME mikropic)
 set(CPACK_PACKAGE_VENDOR "The mikropic developers")
 set(CPACK_PACKAGE_CONTACT "${MIKROPIC_PACKAGE_CONTACT}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a bitmap into a Mikrosha screen saved as a tape image")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a picture into a Mikrosha or Radio-86RK screen on tape")
 # The long description, in lines that fit an 80-column terminal.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "mikropic turns a black-and-white Windows bitmap into a screen of 2 x 2-block"
-    "pseudographic characters for the Mikrosha, the Intel 8080 home computer, and"
-    "saves it as a tape image (.rkm) that the Mikrosha loads into its memory."
+    "mikropic turns a picture (PNG, JPEG, GIF, PNM or BMP) into a screen of"
+    "2 x 2-block pseudographic characters for the Mikrosha or the Radio-86RK,"
+    "Intel 8080 home computers, and saves it as a tape image (.rkm or .rk) that"
+    "the machine loads into its memory."
     ""
-    "Every 2 x 2 pixels become one character cell; only pure black stays dark."
-    "The picture goes to any load address, or into the standard screen at 76D0"
-    "with a black or white border, optionally behind a display program that shows"
-    "it as soon as the tape has loaded."
+    "Every 2 x 2 pixels become one character cell; photos and colour pictures are"
+    "prepared automatically or by hand. The picture goes to any load address, or"
+    "into the machine's standard screen with a black or white border, optionally"
+    "behind a display program that shows it as soon as the tape has loaded."
     ""
     "The package holds the window, mikropic, and the command line, mikropic-cli,"
     "which writes the same bytes.")
