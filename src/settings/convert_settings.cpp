@@ -280,27 +280,10 @@ int ParseNumber(const Argument& argument, const std::string& value, int lowest, 
     return *number;
 }
 
-namespace {
-
-// An address the job would refuse is a bad option value like any other, told before anything is read; the
-// window's field keeps the job's own text.
-void requireAddress(const std::string& text) {
-    SaveOptions options;
-    options.AddressText = text;
-    try {
-        LoadAddressOf(options);
-    } catch (const Error&) {
-        throw UsageError("--address takes hexadecimal digits, at most eight significant, not '" + text + "'");
-    }
-}
-
-}  // namespace
-
 bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings) {
     SaveOptions& options = settings.options;
     if (argument.name == "--address") {
         options.AddressText = reader.valueFor(argument);
-        requireAddress(options.AddressText);
     } else if (argument.name == "--border") {
         options.Border = parseBorder(reader.valueFor(argument));
     } else if (argument.name == "--standard-screen") {
@@ -330,7 +313,27 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
     return true;
 }
 
+namespace {
+
+// An address the job would refuse is a bad option value like any other, told before anything is read. Only a
+// finished command line is checked: the window's and the page's forms keep the text typed in their field, and the
+// job tells them its own text.
+void requireAddress(const std::string& text) {
+    SaveOptions options;
+    options.AddressText = text;
+    try {
+        LoadAddressOf(options);
+    } catch (const Error&) {
+        throw UsageError("--address takes hexadecimal digits, at most eight significant, not '" + text + "'");
+    }
+}
+
+}  // namespace
+
 void FinishConvertSettings(ConvertSettings& settings, const GivenOptions& given) {
+    if (given.contains("--address")) {
+        requireAddress(settings.options.AddressText);
+    }
     for (const Requirement& requirement : kRequirements) {
         if (given.contains(requirement.option) && !requirement.met(settings, given)) {
             throw UsageError(requirement.reason);

@@ -22,7 +22,7 @@ const char* const kCanonicalOptions[] = {
     "",
     "--machine=radio86",
     "--address=4000",
-    "--address=xyz",
+    "--address=12ab",
     "--standard-screen",
     "--standard-screen --border=white --autostart --compress-lines --inverted-tape",
     "--machine=radio86 --standard-screen --autostart",
