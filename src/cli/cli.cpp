@@ -215,10 +215,16 @@ class SilencedStandardError {
     int m_saved = -1;
 };
 
-QImage loadPicture(const CommandLine& command, const ReadingReductionChooser& reductionFor) {
+// The picture laid on the background the settings choose; what the loader saw of its transparency into seen.
+QImage loadPicture(const CommandLine& command, const ConvertSettings& settings, Transparency& seen) {
     const SilencedStandardError silenced;
+    const BackgroundChooser background = BackgroundFor(settings);
+    const BackgroundChooser watched([&](const Transparency& transparency) {
+        seen = transparency;
+        return background(transparency);
+    });
     return onFile(command.picturePath,
-                  [&] { return LoadAnyPictureFile(command.picturePath, reductionFor, command.background); });
+                  [&] { return LoadAnyPictureFile(command.picturePath, ReadingReductionFor(settings), watched); });
 }
 
 // The black-and-white warning, with how much of the picture the tape image lights.
@@ -232,10 +238,11 @@ std::string notBlackAndWhiteWarning(const Bytes& image, PictureSize size, const 
 // the end of the memory) and a preview too large for its scale refused before any work; then the tape image is
 // written, and the preview of the very grid written. Returns what the user may not expect of the file (see
 // UsageText); the block characters' warnings do not apply to the font's glyphs.
-std::vector<std::string> convertPicture(Picture& picture, const CommandLine& command,
+std::vector<std::string> convertPicture(Picture& picture, const Transparency& transparency, const CommandLine& command,
                                         const std::optional<MikroshaFont>& font, const std::string& outputPath,
                                         std::ostream& out, std::ostream& err) {
-    const ConversionPlan plan = onFile(command.picturePath, [&] { return PlanConversion(picture, command); });
+    const ConversionPlan plan =
+        onFile(command.picturePath, [&] { return PlanConversion(picture, command, transparency); });
     if (command.autoPreparation && !command.quiet) {
         err << kProgramName << ": auto: " << plan.autoChoice << '\n';
     }
@@ -270,11 +277,12 @@ std::vector<std::string> convertPicture(const CommandLine& command, const std::o
         const std::unique_ptr<MappedBitmapPicture> mapped =
             onFile(command.picturePath, [&] { return MappedBitmapPicture::open(command.picturePath); });
         if (mapped) {
-            return convertPicture(*mapped, command, font, outputPath, out, err);
+            return convertPicture(*mapped, {}, command, font, outputPath, out, err);
         }
     }
-    QImagePicture loaded(loadPicture(command, ReadingReductionFor(command)));
-    return convertPicture(loaded, command, font, outputPath, out, err);
+    Transparency transparency;
+    QImagePicture loaded(loadPicture(command, command, transparency));
+    return convertPicture(loaded, transparency, command, font, outputPath, out, err);
 }
 
 // The sheet of the picture's variants, each converted as convert converts it with the variant's options: the picture
@@ -285,8 +293,10 @@ void writeVariants(const CommandLine& command, std::ostream& out, std::ostream& 
     requireOtherThanFont(command, sheetPath);
     LoadAddressOf(command.options);
     const std::optional<MikroshaFont> font = fontOf(command);
-    const std::vector<Variant> variants = VariantsFor(command);
-    QImagePicture picture(loadPicture(command, ReadingReductionFor(variants.front().settings)));
+    // Read as the automatic variant reads it: the resize they share, the background it chooses.
+    Transparency transparency;
+    QImagePicture picture(loadPicture(command, VariantsFor(command).front().settings, transparency));
+    const std::vector<Variant> variants = VariantsFor(command, picture);
     const std::vector<VariantConversion> conversions =
         onFile(command.picturePath, [&] { return ConvertVariants(picture, variants, font ? &*font : nullptr); });
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;

@@ -16,6 +16,8 @@
 #include "converter/variants.h"
 #include "core/memory_picture.h"
 #include "glyphs/glyph_matcher.h"
+#include "picture/picture_loader.h"
+#include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"
 #include "screen/screen_fit.h"
 #include "support/bytes_matchers.h"
@@ -612,7 +614,10 @@ TEST_F(CommandLineConvert, WritesTheVariantsSheetOfWhatEachVariantSaves) {
     const QImage sheet(QString::fromStdString(sheetPath));
     EXPECT_EQ(sheet.width(), 8 + 3 * (936 + 8));
     EXPECT_EQ(sheet.height(), 8 + 2 * (18 + 600 + 8));
-    const std::vector<Variant> variants = VariantsFor(ParseConvertSettings(options));
+    // The last variant's threshold is the picture's own, as read for the sheet.
+    const ConvertSettings settings = ParseConvertSettings(options);
+    QImagePicture read(LoadAnyPictureFile(picture, ReadingReductionFor(VariantsFor(settings).front().settings)));
+    const std::vector<Variant> variants = VariantsFor(settings, read);
     for (std::size_t index = 0; index < variants.size(); ++index) {
         SCOPED_TRACE(VariantLabel(variants[index]));
         const std::string preview = folder.file("variant.png");
