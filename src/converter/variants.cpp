@@ -12,7 +12,7 @@ namespace {
 // Each variant's own preparation after the resize, in the command line's words, the last one's threshold given.
 // None is what --auto picks for a photograph (levels, gamma, sharpening and Atkinson's dither), so that the sheet
 // never shows one screen twice; the others stretch the tones as that choice does, but for the error diffusion shown
-// without it.
+// without it and the threshold at the picture's own level, which the stretch would move.
 std::vector<std::vector<std::string>> variantPreparations(int threshold) {
     return {
         {"--auto"},
@@ -20,7 +20,7 @@ std::vector<std::vector<std::string>> variantPreparations(int threshold) {
         {"--dither", "atkinson"},
         {"--levels", "auto", "--dither", "ordered"},
         {"--levels", "auto", "--dither", "search"},
-        {"--levels", "auto", "--threshold", std::to_string(threshold)},
+        {"--threshold", std::to_string(threshold)},
     };
 }
 

@@ -249,13 +249,14 @@ bool HasFewTones(PixelRows picture) {
     const auto most = counts.begin() + std::min<std::ptrdiff_t>(kFewTones, static_cast<std::ptrdiff_t>(counts.size()));
     std::partial_sort(counts.begin(), most, counts.end(), std::greater<>());
     const auto covered = static_cast<double>(std::accumulate(counts.begin(), most, std::size_t{0}));
-    return covered >= kLeastFewTonesShare * static_cast<double>(colours.size());
+    const auto size = static_cast<double>(colours.size());
+    return covered >= kLeastFewTonesShare * size && static_cast<double>(counts.front()) >= kLeastGroundShare * size;
 }
 
 int SplittingThreshold(PixelRows picture, const PreparationOptions& options) {
-    PreparationOptions levelled = judgedOptions(options);
-    levelled.autoLevels = true;
-    return splittingThreshold(TonedLuminance(ResizeForPreparation(picture, levelled), levelled));
+    PreparationOptions judged = judgedOptions(options);
+    judged.autoLevels = false;
+    return splittingThreshold(TonedLuminance(ResizeForPreparation(picture, judged), judged));
 }
 
 AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, std::optional<Colour> chosenBackground) {

@@ -71,16 +71,19 @@ inline constexpr double kLeastInkShare = 0.05;
 inline constexpr double kInkShade = 0.75;
 inline constexpr double kLeastPaperLight = 0.7;
 
-// A picture of few tones: its kFewTones most frequent colours cover at least kLeastFewTonesShare of it (of an
-// even grid of pixels, for a large one). Text, screenshots, flat logos and drawings; a photograph's colours are
-// spread over thousands, its most frequent eight covering little more than half of it even in a dark night sky.
+// A picture of few tones on one ground: its kFewTones most frequent colours cover at least kLeastFewTonesShare of
+// it, and the most frequent alone kLeastGroundShare (of an even grid of pixels, for a large one). Text, screenshots,
+// flat logos and drawings; a photograph's colours are spread over thousands, its most frequent eight covering little
+// more than half of it even in a dark night sky; a flat painting of many colour bands has few colours but no ground,
+// and a dither keeps its bands apart where a threshold would merge them.
 inline constexpr int kFewTones = 8;
 inline constexpr double kLeastFewTonesShare = 0.8;
+inline constexpr double kLeastGroundShare = 0.5;
 bool HasFewTones(PixelRows picture);
 
-// The threshold that best splits the picture's tones (Otsu's) after auto levels, on the picture resized for the
-// block characters as the options' resize (or the standard screen's fit) makes it: the picture's own level
-// between dark and light, where the middle of the scale may leave a dark picture black.
+// The threshold that best splits the picture's own tones (Otsu's), the tone controls left out, on the picture
+// resized for the block characters as the options' resize (or the standard screen's fit) makes it: the picture's
+// own level between dark and light, where the middle of the scale leaves a dark picture black and a light one white.
 int SplittingThreshold(PixelRows picture, const PreparationOptions& options);
 
 // Whether a plane of coded luminance is text on paper, by the bounds above.

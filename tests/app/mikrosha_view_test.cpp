@@ -35,6 +35,7 @@
 #include "app/preparation_panel.h"
 #include "app/variants_dialog.h"
 #include "converter/converter.h"
+#include "converter/variants.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
@@ -407,8 +408,8 @@ void MikroshaViewTest::variantsTakeTheirSettingsIntoTheControls_data() {
         << PreparationChoice{.size = fit, .method = MethodChoice::FloydSteinberg, .autoLevels = true, .sharpen = 10};
     QTest::newRow("ordered") << 3
                              << PreparationChoice{.size = fit, .method = MethodChoice::Ordered, .autoLevels = true};
-    QTest::newRow("threshold")
-        << 5 << PreparationChoice{.size = fit, .method = MethodChoice::Threshold, .threshold = 128, .autoLevels = true};
+    // The threshold is the picture's own (see the test).
+    QTest::newRow("threshold") << 5 << PreparationChoice{.size = fit, .method = MethodChoice::Threshold};
 }
 
 // "Варианты" shows six different screens of the picture, each what converting with its settings shows; a click on
@@ -448,7 +449,10 @@ void MikroshaViewTest::variantsTakeTheirSettingsIntoTheControls() {
     QCOMPARE(choice.size, shown.size);
     QCOMPARE(choice.method, shown.method);
     if (shown.method == MethodChoice::Threshold) {
-        QCOMPARE(choice.threshold, shown.threshold);
+        // The last variant's threshold lies at the picture's own level, as VariantsFor finds it for the picture.
+        QImagePicture shownPicture(picture);
+        const ConvertSettings settings = ParseConvertSettings({"--standard-screen"});
+        QCOMPARE(choice.threshold, *VariantsFor(settings, shownPicture).back().settings.preparation.threshold);
     }
     QCOMPARE(choice.invert, false);
     QCOMPARE(choice.evenLight, shown.evenLight);
