@@ -218,13 +218,9 @@ class SilencedStandardError {
 // The picture laid on the background the settings choose; what the loader saw of its transparency into seen.
 QImage loadPicture(const CommandLine& command, const ConvertSettings& settings, Transparency& seen) {
     const SilencedStandardError silenced;
-    const BackgroundChooser background = BackgroundFor(settings);
-    const BackgroundChooser watched([&](const Transparency& transparency) {
-        seen = transparency;
-        return background(transparency);
-    });
+    const BackgroundChooser background = Watched(BackgroundFor(settings), seen);
     return onFile(command.picturePath,
-                  [&] { return LoadAnyPictureFile(command.picturePath, ReadingReductionFor(settings), watched); });
+                  [&] { return LoadAnyPictureFile(command.picturePath, ReadingReductionFor(settings), background); });
 }
 
 // The black-and-white warning, with how much of the picture the tape image lights.

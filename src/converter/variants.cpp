@@ -103,7 +103,7 @@ std::vector<Variant> VariantsFor(const ConvertSettings& settings) {
 
 std::vector<Variant> VariantsFor(const ConvertSettings& settings, Picture& picture) {
     const InMemory inMemory(picture);
-    const PreparationOptions& shared = VariantsFor(settings).front().settings.preparation;
+    const PreparationOptions shared = VariantsFor(settings).front().settings.preparation;
     return variantsWith(settings, SplittingThreshold(inMemory.rows(), shared));
 }
 

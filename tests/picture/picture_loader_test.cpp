@@ -203,7 +203,7 @@ TEST_F(LoaderTest, LoadAnyPictureCompositesTransparencyOverTheBackground) {
 }
 
 // The background may be chosen from what the alpha tells: the chooser is asked once, with the share of the picture
-// that shows the background and the cover's light, and the picture is laid on what it answers.
+// that shows the background and how much of the cover is near white, and the picture is laid on what it answers.
 TEST_F(LoaderTest, LoadAnyPictureLaysThePictureOnTheChosenBackground) {
     QImage logo(4, 1, QImage::Format_ARGB32);
     logo.setPixel(0, 0, 0xFFFFFFFF);
@@ -221,7 +221,7 @@ TEST_F(LoaderTest, LoadAnyPictureLaysThePictureOnTheChosenBackground) {
     const QImage loaded = LoadAnyPicture(path("white.png"), {}, chooser);
     EXPECT_EQ(asked, 1);
     EXPECT_DOUBLE_EQ(seen.transparentShare, 0.5);
-    EXPECT_DOUBLE_EQ(seen.opaqueLight, 1.0);
+    EXPECT_DOUBLE_EQ(seen.nearWhiteShare, 1.0);
     EXPECT_EQ(loaded.pixel(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(loaded.pixel(1, 0), 0xFF000000u);
     EXPECT_EQ(loaded.pixel(2, 0), 0xFF000000u);

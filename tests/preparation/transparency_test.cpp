@@ -19,8 +19,8 @@ Transparency measured(int covered, Colour colour) {
     return measure.result();
 }
 
-// A light logo on transparency goes on black and a dark one on white, each where it stands out; a picture that
-// shows (almost) nothing of the background gets none.
+// A white or nearly white logo on transparency goes on black, where it stands out, and any other on white, against
+// which the stretched tones set it off; a picture that shows (almost) nothing of the background gets none.
 TEST(AutoBackgroundTest, LaysTheCoverWhereItStandsOut) {
     const struct {
         const char* name;
@@ -28,9 +28,13 @@ TEST(AutoBackgroundTest, LaysTheCoverWhereItStandsOut) {
         Colour colour;
         std::optional<Colour> background;
     } cases[] = {
-        {"white logo", 20, kWhite, kBlack},          {"light yellow logo", 30, 0xFFDD33, kBlack},
-        {"dark logo", 20, kBlack, kWhite},           {"red logo", 20, 0xC0103A, kWhite},
-        {"opaque white", 100, kWhite, std::nullopt}, {"opaque but one pixel in a hundred", 99, kWhite, kBlack},
+        {"white logo", 20, kWhite, kBlack},
+        {"nearly white logo", 30, 0xF0F0E8, kBlack},
+        {"dark logo", 20, kBlack, kWhite},
+        {"red logo", 20, 0xC0103A, kWhite},
+        {"light blue icon", 60, 0xA4C8F0, kWhite},
+        {"opaque white", 100, kWhite, std::nullopt},
+        {"opaque but one pixel in a hundred", 99, kWhite, kBlack},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AutoBackground(measured(c.covered, c.colour)), c.background) << c.name;
@@ -43,7 +47,7 @@ TEST(AutoBackgroundTest, LaysTheCoverWhereItStandsOut) {
     EXPECT_EQ(AutoBackground(TransparencyMeasure().result()), std::nullopt) << "no pixels";
 }
 
-// The cover's light is weighted by each pixel's alpha, and what a transparent pixel hides counts for nothing.
+// The cover is weighed by each pixel's alpha, and what a transparent pixel hides counts for nothing.
 TEST(TransparencyMeasureTest, WeighsTheCoverByItsAlpha) {
     TransparencyMeasure measure;
     measure.add(0xFFFFFFFF);  // opaque white
@@ -52,7 +56,7 @@ TEST(TransparencyMeasureTest, WeighsTheCoverByItsAlpha) {
     measure.add(0x00000000);
     const Transparency transparency = measure.result();
     EXPECT_NEAR(transparency.transparentShare, 1 - (1 + 128.0 / 255) / 4, 1e-9);
-    EXPECT_NEAR(transparency.opaqueLight, 1 / (1 + 128.0 / 255), 1e-6);
+    EXPECT_NEAR(transparency.nearWhiteShare, 1 / (1 + 128.0 / 255), 1e-9);
 }
 
 // A colour given chooses itself whatever the picture; a chooser answers as its function does.
