@@ -163,6 +163,34 @@ int blackAndWhiteThreshold(const GreyPlane& coded, PixelRows picture) {
     return std::max(inkShareThreshold(coded, blackShare(picture)), splittingThreshold(coded));
 }
 
+// The kind of a picture that is not left as it is, by the first test it passes, and the threshold it takes (none
+// for a photograph).
+struct Kind {
+    std::string name;
+    std::optional<int> threshold;
+    bool evenLight = false;
+};
+
+Kind kindOf(PixelRows picture, const MemoryPicture& resized, const PreparationOptions& judged, bool blackAndWhite) {
+    PreparationOptions levelled = judged;
+    levelled.autoLevels = true;
+    const GreyPlane levelledLuminance = TonedLuminance(resized, levelled);
+    if (blackAndWhite) {
+        return {"black and white", blackAndWhiteThreshold(levelledLuminance, picture)};
+    }
+    if (const std::optional<int> threshold = TwoToneThreshold(levelledLuminance)) {
+        return {"two-tone", threshold};
+    }
+    if (HasFewTones(picture)) {
+        return {"few tones", splittingThreshold(levelledLuminance)};
+    }
+    if (IsTextOnPaper(TonedLuminance(resized, judged))) {
+        levelled.evenLight = true;
+        return {"text on paper", splittingThreshold(TonedLuminance(resized, levelled)), true};
+    }
+    return {"photo", std::nullopt};
+}
+
 // As the command line takes it: 1, 0.5.
 std::string formattedNumber(double value) {
     std::ostringstream text;
@@ -270,27 +298,14 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, s
     // The kind is judged at the block characters' size whatever the cells: resized to the glyphs' dots, the fine
     // texture of a photograph (bark, grass) passes for ink on paper.
     const PreparationOptions judged = judgedOptions(options);
-    const MemoryPicture resized = ResizeForPreparation(picture, judged);
-    PreparationOptions levelled = judged;
-    levelled.autoLevels = true;
+    const Kind kind = kindOf(picture, ResizeForPreparation(picture, judged), judged, blackAndWhite);
     options.autoLevels = true;
-    const GreyPlane levelledLuminance = TonedLuminance(resized, levelled);
-    std::optional<int> threshold =
-        blackAndWhite ? blackAndWhiteThreshold(levelledLuminance, picture) : TwoToneThreshold(levelledLuminance);
-    std::string description = blackAndWhite ? "black and white" : threshold ? "two-tone" : "photo";
-    if (blackAndWhite && asked.resize == ResizeMode::None) {
-        description += ", resize fit";
-    }
+    options.evenLight = options.evenLight || kind.evenLight;
+    const std::optional<int> threshold = kind.threshold;
+    std::string description = kind.name;
+    description += blackAndWhite && asked.resize == ResizeMode::None ? ", resize fit" : "";
     description += background;
-    if (!threshold && HasFewTones(picture)) {
-        threshold = splittingThreshold(levelledLuminance);
-        description = "few tones" + background;
-    } else if (!threshold && IsTextOnPaper(TonedLuminance(resized, judged))) {
-        levelled.evenLight = true;
-        options.evenLight = true;
-        threshold = splittingThreshold(TonedLuminance(resized, levelled));
-        description = "text on paper" + background + ", even light";
-    }
+    description += kind.evenLight ? ", even light" : "";
     // A photograph is also lightened and sharpened unless the tone or the sharpening is asked (see the header).
     const bool photo = !threshold;
     const bool lightened = photo && options.gamma == 1.0;
