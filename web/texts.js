@@ -91,7 +91,13 @@ const TEXTS = {
     autoWords: {
       'photo': 'фото',
       'two-tone': 'два тона',
+      'few tones': 'мало тонов',
       'text on paper': 'текст на бумаге',
+      'background': 'фон',
+      'black': 'черный',
+      'white': 'белый',
+      'resize': 'размер',
+      'fit': 'вписать',
       'even light': 'выровнять свет',
       'black and white': 'черно-белая',
       'left as it is': 'оставлена как есть',

@@ -55,6 +55,11 @@ namespace mikropic {
 namespace {
 
 const QString kShadesHintText = QStringLiteral("Темным будет только черный: <a href=\"#\">Подготовка</a>");
+// For a picture on transparency that stands out better on the other background, as «Авто» lays it.
+const QString kOnBlackHintText =
+    QStringLiteral("Прозрачный фон лучше сделать черным: <a href=\"#\">Подготовка</a>, «Авто»");
+const QString kOnWhiteHintText =
+    QStringLiteral("Прозрачный фон лучше сделать белым: <a href=\"#\">Подготовка</a>, «Авто»");
 
 // How long the status bar tells that the settings file is not used: long enough to be read, then the hint's line
 // is back.
@@ -241,7 +246,8 @@ MachineId MainWindow::machine() const {
 }
 
 void MainWindow::readPicture(const QString& path) {
-    m_picture.emplace(LoadNamedPicture(path, m_controls.preparationPanel->background()));
+    m_transparency = {};
+    m_picture.emplace(LoadNamedPicture(path, Watched(m_controls.preparationPanel->background(), m_transparency)));
     if (path != m_picturePath) {
         m_autoChoice.reset();
         m_controls.preparationPanel->showToldChoice(QString());
@@ -458,7 +464,14 @@ void MainWindow::choosePreparationAutomatically() {
     // Only the inversion and the glyphs are kept: everything else is the automatic choice's to make.
     const PreparationChoice current = panel.choice();
     const PreparationChoice asked{.invert = current.invert, .allGlyphs = current.allGlyphs};
-    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(m_picture->image()), PreparationFor(asked, options));
+    // The background first, as the command line's --auto chooses it: the picture is read again on it.
+    const std::optional<Colour> background = AutoBackground(m_transparency);
+    if (background && *background != panel.background()) {
+        panel.setBackground(*background);
+        backgroundChanged();
+    }
+    const AutoChoice chosen =
+        AutoPreparation(MemoryPictureFrom(m_picture->image()), PreparationFor(asked, options), background);
     PreparationChoice shown = ChoiceFor(chosen.options);
     shown.allGlyphs = asked.allGlyphs;
     panel.setChoice(shown);
@@ -541,6 +554,12 @@ void MainWindow::updateHint() {
     // The font's glyphs are matched to the shades themselves.
     const bool onlyBlackStaysDark =
         m_picture && m_pictureHasShades && choice.method == MethodChoice::OnlyBlack && !choice.allGlyphs;
+    // A light logo on transparency laid on white may be all white, shades or none: «Авто» lays it on black.
+    const std::optional<Colour> background = m_picture ? AutoBackground(m_transparency) : std::nullopt;
+    if (background && *background != m_controls.preparationPanel->background()) {
+        m_controls.hintLabel->setText(*background == kBlack ? kOnBlackHintText : kOnWhiteHintText);
+        return;
+    }
     m_controls.hintLabel->setText(onlyBlackStaysDark ? kShadesHintText : QString());
 }
 

@@ -191,6 +191,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     std::optional<PreparationChoice> m_autoChoice;
 
     bool m_pictureHasShades = false;
+    // What the open picture's alpha told as it was read: the background «Авто» chooses and the hint offers.
+    Transparency m_transparency;
     MikroshaViewWorker* m_screenWorker = nullptr;
     quint64 m_screenRequest = 0;
     QImage m_screen;

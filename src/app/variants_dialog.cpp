@@ -85,8 +85,8 @@ VariantsDialog::Drawing VariantsDialog::draw(const Request& request, std::stop_t
         ConvertSettings anyAddress = request.settings;
         // Any address stands in for a typed one that is not valid: the screen does not depend on it.
         anyAddress.options.AddressText.assign(1, '0');
-        const std::vector<Variant> variants = VariantsFor(anyAddress);
         QImagePicture picture(request.picture);
+        const std::vector<Variant> variants = VariantsFor(anyAddress, picture);
         const MikroshaFont* font = request.settings.allGlyphs ? request.font.get() : nullptr;
         for (const VariantConversion& each : ConvertVariants(picture, variants, font, stop)) {
             drawing.screens.push_back(

@@ -217,10 +217,12 @@ class SilencedStandardError {
     int m_saved = -1;
 };
 
-QImage loadPicture(const CommandLine& command, const ReadingReductionChooser& reductionFor) {
+// The picture laid on the background the settings choose; what the loader saw of its transparency into seen.
+QImage loadPicture(const CommandLine& command, const ConvertSettings& settings, Transparency& seen) {
     const SilencedStandardError silenced;
+    const BackgroundChooser background = Watched(BackgroundFor(settings), seen);
     return onFile(command.picturePath,
-                  [&] { return LoadAnyPictureFile(command.picturePath, reductionFor, command.background); });
+                  [&] { return LoadAnyPictureFile(command.picturePath, ReadingReductionFor(settings), background); });
 }
 
 // The black-and-white warning, with how much of the picture the tape image lights.
@@ -250,9 +252,12 @@ std::vector<std::string> tapeImageWarnings(const ConversionPlan& plan, const Con
 // Converts the picture as the window does: the automatic choice is told first and a preview too large for its
 // scale refused before any work; then the tape image is written, what the user may not expect of it told
 // (unless --quiet), and the preview of the very grid written. A file never written is warned of in nothing.
-void convertPicture(Picture& picture, const CommandLine& command, const std::optional<MikroshaFont>& font,
-                    const std::string& outputPath, std::ostream& out, std::ostream& err) {
-    const ConversionPlan plan = onFile(command.picturePath, [&] { return PlanConversion(picture, command); });
+// transparency is what the loader saw of the picture, for the automatic choice to tell the background it chose.
+void convertPicture(Picture& picture, const Transparency& transparency, const CommandLine& command,
+                    const std::optional<MikroshaFont>& font, const std::string& outputPath, std::ostream& out,
+                    std::ostream& err) {
+    const ConversionPlan plan =
+        onFile(command.picturePath, [&] { return PlanConversion(picture, command, transparency); });
     if (command.autoPreparation && !command.quiet) {
         err << kProgramName << ": auto: " << plan.autoChoice << '\n';
     }
@@ -283,12 +288,13 @@ void convertPicture(const CommandLine& command, const std::optional<MikroshaFont
         const std::unique_ptr<MappedBitmapPicture> mapped =
             onFile(command.picturePath, [&] { return MappedBitmapPicture::open(command.picturePath); });
         if (mapped) {
-            convertPicture(*mapped, command, font, outputPath, out, err);
+            convertPicture(*mapped, {}, command, font, outputPath, out, err);
             return;
         }
     }
-    QImagePicture loaded(loadPicture(command, ReadingReductionFor(command)));
-    convertPicture(loaded, command, font, outputPath, out, err);
+    Transparency transparency;
+    QImagePicture loaded(loadPicture(command, command, transparency));
+    convertPicture(loaded, transparency, command, font, outputPath, out, err);
 }
 
 // The sheet of the picture's variants, each converted as convert converts it with the variant's options: the picture
@@ -299,8 +305,10 @@ void writeVariants(const CommandLine& command, std::ostream& out, std::ostream& 
     requireOtherThanFont(command, sheetPath);
     LoadAddressOf(command.options);
     const std::optional<MikroshaFont> font = fontOf(command);
-    const std::vector<Variant> variants = VariantsFor(command);
-    QImagePicture picture(loadPicture(command, ReadingReductionFor(variants.front().settings)));
+    // Read as the automatic variant reads it: the resize they share, the background it chooses.
+    Transparency transparency;
+    QImagePicture picture(loadPicture(command, VariantsFor(command).front().settings, transparency));
+    const std::vector<Variant> variants = VariantsFor(command, picture);
     const std::vector<VariantConversion> conversions =
         onFile(command.picturePath, [&] { return ConvertVariants(picture, variants, font ? &*font : nullptr); });
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;

@@ -248,12 +248,14 @@ Options of convert:
                          preparations side by side, each as the Mikrosha shows
                          it and labelled with its options: --auto, tones
                          stretched and sharpened with --dither atkinson,
-                         --dither atkinson, ordered and search, --threshold
-                         128; the other options stay as given (no resize
-                         given: --resize fit); not with --output, --preview or
-                         the preparation's options but --resize and --upscale
+                         --dither atkinson, ordered and search, a threshold
+                         at the picture's own split of its tones; the other
+                         options stay as given (no resize given: --resize
+                         fit); not with --output, --preview or the
+                         preparation's options but --resize and --upscale
   --background COLOUR    black, white or #RRGGBB: what transparent pixels of a
-                         PNG or GIF show (default white)
+                         PNG or GIF show (default white; with --auto, black
+                         under a white one)
   --quiet                leave out the warnings
   --glyphs all|blocks    blocks (default): the 16 block characters, 2 x 2
                          pixels a cell; all: every glyph of the font given with
@@ -268,12 +270,16 @@ Options of convert:
 Preparing a picture that is not black and white yet (convert, opt-in; in this
 order: resize, tone, sharpen, threshold or dither, invert):
   --auto                 choose from the picture itself: pure black and white
-                         stays as it is; a two-tone picture (logo, line art,
-                         text) gets fit, auto levels and a threshold between its
-                         tones; text on paper gets --even-light as well; a
-                         photograph gets fit, auto levels, --gamma 1.6,
-                         --sharpen 2 and --dither atkinson. The choice is told
-                         on standard error; options given explicitly win
+                         within the screen stays as it is, larger it gets fit
+                         and a threshold that keeps its ink; a two-tone
+                         picture (logo, line art) or one of few tones (text,
+                         a screenshot) gets fit, auto levels and a threshold
+                         between its tones; text on paper gets --even-light as
+                         well; a photograph gets fit, auto levels, --gamma
+                         1.6, --sharpen 2 and --dither atkinson; a picture on
+                         transparency lies on black when mostly white, else
+                         on white. The choice is told on standard error;
+                         options given explicitly win
   --resize WxH           scale to fit inside W x H pixels, keeping the aspect
   --resize fit           scale to the standard screen's 128 x 50 area so that
                          the Mikrosha shows the picture's own aspect (block

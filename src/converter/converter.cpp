@@ -106,14 +106,16 @@ Conversion glyphsOf(const Picture& picture, const ConvertSettings& settings, con
 
 }  // namespace
 
-ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& settings) {
+ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& settings,
+                              const Transparency& transparency) {
     ConversionPlan plan;
     plan.prepares = AsksForPreparation(settings);
     plan.preparation = settings.preparation;
     plan.convertedSize = {picture.width(), picture.height()};
     if (plan.prepares) {
-        const AutoChoice choice = settings.autoPreparation ? ChosenPreparation(PixelsInMemory(picture).rows(), settings)
-                                                           : AutoChoice{settings.preparation, {}};
+        const AutoChoice choice = settings.autoPreparation
+                                      ? ChosenPreparation(PixelsInMemory(picture).rows(), settings, transparency)
+                                      : AutoChoice{settings.preparation, {}};
         plan.preparation = choice.options;
         plan.autoChoice = choice.description;
         plan.convertedSize = PreparedSize(plan.convertedSize, plan.preparation);

@@ -55,9 +55,12 @@ class ResizedPictureCache {
     MemoryPicture m_resized;
 };
 
-// Reads the picture for the plan (the automatic choice needs its pixels). Throws Error where the automatic
-// choice does, and for a free-size grid that the machine's format cannot hold (RequireFreeSizeFits).
-ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& settings);
+// Reads the picture for the plan (the automatic choice needs its pixels); transparency is what the loader saw of
+// it before laying it on BackgroundFor(settings), for the automatic choice to tell a background it chose. Throws
+// Error where the automatic choice does, and for a free-size grid that the machine's format cannot hold
+// (RequireFreeSizeFits).
+ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& settings,
+                              const Transparency& transparency = {});
 
 // Converts the picture as planned: prepared when asked (the picture itself untouched), block characters or
 // the font's glyphs (font must be given for settings.allGlyphs), then the tape image with the display program the

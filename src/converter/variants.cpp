@@ -9,17 +9,20 @@ namespace mikropic {
 
 namespace {
 
-// Each variant's own preparation after the resize, in the command line's words. None is what --auto picks for a
-// photograph (levels, gamma, sharpening and Atkinson's dither), so that the sheet never shows one screen twice; the
-// others stretch the tones as that choice does, but for the error diffusion shown without it.
-const std::vector<std::vector<std::string>> kVariantPreparations = {
-    {"--auto"},
-    {"--levels", "auto", "--sharpen", "1", "--dither", "floyd-steinberg"},
-    {"--dither", "atkinson"},
-    {"--levels", "auto", "--dither", "ordered"},
-    {"--levels", "auto", "--dither", "search"},
-    {"--levels", "auto", "--threshold", std::to_string(kMiddleLuminance)},
-};
+// Each variant's own preparation after the resize, in the command line's words, the last one's threshold given.
+// None is what --auto picks for a photograph (levels, gamma, sharpening and Atkinson's dither), so that the sheet
+// never shows one screen twice; the others stretch the tones as that choice does, but for the error diffusion shown
+// without it and the threshold at the picture's own level, which the stretch would move.
+std::vector<std::vector<std::string>> variantPreparations(int threshold) {
+    return {
+        {"--auto"},
+        {"--levels", "auto", "--sharpen", "1", "--dither", "floyd-steinberg"},
+        {"--dither", "atkinson"},
+        {"--levels", "auto", "--dither", "ordered"},
+        {"--levels", "auto", "--dither", "search"},
+        {"--threshold", std::to_string(threshold)},
+    };
+}
 
 // The user's resize in words, or the automatic choice's when none is asked.
 std::vector<std::string> resizeWords(const PreparationOptions& preparation) {
@@ -73,17 +76,16 @@ class InMemory {
         }
     }
     Picture& picture() { return *m_picture; }
+    PixelRows rows() const { return *m_picture->pixelsInMemory(); }
 
   private:
     Picture* m_picture;
     MemoryPicture m_copy;
 };
 
-}  // namespace
-
-std::vector<Variant> VariantsFor(const ConvertSettings& settings) {
+std::vector<Variant> variantsWith(const ConvertSettings& settings, int threshold) {
     std::vector<Variant> variants;
-    for (const std::vector<std::string>& preparation : kVariantPreparations) {
+    for (const std::vector<std::string>& preparation : variantPreparations(threshold)) {
         Variant variant;
         variant.words = resizeWords(settings.preparation);
         variant.words.insert(variant.words.end(), preparation.begin(), preparation.end());
@@ -91,6 +93,18 @@ std::vector<Variant> VariantsFor(const ConvertSettings& settings) {
         variants.push_back(std::move(variant));
     }
     return variants;
+}
+
+}  // namespace
+
+std::vector<Variant> VariantsFor(const ConvertSettings& settings) {
+    return variantsWith(settings, kMiddleLuminance);
+}
+
+std::vector<Variant> VariantsFor(const ConvertSettings& settings, Picture& picture) {
+    const InMemory inMemory(picture);
+    const PreparationOptions shared = VariantsFor(settings).front().settings.preparation;
+    return variantsWith(settings, SplittingThreshold(inMemory.rows(), shared));
 }
 
 std::string VariantLabel(const Variant& variant) {

@@ -34,9 +34,13 @@ inline constexpr std::string_view kOptionsVariantsReplace[] = {
 // How many variants VariantsFor makes.
 inline constexpr int kVariantCount = 6;
 
-// The six variants of the settings, in this order: --auto; tone stretched and sharpened with Floyd and
-// Steinberg's dither; Atkinson's dither alone; tone stretched with the ordered dither, with the search dither,
-// and with a threshold at middle grey.
+// The six variants of the settings for the picture, in this order: --auto; tone stretched and sharpened with Floyd
+// and Steinberg's dither; Atkinson's dither alone; tone stretched with the ordered dither and with the search
+// dither; a threshold at the picture's own level between dark and light (SplittingThreshold on their shared resize),
+// where the middle grey would leave a dark picture black or a light one white.
+std::vector<Variant> VariantsFor(const ConvertSettings& settings, Picture& picture);
+// The same before the picture is read, to know how to read it (the first variant's settings: the resize they
+// share, the background the automatic choice lays it on): the last threshold at middle grey.
 std::vector<Variant> VariantsFor(const ConvertSettings& settings);
 
 // The variant's words as one line, for its label.

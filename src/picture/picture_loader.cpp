@@ -99,12 +99,21 @@ QImage decodeBmp(const Bytes& bytes) {
     return image;
 }
 
-// Transparent and translucent pixels become the colour they show over the background, in place.
-QImage overBackground(const QImage& image, Colour background) {
+// Transparent and translucent pixels become the colour they show over the background, in place; the background
+// is chosen once every pixel's alpha has been read.
+QImage overBackground(const QImage& image, const BackgroundChooser& backgroundFor) {
     QImage composed = ConvertedToRgb32(image, QImage::Format_ARGB32);
     if (composed.isNull()) {
         throw Error(kOutOfMemoryText);
     }
+    TransparencyMeasure measure;
+    for (int y = 0; y < composed.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(composed.constScanLine(y));
+        for (int x = 0; x < composed.width(); ++x) {
+            measure.add(line[x]);
+        }
+    }
+    const Colour background = backgroundFor(measure.result());
     for (int y = 0; y < composed.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(composed.scanLine(y));
         for (int x = 0; x < composed.width(); ++x) {
@@ -195,7 +204,7 @@ QImage withTransparentColour(QImage image, const std::array<std::uint16_t, 3>& c
     return image;
 }
 
-QImage decodeWithQt(const Bytes& file, const QByteArray& format, Colour background) {
+QImage decodeWithQt(const Bytes& file, const QByteArray& format, const BackgroundChooser& backgroundFor) {
     const std::optional<DeepTransparentColour> deep =
         format == kindName(PictureFormat::Png) ? deepTransparentColourOf(file) : std::nullopt;
     const Bytes& bytes = deep ? deep->withoutChunk : file;
@@ -219,7 +228,7 @@ QImage decodeWithQt(const Bytes& file, const QByteArray& format, Colour backgrou
         throw Error(kBitmapNotValidText);
     }
     RequirePictureBounds(image.width(), image.height());
-    QImage converted = image.hasAlphaChannel() ? overBackground(image, background) : ConvertedToRgb32(image);
+    QImage converted = image.hasAlphaChannel() ? overBackground(image, backgroundFor) : ConvertedToRgb32(image);
     if (converted.isNull()) {
         throw Error(kOutOfMemoryText);
     }
@@ -236,11 +245,12 @@ QImage LoadPicture(const QString& path) {
     return decodeBmp(ReadWholeFile(QFile::encodeName(path).toStdString(), kLargestPictureFile, pictureFileTooLarge));
 }
 
-QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor, Colour background) {
+QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor,
+                      const BackgroundChooser& background) {
     return LoadAnyPictureFile(QFile::encodeName(path).toStdString(), reductionFor, background);
 }
 
-QImage LoadNamedPicture(const QString& path, Colour background) {
+QImage LoadNamedPicture(const QString& path, const BackgroundChooser& background) {
     const QString extension = extensionOf(path);
     if (!formatOf(extension)) {
         throwUnknownExtension(extension);
@@ -249,7 +259,7 @@ QImage LoadNamedPicture(const QString& path, Colour background) {
 }
 
 QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor,
-                          Colour background) {
+                          const BackgroundChooser& background) {
     const Bytes bytes = ReadWholeFile(nativePath, kLargestPictureFile, pictureFileTooLarge);
     const QString extension = extensionOf(QFile::decodeName(nativePath.c_str()));
     const QByteArray kind = kindOf(bytes, extension);

@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/jpeg_reading.h"
 #include "core/picture.h"
+#include "preparation/transparency.h"
 
 namespace mikropic {
 
@@ -26,21 +27,21 @@ QImage LoadPicture(const QString& path);
 // "jpeg", "pbm", "pgm", "ppm", "pnm"), else refused with "Unknown picture file extension (.<ext>)". A file
 // that cannot be opened, a folder included, gives "Cannot open file <full path>" before anything else. A
 // picture that Qt cannot decode, or that exceeds the bitmap decoder's size bounds, gives "Bitmap image is not
-// valid". Transparent and translucent pixels of Qt's kinds are composited over the background; a bitmap keeps
-// its colours as read.
+// valid". Transparent and translucent pixels of Qt's kinds are composited over the background, which background
+// chooses from what the picture's alpha tells (a colour given chooses itself); a bitmap keeps its colours as read.
 //
 // reductionFor, when given, is asked with a JPEG picture's width and height for a reduction of 1, 2, 4 or 8:
 // the picture is then decoded at that fraction of each side while libjpeg decodes it, never at full size, and
 // keeps ReducedReadingSide of each side, libjpeg's pixels untouched; the size bounds apply to the reduced picture.
 QImage LoadAnyPicture(const QString& path, const ReadingReductionChooser& reductionFor = {},
-                      Colour background = kWhite);
+                      const BackgroundChooser& background = kWhite);
 
 // As LoadAnyPicture for a name whose extension one of the loaders takes; any other name is refused with
 // "Unknown picture file extension (.<ext>)" before the file is read, as the window refuses it.
-QImage LoadNamedPicture(const QString& path, Colour background = kWhite);
+QImage LoadNamedPicture(const QString& path, const BackgroundChooser& background = kWhite);
 
 // LoadAnyPicture for a path in the system's own bytes, which need not be valid text in any encoding.
 QImage LoadAnyPictureFile(const std::string& nativePath, const ReadingReductionChooser& reductionFor = {},
-                          Colour background = kWhite);
+                          const BackgroundChooser& background = kWhite);
 
 }  // namespace mikropic

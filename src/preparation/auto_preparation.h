@@ -19,13 +19,18 @@ struct AutoChoice {
 };
 
 // The choice, starting from options that SetUpPreparation made; what those ask for explicitly wins:
-// - a picture of nothing but pure black and white stays as it is (the asked options unchanged);
+// - a picture of nothing but pure black and white that lies within the standard screen's picture area
+//   (StandardCanvas), with no resize asked, stays as it is (the asked options unchanged);
 // - otherwise the picture is fitted to the standard screen unless another resize is asked; a two-tone picture
-//   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold; text on paper
-//   (IsTextOnPaper) gets the light evened out, auto levels and the threshold that best splits its tones then;
-//   anything else (a photograph) auto levels, kAutoPhotoGamma, kAutoPhotoSharpen and the Atkinson dither; unless a
-//   threshold or a dither is asked, and each of the gamma and the sharpening unless it is asked. The same for the
-//   block characters and for the font's glyphs: the kind is judged on the picture resized for the block characters.
+//   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold; a picture of few tones
+//   (HasFewTones: text, a screenshot, a larger black-and-white picture) auto levels and SplittingThreshold's
+//   threshold; text on paper (IsTextOnPaper) gets the light evened out, auto levels and the threshold that best
+//   splits its tones then; anything else (a photograph) auto levels, kAutoPhotoGamma, kAutoPhotoSharpen and the
+//   Atkinson dither; unless a threshold or a dither is asked, and each of the gamma and the sharpening unless it is
+//   asked. The same for the block characters and for the font's glyphs: the kind is judged on the picture resized
+//   for the block characters.
+// chosenBackground is the background the automatic choice laid a transparent picture on (black or white, see
+// AutoBackground), told in the description.
 // A photograph's tones are stretched although that moves the screen's light away from the photograph's: at 128 x 50
 // block pixels a mid-tone photograph kept at its own light is a sparse field of dots the eye does not read as a
 // picture, while stretched its eyes, stripes and edges stand out. The gamma lightens it further: the dither spreads
@@ -33,10 +38,13 @@ struct AutoChoice {
 // more; lightened, grass, fur and faces in the middle tones are seen rather than lost in black. The sharpening and
 // Atkinson's dither keep outlines (petals, stalks, blades of grass) that the search dither's regular texture hides
 // at a normal distance from a TV, and with the font's glyphs they keep the picture's shapes where the glyph search
-// makes a field of letters.
-AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {});
+// makes a field of letters. Text and screenshots are thresholded rather than dithered: their letters, resized, are
+// greys of one ink that a dither would turn into a texture of dots.
+AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {},
+                           std::optional<Colour> chosenBackground = {});
 // The same for a picture read in place.
-AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked = {});
+AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked = {},
+                           std::optional<Colour> chosenBackground = {});
 
 // The gamma and the sharpening --auto gives a photograph.
 inline constexpr double kAutoPhotoGamma = 1.6;
@@ -62,6 +70,21 @@ inline constexpr double kPaperTolerance = 0.1;
 inline constexpr double kLeastInkShare = 0.05;
 inline constexpr double kInkShade = 0.75;
 inline constexpr double kLeastPaperLight = 0.7;
+
+// A picture of few tones on one ground: its kFewTones most frequent colours cover at least kLeastFewTonesShare of
+// it, and the most frequent alone kLeastGroundShare (of an even grid of pixels, for a large one). Text, screenshots,
+// flat logos and drawings; a photograph's colours are spread over thousands, its most frequent eight covering little
+// more than half of it even in a dark night sky; a flat painting of many colour bands has few colours but no ground,
+// and a dither keeps its bands apart where a threshold would merge them.
+inline constexpr int kFewTones = 8;
+inline constexpr double kLeastFewTonesShare = 0.8;
+inline constexpr double kLeastGroundShare = 0.5;
+bool HasFewTones(PixelRows picture);
+
+// The threshold that best splits the picture's own tones (Otsu's), the tone controls left out, on the picture
+// resized for the block characters as the options' resize (or the standard screen's fit) makes it: the picture's
+// own level between dark and light, where the middle of the scale leaves a dark picture black and a light one white.
+int SplittingThreshold(PixelRows picture, const PreparationOptions& options);
 
 // Whether a plane of coded luminance is text on paper, by the bounds above.
 bool IsTextOnPaper(const GreyPlane& coded);

@@ -104,14 +104,6 @@ ScreenMode screenMode(const PreparationOptions& options) {
     return options.compressedLines ? kCompressedScreenMode : kNormalScreenMode;
 }
 
-// The canvas of the standard screen's picture area, in block pixels or in dots.
-PictureSize standardCanvas(const PreparationOptions& options) {
-    if (options.fontGlyphs) {
-        return StandardDotArea(screenMode(options));
-    }
-    return {kStandardPictureWidth, kStandardPictureHeight};
-}
-
 bool asksForTone(const PreparationOptions& options) {
     return options.evenLight || options.autoLevels || options.brightness != 0 || options.contrast != 0 ||
            options.gamma != 1.0 || options.sharpen != 0.0;
@@ -132,7 +124,7 @@ MemoryPicture checkedResize(PixelRows picture, PictureRectangle region, PictureS
 // The size a fit to the standard screen makes: block pixels, or dots for the font's glyphs.
 PictureSize standardFitSize(PictureSize picture, const PreparationOptions& options) {
     if (options.fontGlyphs) {
-        return FitInside(picture, standardCanvas(options), true);
+        return FitInside(picture, StandardCanvas(options), true);
     }
     return StandardScreenFitSize(picture, options.compressedLines);
 }
@@ -234,7 +226,7 @@ GreyPicture greyFromResized(PixelRows resized, const PreparationOptions& options
         }
     }
     if (isOnStandardScreen(options)) {
-        const PictureSize canvas = standardCanvas(options);
+        const PictureSize canvas = StandardCanvas(options);
         GreyPicture centred(canvas.width, canvas.height, static_cast<std::uint8_t>(options.border & 0xFF));
         paintCentred(prepared, centred);
         return centred;
@@ -270,6 +262,13 @@ Colour CompositeOver(std::uint32_t argb, Colour background) {
         result |= static_cast<Colour>(mixed) << shift;
     }
     return result;
+}
+
+PictureSize StandardCanvas(const PreparationOptions& options) {
+    if (options.fontGlyphs) {
+        return StandardDotArea(screenMode(options));
+    }
+    return {kStandardPictureWidth, kStandardPictureHeight};
 }
 
 PictureSize StandardDotArea(ScreenMode mode) {
@@ -411,7 +410,7 @@ int ReadingReduction(PictureSize picture, const PreparationOptions& options) {
         case ResizeMode::StandardScreenFill: {
             const PictureRectangle kept = StandardScreenFillRectangle(picture, options.compressedLines);
             covered = {kept.width, kept.height};
-            made = standardCanvas(options);
+            made = StandardCanvas(options);
             break;
         }
     }
@@ -443,7 +442,7 @@ ResizeStep ResizeStepFor(PictureSize picture, const PreparationOptions& options)
         case ResizeMode::StandardScreen:
             return {whole, standardFitSize(picture, options), true};
         case ResizeMode::StandardScreenFill:
-            return {StandardScreenFillRectangle(picture, options.compressedLines), standardCanvas(options), true};
+            return {StandardScreenFillRectangle(picture, options.compressedLines), StandardCanvas(options), true};
         case ResizeMode::None:
             break;
     }
@@ -469,7 +468,7 @@ PictureSize PreparedSize(PictureSize picture, const PreparationOptions& options)
             return FitInside(picture, options.bounds, options.upscale);
         case ResizeMode::StandardScreen:
         case ResizeMode::StandardScreenFill:
-            return standardCanvas(options);
+            return StandardCanvas(options);
         case ResizeMode::None:
             break;
     }
@@ -508,7 +507,7 @@ MemoryPicture PrepareResized(const MemoryPicture& resized, const PreparationOpti
         prepared = Invert(prepared);
     }
     if (isOnStandardScreen(options)) {
-        prepared = CentreOnCanvas(prepared, standardCanvas(options), options.border);
+        prepared = CentreOnCanvas(prepared, StandardCanvas(options), options.border);
     }
     return prepared;
 }

@@ -137,6 +137,10 @@ struct PreparationOptions {
     bool invert = false;
 };
 
+// The standard screen's picture area for the options: 128 × 50 block pixels, or StandardDotArea for the font's
+// glyphs.
+PictureSize StandardCanvas(const PreparationOptions& options);
+
 // How many source pixels, each way, every pixel of a resize keeps at least when the picture is read reduced.
 inline constexpr int kReducedReadingMargin = 2;
 

@@ -300,6 +300,7 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
         settings.tapeSignal = TapeSignal::Inverted;
     } else if (argument.name == "--background") {
         settings.background = parseBackground(reader.valueFor(argument));
+        settings.backgroundGiven = true;
     } else if (argument.name == "--auto") {
         RequireNoValue(argument);
         settings.autoPreparation = true;
@@ -424,15 +425,29 @@ bool AsksForPreparation(const ConvertSettings& settings) {
     return settings.autoPreparation || RequestsPreparation(settings.preparation);
 }
 
-AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings) {
-    return ChosenPreparation(picture.rows(), settings);
+AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings,
+                             const Transparency& transparency) {
+    return ChosenPreparation(picture.rows(), settings, transparency);
 }
 
-AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings) {
+AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings, const Transparency& transparency) {
     if (!settings.autoPreparation) {
         return {settings.preparation, {}};
     }
-    return AutoPreparation(picture, settings.preparation);
+    return AutoPreparation(picture, settings.preparation, AutoChosenBackground(settings, transparency));
+}
+
+std::optional<Colour> AutoChosenBackground(const ConvertSettings& settings, const Transparency& transparency) {
+    if (!settings.autoPreparation || settings.backgroundGiven) {
+        return std::nullopt;
+    }
+    return AutoBackground(transparency);
+}
+
+BackgroundChooser BackgroundFor(const ConvertSettings& settings) {
+    return BackgroundChooser([settings](const Transparency& transparency) {
+        return AutoChosenBackground(settings, transparency).value_or(settings.background);
+    });
 }
 
 ReadingReductionChooser ReadingReductionFor(const ConvertSettings& settings) {

@@ -13,6 +13,7 @@
 #include "core/picture.h"
 #include "preparation/auto_preparation.h"
 #include "preparation/picture_preparation.h"
+#include "preparation/transparency.h"
 #include "screen/save_options.h"
 #include "tape/display_programs.h"
 
@@ -77,8 +78,9 @@ struct ConvertSettings {
     bool autoPreparation = false;  // choose the preparation from the picture (explicit options win)
     TapeSignal tapeSignal = TapeSignal::Standard;
     bool allGlyphs = false;  // every glyph of the font rather than the 16 block characters
-    // What transparent pixels lie on.
+    // What transparent pixels lie on; unless it was given, the automatic choice chooses it (BackgroundFor).
     Colour background = kWhite;
+    bool backgroundGiven = false;
 };
 
 // The names of the options a front end was given, "--font" among them when a font file was.
@@ -130,8 +132,19 @@ bool AsksForPreparation(const ConvertSettings& settings);
 
 // The preparation a picture gets: the automatic choice made from the picture with the options given (which
 // win), or those options as they are, with an empty description.
-AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings);
-AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings);
+// The transparency is what the loader saw of the picture before it laid it on BackgroundFor's colour, so that the
+// description names a background the automatic choice chose.
+AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings,
+                             const Transparency& transparency = {});
+AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings, const Transparency& transparency = {});
+
+// The background the automatic choice lays a picture with this transparency on (AutoBackground): none when the
+// settings give one or ask for no automatic choice, or when it chooses none.
+std::optional<Colour> AutoChosenBackground(const ConvertSettings& settings, const Transparency& transparency);
+
+// What a loader lays the picture on for these settings: the automatic choice's background, else the settings'.
+// Every front end that reads transparent pictures asks this one.
+BackgroundChooser BackgroundFor(const ConvertSettings& settings);
 
 // How much smaller a JPEG picture is read for these settings (ReadingReduction): by the resize asked, or by
 // the one the automatic choice makes. Every front end that reads JPEG pictures reduced asks this one.

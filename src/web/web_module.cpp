@@ -165,9 +165,12 @@ void makeVariants(Picture& picture, const std::vector<Variant>& variants) {
 }
 
 // As the command line converts a loaded picture, through the one conversion; the result's text tells the
-// automatic choice in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither atkinson").
-void convert(MemoryPicture picture, const ConvertSettings& settings) {
-    const Conversion conversion = Convert(picture, settings);
+// automatic choice in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither atkinson"), with
+// the background it chose for the transparency the picture was read with.
+void convert(MemoryPicture picture, const ConvertSettings& settings, const Transparency& transparency = {}) {
+    SilentConversionHost host;
+    const Conversion conversion =
+        Convert(picture, settings, PlanConversion(picture, settings, transparency), nullptr, {}, host);
     g_result.bytes = conversion.tapeImage;
     g_result.text = conversion.autoChoice;
     if (conversion.blackAndWhite) {
@@ -178,9 +181,18 @@ void convert(MemoryPicture picture, const ConvertSettings& settings) {
 }
 
 // The browser's pixels, four bytes each (red, green, blue, alpha) as the file holds them, composited over the
-// background as the command line's loader composites them; an opaque pixel keeps its colour.
-MemoryPicture pictureFromPixels(const std::uint8_t* rgba, int width, int height, Colour background) {
+// background the settings choose (BackgroundFor) as the command line's loader composites them; an opaque pixel keeps
+// its colour. What the alpha told goes to seen.
+MemoryPicture pictureFromPixels(const std::uint8_t* rgba, int width, int height, const ConvertSettings& settings,
+                                Transparency& seen) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    TransparencyMeasure measure;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* pixel = rgba + 4 * i;
+        measure.add(std::uint32_t{pixel[3]} << 24 | Colour{pixel[0]} << 16 | Colour{pixel[1]} << 8 | Colour{pixel[2]});
+    }
+    seen = measure.result();
+    const Colour background = BackgroundFor(settings)(seen);
     std::vector<Colour> colours(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* pixel = rgba + 4 * i;
@@ -238,7 +250,9 @@ EMSCRIPTEN_KEEPALIVE void ForgetJpeg() {
 EMSCRIPTEN_KEEPALIVE int ConvertPixels(const std::uint8_t* rgba, int width, int height, const char* words) {
     return run([&] {
         const ConvertSettings settings = settingsOf(words);
-        convert(pictureFromPixels(rgba, width, height, settings.background), settings);
+        Transparency transparency;
+        MemoryPicture picture = pictureFromPixels(rgba, width, height, settings, transparency);
+        convert(std::move(picture), settings, transparency);
     });
 }
 
@@ -247,26 +261,29 @@ EMSCRIPTEN_KEEPALIVE int ConvertPixels(const std::uint8_t* rgba, int width, int 
 // variants' resize.
 EMSCRIPTEN_KEEPALIVE int VariantsOfBitmap(const std::uint8_t* file, std::size_t size, const char* words) {
     return run([&] {
-        const std::vector<Variant> variants = VariantsFor(settingsOf(words));
+        const ConvertSettings settings = settingsOf(words);
         DecodedBitmap bitmap = DecodeBitmap(std::span<const std::uint8_t>(file, size));
         MemoryPicture picture(bitmap.width, bitmap.height, std::move(bitmap.colours));
-        makeVariants(picture, variants);
+        makeVariants(picture, VariantsFor(settings, picture));
     });
 }
 
 EMSCRIPTEN_KEEPALIVE int VariantsOfJpeg(const std::uint8_t* file, std::size_t size, const char* words) {
     return run([&] {
-        const std::vector<Variant> variants = VariantsFor(settingsOf(words));
-        decodeJpegFor(file, size, variants.front().settings);
-        makeVariants(g_jpeg.picture, variants);
+        const ConvertSettings settings = settingsOf(words);
+        decodeJpegFor(file, size, VariantsFor(settings).front().settings);
+        makeVariants(g_jpeg.picture, VariantsFor(settings, g_jpeg.picture));
     });
 }
 
 EMSCRIPTEN_KEEPALIVE int VariantsOfPixels(const std::uint8_t* rgba, int width, int height, const char* words) {
     return run([&] {
         const ConvertSettings settings = settingsOf(words);
-        MemoryPicture picture = pictureFromPixels(rgba, width, height, settings.background);
-        makeVariants(picture, VariantsFor(settings));
+        // Read as the automatic variant reads it, on the background it chooses.
+        Transparency transparency;
+        MemoryPicture picture =
+            pictureFromPixels(rgba, width, height, VariantsFor(settings).front().settings, transparency);
+        makeVariants(picture, VariantsFor(settings, picture));
     });
 }
 

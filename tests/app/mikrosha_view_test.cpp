@@ -38,6 +38,7 @@
 #include "app/preparation_panel.h"
 #include "app/variants_dialog.h"
 #include "converter/converter.h"
+#include "converter/variants.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
@@ -154,6 +155,7 @@ class MikroshaViewTest : public QObject {
     void standardScreenWidensTheWindow();
     void panelOpensBesideTheClientArea();
     void backgroundShowsThroughTransparency();
+    void autoLaysALightLogoOnBlack();
     void newerChangeStopsTheRunningDrawing();
     void fontFileIsCheckedAndRemembered();
     void rememberedFontThatIsAPipeIsRefusedAtStart();
@@ -414,8 +416,8 @@ void MikroshaViewTest::variantsTakeTheirSettingsIntoTheControls_data() {
         << PreparationChoice{.size = fit, .method = MethodChoice::FloydSteinberg, .autoLevels = true, .sharpen = 10};
     QTest::newRow("ordered") << 3
                              << PreparationChoice{.size = fit, .method = MethodChoice::Ordered, .autoLevels = true};
-    QTest::newRow("threshold")
-        << 5 << PreparationChoice{.size = fit, .method = MethodChoice::Threshold, .threshold = 128, .autoLevels = true};
+    // The threshold is the picture's own (see the test).
+    QTest::newRow("threshold") << 5 << PreparationChoice{.size = fit, .method = MethodChoice::Threshold};
 }
 
 // "Варианты" shows six different screens of the picture, each what converting with its settings shows; a click on
@@ -455,7 +457,10 @@ void MikroshaViewTest::variantsTakeTheirSettingsIntoTheControls() {
     QCOMPARE(choice.size, shown.size);
     QCOMPARE(choice.method, shown.method);
     if (shown.method == MethodChoice::Threshold) {
-        QCOMPARE(choice.threshold, shown.threshold);
+        // The last variant's threshold lies at the picture's own level, as VariantsFor finds it for the picture.
+        QImagePicture shownPicture(picture);
+        const ConvertSettings settings = ParseConvertSettings({"--standard-screen"});
+        QCOMPARE(choice.threshold, *VariantsFor(settings, shownPicture).back().settings.preparation.threshold);
     }
     QCOMPARE(choice.invert, false);
     QCOMPARE(choice.evenLight, shown.evenLight);
@@ -690,6 +695,33 @@ void MikroshaViewTest::panelOpensBesideTheClientArea() {
         window.controls().preparationDock->mapTo(&window, window.controls().preparationDock->rect().bottomRight())));
     window.controls().prepareButton->click();
     QVERIFY(window.controls().preparationDock->isHidden());
+}
+
+// A white ring on transparency, laid on the white background, is white on white: the hint offers the black one,
+// and «Авто» lays the picture on it as the command line's --auto does; a dark ring stays on white, unoffered.
+void MikroshaViewTest::autoLaysALightLogoOnBlack() {
+    for (const QRgb ink : {qRgb(255, 255, 255), qRgb(20, 20, 60)}) {
+        const bool light = ink == qRgb(255, 255, 255);
+        QImage ring(200, 160, QImage::Format_ARGB32);
+        for (int y = 0; y < ring.height(); ++y) {
+            for (int x = 0; x < ring.width(); ++x) {
+                const bool inRing = std::abs(std::hypot(x - 100, y - 80) - 50) < 12;
+                ring.setPixel(x, y, inRing ? ink : ink & 0x00FFFFFF);
+            }
+        }
+        DrivenWindow window;
+        PreparationPanel& panel = *window.controls().preparationPanel;
+        // Whatever background was remembered, the default one.
+        panel.setBackground(kWhite);
+        window.open(writePicture(QStringLiteral("ring.png"), ring));
+        QCOMPARE(window.controls().hintLabel->text().contains(QStringLiteral("черным")), light);
+        QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+        QVERIFY(drawnAfter(window, [&] { panel.AutoButton->click(); }));
+        QCOMPARE(panel.background(), light ? kBlack : kWhite);
+        QCOMPARE(window.picture()->image().pixel(0, 0) & 0xFFFFFF, light ? 0x000000U : 0xFFFFFFU);
+        QCOMPARE(panel.choice().method, MethodChoice::Threshold);
+        QVERIFY(!window.controls().hintLabel->text().contains(QStringLiteral("Прозрачный")));
+    }
 }
 
 void MikroshaViewTest::backgroundShowsThroughTransparency() {

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "converter/variants.h"
 #include "core/memory_picture.h"
 #include "glyphs/glyph_matcher.h"
+#include "picture/picture_loader.h"
+#include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"
 #include "screen/screen_fit.h"
 #include "support/bytes_matchers.h"
@@ -614,6 +618,54 @@ TEST_F(CommandLineConvert, AutoTellsItsChoice) {
     }
 }
 
+// Two pictures that --auto used to lose: a white ring on transparency, laid on white, and a black-and-white
+// picture larger than the screen, of which only the top-left 128 x 50 was kept. The ring goes on black, told as the
+// background, so that the hole in its middle is dark, unless a background is given; the large picture is fitted.
+TEST_F(CommandLineConvert, AutoKeepsTransparentAndLargeBlackAndWhitePictures) {
+    QImage ring(200, 160, QImage::Format_ARGB32);
+    QImage strokes(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const bool inRing = std::abs(std::hypot(x - 100, y - 80) - 50) < 12;
+            if (x < 200 && y < 160) {
+                ring.setPixel(x, y, inRing ? qRgba(255, 255, 255, 255) : qRgba(255, 255, 255, 0));
+            }
+            strokes.setPixel(x, y, x % 5 == 0 && y % 20 < 14 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    ASSERT_TRUE(ring.save(QString::fromStdString(folder.file("ring.png")), "PNG"));
+    ASSERT_TRUE(strokes.save(QString::fromStdString(folder.file("strokes.png")), "PNG"));
+    const std::string tape = folder.file("auto.rkm");
+    // The cell in the middle of the picture area.
+    const auto middle = static_cast<std::size_t>((kRowsAbovePicture + kStandardPictureHeight / 4) * kScreenColumns +
+                                                 kColumnsLeftOfPicture + kStandardPictureWidth / 4);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string told;
+        std::optional<int> middleCell;
+    } cases[] = {
+        {{"convert", folder.file("ring.png"), "--auto", "--standard-screen"}, ", background black, ", 0x00},
+        {{"convert", folder.file("ring.png"), "--auto", "--standard-screen", "--background", "white"}, "", 0x17},
+        {{"convert", folder.file("strokes.png"), "--auto", "--standard-screen"},
+         "mikropic-cli: auto: black and white, resize fit, levels auto, threshold ",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const std::string err = SaveTo(tape, c.arguments);
+        if (c.told.empty()) {
+            EXPECT_EQ(err.find("background"), std::string::npos) << err;
+        } else {
+            EXPECT_NE(err.find(c.told), std::string::npos) << err;
+        }
+        EXPECT_EQ(err.find("keeps only the top-left"), std::string::npos) << err;
+        if (c.middleCell) {
+            const std::string screen = ReadFile(tape).substr(4, kStandardScreenLength);
+            EXPECT_EQ(test_support::ByteAt(screen, middle), *c.middleCell);
+        }
+    }
+}
+
 // A JPEG of more pixels than the loader takes (8200 × 8200 > 8192 × 8192) is refused as it is, and read at an
 // eighth of each side when it is resized to the screen.
 TEST_F(CommandLineConvert, ReadsAHugeJpegReducedForAResize) {
@@ -700,7 +752,10 @@ TEST_F(CommandLineConvert, WritesTheVariantsSheetOfWhatEachVariantSaves) {
     const QImage sheet(QString::fromStdString(sheetPath));
     EXPECT_EQ(sheet.width(), 8 + 3 * (936 + 8));
     EXPECT_EQ(sheet.height(), 8 + 2 * (18 + 600 + 8));
-    const std::vector<Variant> variants = VariantsFor(ParseConvertSettings(options));
+    // The last variant's threshold is the picture's own, as read for the sheet.
+    const ConvertSettings settings = ParseConvertSettings(options);
+    QImagePicture read(LoadAnyPictureFile(picture, ReadingReductionFor(VariantsFor(settings).front().settings)));
+    const std::vector<Variant> variants = VariantsFor(settings, read);
     for (std::size_t index = 0; index < variants.size(); ++index) {
         SCOPED_TRACE(VariantLabel(variants[index]));
         const std::string preview = folder.file("variant.png");

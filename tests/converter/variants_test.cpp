@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -55,7 +57,7 @@ TEST(VariantsFor, LabelsEachVariantWithItsPreparationInTheCommandLinesWords) {
         "--resize fit --dither atkinson",
         "--resize fit --levels auto --dither ordered",
         "--resize fit --levels auto --dither search",
-        "--resize fit --levels auto --threshold 128",
+        "--resize fit --threshold 128",
     };
     const std::vector<Variant> variants = VariantsFor(settingsOf({"--standard-screen", "--dither=floyd-steinberg"}));
     ASSERT_EQ(variants.size(), labels.size());
@@ -130,6 +132,38 @@ TEST(ConvertVariants, TheAutomaticVariantChoosesAsAutoDoes) {
     EXPECT_EQ(conversions[0].conversion.autoChoice, "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson");
     EXPECT_EQ(conversions[0].chosen.preparation.dither, DitherMethod::Atkinson);
     EXPECT_TRUE(conversions[0].chosen.preparation.autoLevels);
+}
+
+// The last variant's threshold lies at the picture's own level between its dark and its light: low in a dark
+// picture, high in a light one, where the middle grey would leave the one black and the other white.
+TEST(VariantsFor, ThresholdsAtThePicturesOwnLevel) {
+    const struct {
+        int dark;
+        int light;
+    } cases[] = {{8, 70}, {180, 250}};
+    for (const auto& c : cases) {
+        MemoryPicture picture(300, 200);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const int code = (x / 20 + y / 20) % 2 == 0 ? c.dark : c.light;
+                picture.setPixel(x, y, static_cast<Colour>(code * 0x010101));
+            }
+        }
+        const std::vector<Variant> variants = VariantsFor(settingsOf({"--standard-screen"}), picture);
+        ASSERT_EQ(variants.size(), static_cast<std::size_t>(kVariantCount));
+        const std::optional<int> threshold = variants.back().settings.preparation.threshold;
+        ASSERT_TRUE(threshold.has_value());
+        EXPECT_GT(*threshold, c.dark);
+        EXPECT_LE(*threshold, c.light);
+        EXPECT_EQ(VariantLabel(variants.back()), "--resize fit --threshold " + std::to_string(*threshold));
+        // Both of its tones stay apart: about half of the picture lit, half dark.
+        PreparationOptions atItsSize = variants.back().settings.preparation;
+        atItsSize.resize = ResizeMode::None;
+        const MemoryPicture prepared = PreparePicture(picture, atItsSize);
+        const auto lit = std::count(prepared.colours().begin(), prepared.colours().end(), kWhite);
+        EXPECT_NEAR(static_cast<double>(lit) / static_cast<double>(prepared.colours().size()), 0.5, 0.05)
+            << c.dark << " and " << c.light;
+    }
 }
 
 TEST(ConvertVariants, StopsWhenAsked) {

@@ -220,6 +220,31 @@ TEST_F(LoaderTest, LoadAnyPictureCompositesTransparencyOverTheBackground) {
     }
 }
 
+// The background may be chosen from what the alpha tells: the chooser is asked once, with the share of the picture
+// that shows the background and how much of the cover is near white, and the picture is laid on what it answers.
+TEST_F(LoaderTest, LoadAnyPictureLaysThePictureOnTheChosenBackground) {
+    QImage logo(4, 1, QImage::Format_ARGB32);
+    logo.setPixel(0, 0, 0xFFFFFFFF);
+    logo.setPixel(1, 0, 0x00FFFFFF);
+    logo.setPixel(2, 0, 0x00000000);
+    logo.setPixel(3, 0, 0xFFFFFFFF);
+    ASSERT_TRUE(logo.save(path("white.png"), "PNG"));
+    int asked = 0;
+    Transparency seen;
+    const BackgroundChooser chooser([&](const Transparency& transparency) {
+        ++asked;
+        seen = transparency;
+        return AutoBackground(transparency).value_or(kWhite);
+    });
+    const QImage loaded = LoadAnyPicture(path("white.png"), {}, chooser);
+    EXPECT_EQ(asked, 1);
+    EXPECT_DOUBLE_EQ(seen.transparentShare, 0.5);
+    EXPECT_DOUBLE_EQ(seen.nearWhiteShare, 1.0);
+    EXPECT_EQ(loaded.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(loaded.pixel(1, 0), 0xFF000000u);
+    EXPECT_EQ(loaded.pixel(2, 0), 0xFF000000u);
+}
+
 // ---- Files that cannot be opened ----
 
 TEST_F(LoaderTest, FolderCannotBeOpened) {

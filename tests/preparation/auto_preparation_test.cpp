@@ -6,7 +6,9 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
+#include "screen/screen_layout.h"
 #include "support/picture_text.h"
 
 namespace mikropic {
@@ -119,6 +121,170 @@ TEST(AutoPreparationTest, LeavesPureBlackAndWhiteAsItIs) {
     EXPECT_FALSE(choice.options.autoLevels);
     EXPECT_FALSE(choice.options.threshold || choice.options.dither);
     EXPECT_TRUE(choice.options.invert);
+}
+
+// Rows of thin dark strokes on white, one pixel wide, as a terminal's bitmap font draws its letters.
+bool isStroke(int x, int y) {
+    const int line = y % 14;
+    return line >= 2 && line < 11 && (x % 6 == 1 || (line == 6 && x % 6 < 4)) && (x / 6 + y / 14) % 5 != 0;
+}
+
+// A black-and-white picture larger than the screen, or within it, its strokes at one pixel.
+MemoryPicture blackAndWhiteStrokes(int width, int height) {
+    MemoryPicture picture(width, height, kWhite);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(x, y, isStroke(x, y) ? kBlack : kWhite);
+        }
+    }
+    return picture;
+}
+
+// How many of the block pixels the options make of the picture are dark.
+int darkPixels(const MemoryPicture& picture, const PreparationOptions& options) {
+    const MemoryPicture prepared = PreparePicture(picture, options);
+    int dark = 0;
+    for (int y = 0; y < prepared.height(); ++y) {
+        for (int x = 0; x < prepared.width(); ++x) {
+            dark += prepared.pixel(x, y) == kBlack ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+// Larger than the screen, a black-and-white picture is fitted rather than cut to its top-left 128 x 50; resized,
+// its thin strokes are greys lighter than any split of the tones, and the threshold still keeps them dark in about
+// the share of the ink (a fifth of the picture here, of the block pixels left of the border's).
+TEST(AutoPreparationTest, FitsALargerBlackAndWhitePictureKeepingItsInk) {
+    const MemoryPicture picture = blackAndWhiteStrokes(500, 330);
+    const AutoChoice choice = AutoPreparation(picture);
+    ASSERT_TRUE(choice.options.threshold.has_value()) << choice.description;
+    EXPECT_EQ(choice.description,
+              "black and white, resize fit, levels auto, threshold " + std::to_string(*choice.options.threshold));
+    EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
+    const PreparationOptions fitted = choice.options;
+    PreparationOptions atItsSize = fitted;
+    atItsSize.resize = ResizeMode::None;
+    const int ink = darkPixels(picture, atItsSize);
+    ASSERT_GT(ink, 0);
+    const PictureSize size = PreparedSize({picture.width(), picture.height()}, fitted);
+    const double inkShare = static_cast<double>(ink) / (picture.width() * picture.height());
+    const double darkShare =
+        static_cast<double>(darkPixels(picture, fitted) -
+                            (kStandardPictureWidth * kStandardPictureHeight - size.width * size.height)) /
+        (size.width * size.height);
+    EXPECT_GT(darkShare, 0.6 * inkShare) << darkShare << " of the fitted picture dark, " << inkShare << " ink";
+}
+
+// What a black-and-white picture's size and the resize asked make of it: within the screen it stays as it is, byte
+// for byte, unless a resize is asked.
+TEST(AutoPreparationTest, LeavesOnlyABlackAndWhitePictureThatFitsAsItIs) {
+    const struct {
+        int width;
+        int height;
+        ResizeMode asked;
+        bool leftAsItIs;
+    } cases[] = {
+        {128, 50, ResizeMode::None, true},
+        {129, 50, ResizeMode::None, false},
+        {128, 51, ResizeMode::None, false},
+        {60, 40, ResizeMode::StandardScreenFill, false},
+    };
+    for (const auto& c : cases) {
+        PreparationOptions asked;
+        asked.resize = c.asked;
+        const AutoChoice choice = AutoPreparation(blackAndWhiteStrokes(c.width, c.height), asked);
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ": " + choice.description);
+        EXPECT_EQ(choice.description == "black and white, left as it is", c.leftAsItIs);
+        EXPECT_EQ(choice.options.threshold.has_value(), !c.leftAsItIs);
+        EXPECT_EQ(choice.options.resize, c.leftAsItIs ? ResizeMode::None : WithAutoResize(asked).resize);
+    }
+}
+
+// A terminal's screenshot: light grey letters with their antialiased edges on black, a blue name among them: few
+// colours, most of the picture one of them. Resized to the screen its letters are greys of one ink.
+MemoryPicture terminalScreenshot() {
+    MemoryPicture picture(720, 420, Grey(0));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int line = y % 20;
+            const bool letter = line >= 4 && line < 16 && x % 9 < 6 && (x / 9 + y / 20) % 6 != 0;
+            const bool stroke = letter && (x % 9 == 1 || x % 9 == 4 || line == 4 || line == 10);
+            const bool edge = letter && !stroke && x % 9 == 2;
+            const Colour ink = x > 500 ? 0x7C7CFF : Grey(224);
+            picture.setPixel(x, y, stroke ? ink : edge ? Grey(150) : Grey(0));
+        }
+    }
+    return picture;
+}
+
+// Dark letters on white with their antialiased edges, as text rendered from a font.
+MemoryPicture renderedText() {
+    MemoryPicture picture(1200, 400, kWhite);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int line = y % 50;
+            const bool letter = line >= 10 && line < 40 && x % 22 < 16 && (x / 22 + y / 50) % 7 != 0;
+            const bool stroke = letter && (x % 22 < 3 || (x % 22 > 12 && x % 22 < 16) || line < 13 || line > 36);
+            const bool edge = letter && !stroke && (x % 22 == 3 || x % 22 == 12 || line == 13 || line == 36);
+            picture.setPixel(x, y, stroke ? Grey(0) : edge ? Grey(150) : kWhite);
+        }
+    }
+    return picture;
+}
+
+// Text and screenshots are thresholded, not dithered as photographs: their letters stay solid strokes.
+TEST(AutoPreparationTest, ThresholdsTextAndScreenshots) {
+    for (const auto& [name, picture] : {std::pair{"terminal", terminalScreenshot()}, {"text", renderedText()}}) {
+        const AutoChoice choice = AutoPreparation(picture);
+        SCOPED_TRACE(name + std::string(": ") + choice.description);
+        EXPECT_TRUE(HasFewTones(picture.rows()));
+        ASSERT_TRUE(choice.options.threshold.has_value());
+        EXPECT_FALSE(choice.options.dither.has_value());
+        EXPECT_EQ(choice.options.gamma, 1.0);
+        EXPECT_EQ(choice.options.sharpen, 0.0);
+        EXPECT_TRUE(
+            choice.description == "few tones, levels auto, threshold " + std::to_string(*choice.options.threshold) ||
+            choice.description == "two-tone, levels auto, threshold " + std::to_string(*choice.options.threshold));
+    }
+}
+
+// A background the automatic choice chose is told as the first step after the kind.
+TEST(AutoPreparationTest, TellsTheBackgroundItChose) {
+    EXPECT_EQ(AutoPreparation(drawnRing(), {}, kBlack).description.rfind("two-tone, background black, levels auto", 0),
+              0u);
+    MemoryPicture small(40, 30, kWhite);
+    small.setPixel(3, 4, kBlack);
+    EXPECT_EQ(AutoPreparation(small, {}, kWhite).description, "black and white, background white, left as it is");
+    EXPECT_EQ(AutoPreparation(softGradient(), {}, kBlack).description,
+              "photo, background black, levels auto, gamma 1.6, sharpen 2, dither atkinson");
+}
+
+// The picture's own split lies between its two tones, above the darker one's highest code and at most the lighter
+// one's lowest: low in a dark picture, high in a light one, where the middle of the scale would leave one of them
+// black or white.
+TEST(SplittingThresholdTest, LiesBetweenThePicturesOwnTones) {
+    const struct {
+        int dark;
+        int light;
+        double darkShare;
+        int lowest;
+        int highest;
+    } cases[] = {
+        {10, 60, 0.7, 11, 60},
+        {200, 250, 0.3, 201, 250},
+    };
+    for (const auto& c : cases) {
+        MemoryPicture picture(300, 200);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                picture.setPixel(x, y, Grey(x < c.darkShare * picture.width() ? c.dark : c.light));
+            }
+        }
+        const int threshold = SplittingThreshold(picture.rows(), {});
+        EXPECT_GE(threshold, c.lowest) << c.dark << " and " << c.light;
+        EXPECT_LE(threshold, c.highest) << c.dark << " and " << c.light;
+    }
 }
 
 // After auto levels the two tones are black and white; the valley between them lies near the middle.
@@ -250,6 +416,31 @@ TEST(AutoPreparationTest, ExplicitOptionsWin) {
     asked.sharpen = 0;
     const AutoChoice ring = AutoPreparation(drawnRing(), asked);
     EXPECT_EQ(ring.description, "two-tone, levels auto, threshold 40");
+}
+
+// Flat bands of eight colours from dark to light, as a painted wallpaper: few colours, but more than two tones.
+MemoryPicture paintedBands() {
+    MemoryPicture picture(400, 200);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, Grey(20 + ((x + y / 2) / 50 % 8) * 30));
+        }
+    }
+    return picture;
+}
+
+TEST(HasFewTonesTest, TellsTextAndScreenshotsFromPhotographsAndPaintings) {
+    const struct {
+        const char* name;
+        MemoryPicture (*picture)();
+        bool fewTones;
+    } cases[] = {
+        {"terminal", terminalScreenshot, true}, {"text", renderedText, true},   {"ring", drawnRing, true},
+        {"gradient", softGradient, false},      {"bark", barkBesideSky, false}, {"bands", paintedBands, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasFewTones(c.picture().rows()), c.fewTones) << c.name;
+    }
 }
 
 TEST(TwoToneThresholdTest, FindsTwoModesOnly) {

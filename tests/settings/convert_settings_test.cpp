@@ -187,6 +187,35 @@ TEST(ChosenPreparation, TheOptionsAsTheyAreUnlessTheChoiceIsAutomatic) {
     EXPECT_EQ(DitherMethod::Atkinson, mixed.options.dither);
 }
 
+// Under a white logo on transparency, the background the loaders use: the automatic choice's black unless a
+// background is given or the choice is not asked for; the choice's description names it only when it chose it.
+TEST(BackgroundFor, TheAutomaticChoiceChoosesOnlyWhatIsNotGiven) {
+    const Transparency whiteLogo{.transparentShare = 0.8, .nearWhiteShare = 1.0};
+    const Transparency opaque{};
+    const struct {
+        std::vector<std::string> words;
+        Transparency transparency;
+        Colour background;
+        bool told;
+    } cases[] = {
+        {{"--auto"}, whiteLogo, kBlack, true},
+        {{"--auto", "--background=white"}, whiteLogo, kWhite, false},
+        {{"--auto", "--background=#102030"}, whiteLogo, 0x102030, false},
+        {{"--dither=atkinson"}, whiteLogo, kWhite, false},
+        {{"--background=black"}, whiteLogo, kBlack, false},
+        {{"--auto"}, opaque, kWhite, false},
+    };
+    const MemoryPicture ramp = GreyRamp();
+    for (const auto& c : cases) {
+        const ConvertSettings settings = ParseConvertSettings(c.words);
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        EXPECT_EQ(BackgroundFor(settings)(c.transparency), c.background);
+        EXPECT_EQ(AutoChosenBackground(settings, c.transparency).has_value(), c.told);
+        const std::string description = ChosenPreparation(ramp, settings, c.transparency).description;
+        EXPECT_EQ(description.find(", background ") != std::string::npos, c.told) << description;
+    }
+}
+
 TEST(ParseDecimal, TakesOneToNineDigitsOnly) {
     EXPECT_EQ(0, ParseDecimal("0"));
     EXPECT_EQ(123456789, ParseDecimal("123456789"));

@@ -23,7 +23,7 @@ import threading
 import unittest
 import zlib
 
-from PIL import Image
+from PIL import Image, ImageDraw
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
@@ -125,6 +125,10 @@ def make_pictures(folder):
     rgba = astronaut.resize((200, 120)).convert('RGBA')
     rgba.putalpha(Image.linear_gradient('L').resize((200, 120)))
     save('half-transparent.png', rgba)
+    # A white ring on transparency, which on white would vanish: the automatic choice lays it on black.
+    ring = Image.new('RGBA', (240, 160), (255, 255, 255, 0))
+    ImageDraw.Draw(ring).ellipse((60, 20, 180, 140), outline=(255, 255, 255, 255), width=18)
+    save('white-logo.png', ring)
     save('camera-grey.png', Image.open(os.path.join(SAMPLES, 'camera.png')))
     save('palette.png', astronaut.resize((160, 100)).convert('P', palette=Image.ADAPTIVE, colors=16))
     save('logo.png', Image.open(os.path.join(SAMPLES, 'logo.png')))
@@ -251,6 +255,8 @@ CASES = [
     ('chelsea.png', ['--resize=96x64', '--upscale', '--brightness=-35', '--gamma=0.6', '--threshold=110']),
     ('half-transparent.png', ['--background=black', '--threshold=140']),
     ('half-transparent.png', ['--standard-screen', '--border=white', '--background=black', '--auto']),
+    ('white-logo.png', ['--standard-screen', '--auto']),
+    ('white-logo.png', ['--standard-screen', '--background=black', '--auto']),
     ('grey-alpha.png', ['--background=#336699', '--resize=fit', '--dither=floyd-steinberg']),
     ('photo-4000x3000.png', ['--standard-screen', '--auto']),
     # Text on paper: the light evened out by hand, and by the automatic choice.
