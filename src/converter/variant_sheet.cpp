@@ -55,8 +55,10 @@ VariantSheet DrawVariantSheet(const std::vector<Variant>& variants, const std::v
     std::vector<MemoryPicture> views;
     int viewWidth = 0;
     int viewHeight = 0;
-    for (const VariantConversion& each : conversions) {
-        views.push_back(RenderScreenPreview(each.conversion.tapeImage, scale, font, each.conversion.grid));
+    for (std::size_t index = 0; index < conversions.size(); ++index) {
+        const Conversion& conversion = conversions[index].conversion;
+        views.push_back(RenderScreenPreview(conversion.tapeImage, scale, font, conversion.grid,
+                                            variants[index].settings.options.Machine));
         viewWidth = std::max(viewWidth, views.back().width());
         viewHeight = std::max(viewHeight, views.back().height());
     }

@@ -38,7 +38,9 @@ TEST(DrawVariantSheet, PlacesEachScreenBelowItsLabel) {
         std::vector<std::string> words;
         std::size_t across;
     };
-    const std::vector<Case> cases = {{{"--standard-screen"}, 3}, {{"--resize=30x90", "--upscale"}, 2}};
+    const std::vector<Case> cases = {{{"--standard-screen"}, 3},
+                                     {{"--resize=30x90", "--upscale"}, 2},
+                                     {{"--standard-screen", "--machine", "radio86"}, 3}};
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::PrintToString(each.words));
         const std::vector<Variant> variants = VariantsFor(ParseConvertSettings(each.words));
@@ -49,8 +51,9 @@ TEST(DrawVariantSheet, PlacesEachScreenBelowItsLabel) {
         std::set<int> lefts;
         for (std::size_t index = 0; index < sheet.views.size(); ++index) {
             const PictureRectangle view = sheet.views[index];
-            const MemoryPicture screen = RenderScreenPreview(conversions[index].conversion.tapeImage, 2, nullptr,
-                                                             conversions[index].conversion.grid);
+            const MemoryPicture screen =
+                RenderScreenPreview(conversions[index].conversion.tapeImage, 2, nullptr,
+                                    conversions[index].conversion.grid, variants[index].settings.options.Machine);
             EXPECT_EQ(pixelsIn(sheet.picture, view), screen.colours()) << "variant " << index;
             lefts.insert(view.left);
             for (std::size_t other = 0; other < index; ++other) {
