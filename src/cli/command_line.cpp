@@ -252,9 +252,10 @@ Options of convert:
   --preview PATH         also write a PNG of what the machine shows
   --variants PATH        instead of the tape image, write a PNG of six
                          preparations side by side, each as the machine shows
-                         it and labelled with its options: --auto, tones
-                         stretched and sharpened with --dither atkinson,
-                         --dither atkinson, ordered and search, --threshold
+                         it and labelled with its options: --auto; tones
+                         stretched and sharpened with --dither
+                         floyd-steinberg; --dither atkinson; stretched with
+                         --dither ordered, --dither search and --threshold
                          128; the other options stay as given (no resize
                          given: --resize fit); not with --output, --preview or
                          the preparation's options but --resize and --upscale
