@@ -47,3 +47,20 @@ wait_for() {
         sleep 0.1
     done
 }
+
+# mikropic_window_caption: prints the caption of mikropic's window shown on $DISPLAY (a top-level window of
+# class mikropic, mapped and viewable, its caption set), or returns false while there is none.
+mikropic_window_caption() {
+    local id name
+    for id in $(xwininfo -root -children | grep -F '("mikropic" "mikropic")' | awk '{ print $1 }'); do
+        if xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+            name=$(xwininfo -id "$id" | sed -n 's/^xwininfo: Window id: [^ ]* "\(.*\)"$/\1/p')
+            # A window mapped before its caption is set is not shown yet.
+            if [ -n "$name" ]; then
+                printf '%s\n' "$name"
+                return 0
+            fi
+        fi
+    done
+    return 1
+}

@@ -207,56 +207,64 @@ MachineId TapeMachineOf(const CommandLine& command) {
 
 std::string UsageText() {
     return R"(Usage: mikropic-cli convert PICTURE [OPTION...]
-       mikropic-cli preview TAPE.rkm --output PICTURE.png [--scale N] [--font FILE]
+       mikropic-cli preview TAPE --output PICTURE.png [--scale N] [--font FILE]
                             [--machine M]
-       mikropic-cli inspect TAPE.rkm [--machine M]
-       mikropic-cli tape TAPE.rkm --output SOUND.wav [--rate HZ] [--invert]
+       mikropic-cli inspect TAPE [--machine M]
+       mikropic-cli tape TAPE --output SOUND.wav [--rate HZ] [--invert]
                          [--machine M]
        mikropic-cli --help | --version
 
-Turns a picture into a tape image for the Mikrosha, exactly as the mikropic
-window saves it. Windows bitmaps are read by mikropic's own reader; PNG, GIF,
-JPEG and PNM pictures are read too, each known by its first bytes, whatever
-its name. Every 2 x 2 pixels become one block character; only pure black
-pixels stay dark, so a photo needs --dither or --threshold.
+Turns a picture into a tape image for the Mikrosha (.rkm) or the Radio-86RK
+(.rk), exactly as the mikropic window saves it. Windows bitmaps are read by
+mikropic's own reader; PNG, GIF, JPEG and PNM pictures are read too, each known
+by its first bytes, whatever its name. Every 2 x 2 pixels become one block
+character; only pure black pixels stay dark, so a photo needs --dither,
+--threshold or --auto.
 
 Options of convert:
   --machine mikrosha|radio86
                          the machine the file is for (default mikrosha): the
                          Mikrosha's tape image (.rkm) or the Radio-86RK's (.rk,
-                         with the monitor's checksum; it loads with I and has no
-                         display program yet, so no --autostart)
-  --output PATH          where to write the tape image ("-": standard output); by
-                         default the picture's path with its extension replaced
-                         by the machine's, ".rkm" or ".rk"
+                         with the monitor's checksum); both load with I at the
+                         monitor's prompt
+  --output PATH          where to write the tape image ("-": standard output);
+                         by default the picture's path with its extension
+                         replaced by the machine's, ".rkm" or ".rk"
   --address HEX          load address in hexadecimal, up to eight significant
                          digits, kept modulo 10000 (default 0000); not with
-                         --standard-screen, which always loads at 76D0
-  --standard-screen      fit the picture to the Mikrosha's standard screen
-                         76D0..7FF3: 64 x 25 cells in a border on 78 x 30
+                         --standard-screen, whose addresses are fixed
+  --standard-screen      fit the picture to the standard screen 76D0..7FF3,
+                         the same on both machines: 64 x 25 cells in a border
+                         on 78 x 30
   --border black|white   with --standard-screen or --resize fit: the border
                          colour (default black)
-  --autostart            with --standard-screen: put a display program in front
-                         that starts itself after loading (loads at 7600)
+  --autostart            with --standard-screen: add a display program that
+                         starts itself once the file has loaded and shows the
+                         picture (Mikrosha: in front, from 7600; Radio-86RK:
+                         below the picture's copy, the file ending at 76C8, the
+                         picture shown until a key is pressed)
   --compress-lines       with --autostart: the display program that shows 38
                          rows of 8 lines instead of leaving the display as it is
+                         (on the Radio-86RK until the key)
   --inverted-tape        with --autostart: for a tape chain that inverts the
                          signal, store the polarity flag 0x00 instead of 0xFF
                          at 762E (the other remedy is tape --invert)
-  --preview PATH         also write a PNG of what the Mikrosha shows
+  --preview PATH         also write a PNG of what the machine shows
   --variants PATH        instead of the tape image, write a PNG of six
-                         preparations side by side, each as the Mikrosha shows
-                         it and labelled with its options: --auto, tones
-                         stretched and sharpened with --dither atkinson,
-                         --dither atkinson, ordered and search, a threshold
-                         at the picture's own split of its tones; the other
+                         preparations side by side, each as the machine shows
+                         it and labelled with its options: --auto; tones
+                         stretched and sharpened with --dither
+                         floyd-steinberg; --dither atkinson; stretched with
+                         --dither ordered and --dither search; a threshold at
+                         the picture's own split of its tones; the other
                          options stay as given (no resize given: --resize
                          fit); not with --output, --preview or the
                          preparation's options but --resize and --upscale
   --background COLOUR    black, white or #RRGGBB: what transparent pixels of a
                          PNG or GIF show (default white; with --auto, black
                          under a white one)
-  --quiet                leave out the warnings
+  --quiet                leave out the warnings and the report of the automatic
+                         choice on standard error
   --glyphs all|blocks    blocks (default): the 16 block characters, 2 x 2
                          pixels a cell; all: every glyph of the font given with
                          --font, matched to the picture's dots (6 across and 10
@@ -282,7 +290,7 @@ order: resize, tone, sharpen, threshold or dither, invert):
                          options given explicitly win
   --resize WxH           scale to fit inside W x H pixels, keeping the aspect
   --resize fit           scale to the standard screen's 128 x 50 area so that
-                         the Mikrosha shows the picture's own aspect (block
+                         the machine shows the picture's own aspect (block
                          pixels of 3 x 5 dots, 3 x 4 with the compressed
                          display), centred on the border colour; small pictures
                          grow; with --glyphs all, to the area's 384 x 250 dots
@@ -303,10 +311,10 @@ order: resize, tone, sharpen, threshold or dither, invert):
   --dither METHOD        floyd-steinberg, atkinson or ordered: patterns of pure
                          black and white that keep the shades in linear light;
                          search: the blocks (with --glyphs all, the glyphs)
-                         that look closest to the picture on the Mikrosha's
-                         screen, the best for photographs
+                         that look closest to the picture on the machine's
+                         screen seen from a distance: the closest tone, for
+                         large even areas such as a night sky
   --invert               swap dark and light (after the threshold or dither)
-  --quiet                do not tell the automatic choice
 
 Options of preview:
   --output PATH          the PNG to write ("-": standard output)

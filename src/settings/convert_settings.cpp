@@ -176,7 +176,7 @@ constexpr Requirement kRequirements[] = {
      },
      "--border needs --standard-screen or --resize fit"},
     {"--address", [](const ConvertSettings& s, const GivenOptions&) { return !s.options.StandardScreen; },
-     "--address cannot be used with --standard-screen, which always loads at 76D0"},
+     "--address cannot be used with --standard-screen, whose addresses are fixed"},
     {"--upscale",
      [](const ConvertSettings& s, const GivenOptions&) { return s.preparation.resize == ResizeMode::FitInside; },
      "--upscale needs --resize WxH"},

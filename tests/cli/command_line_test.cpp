@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -318,7 +320,7 @@ TEST(ParseCommandLine, RefusesOptionsThatWouldDoNothing) {
         {{"--border", "black"}, "--border needs --standard-screen or --resize fit"},
         {{"--border", "white", "--resize", "64x64"}, "--border needs --standard-screen or --resize fit"},
         {{"--standard-screen", "--address", "4000"},
-         "--address cannot be used with --standard-screen, which always loads at 76D0"},
+         "--address cannot be used with --standard-screen, whose addresses are fixed"},
     };
     for (const Case& c : cases) {
         Arguments arguments = {"convert", "a.png"};
@@ -380,13 +382,42 @@ TEST(UsageText, NamesEveryOptionAndExitCode) {
                              "--machine",
                              "mikrosha|radio86",
                              "--version",
-                             "preview TAPE.rkm",
-                             "inspect TAPE.rkm",
-                             "tape TAPE.rkm",
+                             "preview TAPE ",
+                             "inspect TAPE ",
+                             "tape TAPE ",
                              "0  ",
                              "1  ",
                              "2  "}) {
         EXPECT_NE(std::string::npos, usage.find(word)) << word;
+    }
+}
+
+// Each option of a command heads one item of its lists (an option with words of its own, such as --resize fit,
+// one item for each word): two items would tell the option two ways.
+TEST(UsageText, DescribesEachOptionOfACommandOnce) {
+    const std::string usage = UsageText();
+    const struct {
+        const char* command;
+        const char* from;
+        const char* to;
+    } lists[] = {{"convert", "Options of convert:", "Options of preview:"},
+                 {"preview", "Options of preview:", "\npreview, inspect"},
+                 {"tape", "Options of tape:", "-h, --help"}};
+    const std::regex itemHead(R"(\n  (--[a-z-]+(?: [^ \n]+)?))");
+    for (const auto& list : lists) {
+        const std::size_t from = usage.find(list.from);
+        const std::size_t to = usage.find(list.to, from);
+        ASSERT_NE(std::string::npos, to) << list.command;
+        const std::string items = usage.substr(from, to - from);
+        std::map<std::string, int> heads;
+        for (auto match = std::sregex_iterator(items.begin(), items.end(), itemHead); match != std::sregex_iterator();
+             ++match) {
+            ++heads[(*match)[1].str()];
+        }
+        EXPECT_GT(heads.size(), 2U) << list.command;
+        for (const auto& [head, count] : heads) {
+            EXPECT_EQ(1, count) << list.command << " " << head;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -113,6 +114,39 @@ TEST_F(CommandLinePage, GivesTheExitCodesOfTheHelp) {
     const Names onPage = Numbers(ItemHeads(Section(page, "EXIT STATUS")));
     EXPECT_EQ((Names{"0", "1", "2"}), inHelp);
     EXPECT_EQ(inHelp, onPage) << "left: the exit codes in --help; right: the items of the page's EXIT STATUS";
+}
+
+// Each option heads one item of its command's part of OPTIONS (an option with words of its own, such as
+// --resize fit, one item for each word); convert's part is its two subsections. Two items would tell it two ways.
+TEST_F(CommandLinePage, DescribesEachOptionOfACommandOnce) {
+    const std::string options = Section(page, "OPTIONS");
+    const std::regex commandWord(R"(\b(convert|preview|inspect|tape)\b)");
+    std::map<std::string, std::map<std::string, int>> heads;
+    for (std::size_t start = options.find(".SS "); start != std::string::npos;) {
+        const std::size_t titleEnd = options.find('\n', start);
+        const std::size_t next = options.find("\n.SS ", titleEnd);
+        const std::string title = options.substr(start, titleEnd - start);
+        const std::string items = options.substr(titleEnd, next == std::string::npos ? next : next - titleEnd);
+        start = next == std::string::npos ? next : next + 1;
+        std::smatch command;
+        const std::string group = std::regex_search(title, command, commandWord) ? command[1].str() : title;
+        std::istringstream head(ItemHeads(items));
+        for (std::string line; std::getline(head, line);) {
+            // The option and its first word, as printed: `.BI --resize " W" x H` is "--resize W".
+            line = std::regex_replace(std::regex_replace(line, std::regex(R"(^\.[A-Z]+ )"), ""), std::regex("\""), "");
+            std::istringstream words(line);
+            std::string option;
+            std::string word;
+            words >> option >> word;
+            ++heads[group][word.empty() || word[0] == '-' ? option : option + " " + word];
+        }
+    }
+    EXPECT_TRUE(heads.contains("convert") && heads.contains("preview") && heads.contains("tape"));
+    for (const auto& [group, counts] : heads) {
+        for (const auto& [item, count] : counts) {
+            EXPECT_EQ(1, count) << group << ": " << item;
+        }
+    }
 }
 
 }  // namespace

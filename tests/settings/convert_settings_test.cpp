@@ -110,7 +110,7 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
         {{"--standard-screen", "--inverted-tape"}, "--inverted-tape needs --autostart"},
         {{"--border", "white"}, "--border needs --standard-screen or --resize fit"},
         {{"--standard-screen", "--address", "4000"},
-         "--address cannot be used with --standard-screen, which always loads at 76D0"},
+         "--address cannot be used with --standard-screen, whose addresses are fixed"},
         {{"--resize=fit", "--upscale"}, "--upscale needs --resize WxH"},
         {{"--threshold", "9", "--dither", "atkinson"}, "--threshold and --dither cannot be used together"},
         // The page has no font file to give.
