@@ -314,12 +314,7 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
     return true;
 }
 
-namespace {
-
-// An address the job would refuse is a bad option value like any other, told before anything is read. Only a
-// finished command line is checked: the window's and the page's forms keep the text typed in their field, and the
-// job tells them its own text.
-void requireAddress(const std::string& text) {
+void RequireAddressOption(const std::string& text) {
     SaveOptions options;
     options.AddressText = text;
     try {
@@ -329,11 +324,9 @@ void requireAddress(const std::string& text) {
     }
 }
 
-}  // namespace
-
 void FinishConvertSettings(ConvertSettings& settings, const GivenOptions& given) {
     if (given.contains("--address")) {
-        requireAddress(settings.options.AddressText);
+        RequireAddressOption(settings.options.AddressText);
     }
     for (const Requirement& requirement : kRequirements) {
         if (given.contains(requirement.option) && !requirement.met(settings, given)) {

@@ -90,6 +90,10 @@ using GivenOptions = std::set<std::string, std::less<>>;
 // such as the files to write, or an unknown one). Throws UsageError for a value that cannot be used.
 bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings);
 
+// An address the job would refuse is a bad option value like any other, told before anything is read: throws
+// UsageError naming it. The window's form leaves it to the job, which tells its own text.
+void RequireAddressOption(const std::string& text);
+
 // The checks that need all the options given (an option that does nothing without others is refused rather
 // than ignored), then what the preparation takes from the save options (SetUpPreparation). Throws UsageError.
 void FinishConvertSettings(ConvertSettings& settings, const GivenOptions& given);

@@ -108,6 +108,8 @@ std::string joinedLines(const std::vector<std::string>& lines) {
 // take the words kept. The result tells which were left out and which kept.
 ConvertSettings settingsOf(const char* joined) {
     const EffectiveOptions effective = ReadEffectiveOptions(splitWords(joined));
+    // The page tells a bad address as the command line does, its controls being its command line's words.
+    RequireAddressOption(effective.settings.options.AddressText);
     g_result.greyedOptions = joinedLines(effective.greyed);
     g_result.keptWords = joinedLines(effective.words);
     return effective.settings;
