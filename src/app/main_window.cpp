@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -288,6 +289,11 @@ void MainWindow::fitWindowToView() {
         RoomOnScreen(*this) - around - QSize(m_controls.pictureView->x(), m_controls.pictureView->y());
     QSize wanted = m_controls.wantedClientSize(m_controls.pictureView->wantedSize(viewRoom)) + around;
     wanted.setHeight(std::max(wanted.height(), panelHeight));
+    // The bar's hint is read whole. Its layouts keep their sizes from before a new hint until asked anew.
+    for (QLayout* barLayout : statusBar()->findChildren<QLayout*>()) {
+        barLayout->invalidate();
+    }
+    wanted.setWidth(std::max(wanted.width(), statusBar()->sizeHint().width()));
     if (wanted != std::exchange(m_fittedWindowSize, wanted)) {
         ResizeOnScreen(*this, wanted);
     }
@@ -447,6 +453,7 @@ void MainWindow::updateHint() {
     const bool onlyBlackStaysDark =
         m_picture && m_pictureHasShades && choice.method == MethodChoice::OnlyBlack && !choice.allGlyphs;
     m_controls.hintLabel->setText(onlyBlackStaysDark ? kShadesHintText : QString());
+    fitWindowToView();
 }
 
 void MainWindow::requestScreen() {

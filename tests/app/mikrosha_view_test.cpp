@@ -502,6 +502,11 @@ void MikroshaViewTest::hintLine() {
     window.open(path);
     window.controls().preparationPanel->MethodBox->setCurrentIndex(method);
     QCOMPARE(window.controls().hintLabel->text().contains(QStringLiteral("Темным будет только черный")), hinted);
+    // Read whole beside the zoom box and the buttons: the window widens for it.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(window.controls().hintLabel->width() >= window.controls().hintLabel->sizeHint().width(),
+                             60000);
     if (hinted) {
         // The hint offers the panel.
         QVERIFY(window.controls().preparationDock->isHidden());
@@ -676,6 +681,8 @@ void MikroshaViewTest::zoomStepsChangeTheViewSize() {
     window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(300, 180)));
     window.controls().standardScreenBox->setChecked(true);
     window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    // Dithered, so that no hint widens the bar.
+    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
     const QSize screen = window.mikroshaScreen().size();
     QCOMPARE(screen, QSize(468, 300));
@@ -719,6 +726,7 @@ void MikroshaViewTest::windowShrinksBackWithTheView() {
     QTRY_VERIFY_WITH_TIMEOUT(area.width() > desktop.width() * 3 / 4, 60000);
     window.controls().standardScreenBox->setChecked(true);
     window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
     QTRY_COMPARE_WITH_TIMEOUT(area.size(), QSize(8 + 468, 40 + 300), 60000);
     QCOMPARE(window.controls().pictureView->size(), QSize(468, 300));
