@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -37,8 +38,10 @@
 #include "app/error_display.h"
 #include "app/help_text.h"
 #include "app/mikrosha_view_worker.h"
+#include "app/picture_view.h"
 #include "app/preparation_panel.h"
 #include "app/variants_dialog.h"
+#include "app/window_geometry.h"
 #include "conversion/output_path.h"
 #include "converter/variants.h"
 #include "core/error.h"
@@ -169,6 +172,10 @@ void MainWindow::connectMikroshaView() {
         requestScreen();
         showPicture();
     });
+    connect(controls.zoomBox, &QComboBox::currentIndexChanged, this, [this](int zoom) {
+        m_controls.pictureView->setZoom(static_cast<ViewZoom>(zoom));
+        fitWindowToView();
+    });
     connect(controls.prepareButton, &QPushButton::toggled, this, &MainWindow::showPreparationDock);
     connect(controls.preparationDock, &QDockWidget::visibilityChanged, this,
             [this] { m_controls.prepareButton->setChecked(!m_controls.preparationDock->isHidden()); });
@@ -298,60 +305,54 @@ void MainWindow::pictureChanged() {
     }
 }
 
-void MainWindow::showWholeClientArea() {
-    // A picture or the Mikrosha's screen larger than the fixed client area: the window grows to show it whole,
-    // as far as the desktop allows; the user may still make it smaller and scroll.
+void MainWindow::fitWindowToView() {
     if (isMaximized() || isFullScreen()) {
         return;
     }
-    // Against the whole scroll area: once the client area fits, its scroll bars go and give their room back.
-    const QSize missing = m_controls.clientArea->minimumSize() - m_controls.scrollArea->size();
-    if (missing.width() <= 0 && missing.height() <= 0) {
-        return;
+    // The bar below the client area and the panels beside it.
+    QSize around(0, statusBar()->sizeHint().height());
+    int panelHeight = 0;
+    if (!m_controls.optionsPanel->isHidden()) {
+        around.rwidth() += m_controls.optionsPanel->width();
     }
-    resizeWithinDesktop(size() + missing.expandedTo(QSize(0, 0)));
-}
-
-void MainWindow::resizeWithinDesktop(QSize wanted) {
-    if (const QScreen* desktop = screen()) {
-        wanted = wanted.boundedTo(desktop->availableSize() - (frameGeometry().size() - size()));
+    if (const QDockWidget* dock = m_controls.preparationDock; !dock->isHidden()) {
+        around.rwidth() += std::max(dock->sizeHint().width(), dock->minimumSizeHint().width()) +
+                           style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        // The panel's title and all its rows: the window grows to show them without scrolling where it can.
+        panelHeight = dock->sizeHint().height() - dock->widget()->sizeHint().height() +
+                      m_controls.preparationPanel->sizeHint().height() + statusBar()->sizeHint().height();
     }
-    resize(wanted);
+    const QSize viewRoom =
+        RoomOnScreen(*this) - around - QSize(m_controls.pictureView->x(), m_controls.pictureView->y());
+    QSize wanted = m_controls.wantedClientSize(m_controls.pictureView->wantedSize(viewRoom)) + around;
+    wanted.setHeight(std::max(wanted.height(), panelHeight));
+    // The bar's hint is read whole. Its layouts keep their sizes from before a new hint until asked anew.
+    for (QLayout* barLayout : statusBar()->findChildren<QLayout*>()) {
+        barLayout->invalidate();
+    }
+    wanted.setWidth(std::max(wanted.width(), statusBar()->sizeHint().width()));
+    if (wanted != std::exchange(m_fittedWindowSize, wanted)) {
+        ResizeOnScreen(*this, wanted);
+    }
 }
 
 void MainWindow::showPreparationDock(bool shown) {
-    QDockWidget* dock = m_controls.preparationDock;
-    if (shown == !dock->isHidden()) {
-        return;
-    }
-    const int panelWidth = std::max(dock->sizeHint().width(), dock->minimumSizeHint().width()) +
-                           style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
-    // The panel's title and all its rows: the window grows to show them without scrolling where it can.
-    const int panelHeight = dock->sizeHint().height() - dock->widget()->sizeHint().height() +
-                            m_controls.preparationPanel->sizeHint().height() + statusBar()->sizeHint().height();
-    dock->setVisible(shown);
-    if (isMaximized() || isFullScreen()) {
-        return;
-    }
-    if (shown) {
-        resizeWithinDesktop({width() + panelWidth, std::max(height(), panelHeight)});
-    } else {
-        resize(width() - panelWidth, height());
-    }
+    m_controls.preparationDock->setVisible(shown);
+    fitWindowToView();
+}
+
+void MainWindow::showOptionsPanel(bool shown) {
+    m_controls.optionsPanel->setVisible(shown);
+    fitWindowToView();
 }
 
 void MainWindow::showPicture() {
-    const QImage& image = m_controls.screenToggle->isChecked() && !m_screen.isNull() ? m_screen : m_picture->image();
-    m_controls.pictureView->setPixmap(QPixmap::fromImage(image));
-    m_controls.pictureView->resize(image.size());
-    const QSize shown = m_controls.clientArea->minimumSize();
+    const bool screenShown = m_controls.screenToggle->isChecked() && !m_screen.isNull();
+    // The Mikrosha's screen fills a larger room by whole steps; the picture shows its own pixels at most 1:1.
+    m_controls.pictureView->showImage(screenShown ? m_screen : m_picture->image(),
+                                      screenShown ? FitEnlargement::WholeSteps : FitEnlargement::None);
     m_controls.updateScrollExtent();
-    // Only when the content has grown, so that a window the user made smaller stays so while the view is
-    // redrawn for each change of a control.
-    const QSize grown = m_controls.clientArea->minimumSize();
-    if (grown.width() > shown.width() || grown.height() > shown.height()) {
-        showWholeClientArea();
-    }
+    fitWindowToView();
 }
 
 PreparationOptions MainWindow::preparationOptions() const {
@@ -561,6 +562,7 @@ void MainWindow::updateHint() {
         return;
     }
     m_controls.hintLabel->setText(onlyBlackStaysDark ? kShadesHintText : QString());
+    fitWindowToView();
 }
 
 void MainWindow::requestScreen() {
@@ -588,7 +590,7 @@ void MainWindow::showDrawnScreen(quint64 number, const QImage& screen, const QSt
 }
 
 void MainWindow::saveClicked() {
-    runHandler([this] { m_controls.optionsPanel->show(); });
+    runHandler([this] { showOptionsPanel(true); });
 }
 
 void MainWindow::helpClicked() {
@@ -600,7 +602,7 @@ void MainWindow::helpCloseClicked() {
 }
 
 void MainWindow::cancelClicked() {
-    runHandler([this] { m_controls.optionsPanel->hide(); });
+    runHandler([this] { showOptionsPanel(false); });
 }
 
 void MainWindow::okClicked() {
@@ -664,7 +666,7 @@ void MainWindow::applyEnablingRules() {
 }
 
 void MainWindow::hideOptionsPanel() {
-    m_controls.optionsPanel->hide();
+    showOptionsPanel(false);
 }
 
 void MainWindow::showPictureSize(int width, int height) {

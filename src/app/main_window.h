@@ -123,6 +123,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void tellUnusedSettings();
     // The panel docked beside the client area, shown or hidden; the window grows or shrinks by its width.
     void showPreparationDock(bool shown);
+    // The save options panel, shown beside the client area or hidden; the window grows or shrinks by its width.
+    void showOptionsPanel(bool shown);
 
     // Runs one handler's work and shows what it throws in the error box.
     void runHandler(const std::function<void()>& work);
@@ -147,10 +149,10 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void updateHint();
     void requestScreen();
     void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure);
-    // Grows the window so that the whole client area shows, with no control or view under a scroll bar.
-    void showWholeClientArea();
-    // Resizes the window, no larger than the desktop leaves room for.
-    void resizeWithinDesktop(QSize wanted);
+    // Sizes the window to show the view at its zoom, every control and the panels beside it whole, as far as its
+    // screen allows, and keeps it on that screen. Only when that size changes, so that a window the user resized
+    // stays so while the view is redrawn for each change of a control.
+    void fitWindowToView();
 
     // The save, in main_window_save.cpp: the tape image for the picture and the settings, written to the output
     // path.
@@ -197,6 +199,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     quint64 m_screenRequest = 0;
     QImage m_screen;
     VariantsDialog* m_variantsDialog = nullptr;
+    // The size fitWindowToView last gave the window.
+    QSize m_fittedWindowSize;
 };
 
 }  // namespace mikropic

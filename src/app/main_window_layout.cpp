@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "app/picture_view.h"
 #include "app/preparation_panel.h"
 #include "screen/save_options.h"
 
@@ -79,9 +81,10 @@ void createMainArea(MainWindowLayout& controls) {
     QWidget* client = controls.clientArea;
     // Created first so that it lies under everything else, the panels included.
     controls.pictureView =
-        place(new QLabel(client), "Image1", 8, 40, kEmptyImageSize.width(), kEmptyImageSize.height());
-    controls.pictureView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    controls.pictureView->setScaledContents(false);
+        place(new PictureView(client), "Image1", 8, 40, kEmptyImageSize.width(), kEmptyImageSize.height());
+    controls.pictureView->fitInto(*controls.scrollArea->viewport());
+    QObject::connect(controls.pictureView, &PictureView::resized, client,
+                     [&controls] { controls.updateScrollExtent(); });
 
     controls.openButton = place(new QPushButton(QStringLiteral("Открыть bmp"), client), "Button1", 8, 8, 81, 25);
     controls.saveButton = place(new QPushButton(client), "Button2", 96, 8, 137, 25);
@@ -105,8 +108,16 @@ void createHelpPanel(MainWindowLayout& controls) {
 }
 
 void createOptionsPanel(MainWindowLayout& controls) {
-    QFrame* panel = place(raisedPanel(controls.clientArea), "Panel2", 184, 80, 249, 209);
+    // Placed by the central area's layout, beside the client area at the view's top.
+    QFrame* panel = place(raisedPanel(controls.centralArea), "Panel2", 0, 0, 249, 209);
+    panel->setFixedSize(panel->size());
     controls.optionsPanel = panel;
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addSpacing(controls.pictureView->y());
+    column->addWidget(panel);
+    column->addStretch();
+    qobject_cast<QHBoxLayout*>(controls.centralArea->layout())->addLayout(column);
     controls.addressCaption = place(fixedLabel(QString(), panel), "Label2", 8, 8, 137, 41);
     controls.addressCaption->setWordWrap(true);
     controls.addressEdit = place(new QLineEdit(panel), "Edit1", 152, 20, 73, 21);
@@ -175,6 +186,11 @@ void createMikroshaView(MainWindowLayout& controls, QMainWindow& window) {
     controls.hintLabel = new QLabel(&window);
     controls.hintLabel->setObjectName(QStringLiteral("HintLabel"));
     controls.hintLabel->setTextFormat(Qt::RichText);
+    controls.zoomBox = new QComboBox(&window);
+    controls.zoomBox->setObjectName(QStringLiteral("ZoomBox"));
+    controls.zoomBox->setToolTip(QStringLiteral("Масштаб"));
+    controls.zoomBox->addItems(
+        {QStringLiteral("Вписать"), QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("3×")});
     controls.screenToggle = new QCheckBox(&window);
     controls.screenToggle->setObjectName(QStringLiteral("ScreenToggle"));
     controls.prepareButton = new QPushButton(QStringLiteral("Подготовка"), &window);
@@ -192,6 +208,7 @@ void createMikroshaView(MainWindowLayout& controls, QMainWindow& window) {
     QStatusBar* bar = window.statusBar();
     bar->setSizeGripEnabled(false);
     bar->addWidget(controls.hintLabel, 1);
+    bar->addPermanentWidget(controls.zoomBox);
     bar->addPermanentWidget(controls.screenToggle);
     bar->addPermanentWidget(controls.prepareButton);
     bar->addPermanentWidget(about);
@@ -236,6 +253,7 @@ void arrangeTabOrder(const MainWindowLayout& controls) {
                                    controls.autostartBox,
                                    controls.compressLinesBox,
                                    controls.machineBox,
+                                   controls.zoomBox,
                                    controls.screenToggle,
                                    controls.prepareButton,
                                    controls.aboutButton,
@@ -265,7 +283,12 @@ MainWindowLayout::MainWindowLayout(QMainWindow& window) {
     window.setWindowIcon(QIcon(QStringLiteral(":/mikropic.svg")));
     window.setFont(windowFont());
 
-    scrollArea = new QScrollArea(&window);
+    centralArea = new QWidget(&window);
+    centralArea->setObjectName(QStringLiteral("CentralArea"));
+    auto* besideEachOther = new QHBoxLayout(centralArea);
+    besideEachOther->setContentsMargins(0, 0, 0, 0);
+    besideEachOther->setSpacing(0);
+    scrollArea = new QScrollArea(centralArea);
     scrollArea->setObjectName(QStringLiteral("ScrollBox"));
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setFocusPolicy(Qt::NoFocus);
@@ -273,13 +296,12 @@ MainWindowLayout::MainWindowLayout(QMainWindow& window) {
     clientArea = new QWidget;
     clientArea->setObjectName(QStringLiteral("ClientArea"));
     scrollArea->setWidget(clientArea);
-    window.setCentralWidget(scrollArea);
+    besideEachOther->addWidget(scrollArea, 1);
+    window.setCentralWidget(centralArea);
 
     createMainArea(*this);
     createHelpPanel(*this);
     createOptionsPanel(*this);
-    // The options panel lies over the help panel whichever is shown first; showing never restacks them.
-    optionsPanel->raise();
     updateScrollExtent();
     openFileDialog = createOpenFileDialog(window);
     createMikroshaView(*this, window);
@@ -287,6 +309,12 @@ MainWindowLayout::MainWindowLayout(QMainWindow& window) {
     window.move(kWindowPosition);
     // The fixed client area keeps its size; the Mikrosha view's bar lies below it.
     window.resize(kClientSize + QSize(0, window.statusBar()->sizeHint().height()));
+}
+
+QSize MainWindowLayout::wantedClientSize(QSize viewSize) const {
+    const QRect view(pictureView->pos(), viewSize);
+    const QRect controls = view.united(helpPanel->geometry()).united(helpButton->geometry());
+    return QSize(controls.right() + 1, controls.bottom() + 1).expandedTo(kClientSize);
 }
 
 void MainWindowLayout::updateScrollExtent() const {

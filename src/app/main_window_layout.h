@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -18,6 +20,7 @@ class QWidget;
 
 namespace mikropic {
 
+class PictureView;
 class PreparationPanel;
 
 // The window's controls, made on the window at their fixed places and sizes with their captions, and their tab
@@ -31,9 +34,13 @@ struct MainWindowLayout {
     // Lets the client area reach as far as its controls, so that the window scrolls to a picture larger than
     // itself.
     void updateScrollExtent() const;
+    // The client area that shows every control and a view of the given size whole, never smaller than the
+    // design's.
+    QSize wantedClientSize(QSize viewSize) const;
 
     // The window's client area, which scrolls when the picture reaches beyond it; every other fixed
-    // control lies on the client area or on one of its panels.
+    // control lies on the client area or on one of its panels, the options panel beside it.
+    QWidget* centralArea;
     QScrollArea* scrollArea;
     QWidget* clientArea;
     QPushButton* openButton;
@@ -41,13 +48,14 @@ struct MainWindowLayout {
     QPushButton* helpButton;
     QLabel* sizeCaption;
     QLabel* sizeLabel;
-    QLabel* pictureView;
+    PictureView* pictureView;
 
     QFrame* helpPanel;
     QLabel* helpTitle;
     QPushButton* helpCloseButton;
     QPlainTextEdit* helpText;
 
+    // Beside the client area while shown, so that the view shows what each option changes.
     QFrame* optionsPanel;
     QLabel* addressCaption;
     QLineEdit* addressEdit;
@@ -68,9 +76,10 @@ struct MainWindowLayout {
     QFileDialog* openFileDialog;
 
     // The Mikrosha view, around the fixed controls without moving any: a bar under the client area with the
-    // hint line, the "Как на Микроше" toggle, the "Подготовка" button and the "О программе" button, and the
-    // preparation panel docked at the right.
+    // hint line, the zoom box ("Вписать", "1×", "2×", "3×", ViewZoom's order), the "Как на Микроше" toggle, the
+    // "Подготовка" button and the "О программе" button, and the preparation panel docked at the right.
     QLabel* hintLabel;
+    QComboBox* zoomBox;
     QCheckBox* screenToggle;
     QPushButton* prepareButton;
     QToolButton* aboutButton;

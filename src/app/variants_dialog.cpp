@@ -4,12 +4,13 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <exception>
 #include <utility>
 
+#include "app/window_geometry.h"
 #include "converter/variants.h"
 #include "core/error.h"
 #include "picture/qimage_picture.h"
@@ -55,6 +56,7 @@ VariantsDialog::VariantsDialog(QWidget* parent) : QDialog(parent) {
     m_failure->setWordWrap(true);
     m_failure->hide();
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     auto* layout = new QVBoxLayout(this);
@@ -112,30 +114,50 @@ void VariantsDialog::showDrawing(quint64 number, const Drawing& drawing) {
     m_chosen = drawing.chosen;
     m_failure->setText(drawing.failure);
     m_failure->setVisible(!drawing.failure.isEmpty());
-    const bool wide = m_screens.empty() || m_screens.front().width() >= m_screens.front().height();
-    const int across = wide ? kLongSideCount : kShortSideCount;
     for (std::size_t index = 0; index < m_views.size(); ++index) {
         const bool shown = index < m_screens.size();
-        const int row = static_cast<int>(index) / across * 2;
-        const int column = static_cast<int>(index) % across;
-        m_grid->addWidget(m_labels[index], row, column);
-        m_grid->addWidget(m_views[index], row + 1, column);
         m_labels[index]->setText(shown ? drawing.labels[index] : QString());
         m_views[index]->setIcon(shown ? QIcon(QPixmap::fromImage(m_screens[index])) : QIcon());
         m_views[index]->setIconSize(shown ? m_screens[index].size() : QSize());
         m_labels[index]->setVisible(shown);
         m_views[index]->setVisible(shown);
     }
-    // The first screens drawn size the dialog to show them whole, as far as the desktop allows; the user may
-    // still make it smaller and scroll.
-    if (!std::exchange(m_sized, true) && !m_screens.empty()) {
-        QSize wanted = sizeHint().expandedTo(m_content->sizeHint() + QSize(m_margin, m_margin));
-        if (const QScreen* desktop = screen()) {
-            wanted = wanted.boundedTo(desktop->availableSize());
-        }
-        resize(wanted);
+    if (!m_screens.empty()) {
+        fitOnScreen();
     }
     emit drawn();
+}
+
+void VariantsDialog::arrange(int across) {
+    for (std::size_t index = 0; index < m_views.size(); ++index) {
+        const int row = static_cast<int>(index) / across * 2;
+        const int column = static_cast<int>(index) % across;
+        m_grid->addWidget(m_labels[index], row, column);
+        m_grid->addWidget(m_views[index], row + 1, column);
+    }
+}
+
+void VariantsDialog::fitOnScreen() {
+    const QSize room = RoomOnScreen(*this);
+    const bool wide = m_screens.front().width() >= m_screens.front().height();
+    // Fewer screens across where the screen has no room for them: the dialog then scrolls down, never sideways.
+    int across = wide ? kLongSideCount : kShortSideCount;
+    const auto wantedFor = [this](int count) {
+        arrange(count);
+        return sizeHint().expandedTo(m_content->sizeHint() + QSize(m_margin, m_margin));
+    };
+    QSize wanted = wantedFor(across);
+    while (across > 1 && wanted.width() > room.width()) {
+        wanted = wantedFor(--across);
+    }
+    // Taller than the screen, the screens scroll down, and the scroll bar takes its width beside them.
+    if (wanted.height() > room.height()) {
+        wanted.rwidth() += m_scroll->verticalScrollBar()->sizeHint().width();
+    }
+    // Sized anew only when what it shows asks for another size; the user may still make it smaller and scroll.
+    if (wanted != std::exchange(m_fittedSize, wanted)) {
+        ResizeOnScreen(*this, wanted);
+    }
 }
 
 }  // namespace mikropic

@@ -15,6 +15,7 @@
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace mikropic {
 
@@ -60,17 +61,23 @@ class VariantsDialog : public QDialog {
     };
     static Drawing draw(const Request& request, std::stop_token stop);
     void showDrawing(quint64 number, const Drawing& drawing);
+    // Puts `across` screens in a row, each below its label.
+    void arrange(int across);
+    // Sizes the dialog to show the screens whole, as many across as its screen has room for, and keeps it there.
+    void fitOnScreen();
 
     QWidget* m_content;
     QGridLayout* m_grid;
     QLabel* m_failure;
+    QScrollArea* m_scroll;
     std::vector<QLabel*> m_labels;
     std::vector<QPushButton*> m_views;
     std::vector<QImage> m_screens;
     std::vector<ConvertSettings> m_chosen;
     quint64 m_request = 0;
     int m_margin = 0;
-    bool m_sized = false;
+    // The size fitOnScreen last gave the dialog.
+    QSize m_fittedSize;
     // Last, so that it is stopped and joined before anything it reports to goes.
     std::jthread m_drawing;
 };

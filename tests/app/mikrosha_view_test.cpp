@@ -12,10 +12,12 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -154,6 +156,9 @@ class MikroshaViewTest : public QObject {
     void remembersFolderAndChoices();
     void standardScreenWidensTheWindow();
     void panelOpensBesideTheClientArea();
+    void zoomStepsChangeTheViewSize();
+    void windowShrinksBackWithTheView();
+    void variantsLieOnTheScreenWhole();
     void backgroundShowsThroughTransparency();
     void autoLaysALightLogoOnBlack();
     void newerChangeStopsTheRunningDrawing();
@@ -532,6 +537,11 @@ void MikroshaViewTest::hintLine() {
     window.open(path);
     window.controls().preparationPanel->MethodBox->setCurrentIndex(method);
     QCOMPARE(window.controls().hintLabel->text().contains(QStringLiteral("Темным будет только черный")), hinted);
+    // Read whole beside the zoom box and the buttons: the window widens for it.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY_WITH_TIMEOUT(window.controls().hintLabel->width() >= window.controls().hintLabel->sizeHint().width(),
+                             60000);
     if (hinted) {
         // The hint offers the panel.
         QVERIFY(window.controls().preparationDock->isHidden());
@@ -721,6 +731,99 @@ void MikroshaViewTest::autoLaysALightLogoOnBlack() {
         QCOMPARE(window.picture()->image().pixel(0, 0) & 0xFFFFFF, light ? 0x000000U : 0xFFFFFFU);
         QCOMPARE(panel.choice().method, MethodChoice::Threshold);
         QVERIFY(!window.controls().hintLabel->text().contains(QStringLiteral("Прозрачный")));
+    }
+}
+
+// "1×", "2×" and "3×" show the Mikrosha's screen that many times larger, the window growing to show it whole and
+// shrinking back; "Вписать" fills a room the user has made larger by whole steps, so that the dots stay square.
+void MikroshaViewTest::zoomStepsChangeTheViewSize() {
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(300, 180)));
+    window.controls().standardScreenBox->setChecked(true);
+    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    // Dithered, so that no hint widens the bar.
+    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    const QSize screen = window.mikroshaScreen().size();
+    QCOMPARE(screen, QSize(468, 300));
+    const QScrollArea& area = *window.controls().scrollArea;
+    const PictureView& view = *window.controls().pictureView;
+    QComboBox& zoom = *window.controls().zoomBox;
+    // The design's client area widened to the screen and its place.
+    const QSize client(8 + screen.width(), 40 + screen.height());
+    QTRY_COMPARE_WITH_TIMEOUT(area.size(), client, 60000);
+    // The room the screen leaves the client area, within the window's frame and above its bar.
+    const QSize room = window.screen()->availableSize() - (window.frameGeometry().size() - window.size()) -
+                       QSize(0, window.statusBar()->height());
+    for (const int steps : {1, 2, 3, 1}) {
+        zoom.setCurrentIndex(steps);
+        QCOMPARE(view.size(), screen * steps);
+        const QSize wanted = QSize(8, 40) + screen * steps;
+        QTRY_COMPARE_WITH_TIMEOUT(area.size(), wanted.boundedTo(room), 60000);
+        const bool fits = wanted.width() <= room.width() && wanted.height() <= room.height();
+        QCOMPARE(area.horizontalScrollBar()->maximum() == 0 && area.verticalScrollBar()->maximum() == 0, fits);
+        QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
+    }
+    QCOMPARE(view.pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             window.mikroshaScreen().convertToFormat(QImage::Format_RGB32));
+
+    zoom.setCurrentIndex(static_cast<int>(ViewZoom::Fit));
+    QTRY_COMPARE_WITH_TIMEOUT(view.size(), screen, 60000);
+    // Room for two and a half screens across and two down: two steps.
+    window.resize(window.size() + QSize(screen.width() * 3 / 2, screen.height() + 20));
+    QTRY_COMPARE_WITH_TIMEOUT(view.size(), screen * 2, 60000);
+}
+
+// After a picture larger than the desktop, the Mikrosha's screen (a fraction of its size) makes the window small
+// again: not the screen small in a corner of a desktop-sized window.
+void MikroshaViewTest::windowShrinksBackWithTheView() {
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize desktop = window.screen()->availableSize();
+    window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(3000, 2000)));
+    const QScrollArea& area = *window.controls().scrollArea;
+    QTRY_VERIFY_WITH_TIMEOUT(area.width() > desktop.width() * 3 / 4, 60000);
+    window.controls().standardScreenBox->setChecked(true);
+    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
+    QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
+    QTRY_COMPARE_WITH_TIMEOUT(area.size(), QSize(8 + 468, 40 + 300), 60000);
+    QCOMPARE(window.controls().pictureView->size(), QSize(468, 300));
+    // And grows again for the picture.
+    window.controls().screenToggle->setChecked(false);
+    QTRY_VERIFY_WITH_TIMEOUT(area.width() > desktop.width() * 3 / 4, 60000);
+    QVERIFY(window.screen()->availableGeometry().contains(window.frameGeometry()));
+}
+
+// "Варианты" opens on the screen whole, every screen of the standard screen's variants shown with none of its
+// columns behind a scroll bar: fewer across where the desktop is narrow, scrolling down only.
+void MikroshaViewTest::variantsLieOnTheScreenWhole() {
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(300, 180)));
+    window.controls().standardScreenBox->setChecked(true);
+    // Placed low on the desktop, where a dialog centred on it would reach below the screen's edge.
+    const QRect desktop = window.screen()->availableGeometry();
+    window.move(desktop.left() + 40, desktop.bottom() - window.frameGeometry().height() - 10);
+    window.controls().preparationPanel->VariantsButton->click();
+    VariantsDialog* dialog = window.variantsDialog();
+    QVERIFY(dialog != nullptr);
+    QSignalSpy drawn(dialog, &VariantsDialog::drawn);
+    QVERIFY(drawn.wait(60000));
+    QCOMPARE(dialog->screens().size(), std::size_t{6});
+    QCOMPARE(dialog->screens().front().size(), QSize(468, 300));
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.contains(dialog->frameGeometry()), 60000);
+    const QScrollArea& scroll = *dialog->findChild<QScrollArea*>();
+    QTRY_COMPARE_WITH_TIMEOUT(scroll.horizontalScrollBar()->maximum(), 0, 60000);
+    for (int index = 0; index < 6; ++index) {
+        const QPushButton& view = *dialog->view(index);
+        QVERIFY(view.isVisible());
+        QVERIFY(view.width() >= 468);
+        QVERIFY(view.mapTo(scroll.widget(), QPoint(view.width(), 0)).x() <= scroll.viewport()->width());
     }
 }
 

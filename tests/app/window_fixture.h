@@ -21,6 +21,7 @@
 
 #include "app/error_display.h"
 #include "app/main_window.h"
+#include "app/picture_view.h"
 #include "bmp/bmp_writer.h"
 #include "support/byte_difference.h"
 

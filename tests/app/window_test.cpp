@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -17,19 +18,24 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/help_text.h"
 #include "app/qt_texts.h"
 #include "core/error.h"
 #include "version.h"
 #include "window_fixture.h"
+
+Q_DECLARE_METATYPE(mikropic::ViewZoom)
 
 using namespace mikropic;
 using namespace mikropic::test_support;
@@ -87,8 +93,8 @@ class WindowTest : public QObject {
     void qtTextsInRussian_data();
     void qtTextsInRussian();
     void helpPanelShowsAndHides();
-    void optionsPanelLiesOverHelpPanel_data();
-    void optionsPanelLiesOverHelpPanel();
+    void optionsPanelBesideTheView_data();
+    void optionsPanelBesideTheView();
 
     void openingPicture_data();
     void openingPicture();
@@ -100,13 +106,26 @@ class WindowTest : public QObject {
     void openDialogLeavesNoCompletionList();
     void largePictureScrolls_data();
     void largePictureScrolls();
+    void windowStaysOnTheScreen_data();
+    void windowStaysOnTheScreen();
+    void largePictureIsFittedWithOneToOneAtHand();
     void handlerFailuresAreShown_data();
     void handlerFailuresAreShown();
     void errorBoxIsModalStopBox();
 
   private:
+    // A white picture of the size in the test's folder, with a help file beside it.
+    QString whitePicture(QSize size) const;
+
     std::optional<WindowFixture> m_fixture;
 };
+
+QString WindowTest::whitePicture(QSize size) const {
+    m_fixture->writeHelpFile("help");
+    const QString path = m_fixture->filePath(QStringLiteral("large.bmp"));
+    WriteFile(path, WhiteBmp24(size.width(), size.height()));
+    return path;
+}
 
 void WindowTest::init() {
     m_fixture.emplace(WindowFixture::HelpFile::Absent);
@@ -158,7 +177,8 @@ void WindowTest::controlLayout_data() {
     row("Label4", client, "QLabel", {336, 16, 65, 17}, "..", false, true);
     row("Image1", client, "QLabel", {8, 40, 65, 65}, "", false, true);
     row("Panel1", client, "QFrame", {160, 56, 297, 233}, "", true, true);
-    row("Panel2", client, "QFrame", {184, 80, 249, 209}, "", true, true);
+    // Placed by the central area's layout beside the client area once shown.
+    row("Panel2", "CentralArea", "QFrame", {0, 0, 249, 209}, "", true, true);
     row("Label1", "Panel1", "QLabel", {16, 8, 113, 17}, "Помощь", false, true);
     row("Button4", "Panel1", "QPushButton", {270, 4, 19, 17}, "X", false, true);
     row("Memo1", "Panel1", "QPlainTextEdit", {8, 24, 281, 201}, "help", false, true);
@@ -230,11 +250,12 @@ void WindowTest::tabOrder() {
                                   "Button5", "Button6",   "Edit1",     "CheckBox1", QStringLiteral("Черный"),
                                   "Белый",   "CheckBox2", "CheckBox3", "CheckBox4", "MachineBox"};
     // The Mikrosha view's controls come after the design's.
-    const QStringList mikroshaView = {"ScreenToggle",    "PrepareButton",  "AboutButton",   "BackgroundBox",
-                                      "SizeBox",         "EvenLightBox",   "LevelsBox",     "BrightnessSlider",
-                                      "ContrastSlider",  "GammaSlider",    "SharpenSlider", "MethodBox",
-                                      "ThresholdSlider", "InvertBox",      "FontButton",    "GlyphsBox",
-                                      "AutoButton",      "VariantsButton", "CommandEdit",   "CopyCommandButton"};
+    const QStringList mikroshaView = {"ZoomBox",          "ScreenToggle",    "PrepareButton", "AboutButton",
+                                      "BackgroundBox",    "SizeBox",         "EvenLightBox",  "LevelsBox",
+                                      "BrightnessSlider", "ContrastSlider",  "GammaSlider",   "SharpenSlider",
+                                      "MethodBox",        "ThresholdSlider", "InvertBox",     "FontButton",
+                                      "GlyphsBox",        "AutoButton",      "VariantsButton", "CommandEdit",
+                                      "CopyCommandButton"};
     QCOMPARE(order, expected + mikroshaView);
 }
 
@@ -419,37 +440,52 @@ void WindowTest::helpPanelShowsAndHides() {
     QCOMPARE(window.controls().helpText->toPlainText(), QStringLiteral("first line\nsecond line\ntyped by the user"));
 }
 
-void WindowTest::optionsPanelLiesOverHelpPanel_data() {
-    QTest::addColumn<bool>("helpFirst");
-    QTest::newRow("help panel shown first") << true;
-    QTest::newRow("options panel shown first") << false;
+void WindowTest::optionsPanelBesideTheView_data() {
+    QTest::addColumn<QSize>("pictureSize");
+    const QSize desktop = QGuiApplication::primaryScreen()->availableSize();
+    QTest::newRow("no picture") << QSize();
+    QTest::newRow("picture wider than the client area") << QSize(600, 400);
+    QTest::newRow("picture larger than the desktop") << desktop * 2;
 }
 
-void WindowTest::optionsPanelLiesOverHelpPanel() {
-    QFETCH(bool, helpFirst);
+// "Сохранить для Микроши" shows the save options beside the view, never over it, so that what each option changes
+// can be watched; the window grows by the panel's width and shrinks back when it hides. The help panel is shown
+// too and covers neither.
+void WindowTest::optionsPanelBesideTheView() {
+    QFETCH(QSize, pictureSize);
     m_fixture->writeHelpFile(QByteArray(2000, 'w'));
     DrivenWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
-    QPushButton* first = helpFirst ? window.controls().helpButton : window.controls().saveButton;
-    QPushButton* second = helpFirst ? window.controls().saveButton : window.controls().helpButton;
-    first->click();
-    second->click();
-    second->click();
-    first->click();
+    if (!pictureSize.isEmpty()) {
+        const QString path = m_fixture->filePath(QStringLiteral("picture.bmp"));
+        WriteFile(path, WhiteBmp24(pictureSize.width(), pictureSize.height()));
+        window.open(path);
+    }
+    const QSize before = window.size();
+    window.controls().helpButton->click();
+    window.controls().saveButton->click();
 
-    // A point of the options panel where it has no control of its own, over the help text box.
-    const QPoint overBoth = window.controls().optionsPanel->geometry().topLeft() + QPoint(240, 140);
-    QVERIFY(window.controls().helpText->geometry().translated(window.controls().helpPanel->pos()).contains(overBoth));
-    QCOMPARE(window.controls().clientArea->childAt(overBoth), window.controls().optionsPanel);
-    // The help panel's title and "X" stay uncovered in the options panel's top margin.
+    const QFrame& panel = *window.controls().optionsPanel;
+    const QScrollArea& area = *window.controls().scrollArea;
+    QTRY_VERIFY_WITH_TIMEOUT(panel.isVisible() && panel.geometry().left() > area.geometry().right(),
+                             kWindowWaitMilliseconds);
+    const QRect panelInWindow(panel.mapTo(&window, QPoint(0, 0)), panel.size());
+    const QRect viewInWindow(window.controls().pictureView->mapTo(&window, QPoint(0, 0)),
+                             window.controls().pictureView->size());
+    const QRect areaInWindow(area.mapTo(&window, QPoint(0, 0)), area.size());
+    QVERIFY(window.rect().contains(panelInWindow));
+    QVERIFY(!panelInWindow.intersects(viewInWindow));
+    QVERIFY(!panelInWindow.intersects(areaInWindow));
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(window.frameGeometry()));
+    // Beside the view's top, where the eye moves from a box to the view.
+    QCOMPARE(panelInWindow.top(), viewInWindow.top());
     const QPoint xButton = window.controls().helpCloseButton->geometry().center() + window.controls().helpPanel->pos();
     QCOMPARE(window.controls().clientArea->childAt(xButton), window.controls().helpCloseButton);
-    const QPoint title = window.controls().helpTitle->geometry().center() + window.controls().helpPanel->pos();
-    QCOMPARE(window.controls().clientArea->childAt(title), window.controls().helpTitle);
-    QTest::mouseClick(window.controls().helpCloseButton, Qt::LeftButton);
-    QVERIFY(window.controls().helpPanel->isHidden());
-    QVERIFY(!window.controls().optionsPanel->isHidden());
+
+    window.controls().cancelButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window.size(), before, kWindowWaitMilliseconds);
+    QVERIFY(!window.controls().helpPanel->isHidden());
 }
 
 void WindowTest::openingPicture_data() {
@@ -674,20 +710,21 @@ void WindowTest::openDialogLeavesNoCompletionList() {
 
 void WindowTest::largePictureScrolls_data() {
     QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<ViewZoom>("zoom");
     QTest::addColumn<bool>("fitsTheDesktop");
     const QSize desktop = QGuiApplication::primaryScreen()->availableSize();
-    QTest::newRow("larger than the client area") << QSize(600, 400) << true;
-    QTest::newRow("larger than the desktop") << desktop + QSize(200, 200) << false;
+    QTest::newRow("larger than the client area") << QSize(600, 400) << ViewZoom::Fit << true;
+    QTest::newRow("larger than the client area, 1:1") << QSize(600, 400) << ViewZoom::Single << true;
+    QTest::newRow("larger than the desktop, 1:1") << desktop + QSize(200, 200) << ViewZoom::Single << false;
 }
 
 // A picture larger than the client area grows the window so that it shows whole, the "?" and the picture's
-// right edge out from under any scroll bar; only one that the desktop cannot hold scrolls.
+// right edge out from under any scroll bar; only one that the desktop cannot hold scrolls, when seen 1:1.
 void WindowTest::largePictureScrolls() {
     QFETCH(QSize, pictureSize);
+    QFETCH(ViewZoom, zoom);
     QFETCH(bool, fitsTheDesktop);
-    m_fixture->writeHelpFile("help");
-    const QString path = m_fixture->filePath(QStringLiteral("large.bmp"));
-    WriteFile(path, WhiteBmp24(pictureSize.width(), pictureSize.height()));
+    const QString path = whitePicture(pictureSize);
     DrivenWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
@@ -695,6 +732,7 @@ void WindowTest::largePictureScrolls() {
     QCOMPARE(area.horizontalScrollBar()->maximum(), 0);
     QCOMPARE(area.verticalScrollBar()->maximum(), 0);
 
+    window.controls().zoomBox->setCurrentIndex(static_cast<int>(zoom));
     window.open(path);
     QApplication::processEvents();
     const QSize content(8 + pictureSize.width(), 40 + pictureSize.height());
@@ -712,6 +750,79 @@ void WindowTest::largePictureScrolls() {
         QCOMPARE(area.horizontalScrollBar()->maximum(), content.width() - viewport.width());
         QCOMPARE(area.verticalScrollBar()->maximum(), content.height() - viewport.height());
     }
+}
+
+void WindowTest::windowStaysOnTheScreen_data() {
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<ViewZoom>("zoom");
+    const QSize desktop = QGuiApplication::primaryScreen()->availableSize();
+    const QSize photo(4000, 3000);
+    for (const auto& [name, zoom] : {std::pair{"fitted", ViewZoom::Fit}, std::pair{"1:1", ViewZoom::Single},
+                                     std::pair{"three times", ViewZoom::Triple}}) {
+        QTest::addRow("4000 x 3000 photo, %s", name) << photo << zoom;
+        QTest::addRow("tall picture, %s", name) << QSize(300, desktop.height() * 3) << zoom;
+        QTest::addRow("wide picture, %s", name) << QSize(desktop.width() * 3, 200) << zoom;
+        QTest::addRow("picture just wider than the desktop left of its place, %s", name)
+            << QSize(desktop.width() - 150, 100) << zoom;
+    }
+}
+
+// However large the view, the window lies on the screen's available area whole, its bar ("Подготовка", the hint)
+// within reach, also where no window manager moves it: the platform here has none.
+void WindowTest::windowStaysOnTheScreen() {
+    QFETCH(QSize, pictureSize);
+    QFETCH(ViewZoom, zoom);
+    const QString path = whitePicture(pictureSize);
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
+    window.controls().zoomBox->setCurrentIndex(static_cast<int>(zoom));
+    window.open(path);
+    window.controls().prepareButton->click();
+    QApplication::processEvents();
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(window.frameGeometry()),
+                              qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                             .arg(window.frameGeometry().x())
+                                             .arg(window.frameGeometry().y())
+                                             .arg(window.frameGeometry().width())
+                                             .arg(window.frameGeometry().height())),
+                              kWindowWaitMilliseconds);
+    const QWidget& bar = *window.statusBar();
+    QVERIFY(screen.contains(QRect(bar.mapToGlobal(QPoint(0, 0)), bar.size())));
+    QVERIFY(window.controls().prepareButton->isVisible());
+}
+
+// A picture larger than the room the screen gives is shown whole, made smaller with its sides' ratio kept; "1:1"
+// shows its own pixels, to scroll over, and "Вписать" fits it again.
+void WindowTest::largePictureIsFittedWithOneToOneAtHand() {
+    m_fixture->writeHelpFile("help");
+    const QString path = m_fixture->filePath(QStringLiteral("photo.bmp"));
+    WriteFile(path, Bmp24(4000, 3000, [](int x, int y) { return qRgb(x % 256, y % 256, 128); }));
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
+    window.open(path);
+    const QScrollArea& area = *window.controls().scrollArea;
+    const PictureView& view = *window.controls().pictureView;
+    const auto fitted = [&] {
+        const QRect shown(view.pos(), view.size());
+        return area.viewport()->rect().contains(shown) && view.width() < 4000 &&
+               std::abs(view.width() * 3 - view.height() * 4) <= 4 && area.horizontalScrollBar()->maximum() == 0 &&
+               area.verticalScrollBar()->maximum() == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(fitted(), kWindowWaitMilliseconds);
+    // The room the screen leaves is used: the window has grown to the screen's height, less its bar.
+    QVERIFY(view.height() >= area.viewport()->height() - view.y() - 1);
+    QCOMPARE(view.pixmap().size(), QSize(4000, 3000));
+
+    window.controls().zoomBox->setCurrentIndex(static_cast<int>(ViewZoom::Single));
+    QTRY_COMPARE_WITH_TIMEOUT(view.size(), QSize(4000, 3000), kWindowWaitMilliseconds);
+    QTRY_COMPARE_WITH_TIMEOUT(area.horizontalScrollBar()->maximum(), 8 + 4000 - area.viewport()->width(),
+                              kWindowWaitMilliseconds);
+    window.controls().zoomBox->setCurrentIndex(static_cast<int>(ViewZoom::Fit));
+    QTRY_VERIFY_WITH_TIMEOUT(fitted(), kWindowWaitMilliseconds);
 }
 
 void WindowTest::handlerFailuresAreShown_data() {
