@@ -920,7 +920,8 @@ class WebPageTest(unittest.TestCase):
                     picture, frame = self.driver.execute_script(
                         "const box = (node) => { const b = node.getBoundingClientRect();"
                         "  return {left: b.left, top: b.top, right: b.right, bottom: b.bottom}; };"
-                        "return [box(document.getElementById('source-picture')), box(document.getElementById('drop'))];")
+                        "return [box(document.getElementById('source-picture')),"
+                        "        box(document.getElementById('drop'))];")
                     for side in ('left', 'top'):
                         self.assertGreaterEqual(picture[side] + 0.5, frame[side], side)
                     for side in ('right', 'bottom'):
