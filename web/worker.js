@@ -107,6 +107,16 @@ function decodedPixels(bitmap, pointer) {
   gl.getExtension('WEBGL_lose_context')?.loseContext();
 }
 
+// The size a GIF file's header claims for its screen, which the browser decodes every frame to; null for a file
+// that is no GIF.
+function gifScreenSize(bytes) {
+  if (bytes.length < 10 || !/^GIF8[79]a$/.test(String.fromCharCode(...bytes.subarray(0, 6)))) {
+    return null;
+  }
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  return {width: view.getUint16(6, true), height: view.getUint16(8, true)};
+}
+
 async function openPicture(file) {
   releasePicture();
   call(() => module._CheckPictureFileSize(file.size));
@@ -121,9 +131,10 @@ async function openPicture(file) {
   if (reader === 'none') {
     throw new NotInBrowser();
   }
+  const checkSize = (width, height) => call(() => module._CheckPictureSize(width, height));
   let deep;
   try {
-    deep = await pngPixels(bytes, (width, height) => call(() => module._CheckPictureSize(width, height)));
+    deep = await pngPixels(bytes, checkSize);
   } catch (error) {
     if (!(error instanceof PngNotValid)) {
       throw error;
@@ -134,6 +145,10 @@ async function openPicture(file) {
     const pointer = intoModule(deep.pixels);
     picture = {kind: 'pixels', pointer, width: deep.width, height: deep.height};
     return;
+  }
+  const screen = gifScreenSize(bytes);
+  if (screen) {
+    checkSize(screen.width, screen.height);
   }
   let bitmap;
   try {

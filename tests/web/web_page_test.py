@@ -166,7 +166,7 @@ def make_pictures(folder):
     for name in ('mixed-131x53.bmp',):
         pictures[name] = os.path.join(REPOSITORY, 'tests', 'data', 'golden', name)
     make_16bit_pictures(folder, pictures)
-    pictures.update(hostile_pngs(folder))
+    pictures.update(hostile_pictures(folder))
     pictures['wrong-magic.bmp'] = os.path.join(REPOSITORY, 'tests', 'data', 'bad', 'wrong_magic.bmp')
     with open(pictures['astronaut.png'], 'rb') as file:
         whole = file.read()
@@ -198,10 +198,10 @@ def png_file(width, height, depth, colour_type, data, before_data=b'', spoil=())
     return PNG_SIGNATURE + chunk(b'IHDR', header) + before_data + chunk(b'IDAT', data) + chunk(b'IEND', b'')
 
 
-def hostile_pngs(folder):
+def hostile_pictures(folder):
     """Broken and hostile PNG files, each named after its fault, in 16 and in 8 bits a sample: chunks spoilt, out
     of order, cut short or missing, bytes after the picture's zlib stream, too little or too much picture data, and
-    sizes beyond the bounds claimed by a few hundred bytes."""
+    sizes beyond the bounds claimed by a few hundred bytes; and GIF files claiming a small and a huge size."""
     width, height = 40, 30
     pictures = {}
     for depth in (16, 8):
@@ -238,6 +238,15 @@ def hostile_pngs(folder):
             pictures[name] = os.path.join(folder, name)
             with open(pictures[name], 'wb') as file:
                 file.write(data)
+    # A GIF is decoded to the size of the screen its header claims: a picture of 2 x 2 pixels, and the same
+    # claiming a screen of 20000 x 20000.
+    gif = io.BytesIO()
+    Image.linear_gradient('L').resize((2, 2)).save(gif, format='GIF')
+    for size in ((2, 2), (20000, 20000)):
+        name = 'hostile-gif-{}x{}.gif'.format(*size)
+        pictures[name] = os.path.join(folder, name)
+        with open(pictures[name], 'wb') as file:
+            file.write(gif.getvalue()[:6] + struct.pack('<HH', *size) + gif.getvalue()[10:])
     return pictures
 
 
@@ -548,21 +557,29 @@ class WebPageTest(unittest.TestCase):
     # What the command line makes
 
     def cli_outputs(self, picture, words, stem):
-        """The command line's tape image, preview and sound, or for each what it said instead."""
+        """The command line's tape image, preview and sound, or for each what it said instead. The preview is
+        convert's, of the very grid converted; when convert refuses it, the tape image is made without it."""
         extension = '.rk' if '--machine=radio86' in words else '.rkm'
         tape = os.path.join(self.expected, stem + extension)
-        finished = run_cli('convert', picture, '--output', tape, *words)
+        preview = os.path.join(self.expected, stem + '.png')
+        finished = run_cli('convert', picture, '--output', tape, '--preview', preview, *words)
+        outputs = {}
+        if finished.returncode == 0:
+            with open(preview, 'rb') as file:
+                outputs['png'] = file.read()
+        else:
+            outputs['png'] = failure_text(finished.stderr, preview)
+            finished = run_cli('convert', picture, '--output', tape, *words)
         self.assertEqual(0, finished.returncode, finished.stderr)
         told = [line[len(AUTO_TOLD):] for line in finished.stderr.splitlines() if line.startswith(AUTO_TOLD)]
-        outputs = {'auto': f'Chosen from the picture: {told[0]}.' if told else ''}
-        for command, kind in (('preview', 'png'), ('tape', 'wav')):
-            path = os.path.join(self.expected, f'{stem}.{kind}')
-            made = run_cli(command, tape, '--output', path)
-            if made.returncode == 0:
-                with open(path, 'rb') as file:
-                    outputs[kind] = file.read()
-            else:
-                outputs[kind] = failure_text(made.stderr, tape)
+        outputs['auto'] = f'Chosen from the picture: {told[0]}.' if told else ''
+        sound = os.path.join(self.expected, stem + '.wav')
+        made = run_cli('tape', tape, '--output', sound)
+        if made.returncode == 0:
+            with open(sound, 'rb') as file:
+                outputs['wav'] = file.read()
+        else:
+            outputs['wav'] = failure_text(made.stderr, tape)
         with open(tape, 'rb') as file:
             outputs['rkm'] = file.read()
         outputs['inspect'] = run_cli('inspect', tape).stdout
@@ -661,9 +678,9 @@ class WebPageTest(unittest.TestCase):
                 self.assertEqual('done', self.open_file(path), self.element('status').text)
                 self.expect_same_outputs(self.cli_outputs(path, words, f'deep{index}'), label, picture)
 
-    def test_broken_and_hostile_pngs_get_the_command_lines_answer(self):
-        # The page walks a PNG's chunks as libpng does before the browser or its own reader decodes anything:
-        # both answer as the command line does, the same file or the same refusal.
+    def test_broken_and_hostile_pictures_get_the_command_lines_answer(self):
+        # The page walks a PNG's chunks as libpng does, and reads a GIF's claimed size, before the browser or its
+        # own reader decodes anything: both answer as the command line does, the same file or the same refusal.
         for picture in sorted(name for name in self.pictures if name.startswith('hostile-')):
             with self.subTest(picture):
                 path = self.pictures[picture]
@@ -722,13 +739,13 @@ class WebPageTest(unittest.TestCase):
         # A 16-bit picture of 128 x 50 needs 13 kB of rows and converts in a few megabytes, however far beyond
         # that its picture data inflates (here to 1 GB of zeros, from a file of 1 MB); the command line converts
         # it too, the same file. A size beyond the bounds is refused before any pixel is made, in the command
-        # line's words, where a browser would decode 9000 x 9000 pixels in gigabytes.
+        # line's words, where a browser would decode 9000 x 9000 pixels (or a GIF's claimed screen) in gigabytes.
         bomb = os.path.join(self.folder, 'inflates-to-1-GB.png')
         zip_bomb_png(bomb, 128, 50, 1 << 30)
         self.assertLess(os.path.getsize(bomb), 2 << 20)
         bound = 200  # MiB, generous: each is a few megabytes at most
         for path in (bomb, self.pictures['hostile-8bit-9000x9000.png'], self.pictures['hostile-16bit-9000x9000.png'],
-                     self.pictures['hostile-8bit-20000x20000.png']):
+                     self.pictures['hostile-8bit-20000x20000.png'], self.pictures['hostile-gif-20000x20000.gif']):
             with self.subTest(os.path.basename(path)):
                 tape = os.path.join(self.expected, 'bounded.rkm')
                 finished = run_cli('convert', path, '--output', tape, '--threshold=128')
