@@ -162,14 +162,12 @@ function paeth(left, above, aboveLeft) {
   return toAbove <= toAboveLeft ? above : aboveLeft;
 }
 
-// Undoes the row filters of one pass: its rows without their filter bytes, and where the next pass begins.
+// Undoes the row filters of one pass: its rows without their filter bytes, and where the next pass begins. The
+// data holds every pass's rows (dataSize).
 function unfiltered(data, at, width, height, pixelBytes) {
   const rowBytes = width * pixelBytes;
   const rows = new Uint8Array(rowBytes * height);
   for (let y = 0; y < height; ++y) {
-    if (at + 1 + rowBytes > data.length) {
-      throw new PngNotValid('the picture data ends early');
-    }
     const filter = data[at];
     const row = y * rowBytes;
     for (let i = 0; i < rowBytes; ++i) {
