@@ -445,6 +445,7 @@ function answer(event) {
   }
   if (message.opened) {
     source.tapeName = message.tapeName;
+    showSource(source.file, true);
     convert();
     return;
   }
@@ -488,13 +489,13 @@ function open(file) {
   element('file-name').textContent = file.name;
   clearOutputs();
   element('variant-sheet').replaceChildren();
+  // A picture is shown once the worker has read it: the browser would decode one it refuses, whatever its size.
+  showSource(file, false);
   if (/\.rk[mr]?$/i.test(file.name)) {
     source = {file, kind: 'tape', tapeName: file.name};
-    showSource(file, false);
     convert();
   } else {
     source = {file, kind: 'picture'};
-    showSource(file, true);
     send({type: 'open', file});
   }
 }

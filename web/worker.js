@@ -121,9 +121,11 @@ async function openPicture(file) {
   releasePicture();
   call(() => module._CheckPictureFileSize(file.size));
   const bytes = new Uint8Array(await file.arrayBuffer());
-  // The kind is told by the file's first bytes, else by its name, as the command line tells it.
-  const reader = withString(file.name, (name) => withBytes(bytes, (pointer) =>
-    call(() => module._PictureReader(pointer, bytes.length, name)))).text;
+  // The kind is told by the file's first bytes, else by its name, as the command line tells it; only those bytes
+  // are copied into the module for it.
+  const firstBytes = bytes.subarray(0, module._PictureSignatureLength());
+  const reader = withString(file.name, (name) => withBytes(firstBytes, (pointer) =>
+    call(() => module._PictureReader(pointer, firstBytes.length, name)))).text;
   if (reader === 'bitmap' || reader === 'jpeg') {
     picture = {kind: reader, pointer: intoModule(bytes), size: bytes.length};
     return;

@@ -332,9 +332,14 @@ EMSCRIPTEN_KEEPALIVE int Inspect(const std::uint8_t* tape, std::size_t size, con
     });
 }
 
-// Who reads this picture, by the command line's rule (its content's kind, else its name's): "bitmap" (our own
-// decoder), "jpeg" (libjpeg, in the module), "browser", or "none" for the kinds the command line reads that no
-// browser decodes; fails for a file of no kind it reads.
+// How many of a picture file's first bytes PictureReader needs to tell its kind.
+EMSCRIPTEN_KEEPALIVE int PictureSignatureLength() {
+    return static_cast<int>(kPictureSignatureLength);
+}
+
+// Who reads this picture, by the command line's rule (its content's kind, else its name's) from the file's first
+// bytes: "bitmap" (our own decoder), "jpeg" (libjpeg, in the module), "browser", or "none" for the kinds the
+// command line reads that no browser decodes; fails for a file of no kind it reads.
 EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t size, const char* name) {
     return run([&] {
         const std::string_view fileName(name);

@@ -743,9 +743,16 @@ class WebPageTest(unittest.TestCase):
         bomb = os.path.join(self.folder, 'inflates-to-1-GB.png')
         zip_bomb_png(bomb, 128, 50, 1 << 30)
         self.assertLess(os.path.getsize(bomb), 2 << 20)
+        # A file larger than any picture file the command line reads (512 MiB) is refused before it is read:
+        # made sparse, a PNG's signature and then nothing.
+        oversized = os.path.join(self.folder, 'larger-than-any-picture.png')
+        with open(oversized, 'wb') as file:
+            file.write(PNG_SIGNATURE)
+            file.truncate((512 << 20) + 1)
         bound = 200  # MiB, generous: each is a few megabytes at most
         for path in (bomb, self.pictures['hostile-8bit-9000x9000.png'], self.pictures['hostile-16bit-9000x9000.png'],
-                     self.pictures['hostile-8bit-20000x20000.png'], self.pictures['hostile-gif-20000x20000.gif']):
+                     self.pictures['hostile-8bit-20000x20000.png'], self.pictures['hostile-gif-20000x20000.gif'],
+                     oversized):
             with self.subTest(os.path.basename(path)):
                 tape = os.path.join(self.expected, 'bounded.rkm')
                 finished = run_cli('convert', path, '--output', tape, '--threshold=128')
@@ -758,6 +765,8 @@ class WebPageTest(unittest.TestCase):
                 if finished.returncode != 0:
                     self.assertEqual(['failed'], states)
                     self.assertEqual(failure_text(finished.stderr, path), self.element('status').text)
+                    # Nor does the page show it, which the browser would decode in full.
+                    self.assertFalse(self.element('source-picture').is_displayed())
                 else:
                     self.assertEqual(['done'], states, self.element('status').text)
                     with open(tape, 'rb') as file:
