@@ -943,15 +943,16 @@ class WebPageTest(unittest.TestCase):
                     self.assertEqual('done', self.open_file(path))
                     WebDriverWait(self.driver, BOUND).until(lambda driver: driver.execute_script(
                         "return document.getElementById('source-picture').complete"))
-                    picture, frame = self.driver.execute_script(
-                        "const box = (node) => { const b = node.getBoundingClientRect();"
-                        "  return {left: b.left, top: b.top, right: b.right, bottom: b.bottom}; };"
-                        "return [box(document.getElementById('source-picture')),"
-                        "        box(document.getElementById('drop'))];")
-                    for side in ('left', 'top'):
-                        self.assertGreaterEqual(picture[side] + 0.5, frame[side], side)
-                    for side in ('right', 'bottom'):
-                        self.assertLessEqual(picture[side] - 0.5, frame[side], side)
+                    # The picture, and the view of its grid (as tall or as wide), each inside its frame.
+                    for shown, frame in self.driver.execute_script(
+                            "const box = (node) => { const b = node.getBoundingClientRect();"
+                            "  return {left: b.left, top: b.top, right: b.right, bottom: b.bottom}; };"
+                            "return [...document.querySelectorAll('.frame')].map((frame) =>"
+                            "  [box(frame.querySelector('img, canvas')), box(frame)]);"):
+                        for side in ('left', 'top'):
+                            self.assertGreaterEqual(shown[side] + 0.5, frame[side], side)
+                        for side in ('right', 'bottom'):
+                            self.assertLessEqual(shown[side] - 0.5, frame[side], side)
                     if os.environ.get('MIKROPIC_WEB_SCREENSHOT') and path == tall:
                         self.driver.save_screenshot(os.environ['MIKROPIC_WEB_SCREENSHOT'].replace('.png', '-tall.png'))
         finally:
