@@ -184,11 +184,16 @@ function send(request) {
   worker.postMessage(request);
 }
 
-// The view's caption names the machine whose screen it shows.
+// The machine of what is shown, a converted picture's or an opened tape image's: the machine list shows it, the
+// view's caption names the machine whose screen it is, and the tape image's download its kind of file.
 function showMachine(machine) {
-  const caption = element('view-caption');
-  caption.dataset.text = machine === 'radio86' ? 'radio86View' : 'mikroshaView';
-  caption.textContent = texts[caption.dataset.text];
+  element('machine').value = machine;
+  const radio86 = machine === 'radio86';
+  for (const [id, text] of [['view-caption', radio86 ? 'radio86View' : 'mikroshaView'],
+    ['download-rkm', radio86 ? 'downloadRk' : 'downloadRkm']]) {
+    element(id).dataset.text = text;
+    element(id).textContent = texts[text];
+  }
 }
 
 function convert() {
@@ -208,6 +213,7 @@ function askOutput(request) {
   request.id = 'output-' + latestOutput;
   request.tape = shown.tape;
   request.machine = shown.machine;
+  request.grid = shown.grid;
   return new Promise((resolve) => {
     waitingOutputs.set(request.id, resolve);
     worker.postMessage(request);
@@ -376,7 +382,7 @@ function showOutputs(answer) {
   }
   const base = source.tapeName.replace(/\.[^.\/]*$/, '');
   clearOutputs();
-  shown = {tape: answer.tape, machine: answer.machine, autoChoice: answer.autoChoice};
+  shown = {tape: answer.tape, machine: answer.machine, grid: answer.grid, autoChoice: answer.autoChoice};
   showMachine(answer.machine);
   const names = {rkm: source.tapeName, png: base + '.png', wav: base + '.wav'};
   for (const [kind, name] of Object.entries(names)) {
@@ -439,6 +445,7 @@ function answer(event) {
   }
   if (message.opened) {
     source.tapeName = message.tapeName;
+    showSource(source.file, true);
     convert();
     return;
   }
@@ -482,13 +489,13 @@ function open(file) {
   element('file-name').textContent = file.name;
   clearOutputs();
   element('variant-sheet').replaceChildren();
+  // A picture is shown once the worker has read it: the browser would decode one it refuses, whatever its size.
+  showSource(file, false);
   if (/\.rk[mr]?$/i.test(file.name)) {
     source = {file, kind: 'tape', tapeName: file.name};
-    showSource(file, false);
     convert();
   } else {
     source = {file, kind: 'picture'};
-    showSource(file, true);
     send({type: 'open', file});
   }
 }

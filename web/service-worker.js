@@ -5,7 +5,7 @@
 
 const CACHE = 'mikropic-page';
 const PAGE_FILES = ['./', 'index.html', 'style.css', 'texts.js', 'page.js', 'worker.js', 'orientation.js',
-  'png_16bit.js', 'mikropic.js', 'mikropic.wasm', 'licences.html', 'manifest.webmanifest', 'icon.svg'];
+  'png_reading.js', 'mikropic.js', 'mikropic.wasm', 'licences.html', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE_FILES)).then(() => self.skipWaiting()));

@@ -2,7 +2,7 @@
 // The page's worker: decodes pictures and runs the WebAssembly module, so the page never freezes.
 // Every reply carries the request's id; the page keeps only the newest answer.
 
-importScripts('mikropic.js', 'orientation.js', 'png_16bit.js');
+importScripts('mikropic.js', 'orientation.js', 'png_reading.js');
 
 let module = null;
 // The open picture, held in the module's memory between conversions: a bitmap's or a JPEG's file bytes, which
@@ -67,12 +67,15 @@ class ModuleFailure extends Error {
 // A kind of picture the command line reads and no browser decodes; the page says so in its own words.
 class NotInBrowser extends Error {}
 
-function call(work) {
-  const outcome = result(work());
+function succeeded(outcome) {
   if (outcome.status !== 0) {
     throw new ModuleFailure(outcome);
   }
   return outcome;
+}
+
+function call(work) {
+  return succeeded(result(work()));
 }
 
 // Pixels exactly as the file holds them: WebGL reads the texture back without premultiplying the colours
@@ -104,12 +107,25 @@ function decodedPixels(bitmap, pointer) {
   gl.getExtension('WEBGL_lose_context')?.loseContext();
 }
 
+// The size a GIF file's header claims for its screen, which the browser decodes every frame to; null for a file
+// that is no GIF.
+function gifScreenSize(bytes) {
+  if (bytes.length < 10 || !/^GIF8[79]a$/.test(String.fromCharCode(...bytes.subarray(0, 6)))) {
+    return null;
+  }
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  return {width: view.getUint16(6, true), height: view.getUint16(8, true)};
+}
+
 async function openPicture(file) {
   releasePicture();
+  call(() => module._CheckPictureFileSize(file.size));
   const bytes = new Uint8Array(await file.arrayBuffer());
-  // The kind is told by the file's first bytes, else by its name, as the command line tells it.
-  const reader = withString(file.name, (name) => withBytes(bytes, (pointer) =>
-    call(() => module._PictureReader(pointer, bytes.length, name)))).text;
+  // The kind is told by the file's first bytes, else by its name, as the command line tells it; only those bytes
+  // are copied into the module for it.
+  const firstBytes = bytes.subarray(0, module._PictureSignatureLength());
+  const reader = withString(file.name, (name) => withBytes(firstBytes, (pointer) =>
+    call(() => module._PictureReader(pointer, firstBytes.length, name)))).text;
   if (reader === 'bitmap' || reader === 'jpeg') {
     picture = {kind: reader, pointer: intoModule(bytes), size: bytes.length};
     return;
@@ -117,9 +133,10 @@ async function openPicture(file) {
   if (reader === 'none') {
     throw new NotInBrowser();
   }
+  const checkSize = (width, height) => call(() => module._CheckPictureSize(width, height));
   let deep;
   try {
-    deep = await pngOf16BitSamples(bytes, (width, height) => call(() => module._CheckPictureSize(width, height)));
+    deep = await pngPixels(bytes, checkSize);
   } catch (error) {
     if (!(error instanceof PngNotValid)) {
       throw error;
@@ -130,6 +147,10 @@ async function openPicture(file) {
     const pointer = intoModule(deep.pixels);
     picture = {kind: 'pixels', pointer, width: deep.width, height: deep.height};
     return;
+  }
+  const screen = gifScreenSize(bytes);
+  if (screen) {
+    checkSize(screen.width, screen.height);
   }
   let bitmap;
   try {
@@ -199,12 +220,17 @@ async function pngOf(preview) {
 }
 
 // What the Mikrosha shows for a tape image, at the scale of the command line's preview; the module's text
-// instead when it cannot be drawn.
+// instead when it cannot be drawn. A converted picture's file is drawn as the grid it was written with.
 const VIEW_SCALE = 2;
+const NO_GRID = {columns: 0, rows: 0};
 
-function viewOf(tape, machine) {
-  const preview = withString(machine, (name) =>
-    withBytes(tape, (pointer) => result(module._Preview(pointer, tape.length, VIEW_SCALE, name))));
+function previewOf(tape, machine, scale, grid) {
+  return withString(machine, (name) => withBytes(tape, (pointer) =>
+    result(module._Preview(pointer, tape.length, scale, name, grid.columns, grid.rows))));
+}
+
+function viewOf(tape, machine, grid) {
+  const preview = previewOf(tape, machine, VIEW_SCALE, grid);
   return preview.status === 0 ? {view: {width: preview.width, height: preview.height, pixels: preview.bytes}} :
     {viewFailure: preview.text};
 }
@@ -214,8 +240,7 @@ async function output(request) {
   const tape = request.tape;
   const machine = request.machine;
   if (request.type === 'png') {
-    const preview = call(() => withString(machine, (name) =>
-      withBytes(tape, (pointer) => module._Preview(pointer, tape.length, request.scale, name))));
+    const preview = succeeded(previewOf(tape, machine, request.scale, request.grid));
     return {blob: await pngOf(preview)};
   }
   if (request.type === 'wav') {
@@ -244,8 +269,7 @@ function variants(words) {
     const made = [];
     for (let i = 0; i < module._VariantCount(); ++i) {
       const variant = call(() => module._VariantMade(i));
-      const view = call(() => withString(machineOf(words), (name) => withBytes(variant.bytes, (pointer) =>
-        module._Preview(pointer, variant.bytes.length, 1, name))));
+      const view = succeeded(previewOf(variant.bytes, machineOf(words), 1, NO_GRID));
       made.push({label: variant.text, tape: variant.bytes,
         view: {width: view.width, height: view.height, pixels: view.bytes}});
     }
@@ -282,16 +306,17 @@ async function handle(request) {
     }
     const {converted, decodeMs, convertMs} = convert(request.words);
     const machine = machineOf(converted.kept);
+    const grid = {columns: converted.width, rows: converted.height};
     return {decodeMs, convertMs, autoChoice: converted.text, greyed: converted.greyed, kept: converted.kept,
-      blackAndWhite: BLACK_AND_WHITE[converted.blackAndWhite], tape: converted.bytes, machine,
-      tapeName: tapeNameOf(pictureName, machine), ...viewOf(converted.bytes, machine)};
+      blackAndWhite: BLACK_AND_WHITE[converted.blackAndWhite], tape: converted.bytes, machine, grid,
+      tapeName: tapeNameOf(pictureName, machine), ...viewOf(converted.bytes, machine, grid)};
   }
   if (request.type === 'tape') {
     const tape = new Uint8Array(await request.file.arrayBuffer());
     const machine = withString(request.file.name, (pointer) => call(() => module._TapeMachine(pointer))).text;
     const report = call(() => withString(machine, (name) =>
       withBytes(tape, (pointer) => module._Inspect(pointer, tape.length, name))));
-    return {tape, machine, report: report.text, ...viewOf(tape, machine)};
+    return {tape, machine, grid: NO_GRID, report: report.text, ...viewOf(tape, machine, NO_GRID)};
   }
   return output(request);
 }

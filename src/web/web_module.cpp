@@ -178,8 +178,9 @@ void convert(MemoryPicture picture, const ConvertSettings& settings, const Trans
     if (conversion.blackAndWhite) {
         g_result.blackAndWhite = *conversion.blackAndWhite ? 1 : 0;
     }
-    g_result.width = 2 * conversion.grid.columns;
-    g_result.height = 2 * conversion.grid.rows;
+    // The grid written, for drawing the file as that grid.
+    g_result.width = conversion.grid.columns;
+    g_result.height = conversion.grid.rows;
 }
 
 // The browser's pixels, four bytes each (red, green, blue, alpha) as the file holds them, composited over the
@@ -308,11 +309,16 @@ EMSCRIPTEN_KEEPALIVE int CheckOptions(const char* words) {
     return run([&] { settingsOf(words); });
 }
 
-// What the machine (the word --machine takes) shows, as four bytes a pixel (opaque), the canvas's own layout.
-EMSCRIPTEN_KEEPALIVE int Preview(const std::uint8_t* tape, std::size_t size, int scale, const char* machine) {
+// What the machine (the word --machine takes) shows, as four bytes a pixel (opaque), the canvas's own layout. A
+// free-size file the page converted is drawn as the grid it was written with (columns and rows above 0), as the
+// command line's convert --preview draws it; a tape image opened as it is, as its inspection reads it.
+EMSCRIPTEN_KEEPALIVE int Preview(const std::uint8_t* tape, std::size_t size, int scale, const char* machine,
+                                 int columns, int rows) {
     return run([&] {
+        const std::optional<CellGrid> writtenGrid =
+            columns > 0 && rows > 0 ? std::optional<CellGrid>(CellGrid{columns, rows}) : std::nullopt;
         const MemoryPicture screen =
-            RenderScreenPreview(bytesOf(tape, size), scale, nullptr, {}, ParseMachine(machine));
+            RenderScreenPreview(bytesOf(tape, size), scale, nullptr, writtenGrid, ParseMachine(machine));
         Bytes& pixels = g_result.bytes;
         pixels.resize(screen.colours().size() * 4);
         for (std::size_t i = 0; i < screen.colours().size(); ++i) {
@@ -345,9 +351,14 @@ EMSCRIPTEN_KEEPALIVE int Inspect(const std::uint8_t* tape, std::size_t size, con
     });
 }
 
-// Who reads this picture, by the command line's rule (its content's kind, else its name's): "bitmap" (our own
-// decoder), "jpeg" (libjpeg, in the module), "browser", or "none" for the kinds the command line reads that no
-// browser decodes; fails for a file of no kind it reads.
+// How many of a picture file's first bytes PictureReader needs to tell its kind.
+EMSCRIPTEN_KEEPALIVE int PictureSignatureLength() {
+    return static_cast<int>(kPictureSignatureLength);
+}
+
+// Who reads this picture, by the command line's rule (its content's kind, else its name's) from the file's first
+// bytes: "bitmap" (our own decoder), "jpeg" (libjpeg, in the module), "browser", or "none" for the kinds the
+// command line reads that no browser decodes; fails for a file of no kind it reads.
 EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t size, const char* name) {
     return run([&] {
         const std::string_view fileName(name);
@@ -377,6 +388,15 @@ EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t siz
 // Fails as the command line's reader does for a picture of this size, which the page decodes itself.
 EMSCRIPTEN_KEEPALIVE int CheckPictureSize(int width, int height) {
     return run([&] { RequirePictureBounds(width, height); });
+}
+
+// Fails as the command line's reader does for a picture file of this many bytes, before the page reads it.
+EMSCRIPTEN_KEEPALIVE int CheckPictureFileSize(double size) {
+    return run([&] {
+        if (!(size <= static_cast<double>(kLargestPictureFile))) {
+            throw Error(kBitmapNotValidText);
+        }
+    });
 }
 
 // The failure for a picture the browser could not decode: the command line's text for a file it cannot read.

@@ -170,6 +170,7 @@ def make_pictures(folder):
     for name in ('mixed-131x53.bmp',):
         pictures[name] = os.path.join(REPOSITORY, 'tests', 'data', 'golden', name)
     make_16bit_pictures(folder, pictures)
+    pictures.update(hostile_pictures(folder))
     pictures['wrong-magic.bmp'] = os.path.join(REPOSITORY, 'tests', 'data', 'bad', 'wrong_magic.bmp')
     with open(pictures['astronaut.png'], 'rb') as file:
         whole = file.read()
@@ -186,6 +187,84 @@ def make_pictures(folder):
         with open(pictures[name], 'wb') as file:
             file.write(data)
     return pictures
+
+
+PNG_SIGNATURE = b'\x89PNG\r\n\x1a\n'
+
+
+def png_file(width, height, depth, colour_type, data, before_data=b'', spoil=()):
+    """A PNG of these fields whose picture data is the zlib stream data; the chunks named in spoil get a wrong
+    checksum."""
+    def chunk(kind, body):
+        made = png_chunk(kind, body)
+        return made[:-4] + bytes(4) if kind in spoil else made
+    header = struct.pack('>IIBBBBB', width, height, depth, colour_type, 0, 0, 0)
+    return PNG_SIGNATURE + chunk(b'IHDR', header) + before_data + chunk(b'IDAT', data) + chunk(b'IEND', b'')
+
+
+def hostile_pictures(folder):
+    """Broken and hostile PNG files, each named after its fault, in 16 and in 8 bits a sample: chunks spoilt, out
+    of order, cut short or missing, bytes after the picture's zlib stream, too little or too much picture data, and
+    sizes beyond the bounds claimed by a few hundred bytes; and GIF files claiming a small and a huge size."""
+    width, height = 40, 30
+    pictures = {}
+    for depth in (16, 8):
+        rows = b''.join(b'\x00' + bytes((x * 37 + y * 11 + x * y) % 256 for x in range(width * depth // 8))
+                        for y in range(height))
+        good = png_file(width, height, depth, 0, zlib.compress(rows))
+        header_end = len(PNG_SIGNATURE) + 25
+        idat = png_chunk(b'IDAT', zlib.compress(rows))
+        cases = {
+            'intact': good,
+            'header-checksum': png_file(width, height, depth, 0, zlib.compress(rows), spoil=(b'IHDR',)),
+            'data-checksum': png_file(width, height, depth, 0, zlib.compress(rows), spoil=(b'IDAT',)),
+            'end-checksum': png_file(width, height, depth, 0, zlib.compress(rows), spoil=(b'IEND',)),
+            'data-before-header': PNG_SIGNATURE + idat + good[len(PNG_SIGNATURE):header_end] +
+            png_chunk(b'IEND', b''),
+            'text-before-header': PNG_SIGNATURE + png_chunk(b'tEXt', b'a\0b') + good[len(PNG_SIGNATURE):],
+            'bytes-after-the-stream': png_file(width, height, depth, 0, zlib.compress(rows) + b'after the stream'),
+            'data-chunk-after-the-stream': good[:-12] + png_chunk(b'IDAT', b'after the stream') + good[-12:],
+            'more-data-than-rows': png_file(width, height, depth, 0, zlib.compress(rows + bytes(5000))),
+            'fewer-data-than-rows': png_file(width, height, depth, 0, zlib.compress(rows[:-100])),
+            'no-end': good[:-12],
+            'cut-in-header-length': good[:10],
+            'cut-in-header': good[:20],
+            'cut-in-header-checksum': good[:header_end - 2],
+            'bytes-after-the-end': good + b'garbage',
+            'spoilt-ancillary-chunk': png_file(width, height, depth, 0, zlib.compress(rows),
+                                               png_chunk(b'tEXt', b'a\0b'), spoil=(b'tEXt',)),
+            '20000x20000': png_file(20000, 20000, depth, 0, zlib.compress(b'')),
+            '9000x9000': png_file(9000, 9000, depth, 0, zlib.compress(b'')),
+            '40000x2': png_file(40000, 2, depth, 0, zlib.compress(b'')),
+        }
+        for fault, data in cases.items():
+            name = f'hostile-{depth}bit-{fault}.png'
+            pictures[name] = os.path.join(folder, name)
+            with open(pictures[name], 'wb') as file:
+                file.write(data)
+    # A GIF is decoded to the size of the screen its header claims: a picture of 2 x 2 pixels, and the same
+    # claiming a screen of 20000 x 20000.
+    gif = io.BytesIO()
+    Image.linear_gradient('L').resize((2, 2)).save(gif, format='GIF')
+    for size in ((2, 2), (20000, 20000)):
+        name = 'hostile-gif-{}x{}.gif'.format(*size)
+        pictures[name] = os.path.join(folder, name)
+        with open(pictures[name], 'wb') as file:
+            file.write(gif.getvalue()[:6] + struct.pack('<HH', *size) + gif.getvalue()[10:])
+    return pictures
+
+
+def zip_bomb_png(path, width, height, inflated):
+    """A 16-bit grey PNG of the size whose picture data inflates to that many zero bytes, far more than its rows
+    need: about a thousandth of that in the file."""
+    packer = zlib.compressobj(9)
+    zeros = bytes(1 << 24)
+    stream = bytearray()
+    for _ in range(inflated // len(zeros)):
+        stream += packer.compress(zeros)
+    stream += packer.flush()
+    with open(path, 'wb') as file:
+        file.write(png_file(width, height, 16, 0, bytes(stream)))
 
 
 # (picture, convert options in the page's order). Every option of convert appears at least once.
@@ -485,21 +564,29 @@ class WebPageTest(unittest.TestCase):
     # What the command line makes
 
     def cli_outputs(self, picture, words, stem):
-        """The command line's tape image, preview and sound, or for each what it said instead."""
+        """The command line's tape image, preview and sound, or for each what it said instead. The preview is
+        convert's, of the very grid converted; when convert refuses it, the tape image is made without it."""
         extension = '.rk' if '--machine=radio86' in words else '.rkm'
         tape = os.path.join(self.expected, stem + extension)
-        finished = run_cli('convert', picture, '--output', tape, *words)
+        preview = os.path.join(self.expected, stem + '.png')
+        finished = run_cli('convert', picture, '--output', tape, '--preview', preview, *words)
+        outputs = {}
+        if finished.returncode == 0:
+            with open(preview, 'rb') as file:
+                outputs['png'] = file.read()
+        else:
+            outputs['png'] = failure_text(finished.stderr, preview)
+            finished = run_cli('convert', picture, '--output', tape, *words)
         self.assertEqual(0, finished.returncode, finished.stderr)
         told = [line[len(AUTO_TOLD):] for line in finished.stderr.splitlines() if line.startswith(AUTO_TOLD)]
-        outputs = {'auto': f'Chosen from the picture: {told[0]}.' if told else ''}
-        for command, kind in (('preview', 'png'), ('tape', 'wav')):
-            path = os.path.join(self.expected, f'{stem}.{kind}')
-            made = run_cli(command, tape, '--output', path)
-            if made.returncode == 0:
-                with open(path, 'rb') as file:
-                    outputs[kind] = file.read()
-            else:
-                outputs[kind] = failure_text(made.stderr, tape)
+        outputs['auto'] = f'Chosen from the picture: {told[0]}.' if told else ''
+        sound = os.path.join(self.expected, stem + '.wav')
+        made = run_cli('tape', tape, '--output', sound)
+        if made.returncode == 0:
+            with open(sound, 'rb') as file:
+                outputs['wav'] = file.read()
+        else:
+            outputs['wav'] = failure_text(made.stderr, tape)
         with open(tape, 'rb') as file:
             outputs['rkm'] = file.read()
         outputs['inspect'] = run_cli('inspect', tape).stdout
@@ -598,6 +685,118 @@ class WebPageTest(unittest.TestCase):
                 self.assertEqual('done', self.open_file(path), self.element('status').text)
                 self.expect_same_outputs(self.cli_outputs(path, words, f'deep{index}'), label, picture)
 
+    def test_broken_and_hostile_pictures_get_the_command_lines_answer(self):
+        # The page walks a PNG's chunks as libpng does, and reads a GIF's claimed size, before the browser or its
+        # own reader decodes anything: both answer as the command line does, the same file or the same refusal.
+        for picture in sorted(name for name in self.pictures if name.startswith('hostile-')):
+            with self.subTest(picture):
+                path = self.pictures[picture]
+                tape = os.path.join(self.expected, 'hostile.rkm')
+                finished = run_cli('convert', path, '--output', tape, '--threshold=128')
+                self.load()
+                self.set_options(['--threshold=128'])
+                state = self.open_file(path)
+                if finished.returncode != 0:
+                    self.assertEqual(('failed', failure_text(finished.stderr, path)),
+                                     (state, self.element('status').text))
+                    continue
+                self.assertEqual('done', state, self.element('status').text)
+                with open(tape, 'rb') as file:
+                    self.assertEqual(file.read(), self.download('rkm')[1])
+
+    def browser_processes(self):
+        """The process ids of the browser and everything it started (renderers, the GPU process)."""
+        children = {}
+        for entry in filter(str.isdigit, os.listdir('/proc')):
+            try:
+                with open(f'/proc/{entry}/stat') as file:
+                    parent = int(file.read().rsplit(')', 1)[1].split()[1])
+            except (OSError, ValueError, IndexError):
+                continue
+            children.setdefault(parent, []).append(int(entry))
+        found = []
+        waiting = [self.driver.service.process.pid]
+        while waiting:
+            pid = waiting.pop()
+            found.append(pid)
+            waiting += children.get(pid, [])
+        return found
+
+    @staticmethod
+    def memory_kib(pid, field):
+        try:
+            with open(f'/proc/{pid}/status') as file:
+                return next(int(line.split()[1]) for line in file if line.startswith(field + ':'))
+        except (OSError, StopIteration):
+            return 0
+
+    def peak_growth_mib(self, work):
+        """How far the resident memory of the browser's processes rose above where it stood, at its peak while
+        work ran: each process's peak reset first (clear_refs), then read from VmHWM, all of them summed."""
+        processes = self.browser_processes()
+        before = {}
+        for pid in processes:
+            with open(f'/proc/{pid}/clear_refs', 'w') as file:
+                file.write('5')
+            before[pid] = self.memory_kib(pid, 'VmRSS')
+        work()
+        return sum(max(0, self.memory_kib(pid, 'VmHWM') - before[pid]) for pid in processes) / 1024
+
+    def test_a_png_is_bounded_by_its_header_before_it_is_inflated_or_decoded(self):
+        # A 16-bit picture of 128 x 50 needs 13 kB of rows and converts in a few megabytes, however far beyond
+        # that its picture data inflates (here to 1 GB of zeros, from a file of 1 MB); the command line converts
+        # it too, the same file. A size beyond the bounds is refused before any pixel is made, in the command
+        # line's words, where a browser would decode 9000 x 9000 pixels (or a GIF's claimed screen) in gigabytes.
+        bomb = os.path.join(self.folder, 'inflates-to-1-GB.png')
+        zip_bomb_png(bomb, 128, 50, 1 << 30)
+        self.assertLess(os.path.getsize(bomb), 2 << 20)
+        # A file larger than any picture file the command line reads (512 MiB) is refused before it is read:
+        # made sparse, a PNG's signature and then nothing.
+        oversized = os.path.join(self.folder, 'larger-than-any-picture.png')
+        with open(oversized, 'wb') as file:
+            file.write(PNG_SIGNATURE)
+            file.truncate((512 << 20) + 1)
+        bound = 200  # MiB, generous: each is a few megabytes at most
+        for path in (bomb, self.pictures['hostile-8bit-9000x9000.png'], self.pictures['hostile-16bit-9000x9000.png'],
+                     self.pictures['hostile-8bit-20000x20000.png'], self.pictures['hostile-gif-20000x20000.gif'],
+                     oversized):
+            with self.subTest(os.path.basename(path)):
+                tape = os.path.join(self.expected, 'bounded.rkm')
+                finished = run_cli('convert', path, '--output', tape, '--threshold=128')
+                self.load()
+                self.set_options(['--threshold=128'])
+                states = []
+                growth = self.peak_growth_mib(lambda: states.append(self.open_file(path)))
+                self.timings.append(f'{os.path.basename(path)}: the browser grew by {growth:.0f} MiB at its peak')
+                self.assertLess(growth, bound)
+                if finished.returncode != 0:
+                    self.assertEqual(['failed'], states)
+                    self.assertEqual(failure_text(finished.stderr, path), self.element('status').text)
+                    # Nor does the page show it, which the browser would decode in full.
+                    self.assertFalse(self.element('source-picture').is_displayed())
+                else:
+                    self.assertEqual(['done'], states, self.element('status').text)
+                    with open(tape, 'rb') as file:
+                        self.assertEqual(file.read(), self.download('rkm')[1])
+
+    def test_a_grid_wider_than_its_inspection_guesses_is_shown_as_converted(self):
+        # 514 x 512 pixels make 257 x 256 cells, whose grid-size bytes read as 1 x 0 modulo 256: the view draws
+        # the grid converted, as convert --preview does, not the narrowest the file alone allows.
+        path = os.path.join(self.folder, 'wide-grid.png')
+        Image.open(self.pictures['astronaut.png']).resize((514, 512)).save(path)
+        preview = os.path.join(self.expected, 'wide-grid-preview.png')
+        finished = run_cli('convert', path, '--output', os.path.join(self.expected, 'wide-grid.rkm'),
+                           '--threshold=128', '--preview', preview)
+        self.assertEqual(0, finished.returncode, finished.stderr)
+        self.load()
+        self.set_options(['--threshold=128'])
+        self.assertEqual('done', self.open_file(path), self.element('status').text)
+        self.assertEqual('', self.element('notes').text)
+        with open(preview, 'rb') as file:
+            expected = pixels_of_png(file.read())
+        self.assertEqual(expected, pixels_of_png(self.canvas_png()))
+        self.assertEqual(expected, pixels_of_png(self.download('png')[1]))
+
     def test_sliders_update_the_view_and_only_the_newest_values_are_converted(self):
         words = ['--resize=fit', '--dither=atkinson']
         self.load()
@@ -689,6 +888,9 @@ class WebPageTest(unittest.TestCase):
                              self.element('auto-choice').text)
             self.assertEqual('Лицензии', self.element('licences').text)
             self.assertEqual('Файл ленты (.rkm)', self.element('download-rkm').text)
+            # The search is named for what it does, not called the best: the automatic choice never takes it
+            # for a photo.
+            self.assertEqual('поиск', self.driver.find_element(By.CSS_SELECTOR, '#shades option[value=search]').text)
             self.load()
             self.assertEqual('ru', self.driver.execute_script('return document.documentElement.lang'))
             self.assertEqual('Откройте картинку.', self.element('status').text)
@@ -730,6 +932,36 @@ class WebPageTest(unittest.TestCase):
             window(420, 900)
             source, view = frames()
             self.assertLessEqual(source['bottom'], view['top'], 'the pictures are not stacked on a narrow screen')
+        finally:
+            self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
+    def test_the_source_picture_is_shown_whole_in_its_frame_at_any_shape(self):
+        tall = os.path.join(self.folder, 'tall-512x600.png')
+        wide = os.path.join(self.folder, 'wide-1200x200.png')
+        astronaut = Image.open(self.pictures['astronaut.png'])
+        astronaut.resize((512, 600)).save(tall)
+        astronaut.resize((1200, 200)).save(wide)
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': 1280, 'height': 800, 'deviceScaleFactor': 1, 'mobile': False})
+        try:
+            for path in (tall, wide):
+                with self.subTest(os.path.basename(path)):
+                    self.load()
+                    self.assertEqual('done', self.open_file(path))
+                    WebDriverWait(self.driver, BOUND).until(lambda driver: driver.execute_script(
+                        "return document.getElementById('source-picture').complete"))
+                    # The picture, and the view of its grid (as tall or as wide), each inside its frame.
+                    for shown, frame in self.driver.execute_script(
+                            "const box = (node) => { const b = node.getBoundingClientRect();"
+                            "  return {left: b.left, top: b.top, right: b.right, bottom: b.bottom}; };"
+                            "return [...document.querySelectorAll('.frame')].map((frame) =>"
+                            "  [box(frame.querySelector('img, canvas')), box(frame)]);"):
+                        for side in ('left', 'top'):
+                            self.assertGreaterEqual(shown[side] + 0.5, frame[side], side)
+                        for side in ('right', 'bottom'):
+                            self.assertLessEqual(shown[side] - 0.5, frame[side], side)
+                    if os.environ.get('MIKROPIC_WEB_SCREENSHOT') and path == tall:
+                        self.driver.save_screenshot(os.environ['MIKROPIC_WEB_SCREENSHOT'].replace('.png', '-tall.png'))
         finally:
             self.driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
 
@@ -776,6 +1008,14 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rk')))
         self.expect_same_outputs(expected, 'inspected.rk', 'inspected.rk')
         self.assertEqual('On the Radio-86RK', self.element('view-caption').text)
+        self.assertEqual(('radio86', 'Tape image (.rk)'),
+                         (Select(self.element('machine')).first_selected_option.get_attribute('value'),
+                          self.element('download-rkm').text))
+        # and the Mikrosha's again, the list and the download following.
+        self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rkm')))
+        self.assertEqual(('mikrosha', 'Tape image (.rkm)', 'On the Mikrosha'),
+                         (Select(self.element('machine')).first_selected_option.get_attribute('value'),
+                          self.element('download-rkm').text, self.element('view-caption').text))
 
     def test_the_footer_acknowledges_libjpeg_and_links_to_the_licences_verbatim(self):
         # The module holds libjpeg-turbo as executable code: the IJG licence asks the page to say this, and the
