@@ -524,6 +524,7 @@ void MainWindow::showMachineTexts() {
     const QString genitive = fromUtf8(chosen.windowNameGenitive);
     setWindowTitle(QStringLiteral("Перекодировка bmp в формат псевдографики %1").arg(genitive));
     m_controls.saveButton->setText(QStringLiteral("Сохранить для %1").arg(genitive));
+    m_controls.fitSaveButtonToCaption();
     m_controls.addressCaption->setText(
         QStringLiteral("Адрес для последующей загрузки файла на %1 (hex)").arg(fromUtf8(chosen.windowNameAccusative)));
     const std::int32_t lastAddress = chosen.screenAddress + chosen.screenColumns * chosen.screenRows - 1;

@@ -7,6 +7,7 @@
 #include <QCompleter>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 #include "app/picture_view.h"
@@ -30,6 +32,13 @@
 #include "screen/save_options.h"
 
 namespace mikropic {
+
+// The design's places of the save button and the picture's size after it in the top row; the button's width is
+// the design's for its caption.
+const QString kSaveButtonDesignText = QStringLiteral("Сохранить для Микроши");
+constexpr int kSaveButtonWidth = 137;
+constexpr int kSizeCaptionLeft = 240;
+constexpr int kSizeLabelLeft = 336;
 
 namespace {
 
@@ -87,11 +96,12 @@ void createMainArea(MainWindowLayout& controls) {
                      [&controls] { controls.updateScrollExtent(); });
 
     controls.openButton = place(new QPushButton(QStringLiteral("Открыть bmp"), client), "Button1", 8, 8, 81, 25);
-    controls.saveButton = place(new QPushButton(client), "Button2", 96, 8, 137, 25);
+    controls.saveButton = place(new QPushButton(client), "Button2", 96, 8, kSaveButtonWidth, 25);
     controls.helpButton = place(new QPushButton(QStringLiteral("?"), client), "Button3", 432, 8, 25, 25);
     controls.helpButton->setFont(boldCaptionFont());
-    controls.sizeCaption = place(fixedLabel(QStringLiteral("Файл (шир,выс) :"), client), "Label3", 240, 16, 97, 17);
-    controls.sizeLabel = place(fixedLabel(QStringLiteral(".."), client), "Label4", 336, 16, 65, 17);
+    controls.sizeCaption =
+        place(fixedLabel(QStringLiteral("Файл (шир,выс) :"), client), "Label3", kSizeCaptionLeft, 16, 97, 17);
+    controls.sizeLabel = place(fixedLabel(QStringLiteral(".."), client), "Label4", kSizeLabelLeft, 16, 65, 17);
 }
 
 void createHelpPanel(MainWindowLayout& controls) {
@@ -315,6 +325,15 @@ QSize MainWindowLayout::wantedClientSize(QSize viewSize) const {
     const QRect view(pictureView->pos(), viewSize);
     const QRect controls = view.united(helpPanel->geometry()).united(helpButton->geometry());
     return QSize(controls.right() + 1, controls.bottom() + 1).expandedTo(kClientSize);
+}
+
+void MainWindowLayout::fitSaveButtonToCaption() const {
+    const QFontMetrics metrics = saveButton->fontMetrics();
+    const int longer = metrics.horizontalAdvance(saveButton->text()) - metrics.horizontalAdvance(kSaveButtonDesignText);
+    const int shift = std::max(0, longer);
+    saveButton->resize(kSaveButtonWidth + shift, saveButton->height());
+    sizeCaption->move(kSizeCaptionLeft + shift, sizeCaption->y());
+    sizeLabel->move(kSizeLabelLeft + shift, sizeLabel->y());
 }
 
 void MainWindowLayout::updateScrollExtent() const {

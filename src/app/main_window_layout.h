@@ -34,6 +34,9 @@ struct MainWindowLayout {
     // Lets the client area reach as far as its controls, so that the window scrolls to a picture larger than
     // itself.
     void updateScrollExtent() const;
+    // The save button widened by as much as its caption is longer than the design's, the Mikrosha's; the
+    // picture's size after it moves along.
+    void fitSaveButtonToCaption() const;
     // The client area that shows every control and a view of the given size whole, never smaller than the
     // design's.
     QSize wantedClientSize(QSize viewSize) const;

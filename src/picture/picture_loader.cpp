@@ -204,7 +204,20 @@ QImage withTransparentColour(QImage image, const std::array<std::uint16_t, 3>& c
     return image;
 }
 
+// Qt's GIF reader draws every frame on the screen the header claims (its little-endian width and height after
+// the signature) without telling that size beforehand: the claim is bounded as any picture's size is.
+void requireGifScreenBounds(const Bytes& file) {
+    constexpr std::size_t kScreenSizeEnd = 10;
+    if (file.size() >= kScreenSizeEnd) {
+        const auto byteAt = [&](std::size_t index) { return static_cast<std::uint8_t>(file[index]); };
+        RequirePictureBounds(byteAt(6) | byteAt(7) << 8, byteAt(8) | byteAt(9) << 8);
+    }
+}
+
 QImage decodeWithQt(const Bytes& file, const QByteArray& format, const BackgroundChooser& backgroundFor) {
+    if (format == kindName(PictureFormat::Gif)) {
+        requireGifScreenBounds(file);
+    }
     const std::optional<DeepTransparentColour> deep =
         format == kindName(PictureFormat::Png) ? deepTransparentColourOf(file) : std::nullopt;
     const Bytes& bytes = deep ? deep->withoutChunk : file;

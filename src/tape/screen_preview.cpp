@@ -90,8 +90,8 @@ void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale, 
 }
 
 MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale,
-                           const FontGlyphs* font) {
-    RequirePreviewFits(columns, shownRows, mode, scale);
+                           const FontGlyphs* font, PreviewRemedy remedy) {
+    RequirePreviewFits(columns, shownRows, mode, scale, remedy);
     const std::int64_t width = std::int64_t{columns} * kCellDots * scale;
     const std::int64_t height = std::int64_t{shownRows} * mode.linesPerRow * scale;
     MemoryPicture picture(static_cast<int>(width), static_cast<int>(height), kPreviewDarkColour);
@@ -108,6 +108,7 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font,
                                   std::optional<CellGrid> writtenGrid, MachineId machine) {
     const TapeInspection inspection = InspectKnownTapeImage(tapeImage, machine);
+    const PreviewRemedy remedy = writtenGrid ? PreviewRemedy::SmallerPicture : PreviewRemedy::SmallerScale;
     // A grid whose last row the cells do not fill (a Radio-86RK free-size file's) ends with the data.
     const std::string_view screen(
         tapeImage.data() + inspection.screenOffset,
@@ -116,13 +117,13 @@ MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontG
     if (inspection.layout == TapeLayout::AutostartCompressed) {
         // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
         // the screen itself is known, so they are drawn dark.
-        return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, kCompressedScreenMode, scale, font);
+        return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, kCompressedScreenMode, scale, font, remedy);
     }
     if (inspection.layout == TapeLayout::FreeSize && writtenGrid &&
         std::int64_t{writtenGrid->columns} * writtenGrid->rows == static_cast<std::int64_t>(screen.size())) {
-        return RenderScreen(screen, writtenGrid->columns, writtenGrid->rows, kNormalScreenMode, scale, font);
+        return RenderScreen(screen, writtenGrid->columns, writtenGrid->rows, kNormalScreenMode, scale, font, remedy);
     }
-    return RenderScreen(screen, inspection.columns, inspection.rows, kNormalScreenMode, scale, font);
+    return RenderScreen(screen, inspection.columns, inspection.rows, kNormalScreenMode, scale, font, remedy);
 }
 
 }  // namespace mikropic

@@ -46,16 +46,17 @@ void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale,
 // With a font, codes 0x00–0x7F light their glyph's dots in white; without one, the sixteen block codes light
 // their quarters (3 dots by 4 lines). Any other code is a one-dot grey outline around the cell's eight glyph
 // lines. Throws Error for a scale below 1 or a picture over the limits: kLargestPicturePixels in all,
-// kLargestPreviewSide on a side.
+// kLargestPreviewSide on a side, with the remedy RequirePreviewFits names.
 MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale,
-                           const FontGlyphs* font = nullptr);
+                           const FontGlyphs* font = nullptr, PreviewRemedy remedy = PreviewRemedy::SmallerScale);
 
 // What the Mikrosha shows for a tape image: free-size files as their grid in the normal mode; standard-screen
 // and plain autostart files as 78 × 30 rows of 10 lines; compressed autostart files as 78 × 38 rows of 8
 // lines; each cell drawn as RenderScreen draws it, with the font's glyphs when one is given; the bytes read in
 // the machine's tape format, a Radio-86RK free-size file in rows of the screen's width. Throws Error with
 // the inspection's reason for a file in no layout. A free-size file is drawn
-// with writtenGrid when given and it holds the file's cells.
+// with writtenGrid when given and it holds the file's cells. Given a grid, the preview is of a conversion just
+// made, whose too-large preview a smaller picture mends; a tape image read alone, a smaller scale.
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale = 2, const FontGlyphs* font = nullptr,
                                   std::optional<CellGrid> writtenGrid = {}, MachineId machine = MachineId::Mikrosha);
 

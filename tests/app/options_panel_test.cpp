@@ -2,6 +2,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -453,6 +454,14 @@ void OptionsPanelTest::captionsNameTheMachine() {
         machineBox->setCurrentIndex(machineBox->findText(machine) == 0 ? 1 : 0);
         machineBox->setCurrentIndex(machineBox->findText(machine));
         QCOMPARE(shown(window), captions);
+        // Each caption read whole: the save button as roomy for its text as the design's is for the Mikrosha's, the
+        // picture's size beside it, not under.
+        const MainWindowLayout& controls = window.controls();
+        const QFontMetrics metrics = controls.saveButton->fontMetrics();
+        QCOMPARE(controls.saveButton->width() - metrics.horizontalAdvance(controls.saveButton->text()),
+                 137 - metrics.horizontalAdvance(QStringLiteral("Сохранить для Микроши")));
+        QVERIFY(controls.saveButton->geometry().right() < controls.sizeCaption->geometry().left());
+        QVERIFY(controls.sizeLabel->geometry().right() < controls.helpButton->geometry().left());
     }
     DrivenWindow next;
     QCOMPARE(shown(next), captions);

@@ -183,6 +183,13 @@ TEST_F(LoaderTest, RefusesAPictureOverTheBoundsAsTooLarge) {
     ASSERT_TRUE(square.save(path("square.png"), "PNG"));
     EXPECT_EQ(LoadAnyOutcome(path("square.png")),
               "The picture is too large: 8193 x 8193 pixels, more than 67108864 in all");
+    // A GIF's frames are drawn on the screen its header claims, here 20000 x 20000 for a 2 x 1 frame.
+    WriteFile(path("screen.gif"), QByteArray("GIF89a\x20\x4E\x20\x4E\xF0\x00\x00\x00\x00\x00\x00\x00\x00"
+                                             "\x21\xF9\x04\x01\x00\x00\x01\x00\x2C\x00\x00\x00\x00\x02\x00"
+                                             "\x01\x00\x00\x02\x02\x44\x0A\x00\x3B",
+                                             43));
+    EXPECT_EQ(LoadAnyOutcome(path("screen.gif")),
+              "The picture is too large: 20000 x 20000 pixels, more than 67108864 in all");
 }
 
 // Transparent and translucent pixels show what lies under them: white, or the background asked for; the

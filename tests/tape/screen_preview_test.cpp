@@ -251,6 +251,11 @@ const FailureCase kFailureCases[] = {
     {"TallerThanThePngWriterTakes", [] { return RenderScreenPreview(columnFile(65536), 2); },
      "The preview would be 12 x 1310720 pixels, more than 1000000 on a side, the most the PNG writer takes; choose "
      "a smaller scale"},
+    // Drawn of a conversion just made, at the fixed scale of whoever converted it: the picture is what to change.
+    {"TooLargeForTheGridConverted",
+     [] { return RenderScreenPreview(columnFile(65536), 2, nullptr, CellGrid{.columns = 1, .rows = 65536}); },
+     "The preview would be 12 x 1310720 pixels, more than 1000000 on a side, the most the PNG writer takes; resize "
+     "the picture first"},
     {"WiderThanThePngWriterTakes", [] { return RenderScreen({}, 65536, 1, kNormalScreenMode, 3); },
      "The preview would be 1179648 x 30 pixels, more than 1000000 on a side, the most the PNG writer takes; choose "
      "a smaller scale"},
