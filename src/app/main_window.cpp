@@ -471,8 +471,8 @@ void MainWindow::choosePreparationAutomatically() {
         panel.setBackground(*background);
         backgroundChanged();
     }
-    const AutoChoice chosen =
-        AutoPreparation(MemoryPictureFrom(m_picture->image()), PreparationFor(asked, options), background);
+    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(m_picture->image()), PreparationFor(asked, options),
+                                              background, m_transparency.alpha.get());
     PreparationChoice shown = ChoiceFor(chosen.options);
     shown.allGlyphs = asked.allGlyphs;
     panel.setChoice(shown);
@@ -493,7 +493,8 @@ void MainWindow::showVariants() {
     // The variants share one resize, for which a JPEG is read reduced as each of them alone would be.
     m_variantsDialog->showVariants({.picture = pictureToConvert(VariantsFor(settings).front().settings),
                                     .settings = settings,
-                                    .font = settings.allGlyphs ? m_font : nullptr});
+                                    .font = settings.allGlyphs ? m_font : nullptr,
+                                    .transparency = m_transparency});
     m_variantsDialog->show();
     m_variantsDialog->raise();
 }

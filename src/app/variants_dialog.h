@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "glyphs/mikrosha_font.h"
+#include "preparation/transparency.h"
 #include "settings/convert_settings.h"
 
 class QGridLayout;
@@ -33,6 +34,8 @@ class VariantsDialog : public QDialog {
         ConvertSettings settings;
         // The font whose glyphs settings.allGlyphs asks for.
         std::shared_ptr<const MikroshaFont> font;
+        // What the loader saw of the picture's transparency, for the automatic choice.
+        Transparency transparency;
     };
 
     explicit VariantsDialog(QWidget* parent = nullptr);

@@ -308,9 +308,10 @@ void writeVariants(const CommandLine& command, std::ostream& out, std::ostream& 
     // Read as the automatic variant reads it: the resize they share, the background it chooses.
     Transparency transparency;
     QImagePicture picture(loadPicture(command, VariantsFor(command).front().settings, transparency));
-    const std::vector<Variant> variants = VariantsFor(command, picture);
-    const std::vector<VariantConversion> conversions =
-        onFile(command.picturePath, [&] { return ConvertVariants(picture, variants, font ? &*font : nullptr); });
+    const std::vector<Variant> variants = VariantsFor(command, picture, transparency);
+    const std::vector<VariantConversion> conversions = onFile(command.picturePath, [&] {
+        return ConvertVariants(picture, variants, font ? &*font : nullptr, {}, transparency);
+    });
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
     writeFile(
         sheetPath,

@@ -101,10 +101,10 @@ std::vector<Variant> VariantsFor(const ConvertSettings& settings) {
     return variantsWith(settings, kMiddleLuminance);
 }
 
-std::vector<Variant> VariantsFor(const ConvertSettings& settings, Picture& picture) {
+std::vector<Variant> VariantsFor(const ConvertSettings& settings, Picture& picture, const Transparency& transparency) {
     const InMemory inMemory(picture);
     const PreparationOptions shared = VariantsFor(settings).front().settings.preparation;
-    return variantsWith(settings, SplittingThreshold(inMemory.rows(), shared));
+    return variantsWith(settings, SplittingThreshold(inMemory.rows(), shared, transparency.alpha.get()));
 }
 
 std::string VariantLabel(const Variant& variant) {
@@ -116,7 +116,8 @@ std::string VariantLabel(const Variant& variant) {
 }
 
 std::vector<VariantConversion> ConvertVariants(Picture& picture, const std::vector<Variant>& variants,
-                                               const MikroshaFont* font, StopToken stop) {
+                                               const MikroshaFont* font, StopToken stop,
+                                               const Transparency& transparency) {
     InMemory inMemory(picture);
     ResizedPictureCache cache;
     std::vector<VariantConversion> conversions;
@@ -124,7 +125,7 @@ std::vector<VariantConversion> ConvertVariants(Picture& picture, const std::vect
         if (stop.stop_requested()) {
             break;
         }
-        const ConversionPlan plan = PlanConversion(inMemory.picture(), variant.settings);
+        const ConversionPlan plan = PlanConversion(inMemory.picture(), variant.settings, transparency);
         VariantConversion conversion;
         conversion.chosen = variant.settings;
         conversion.chosen.autoPreparation = false;

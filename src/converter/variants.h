@@ -8,6 +8,7 @@
 #include "core/picture.h"
 #include "core/stop_token.h"
 #include "glyphs/mikrosha_font.h"
+#include "preparation/transparency.h"
 #include "settings/convert_settings.h"
 
 namespace mikropic {
@@ -37,8 +38,10 @@ inline constexpr int kVariantCount = 6;
 // The six variants of the settings for the picture, in this order: --auto; tone stretched and sharpened with Floyd
 // and Steinberg's dither; Atkinson's dither alone; tone stretched with the ordered dither and with the search
 // dither; a threshold at the picture's own level between dark and light (SplittingThreshold on their shared resize),
-// where the middle grey would leave a dark picture black or a light one white.
-std::vector<Variant> VariantsFor(const ConvertSettings& settings, Picture& picture);
+// where the middle grey would leave a dark picture black or a light one white. The transparency is what the loader
+// saw of the picture, whose alpha the threshold is judged by as the automatic choice judges it.
+std::vector<Variant> VariantsFor(const ConvertSettings& settings, Picture& picture,
+                                 const Transparency& transparency = {});
 // The same before the picture is read, to know how to read it (the first variant's settings: the resize they
 // share, the background the automatic choice lays it on): the last threshold at middle grey.
 std::vector<Variant> VariantsFor(const ConvertSettings& settings);
@@ -56,8 +59,9 @@ struct VariantConversion {
 // Converts the picture with each variant, the resize made once for the variants that share it; each conversion is
 // the bytes Convert makes with the variant's settings. Every variant prepares the picture, so it stays unchanged.
 // Throws Error as Convert does; when stop is requested, returns early with unfinished results, for the caller to
-// throw away.
+// throw away. The transparency goes to the automatic choice, as PlanConversion takes it.
 std::vector<VariantConversion> ConvertVariants(Picture& picture, const std::vector<Variant>& variants,
-                                               const MikroshaFont* font = nullptr, StopToken stop = {});
+                                               const MikroshaFont* font = nullptr, StopToken stop = {},
+                                               const Transparency& transparency = {});
 
 }  // namespace mikropic

@@ -106,7 +106,7 @@ QImage overBackground(const QImage& image, const BackgroundChooser& backgroundFo
     if (composed.isNull()) {
         throw Error(kOutOfMemoryText);
     }
-    TransparencyMeasure measure;
+    TransparencyMeasure measure(composed.width(), composed.height());
     for (int y = 0; y < composed.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(composed.constScanLine(y));
         for (int x = 0; x < composed.width(); ++x) {

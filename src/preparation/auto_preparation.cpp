@@ -7,6 +7,7 @@
 #include <functional>
 #include <numeric>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "preparation/tone.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr int kLevels = kLargestCode + 1;
 // Each side of the split must hold at least this share of the pixels to be a mode.
 constexpr double kLeastModeShare = 0.02;
+// The least difference, in levels, between the mean tones of the two sides of a cover's split for the cover to have
+// tones of its own: a logo in one colour, stretched, keeps a few shades within a level or five of its own.
+constexpr double kLeastCoverToneSpread = 16;
 // The histogram is smoothed over this many levels before its valley is looked for.
 constexpr int kSmoothingLevels = 9;
 // The most pixels whose colours HasFewTones counts: enough to see a screenshot's few colours in any picture.
@@ -25,13 +29,33 @@ constexpr double kFewTonesSamples = 1 << 18;
 
 using Histogram = std::array<double, kLevels>;
 
-Histogram histogramOf(const GreyPlane& coded) {
+// How much each pixel of a plane counts in its shares: 1 for the pixels judged, 0 for the others (see judgedCover),
+// or, empty, each pixel once.
+using Weights = GreyPlane;
+
+std::size_t levelOf(float value) {
+    return static_cast<std::size_t>(std::clamp<long>(std::lround(value * (kLevels - 1)), 0, kLevels - 1));
+}
+
+// The shares of the levels; with weights, of the weighted pixels (each pixel once where they weigh nothing).
+Histogram histogramOf(const GreyPlane& coded, const Weights& weights = {}) {
     Histogram counts{};
-    for (const float value : coded.values) {
-        counts[static_cast<std::size_t>(std::clamp<long>(std::lround(value * (kLevels - 1)), 0, kLevels - 1))] += 1;
+    double total = 0;
+    if (weights.values.size() == coded.values.size()) {
+        for (std::size_t i = 0; i < coded.values.size(); ++i) {
+            counts[levelOf(coded.values[i])] += weights.values[i];
+            total += weights.values[i];
+        }
+    }
+    if (total <= 0) {
+        counts = {};
+        for (const float value : coded.values) {
+            counts[levelOf(value)] += 1;
+        }
+        total = static_cast<double>(coded.values.size());
     }
     for (double& count : counts) {
-        count /= static_cast<double>(coded.values.size());
+        count /= total;
     }
     return counts;
 }
@@ -42,6 +66,9 @@ struct Split {
     int threshold = 0;
     double separation = 0;
     double darkShare = 0;
+    // The mean levels of the two groups.
+    double darkMean = 0;
+    double lightMean = 0;
 };
 
 Split bestSplit(const Histogram& histogram) {
@@ -67,7 +94,7 @@ Split bestSplit(const Histogram& histogram) {
         const double lightMean = (mean - darkSum) / lightShare;
         const double between = darkShare * lightShare * (darkMean - lightMean) * (darkMean - lightMean);
         if (variance > 0 && between / variance > best.separation) {
-            best = {threshold, between / variance, darkShare};
+            best = {threshold, between / variance, darkShare, darkMean, lightMean};
         }
     }
     return best;
@@ -102,8 +129,8 @@ int valleyBetween(const Histogram& histogram, std::size_t darkPeak, std::size_t 
 }
 
 // The threshold that best splits the tones (Otsu's).
-int splittingThreshold(const GreyPlane& coded) {
-    return bestSplit(histogramOf(coded)).threshold;
+int splittingThreshold(const GreyPlane& coded, const Weights& weights = {}) {
+    return bestSplit(histogramOf(coded, weights)).threshold;
 }
 
 // The options by which a picture's kind is judged: the block characters' resize, whatever the cells.
@@ -119,17 +146,33 @@ bool fitsCanvas(PixelRows picture, const PreparationOptions& options) {
     return picture.width <= canvas.width && picture.height <= canvas.height;
 }
 
-// Every colour of the picture, or of an even grid of at most kFewTonesSamples of its pixels.
-std::vector<Colour> sampledColours(PixelRows picture) {
+// One pixel that HasFewTones reads: its colour and how much it counts, 1, or 0 for one that the picture does not
+// cover (almost) wholly.
+struct Sample {
+    Colour colour;
+    double weight;
+};
+
+bool coversPicture(const AlphaPlane* alpha, PixelRows picture) {
+    return alpha && alpha->width == picture.width && alpha->height == picture.height;
+}
+
+// Every pixel of the picture, or of an even grid of at most kFewTonesSamples of them; each wholly covered without
+// an alpha of the picture's size.
+std::vector<Sample> sampledPixels(PixelRows picture, const AlphaPlane* alpha = nullptr) {
     const double pixels = static_cast<double>(picture.width) * picture.height;
     const int step = std::max(1, static_cast<int>(std::ceil(std::sqrt(pixels / kFewTonesSamples))));
-    std::vector<Colour> colours;
+    const bool covered = coversPicture(alpha, picture);
+    std::vector<Sample> samples;
     for (int y = 0; y < picture.height; y += step) {
         for (int x = 0; x < picture.width; x += step) {
-            colours.push_back(picture.row(y)[x] & kWhite);
+            const std::size_t at =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x);
+            const bool counted = !covered || alpha->values[at] >= kLeastJudgedCover * kOpaqueAlpha;
+            samples.push_back({picture.row(y)[x] & kWhite, counted ? 1.0 : 0.0});
         }
     }
-    return colours;
+    return samples;
 }
 
 // A background the automatic choice chooses, as the command line takes it.
@@ -139,9 +182,10 @@ std::string backgroundName(Colour background) {
 
 // The share of black among the picture's (sampled) pixels.
 double blackShare(PixelRows picture) {
-    const std::vector<Colour> colours = sampledColours(picture);
-    const auto black = std::count(colours.begin(), colours.end(), kBlack);
-    return colours.empty() ? 0 : static_cast<double>(black) / static_cast<double>(colours.size());
+    const std::vector<Sample> samples = sampledPixels(picture);
+    const auto black =
+        std::count_if(samples.begin(), samples.end(), [](const Sample& sample) { return sample.colour == kBlack; });
+    return samples.empty() ? 0 : static_cast<double>(black) / static_cast<double>(samples.size());
 }
 
 // The threshold that leaves as much of the plane dark as the share given: a black-and-white picture resized keeps
@@ -171,22 +215,48 @@ struct Kind {
     bool evenLight = false;
 };
 
-Kind kindOf(PixelRows picture, const MemoryPicture& resized, const PreparationOptions& judged, bool blackAndWhite) {
+// The pixels of a picture resized as judged (coded, its luminance) whose tones are judged: those it covers (almost)
+// wholly, at least kLeastJudgedCover; none without an alpha of the picture's size, and none (every pixel) where
+// they have a single tone. A pixel covered in part is the background mixed with the picture's outline, or a soft
+// shadow, none of the picture's own tones; and a cover of one tone, a logo in one colour, shows nothing but its
+// outline, which only the background around it sets off.
+Weights judgedCover(PixelRows picture, const AlphaPlane* alpha, const PreparationOptions& judged,
+                    const GreyPlane& coded) {
+    if (!coversPicture(alpha, picture)) {
+        return {};
+    }
+    Weights cover = ResizedCover(*alpha, ResizeStepFor({picture.width, picture.height}, judged));
+    if (cover.values.size() != coded.values.size()) {
+        return {};
+    }
+    for (float& weight : cover.values) {
+        weight = weight >= kLeastJudgedCover ? 1.0F : 0.0F;
+    }
+    const Split split = bestSplit(histogramOf(coded, cover));
+    const bool tones = split.separation > 0 && split.darkShare >= kLeastModeShare &&
+                       1 - split.darkShare >= kLeastModeShare &&
+                       split.lightMean - split.darkMean >= kLeastCoverToneSpread;
+    return tones ? cover : Weights{};
+}
+
+Kind kindOf(PixelRows picture, const AlphaPlane* alpha, const MemoryPicture& resized, const PreparationOptions& judged,
+            bool blackAndWhite) {
     PreparationOptions levelled = judged;
     levelled.autoLevels = true;
     const GreyPlane levelledLuminance = TonedLuminance(resized, levelled);
     if (blackAndWhite) {
         return {"black and white", blackAndWhiteThreshold(levelledLuminance, picture)};
     }
-    if (const std::optional<int> threshold = TwoToneThreshold(levelledLuminance)) {
+    const Weights cover = judgedCover(picture, alpha, judged, levelledLuminance);
+    if (const std::optional<int> threshold = TwoToneThreshold(levelledLuminance, cover)) {
         return {"two-tone", threshold};
     }
-    if (HasFewTones(picture)) {
-        return {"few tones", splittingThreshold(levelledLuminance)};
+    if (HasFewTones(picture, cover.values.empty() ? nullptr : alpha)) {
+        return {"few tones", splittingThreshold(levelledLuminance, cover)};
     }
-    if (IsTextOnPaper(TonedLuminance(resized, judged))) {
+    if (IsTextOnPaper(TonedLuminance(resized, judged), cover)) {
         levelled.evenLight = true;
-        return {"text on paper", splittingThreshold(TonedLuminance(resized, levelled)), true};
+        return {"text on paper", splittingThreshold(TonedLuminance(resized, levelled), cover), true};
     }
     return {"photo", std::nullopt};
 }
@@ -224,29 +294,44 @@ bool IsBlackAndWhite(PixelRows picture) {
     return true;
 }
 
-bool IsTextOnPaper(const GreyPlane& coded) {
+bool IsTextOnPaper(const GreyPlane& coded, const GreyPlane& cover) {
     if (coded.values.empty()) {
         return false;
     }
-    GreyPlane paper = PaperLight(coded);
-    std::size_t onPaper = 0;
-    std::size_t inked = 0;
+    const bool weighed = cover.values.size() == coded.values.size();
+    const auto weight = [&](std::size_t i) { return weighed ? double{cover.values[i]} : 1.0; };
+    const GreyPlane paper = PaperLight(coded);
+    double onPaper = 0;
+    double inked = 0;
+    double size = 0;
+    // The paper's light with its weight, to find its (weighted) median.
+    std::vector<std::pair<float, double>> light;
+    light.reserve(coded.values.size());
     for (std::size_t i = 0; i < coded.values.size(); ++i) {
-        onPaper += coded.values[i] >= (1 - kPaperTolerance) * paper.values[i] ? 1 : 0;
-        inked += coded.values[i] < kInkShade * paper.values[i] ? 1 : 0;
+        onPaper += coded.values[i] >= (1 - kPaperTolerance) * paper.values[i] ? weight(i) : 0;
+        inked += coded.values[i] < kInkShade * paper.values[i] ? weight(i) : 0;
+        size += weight(i);
+        light.emplace_back(paper.values[i], weight(i));
     }
-    const auto middle = paper.values.begin() + static_cast<std::ptrdiff_t>(paper.values.size() / 2);
-    std::nth_element(paper.values.begin(), middle, paper.values.end());
-    const auto size = static_cast<double>(coded.values.size());
-    return static_cast<double>(onPaper) >= kLeastPaperShare * size &&
-           static_cast<double>(inked) >= kLeastInkShare * size && *middle >= kLeastPaperLight;
+    if (size <= 0) {
+        return false;
+    }
+    std::sort(light.begin(), light.end());
+    // The median: the light of the pixel past which lies half the weight (the upper middle of an even count).
+    double below = 0;
+    auto middle = light.begin();
+    while (middle + 1 != light.end() && below + middle->second <= size / 2) {
+        below += middle->second;
+        ++middle;
+    }
+    return onPaper >= kLeastPaperShare * size && inked >= kLeastInkShare * size && middle->first >= kLeastPaperLight;
 }
 
-std::optional<int> TwoToneThreshold(const GreyPlane& coded) {
+std::optional<int> TwoToneThreshold(const GreyPlane& coded, const GreyPlane& cover) {
     if (coded.values.empty()) {
         return std::nullopt;
     }
-    const Histogram histogram = histogramOf(coded);
+    const Histogram histogram = histogramOf(coded, cover);
     const Split split = bestSplit(histogram);
     if (split.separation < kTwoToneSeparation || split.darkShare < kLeastModeShare ||
         1 - split.darkShare < kLeastModeShare) {
@@ -258,36 +343,41 @@ std::optional<int> TwoToneThreshold(const GreyPlane& coded) {
 }
 
 AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked,
-                           std::optional<Colour> chosenBackground) {
-    return AutoPreparation(picture.rows(), asked, chosenBackground);
+                           std::optional<Colour> chosenBackground, const AlphaPlane* alpha) {
+    return AutoPreparation(picture.rows(), asked, chosenBackground, alpha);
 }
 
-bool HasFewTones(PixelRows picture) {
-    std::vector<Colour> colours = sampledColours(picture);
-    if (colours.empty()) {
-        return false;
-    }
-    std::sort(colours.begin(), colours.end());
-    std::vector<std::size_t> counts;
-    for (auto run = colours.begin(); run != colours.end();) {
-        const auto next = std::upper_bound(run, colours.end(), *run);
-        counts.push_back(static_cast<std::size_t>(next - run));
+bool HasFewTones(PixelRows picture, const AlphaPlane* alpha) {
+    std::vector<Sample> samples = sampledPixels(picture, alpha);
+    std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.colour < b.colour; });
+    std::vector<double> counts;
+    double size = 0;
+    for (auto run = samples.begin(); run != samples.end();) {
+        const auto next =
+            std::find_if(run, samples.end(), [&](const Sample& sample) { return sample.colour != run->colour; });
+        counts.push_back(
+            std::accumulate(run, next, 0.0, [](double sum, const Sample& sample) { return sum + sample.weight; }));
+        size += counts.back();
         run = next;
+    }
+    if (size <= 0) {
+        return false;
     }
     const auto most = counts.begin() + std::min<std::ptrdiff_t>(kFewTones, static_cast<std::ptrdiff_t>(counts.size()));
     std::partial_sort(counts.begin(), most, counts.end(), std::greater<>());
-    const auto covered = static_cast<double>(std::accumulate(counts.begin(), most, std::size_t{0}));
-    const auto size = static_cast<double>(colours.size());
-    return covered >= kLeastFewTonesShare * size && static_cast<double>(counts.front()) >= kLeastGroundShare * size;
+    const double covered = std::accumulate(counts.begin(), most, 0.0);
+    return covered >= kLeastFewTonesShare * size && counts.front() >= kLeastGroundShare * size;
 }
 
-int SplittingThreshold(PixelRows picture, const PreparationOptions& options) {
+int SplittingThreshold(PixelRows picture, const PreparationOptions& options, const AlphaPlane* alpha) {
     PreparationOptions judged = judgedOptions(options);
     judged.autoLevels = false;
-    return splittingThreshold(TonedLuminance(ResizeForPreparation(picture, judged), judged));
+    const GreyPlane luminance = TonedLuminance(ResizeForPreparation(picture, judged), judged);
+    return splittingThreshold(luminance, judgedCover(picture, alpha, judged, luminance));
 }
 
-AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, std::optional<Colour> chosenBackground) {
+AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, std::optional<Colour> chosenBackground,
+                           const AlphaPlane* alpha) {
     // Steps are told in the order they run: the background first, as the picture is read.
     const std::string background = chosenBackground ? ", background " + backgroundName(*chosenBackground) : "";
     const bool blackAndWhite = IsBlackAndWhite(picture);
@@ -298,7 +388,7 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, s
     // The kind is judged at the block characters' size whatever the cells: resized to the glyphs' dots, the fine
     // texture of a photograph (bark, grass) passes for ink on paper.
     const PreparationOptions judged = judgedOptions(options);
-    const Kind kind = kindOf(picture, ResizeForPreparation(picture, judged), judged, blackAndWhite);
+    const Kind kind = kindOf(picture, alpha, ResizeForPreparation(picture, judged), judged, blackAndWhite);
     options.autoLevels = true;
     options.evenLight = options.evenLight || kind.evenLight;
     const std::optional<int> threshold = kind.threshold;

@@ -30,21 +30,26 @@ struct AutoChoice {
 //   asked. The same for the block characters and for the font's glyphs: the kind is judged on the picture resized
 //   for the block characters.
 // chosenBackground is the background the automatic choice laid a transparent picture on (black or white, see
-// AutoBackground), told in the description.
-// A photograph's tones are stretched although that moves the screen's light away from the photograph's: at 128 x 50
-// block pixels a mid-tone photograph kept at its own light is a sparse field of dots the eye does not read as a
-// picture, while stretched its eyes, stripes and edges stand out. The gamma lightens it further: the dither spreads
-// linear light, so a middle grey lights only a fifth of the dots, and the dark lines between rows darken the screen
-// more; lightened, grass, fur and faces in the middle tones are seen rather than lost in black. The sharpening and
-// Atkinson's dither keep outlines (petals, stalks, blades of grass) that the search dither's regular texture hides
-// at a normal distance from a TV, and with the font's glyphs they keep the picture's shapes where the glyph search
-// makes a field of letters. Text and screenshots are thresholded rather than dithered: their letters, resized, are
-// greys of one ink that a dither would turn into a texture of dots.
+// AutoBackground), told in the description. alpha is the picture's alpha before it was laid on a background
+// (Transparency::alpha), none for an opaque one: the kind and the threshold are then judged on what covers the
+// background, on the pixels the picture covers at least kLeastJudgedCover of (ResizedCover at the judged size), so
+// that a logo's background, often most of its area, and its outline's mixed pixels do not pass for its tones. A
+// cover of a single tone is judged with the background, since its outline against it is all it shows. The tones are
+// stretched over the whole picture, background and all, as the conversion stretches them. A black-and-white picture is
+// judged whole: the background is one of its two colours. A photograph's tones are stretched although that moves the
+// screen's light away from the photograph's: at 128 x 50 block pixels a mid-tone photograph kept at its own light is a
+// sparse field of dots the eye does not read as a picture, while stretched its eyes, stripes and edges stand out. The
+// gamma lightens it further: the dither spreads linear light, so a middle grey lights only a fifth of the dots, and the
+// dark lines between rows darken the screen more; lightened, grass, fur and faces in the middle tones are seen rather
+// than lost in black. The sharpening and Atkinson's dither keep outlines (petals, stalks, blades of grass) that the
+// search dither's regular texture hides at a normal distance from a TV, and with the font's glyphs they keep the
+// picture's shapes where the glyph search makes a field of letters. Text and screenshots are thresholded rather than
+// dithered: their letters, resized, are greys of one ink that a dither would turn into a texture of dots.
 AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOptions& asked = {},
-                           std::optional<Colour> chosenBackground = {});
+                           std::optional<Colour> chosenBackground = {}, const AlphaPlane* alpha = nullptr);
 // The same for a picture read in place.
 AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked = {},
-                           std::optional<Colour> chosenBackground = {});
+                           std::optional<Colour> chosenBackground = {}, const AlphaPlane* alpha = nullptr);
 
 // The gamma and the sharpening --auto gives a photograph.
 inline constexpr double kAutoPhotoGamma = 1.6;
@@ -61,6 +66,10 @@ bool IsBlackAndWhite(PixelRows picture);
 // share of the variance) before a picture counts as two-tone: a logo, line art, text on paper.
 inline constexpr double kTwoToneSeparation = 0.9;
 
+// How much of a pixel a picture with transparency must cover for its tone to count among the picture's own when
+// the automatic choice judges its kind and threshold: (almost) all of it.
+inline constexpr double kLeastJudgedCover = 0.99;
+
 // Text on paper, after EvenOutLight: at least kLeastPaperShare of the picture is paper (within
 // kPaperTolerance of the light around it), at least kLeastInkShare is ink (below kInkShade of it), and the
 // paper's median light is at least kLeastPaperLight. A photograph keeps most of its shades away from its
@@ -75,23 +84,26 @@ inline constexpr double kLeastPaperLight = 0.7;
 // it, and the most frequent alone kLeastGroundShare (of an even grid of pixels, for a large one). Text, screenshots,
 // flat logos and drawings; a photograph's colours are spread over thousands, its most frequent eight covering little
 // more than half of it even in a dark night sky; a flat painting of many colour bands has few colours but no ground,
-// and a dither keeps its bands apart where a threshold would merge them.
+// and a dither keeps its bands apart where a threshold would merge them. With an alpha of the picture's size, only
+// the pixels it covers at least kLeastJudgedCover of count.
 inline constexpr int kFewTones = 8;
 inline constexpr double kLeastFewTonesShare = 0.8;
 inline constexpr double kLeastGroundShare = 0.5;
-bool HasFewTones(PixelRows picture);
+bool HasFewTones(PixelRows picture, const AlphaPlane* alpha = nullptr);
 
 // The threshold that best splits the picture's own tones (Otsu's), the tone controls left out, on the picture
 // resized for the block characters as the options' resize (or the standard screen's fit) makes it: the picture's
 // own level between dark and light, where the middle of the scale leaves a dark picture black and a light one white.
-int SplittingThreshold(PixelRows picture, const PreparationOptions& options);
+// The tones weighed by the alpha as AutoPreparation weighs them.
+int SplittingThreshold(PixelRows picture, const PreparationOptions& options, const AlphaPlane* alpha = nullptr);
 
-// Whether a plane of coded luminance is text on paper, by the bounds above.
-bool IsTextOnPaper(const GreyPlane& coded);
+// Whether a plane of coded luminance is text on paper, by the bounds above; with weights of the plane's size (below
+// too), each pixel counts as much as its weight: 1 for the pixels judged, 0 for the others.
+bool IsTextOnPaper(const GreyPlane& coded, const GreyPlane& cover = {});
 
 // For a plane of coded luminance (0..1) whose histogram of 256 levels has two clear modes: the threshold
 // (1..255) at the lowest point of the smoothed histogram between them, the middle of that low stretch. None for
 // a picture of one mode or of spread tones (a photograph).
-std::optional<int> TwoToneThreshold(const GreyPlane& coded);
+std::optional<int> TwoToneThreshold(const GreyPlane& coded, const GreyPlane& cover = {});
 
 }  // namespace mikropic

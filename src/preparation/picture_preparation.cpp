@@ -458,6 +458,32 @@ MemoryPicture ResizeForPreparation(PixelRows picture, const PreparationOptions& 
     return Resized(picture, ResizeStepFor({picture.width, picture.height}, options));
 }
 
+GreyPlane ResizedCover(const AlphaPlane& alpha, const ResizeStep& step) {
+    const PictureRectangle& region = step.region;
+    if (region.width <= 0 || region.height <= 0 || step.size.width <= 0 || step.size.height <= 0 || region.left < 0 ||
+        region.top < 0 || region.left + region.width > alpha.width || region.top + region.height > alpha.height) {
+        return {};
+    }
+    const auto columns = axisCoverage(region.left, region.width, step.size.width);
+    const auto rows = axisCoverage(region.top, region.height, step.size.height);
+    const double area = static_cast<double>(region.width) * region.height * kOpaqueAlpha;
+    GreyPlane cover(step.size.width, step.size.height);
+    for (int y = 0; y < step.size.height; ++y) {
+        for (int x = 0; x < step.size.width; ++x) {
+            double sum = 0;
+            for (const Coverage& row : rows[static_cast<std::size_t>(y)]) {
+                const std::uint8_t* line =
+                    alpha.values.data() + static_cast<std::size_t>(row.source) * static_cast<std::size_t>(alpha.width);
+                for (const Coverage& column : columns[static_cast<std::size_t>(x)]) {
+                    sum += static_cast<double>(row.weight * column.weight) * line[column.source];
+                }
+            }
+            cover.at(x, y) = static_cast<float>(sum / area);
+        }
+    }
+    return cover;
+}
+
 GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options) {
     return PlaneOf(resized.width(), resized.height(), tonedRows(resized.rows(), options));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/character_cell.h"
 #include "core/grey_picture.h"
@@ -52,6 +53,13 @@ Colour CompositeOver(std::uint32_t argb, Colour background);
 
 // The alpha of a pixel that hides what lies under it, over which CompositeOver keeps the colour.
 inline constexpr int kOpaqueAlpha = 255;
+
+// A picture's alpha, 0 (transparent) to kOpaqueAlpha, one byte a pixel, row by row from the top.
+struct AlphaPlane {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> values;
+};
 
 // Whether every pixel is pure black or pure white already, the only colours the conversion keeps as they are;
 // stops at the first that is not. A template so that a final picture type's pixel reads are inlined.
@@ -192,6 +200,10 @@ struct ResizeStep {
 };
 ResizeStep ResizeStepFor(PictureSize picture, const PreparationOptions& options);
 MemoryPicture Resized(PixelRows picture, const ResizeStep& step);
+// How much of each pixel of that resize the picture covers (0..1): the mean alpha of the source area the pixel
+// covers, each source pixel weighted as Resized weighs it, but averaged as it is, since alpha is a share of the
+// area and not a light. An empty plane for a step that does not lie inside the alpha's plane.
+GreyPlane ResizedCover(const AlphaPlane& alpha, const ResizeStep& step);
 
 // The picture's sRGB-coded luminance (0..1) after the tone controls and the sharpening the options ask for.
 GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions& options);

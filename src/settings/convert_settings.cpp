@@ -427,7 +427,8 @@ AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings,
     if (!settings.autoPreparation) {
         return {settings.preparation, {}};
     }
-    return AutoPreparation(picture, settings.preparation, AutoChosenBackground(settings, transparency));
+    return AutoPreparation(picture, settings.preparation, AutoChosenBackground(settings, transparency),
+                           transparency.alpha.get());
 }
 
 std::optional<Colour> AutoChosenBackground(const ConvertSettings& settings, const Transparency& transparency) {

@@ -158,9 +158,9 @@ struct MadeVariant {
 
 std::vector<MadeVariant> g_variants;
 
-void makeVariants(Picture& picture, const std::vector<Variant>& variants) {
+void makeVariants(Picture& picture, const std::vector<Variant>& variants, const Transparency& transparency = {}) {
     g_variants.clear();
-    std::vector<VariantConversion> conversions = ConvertVariants(picture, variants);
+    std::vector<VariantConversion> conversions = ConvertVariants(picture, variants, nullptr, {}, transparency);
     for (std::size_t i = 0; i < conversions.size(); ++i) {
         g_variants.push_back({std::move(conversions[i].conversion.tapeImage), VariantLabel(variants[i])});
     }
@@ -189,7 +189,7 @@ void convert(MemoryPicture picture, const ConvertSettings& settings, const Trans
 MemoryPicture pictureFromPixels(const std::uint8_t* rgba, int width, int height, const ConvertSettings& settings,
                                 Transparency& seen) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    TransparencyMeasure measure;
+    TransparencyMeasure measure(width, height);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* pixel = rgba + 4 * i;
         measure.add(std::uint32_t{pixel[3]} << 24 | Colour{pixel[0]} << 16 | Colour{pixel[1]} << 8 | Colour{pixel[2]});
@@ -286,7 +286,7 @@ EMSCRIPTEN_KEEPALIVE int VariantsOfPixels(const std::uint8_t* rgba, int width, i
         Transparency transparency;
         MemoryPicture picture =
             pictureFromPixels(rgba, width, height, VariantsFor(settings).front().settings, transparency);
-        makeVariants(picture, VariantsFor(settings, picture));
+        makeVariants(picture, VariantsFor(settings, picture, transparency), transparency);
     });
 }
 

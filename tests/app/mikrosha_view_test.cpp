@@ -66,6 +66,26 @@ QImage shadedPicture(int width, int height) {
     return image;
 }
 
+// A light frame around a mid-tone green square with a white mark inside, on transparency: a logo whose automatic
+// choice is judged by what covers the background.
+QImage framedLogo() {
+    QImage image(300, 200, QImage::Format_ARGB32);
+    const QRect mark(138, 70, 24, 60);
+    const QRect square(110, 50, 80, 100);
+    const QRect frame(80, 20, 140, 160);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QPoint at(x, y);
+            image.setPixel(x, y,
+                           mark.contains(at)     ? 0xFFFFFFFF
+                           : square.contains(at) ? 0xFF8CB43C
+                           : frame.contains(at)  ? 0xFFF4F4F4
+                                                 : 0x00808080);
+        }
+    }
+    return image;
+}
+
 // 2000 x 1500 rings that grow finer outwards over fine stripes: detail that a JPEG read reduced and one read whole
 // average differently when fitted to the screen.
 QImage detailedPicture() {
@@ -167,6 +187,7 @@ class MikroshaViewTest : public QObject {
     void fontIsReadForTheChosenMachine();
     void autoChoiceAndCommandLineAreTold_data();
     void autoChoiceAndCommandLineAreTold();
+    void autoChoiceOnTransparencyIsTheCommandLines();
     void allGlyphsSaveAsTheCommandLine_data();
     void allGlyphsSaveAsTheCommandLine();
     void reducedJpegSavesAsTheCommandLine_data();
@@ -1095,6 +1116,30 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
     panel.InvertBox->toggle();
     QVERIFY(panel.ToldChoiceLabel->isHidden());
     QVERIFY(panel.CommandEdit->toPlainText() != line);
+}
+
+// «Авто» on a logo on transparency chooses what the command line's --auto chooses, the background and the kind
+// judged on what covers it, tells it in the same words, and saves the same file.
+void MikroshaViewTest::autoChoiceOnTransparencyIsTheCommandLines() {
+    const QString path = writePicture(QStringLiteral("framed.png"), framedLogo());
+    DrivenWindow window;
+    window.open(path);
+    applySaveSettings(window, {QStringLiteral("standard")});
+    window.controls().preparationPanel->AutoButton->click();
+    window.controls().okButton->click();
+    const QString cliOutput = m_fixture->filePath(QStringLiteral("framed-cli.rkm"));
+    QProcess cli;
+    cli.start(QStringLiteral(MIKROPIC_CLI), {QStringLiteral("convert"), path, QStringLiteral("--standard-screen"),
+                                             QStringLiteral("--auto"), QStringLiteral("--output"), cliOutput});
+    QVERIFY(cli.waitForFinished(60000));
+    const QString told = QString::fromUtf8(cli.readAllStandardError()).trimmed();
+    QVERIFY2(cli.exitCode() == 0, qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("background black")), qPrintable(told));
+    QCOMPARE(QStringLiteral("mikropic-cli: auto: ") +
+                 window.controls().preparationPanel->ToldChoiceLabel->text().section(QStringLiteral("«Авто»: "), 1),
+             told);
+    const QString difference = FirstByteDifference(ReadFile(window.outputPath()), ReadFile(cliOutput));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void MikroshaViewTest::allGlyphsSaveAsTheCommandLine_data() {

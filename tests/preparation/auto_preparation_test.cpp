@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "preparation/transparency.h"
 #include "screen/screen_layout.h"
 #include "support/picture_text.h"
 
@@ -258,6 +262,113 @@ TEST(AutoPreparationTest, TellsTheBackgroundItChose) {
     EXPECT_EQ(AutoPreparation(small, {}, kWhite).description, "black and white, background white, left as it is");
     EXPECT_EQ(AutoPreparation(softGradient(), {}, kBlack).description,
               "photo, background black, levels auto, gamma 1.6, sharpen 2, dither atkinson");
+}
+
+// A logo on transparency, 300 x 200 pixels as 0xAARRGGBB: a light frame, 30 pixels wide, around a mid-tone green
+// square with a white mark inside, a soft half-covering edge around the frame, transparency (hiding grey) around.
+constexpr int kLogoWidth = 300;
+constexpr int kLogoHeight = 200;
+
+std::vector<std::uint32_t> framedMark() {
+    const auto inside = [](int x, int y, int left, int top, int right, int bottom) {
+        return x >= left && x < right && y >= top && y < bottom;
+    };
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < kLogoHeight; ++y) {
+        for (int x = 0; x < kLogoWidth; ++x) {
+            std::uint32_t pixel = 0x00808080;
+            if (inside(x, y, 138, 70, 162, 130)) {
+                pixel = 0xFFFFFFFF;
+            } else if (inside(x, y, 110, 50, 190, 150)) {
+                pixel = 0xFF8CB43C;
+            } else if (inside(x, y, 80, 20, 220, 180)) {
+                pixel = 0xFFF4F4F4;
+            } else if (inside(x, y, 78, 18, 222, 182)) {
+                pixel = 0x80F4F4F4;
+            }
+            pixels.push_back(pixel);
+        }
+    }
+    return pixels;
+}
+
+// The logo as a loader reads it: its transparency measured, laid on the background given or, none given, on the one
+// the automatic choice chooses (then in chosen).
+struct ReadLogo {
+    MemoryPicture picture;
+    Transparency transparency;
+    std::optional<Colour> chosen;
+};
+
+ReadLogo readLogo(std::optional<Colour> given) {
+    const std::vector<std::uint32_t> pixels = framedMark();
+    TransparencyMeasure measure(kLogoWidth, kLogoHeight);
+    for (const std::uint32_t pixel : pixels) {
+        measure.add(pixel);
+    }
+    ReadLogo read{.picture = {}, .transparency = measure.result(), .chosen = {}};
+    read.chosen = given ? std::nullopt : AutoBackground(read.transparency);
+    const Colour background = given ? *given : read.chosen.value_or(kWhite);
+    std::vector<Colour> colours;
+    for (const std::uint32_t pixel : pixels) {
+        colours.push_back(CompositeOver(pixel, background));
+    }
+    read.picture = MemoryPicture(kLogoWidth, kLogoHeight, std::move(colours));
+    return read;
+}
+
+// The kind and the threshold are judged on what covers the background, not on the background: laid on black (the
+// light cover's own choice) or on white, the mark stays lit inside the square, which stays dark, in its lit frame.
+// Judged with the black background, most of the picture, the tones would be that background against the rest, and
+// frame, square and mark one lit blob.
+TEST(AutoPreparationTest, JudgesATransparentPictureByWhatCoversTheBackground) {
+    const PictureSize fit = StandardScreenFitSize({kLogoWidth, kLogoHeight}, false);
+    const int left = (kStandardPictureWidth - fit.width) / 2;
+    const int top = (kStandardPictureHeight - fit.height) / 2;
+    // Whether the prepared screen lights the block pixel where the logo's pixel (x, y) lands.
+    const auto litAt = [&](const MemoryPicture& prepared, int x, int y) {
+        return prepared.pixel(left + (2 * x + 1) * fit.width / (2 * kLogoWidth),
+                              top + (2 * y + 1) * fit.height / (2 * kLogoHeight)) != kBlack;
+    };
+    for (const std::optional<Colour> given :
+         {std::optional<Colour>{}, std::optional<Colour>{kBlack}, std::optional<Colour>{kWhite}}) {
+        const ReadLogo read = readLogo(given);
+        const AutoChoice choice = AutoPreparation(read.picture, {}, read.chosen, read.transparency.alpha.get());
+        SCOPED_TRACE(choice.description);
+        if (!given) {
+            EXPECT_EQ(read.chosen, kBlack);
+        }
+        const MemoryPicture prepared = PreparePicture(read.picture, choice.options);
+        EXPECT_TRUE(litAt(prepared, 150, 100)) << "the mark";
+        EXPECT_TRUE(litAt(prepared, 150, 75)) << "the mark";
+        EXPECT_FALSE(litAt(prepared, 120, 100)) << "the square beside the mark";
+        EXPECT_FALSE(litAt(prepared, 180, 60)) << "the square beside the mark";
+        EXPECT_TRUE(litAt(prepared, 95, 100)) << "the frame";
+    }
+}
+
+// A logo of one colour shows nothing but its outline, which only the background sets off: it is judged with the
+// background, as without the alpha. Judged on its cover alone, a few shades a level off its own would be split
+// from it, and the threshold would darken most of it with the soft edge.
+TEST(AutoPreparationTest, JudgesALogoOfOneColourWithTheBackground) {
+    TransparencyMeasure measure(kLogoWidth, kLogoHeight);
+    std::vector<Colour> colours;
+    for (int y = 0; y < kLogoHeight; ++y) {
+        for (int x = 0; x < kLogoWidth; ++x) {
+            // A white ring with soft edges, a part of it a shade off white.
+            const double distance = std::abs(std::hypot(x - 150, y - 100) - 60);
+            const auto alpha = static_cast<std::uint32_t>(std::lround(255 * std::clamp(14 - distance, 0.0, 1.0)));
+            const std::uint32_t pixel = alpha << 24 | (y < 100 ? 0xFCFCFCu : 0xFFFFFFu);
+            measure.add(pixel);
+            colours.push_back(CompositeOver(pixel, kBlack));
+        }
+    }
+    const Transparency seen = measure.result();
+    ASSERT_NE(seen.alpha, nullptr);
+    const MemoryPicture picture(kLogoWidth, kLogoHeight, std::move(colours));
+    const AutoChoice withAlpha = AutoPreparation(picture, {}, kBlack, seen.alpha.get());
+    EXPECT_EQ(withAlpha.description, AutoPreparation(picture, {}, kBlack).description);
+    EXPECT_EQ(withAlpha.options.threshold, AutoPreparation(picture, {}, kBlack).options.threshold);
 }
 
 // The picture's own split lies between its two tones, above the darker one's highest code and at most the lighter

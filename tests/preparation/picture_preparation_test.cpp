@@ -147,6 +147,22 @@ TEST(ResizeTest, AveragesOnlyTheRegion) {
     }
 }
 
+// The cover is averaged over the same areas as the light, but plainly: half covered is half, where light would be
+// averaged in linear light. A step outside the plane covers nothing.
+TEST(ResizedCoverTest, AveragesTheAlphaOverEachArea) {
+    const AlphaPlane alpha{3, 2, {255, 0, 255, 255, 0, 0}};
+    const GreyPlane halves = ResizedCover(alpha, {{0, 0, 2, 2}, {1, 1}, true});
+    ASSERT_EQ(halves.values.size(), 1u);
+    EXPECT_FLOAT_EQ(halves.values[0], 0.5F);
+    const GreyPlane same = ResizedCover(alpha, {{0, 0, 3, 2}, {3, 2}, false});
+    EXPECT_EQ(same.values, (std::vector<float>{1, 0, 1, 1, 0, 0}));
+    // Three columns into two: each new pixel takes a whole column and half of the middle one.
+    const GreyPlane columns = ResizedCover(alpha, {{0, 0, 3, 1}, {2, 1}, true});
+    EXPECT_NEAR(columns.values[0], 2.0 / 3, 1e-6);
+    EXPECT_NEAR(columns.values[1], 2.0 / 3, 1e-6);
+    EXPECT_TRUE(ResizedCover(alpha, {{1, 0, 3, 2}, {1, 1}, true}).values.empty());
+}
+
 TEST(CentreOnCanvasTest, PlacesThePictureInTheMiddleOfTheBorder) {
     const MemoryPicture picture = PictureOf({{kBlack, kBlack}});
     EXPECT_EQ(Art(CentreOnCanvas(picture, {5, 3}, kWhite)), (std::vector<std::string>{".....", ".XX..", "....."}));

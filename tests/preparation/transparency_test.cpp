@@ -59,6 +59,26 @@ TEST(TransparencyMeasureTest, WeighsTheCoverByItsAlpha) {
     EXPECT_NEAR(transparency.nearWhiteShare, 1 / (1 + 128.0 / 255), 1e-9);
 }
 
+// A measure of a picture's size keeps its alpha, row by row, for a picture that shows the background, and none for
+// one that shows (almost) none of it, whose choice must stay as for an opaque picture.
+TEST(TransparencyMeasureTest, KeepsTheAlphaOfAPictureThatShowsTheBackground) {
+    TransparencyMeasure logo(2, 2);
+    for (const std::uint32_t argb : {0xFF102030u, 0x00FFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        logo.add(argb);
+    }
+    const Transparency seen = logo.result();
+    ASSERT_NE(seen.alpha, nullptr);
+    EXPECT_EQ(seen.alpha->width, 2);
+    EXPECT_EQ(seen.alpha->height, 2);
+    EXPECT_EQ(seen.alpha->values, (std::vector<std::uint8_t>{0xFF, 0x00, 0x80, 0xFF}));
+    TransparencyMeasure opaque(10, 10);
+    for (int pixel = 0; pixel < 100; ++pixel) {
+        opaque.add(0xFFFFFFFF);
+    }
+    EXPECT_EQ(opaque.result().alpha, nullptr);
+    EXPECT_EQ(measured(20, kWhite).alpha, nullptr) << "measured without the picture's size";
+}
+
 // A colour given chooses itself whatever the picture; a chooser answers as its function does.
 TEST(BackgroundChooserTest, GivesTheColourOrTheChoice) {
     const BackgroundChooser given = 0x123456;

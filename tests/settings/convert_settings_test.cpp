@@ -190,7 +190,7 @@ TEST(ChosenPreparation, TheOptionsAsTheyAreUnlessTheChoiceIsAutomatic) {
 // Under a white logo on transparency, the background the loaders use: the automatic choice's black unless a
 // background is given or the choice is not asked for; the choice's description names it only when it chose it.
 TEST(BackgroundFor, TheAutomaticChoiceChoosesOnlyWhatIsNotGiven) {
-    const Transparency whiteLogo{.transparentShare = 0.8, .nearWhiteShare = 1.0};
+    const Transparency whiteLogo{.transparentShare = 0.8, .nearWhiteShare = 1.0, .alpha = nullptr};
     const Transparency opaque{};
     const struct {
         std::vector<std::string> words;

@@ -129,6 +129,14 @@ def make_pictures(folder):
     ring = Image.new('RGBA', (240, 160), (255, 255, 255, 0))
     ImageDraw.Draw(ring).ellipse((60, 20, 180, 140), outline=(255, 255, 255, 255), width=18)
     save('white-logo.png', ring)
+    # A light frame around a mid-tone square with a white mark, on transparency: judged by its cover, not the black
+    # background the automatic choice lays it on.
+    framed = Image.new('RGBA', (240, 160), (128, 128, 128, 0))
+    framed_drawing = ImageDraw.Draw(framed)
+    framed_drawing.rounded_rectangle((50, 10, 190, 150), radius=20, fill=(244, 244, 244, 255))
+    framed_drawing.rectangle((80, 40, 160, 120), fill=(140, 180, 60, 255))
+    framed_drawing.polygon([(125, 50), (105, 85), (120, 85), (112, 112), (138, 75), (122, 75)], fill=(255, 255, 255, 255))
+    save('framed-logo.png', framed)
     save('camera-grey.png', Image.open(os.path.join(SAMPLES, 'camera.png')))
     save('palette.png', astronaut.resize((160, 100)).convert('P', palette=Image.ADAPTIVE, colors=16))
     save('logo.png', Image.open(os.path.join(SAMPLES, 'logo.png')))
@@ -335,6 +343,7 @@ CASES = [
     ('half-transparent.png', ['--background=black', '--threshold=140']),
     ('half-transparent.png', ['--standard-screen', '--border=white', '--background=black', '--auto']),
     ('white-logo.png', ['--standard-screen', '--auto']),
+    ('framed-logo.png', ['--standard-screen', '--auto']),
     ('white-logo.png', ['--standard-screen', '--background=black', '--auto']),
     ('grey-alpha.png', ['--background=#336699', '--resize=fit', '--dither=floyd-steinberg']),
     ('photo-4000x3000.png', ['--standard-screen', '--auto']),
