@@ -184,6 +184,12 @@ void MainWindow::connectMikroshaView() {
     connect(m_screenWorker, &MikroshaViewWorker::drawn, this, &MainWindow::showDrawnScreen);
 }
 
+MainWindow::~MainWindow() {
+    // The base class closes the window after this one is gone, and hiding the dock then would reach for the
+    // prepare button through a window that no longer is one.
+    disconnect(m_controls.preparationDock, nullptr, this, nullptr);
+}
+
 void MainWindow::setOpenDialog(OpenDialog dialog) {
     m_openDialog = std::move(dialog);
 }

@@ -45,6 +45,9 @@ class MainWindow : public QMainWindow, public ConversionHost {
     using FontDialog = std::function<QString()>;
 
     explicit MainWindow(QWidget* parent = nullptr);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow() override;
 
     // Replace the modal dialogs, so that the handlers can be driven without a user at the screen.
     void setOpenDialog(OpenDialog dialog);
