@@ -11,9 +11,11 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "bmp/bmp_decoder.h"
 #include "core/error.h"
+#include "core/picture.h"
 #include "picture/picture_loader.h"
 
 namespace {
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         CheckPicture(mikropic::LoadPicture(QString::fromStdString(PicturePath())));
     } catch (const mikropic::Error& error) {
-        if (loaderTexts.count(error.what()) == 0) {
+        if (loaderTexts.count(error.what()) == 0 &&
+            !std::string_view(error.what()).starts_with(mikropic::kPictureTooLargeStart)) {
             std::abort();
         }
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/error.h"
+#include "core/picture.h"
 #include "jpeg/jpeg_decoder.h"
 
 namespace {
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const mikropic::Error& error) {
         const std::string_view text = error.what();
         if (text != mikropic::kBitmapNotValidText && text != mikropic::kStreamReadErrorText &&
-            text != kTooLargeToFuzz) {
+            text != kTooLargeToFuzz && !text.starts_with(mikropic::kPictureTooLargeStart)) {
             std::abort();
         }
     }

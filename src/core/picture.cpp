@@ -12,7 +12,7 @@ void RequirePictureBounds(std::int64_t width, std::int64_t height) {
     }
     if (!IsWithinPictureBounds(width, height)) {
         const bool sideTooLong = width > kLargestPictureSide || height > kLargestPictureSide;
-        throw Error("The picture is too large: " + std::to_string(width) + " x " + std::to_string(height) +
+        throw Error(kPictureTooLargeStart + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels, more than " +
                     (sideTooLong ? std::to_string(kLargestPictureSide) + " on a side"
                                  : std::to_string(kLargestPicturePixels) + " in all"));

@@ -34,6 +34,9 @@ constexpr bool IsWithinPictureBounds(std::int64_t width, std::int64_t height) {
            width * height <= kLargestPicturePixels;
 }
 
+// How the refusal of a picture past the bounds begins; its size and the bound follow.
+inline constexpr char kPictureTooLargeStart[] = "The picture is too large: ";
+
 // Refuses a picture size that no reader takes: Error(kBitmapNotValidText) for one without pixels, and for one
 // past the bounds "The picture is too large: <W> x <H> pixels, more than 32768 on a side" (or "67108864 in
 // all"), since its file may be a perfectly good picture.
