@@ -400,8 +400,22 @@ function showOutputs(answer) {
   if (answer.report !== undefined) {
     element('report').textContent = answer.report;
   }
-  element('hint').hidden = answer.blackAndWhite !== false;
+  showHint(answer);
   showAutoChoice();
+}
+
+// The hint's text for the background the automatic choice would lay the picture on.
+const BACKGROUND_HINTS = {black: 'hintOnBlack', white: 'hintOnWhite'};
+
+// The hint for the picture converted: the automatic choice's background when the module says the picture was laid
+// on another, else, for a picture that is not black and white, that only pure black stays dark.
+function showHint(answer) {
+  const hint = element('hint');
+  const text = hint.querySelector('[data-text]');
+  hint.dataset.background = answer.autoBackground;
+  text.dataset.text = BACKGROUND_HINTS[answer.autoBackground] ?? 'hint';
+  text.textContent = texts[text.dataset.text];
+  hint.hidden = !answer.autoBackground && answer.blackAndWhite !== false;
 }
 
 // The offline copy: the page's files kept by a service worker, so that a reload works without the network. It is
@@ -516,6 +530,10 @@ element('inspection').addEventListener('toggle', inspect);
 element('show-variants').addEventListener('click', showVariants);
 element('hint-auto').addEventListener('click', () => {
   element('auto').checked = true;
+  // A background given wins over the automatic choice's; the page's default, white, gives none.
+  if (element('hint').dataset.background) {
+    element('background').value = 'white';
+  }
   element('options').dispatchEvent(new Event('change'));
 });
 // Selects report a choice as a change, fields and sliders as they are typed or dragged; a control may report

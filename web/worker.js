@@ -53,6 +53,7 @@ function result(status) {
     greyed: lines(module.UTF8ToString(module._ResultGreyedOptions())),
     kept: lines(module.UTF8ToString(module._ResultKeptWords())),
     blackAndWhite: module._ResultBlackAndWhite(),
+    autoBackground: module.UTF8ToString(module._ResultAutoBackground()),
   };
 }
 
@@ -308,7 +309,7 @@ async function handle(request) {
     const machine = machineOf(converted.kept);
     const grid = {columns: converted.width, rows: converted.height};
     return {decodeMs, convertMs, autoChoice: converted.text, greyed: converted.greyed, kept: converted.kept,
-      blackAndWhite: BLACK_AND_WHITE[converted.blackAndWhite], tape: converted.bytes, machine, grid,
+      blackAndWhite: BLACK_AND_WHITE[converted.blackAndWhite], autoBackground: converted.autoBackground, tape: converted.bytes, machine, grid,
       tapeName: tapeNameOf(pictureName, machine), ...viewOf(converted.bytes, machine, grid)};
   }
   if (request.type === 'tape') {

@@ -175,11 +175,6 @@ std::vector<Sample> sampledPixels(PixelRows picture, const AlphaPlane* alpha = n
     return samples;
 }
 
-// A background the automatic choice chooses, as the command line takes it.
-std::string backgroundName(Colour background) {
-    return background == kBlack ? "black" : "white";
-}
-
 // The share of black among the picture's (sampled) pixels.
 double blackShare(PixelRows picture) {
     const std::vector<Sample> samples = sampledPixels(picture);
@@ -379,7 +374,7 @@ int SplittingThreshold(PixelRows picture, const PreparationOptions& options, con
 AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, std::optional<Colour> chosenBackground,
                            const AlphaPlane* alpha) {
     // Steps are told in the order they run: the background first, as the picture is read.
-    const std::string background = chosenBackground ? ", background " + backgroundName(*chosenBackground) : "";
+    const std::string background = chosenBackground ? ", background " + AutoBackgroundName(*chosenBackground) : "";
     const bool blackAndWhite = IsBlackAndWhite(picture);
     if (blackAndWhite && asked.resize == ResizeMode::None && fitsCanvas(picture, asked)) {
         return {asked, "black and white" + background + ", left as it is"};
@@ -420,6 +415,10 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, s
     description += options.threshold ? ", threshold " + std::to_string(*options.threshold)
                                      : ", dither " + std::string(DitherMethodName(*options.dither));
     return {options, description};
+}
+
+std::string AutoBackgroundName(Colour background) {
+    return background == kBlack ? "black" : "white";
 }
 
 }  // namespace mikropic

@@ -51,6 +51,9 @@ AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOption
 AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked = {},
                            std::optional<Colour> chosenBackground = {}, const AlphaPlane* alpha = nullptr);
 
+// A background the automatic choice chooses (AutoBackground), as the command line takes it.
+std::string AutoBackgroundName(Colour background);
+
 // The gamma and the sharpening --auto gives a photograph.
 inline constexpr double kAutoPhotoGamma = 1.6;
 inline constexpr double kAutoPhotoSharpen = 2.0;

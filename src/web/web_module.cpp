@@ -27,7 +27,9 @@
 #include "core/picture.h"
 #include "core/picture_formats.h"
 #include "jpeg/jpeg_decoder.h"
+#include "preparation/auto_preparation.h"
 #include "preparation/picture_preparation.h"
+#include "preparation/transparency.h"
 #include "settings/convert_settings.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
@@ -53,6 +55,9 @@ struct Result {
     // For conversions: whether the picture was pure black and white, seen when the settings ask for no threshold
     // or dither (1 or 0, the page hints at the fix for 0); -1 otherwise.
     int blackAndWhite = -1;
+    // For a picture on transparency laid on another background than the automatic choice's: that one, as the
+    // command line names it (a light logo laid on white is all white; the page offers the choice). Empty otherwise.
+    std::string autoBackground;
 };
 
 Result g_result;
@@ -183,6 +188,15 @@ void convert(MemoryPicture picture, const ConvertSettings& settings, const Trans
     g_result.height = conversion.grid.rows;
 }
 
+// Tells in the result the background the automatic choice would lay this picture on (AutoBackground) when these
+// settings laid it on another (BackgroundFor).
+void tellAutoBackground(const ConvertSettings& settings, const Transparency& transparency) {
+    const std::optional<Colour> chosen = AutoBackground(transparency);
+    if (chosen && *chosen != BackgroundFor(settings)(transparency)) {
+        g_result.autoBackground = AutoBackgroundName(*chosen);
+    }
+}
+
 // The browser's pixels, four bytes each (red, green, blue, alpha) as the file holds them, composited over the
 // background the settings choose (BackgroundFor) as the command line's loader composites them; an opaque pixel keeps
 // its colour. What the alpha told goes to seen.
@@ -256,6 +270,7 @@ EMSCRIPTEN_KEEPALIVE int ConvertPixels(const std::uint8_t* rgba, int width, int 
         Transparency transparency;
         MemoryPicture picture = pictureFromPixels(rgba, width, height, settings, transparency);
         convert(std::move(picture), settings, transparency);
+        tellAutoBackground(settings, transparency);
     });
 }
 
@@ -445,6 +460,10 @@ EMSCRIPTEN_KEEPALIVE int ResultHeight() {
 
 EMSCRIPTEN_KEEPALIVE int ResultBlackAndWhite() {
     return g_result.blackAndWhite;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ResultAutoBackground() {
+    return g_result.autoBackground.c_str();
 }
 
 }  // extern "C"

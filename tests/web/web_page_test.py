@@ -129,6 +129,10 @@ def make_pictures(folder):
     ring = Image.new('RGBA', (240, 160), (255, 255, 255, 0))
     ImageDraw.Draw(ring).ellipse((60, 20, 180, 140), outline=(255, 255, 255, 255), width=18)
     save('white-logo.png', ring)
+    # The same ring dark, which the automatic choice lays on white.
+    dark_ring = Image.new('RGBA', (240, 160), (0, 0, 0, 0))
+    ImageDraw.Draw(dark_ring).ellipse((60, 20, 180, 140), outline=(0, 0, 0, 255), width=18)
+    save('dark-logo.png', dark_ring)
     # A light frame around a mid-tone square with a white mark, on transparency: judged by its cover, not the black
     # background the automatic choice lays it on.
     framed = Image.new('RGBA', (240, 160), (128, 128, 128, 0))
@@ -880,6 +884,41 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(self.element('auto').is_selected())
         self.assertEqual('mikropic-cli convert chelsea.png --auto', self.element('command').text)
         self.assertFalse(self.element('hint').is_displayed())
+
+    def test_a_logo_on_transparency_laid_on_the_other_background_gets_a_hint_and_its_fix(self):
+        # Laid on white, the white ring is all white, so black and white: only the background tells what is wrong.
+        cases = [('white-logo.png', [], 'black'), ('dark-logo.png', ['--background=black'], 'white')]
+        hints = {'black': ('This picture stands out better with its transparent parts black.',
+                           'Прозрачный фон лучше сделать черным.'),
+                 'white': ('This picture stands out better with its transparent parts white.',
+                           'Прозрачный фон лучше сделать белым.')}
+        try:
+            for picture, words, background in cases:
+                with self.subTest(picture):
+                    self.load()
+                    self.set_options(words)
+                    path = self.pictures[picture]
+                    self.assertEqual('done', self.open_file(path))
+                    self.assertTrue(self.element('hint').is_displayed())
+                    english, russian = hints[background]
+                    self.assertIn(english, self.element('hint').text)
+                    self.element('language-ru').click()
+                    self.assertIn(russian, self.element('hint').text)
+                    self.element('language-en').click()
+                    self.element('hint-auto').click()
+                    WebDriverWait(self.driver, BOUND).until(
+                        lambda driver: self.element('auto-choice').text != '' and self.state() == 'done')
+                    self.assertIn('background ' + background, self.element('auto-choice').text)
+                    self.assertEqual(f'mikropic-cli convert {picture} --auto', self.element('command').text)
+                    self.assertFalse(self.element('hint').is_displayed())
+                    self.expect_same_outputs(self.cli_outputs(path, ['--auto'], 'hinted-' + background), picture,
+                                             picture)
+        finally:
+            self.driver.execute_script('localStorage.clear()')
+        # Laid on the background the automatic choice would choose, the logo needs no hint.
+        self.load()
+        self.assertEqual('done', self.open_file(self.pictures['dark-logo.png']))
+        self.assertFalse(self.element('hint').is_displayed(), 'a dark logo on white needs no hint')
 
     def test_the_language_is_switched_on_the_page_and_remembered(self):
         told = run_cli('convert', self.pictures['chelsea.png'], '--output', os.path.join(self.expected, 'told.rkm'),
