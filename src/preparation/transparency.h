@@ -50,6 +50,7 @@ class TransparencyMeasure {
     double m_nearWhiteCover = 0;
     std::shared_ptr<AlphaPlane> m_alpha;
 };
+
 // The share of the cover near white from which the picture stands out better on black than on white.
 inline constexpr double kLeastNearWhiteCover = 0.5;
 

@@ -327,10 +327,8 @@ std::string readRadio86Trailer(const Bytes& image, std::size_t range, TapeInspec
     const std::size_t leadIn = sync - closing;
     if (leadIn != kRadio86LeadInLength) {
         inspection.notes.push_back(countText(leadIn, "zero byte", "zero bytes") +
-                                   " before the E6 in front of the checksum, " + "not " +
-                                   std::to_string(kRadio86LeadInLength) +
-                                   "; the monitor finds the E6 all "
-                                   "the same");
+                                   " before the E6 in front of the checksum, not " +
+                                   std::to_string(kRadio86LeadInLength) + "; the monitor finds the E6 all the same");
     }
     if (const std::size_t unread = image.size() - checksumOffset - 2; unread > 0) {
         inspection.notes.push_back(countText(unread, "byte", "bytes") +
