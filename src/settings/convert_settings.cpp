@@ -5,8 +5,8 @@
 #include <sstream>
 #include <utility>
 
-#include "conversion/conversion_job.h"
 #include "core/error.h"
+#include "settings/load_address.h"
 
 namespace mikropic {
 
