@@ -468,7 +468,7 @@ void MainWindow::choosePreparationAutomatically() {
     shown.allGlyphs = asked.allGlyphs;
     panel.setChoice(shown);
     m_autoChoice = panel.choice();
-    panel.showToldChoice(QStringLiteral("«Авто»: ") + QString::fromStdString(chosen.autoChoice->description));
+    panel.showToldChoice(QStringLiteral("«Авто»: ") + QString::fromStdString(AutoChoiceWords(*chosen.autoChoice)));
 }
 
 ConvertSettings MainWindow::automaticSettings(const PreparationChoice& asked) const {

@@ -198,7 +198,7 @@ void convertPicture(const Picture& picture, const Transparency& transparency, co
     const ConversionRequest request{.settings = command, .font = font ? &*font : nullptr, .transparency = transparency};
     const ConversionPlan plan = onFile(command.picturePath, [&] { return PlanConversion(picture, request); });
     if (plan.autoChoice && !command.quiet) {
-        err << kProgramName << ": auto: " << plan.autoChoice->description << '\n';
+        err << kProgramName << ": auto: " << AutoChoiceWords(*plan.autoChoice) << '\n';
     }
     requirePreviewFits(plan.freeSizeGrid, command);
     const ConversionResult conversion = onFile(command.picturePath, [&] { return Convert(picture, request, plan); });

@@ -425,7 +425,9 @@ AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings
 
 AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings, const Transparency& transparency) {
     if (!settings.autoPreparation) {
-        return {settings.preparation, {}};
+        AutoChoice asked;
+        asked.options = settings.preparation;
+        return asked;
     }
     return AutoPreparation(picture, settings.preparation, AutoChosenBackground(settings, transparency),
                            transparency.alpha.get());

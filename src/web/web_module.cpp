@@ -177,7 +177,7 @@ void makeVariants(Picture& picture, const std::vector<Variant>& variants, const 
 void convert(MemoryPicture picture, const ConvertSettings& settings, const Transparency& transparency = {}) {
     const ConversionResult conversion = Convert(picture, {.settings = settings, .transparency = transparency});
     g_result.bytes = conversion.tapeImage;
-    g_result.text = conversion.autoChoice ? conversion.autoChoice->description : std::string();
+    g_result.text = conversion.autoChoice ? AutoChoiceWords(*conversion.autoChoice) : std::string();
     if (conversion.blackAndWhite) {
         g_result.blackAndWhite = *conversion.blackAndWhite ? 1 : 0;
     }

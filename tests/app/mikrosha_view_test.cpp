@@ -1088,7 +1088,8 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
     panel.AutoButton->click();
     const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(window.picture()->image()),
                                               PreparationFor({}, window.convertSettings().options));
-    QCOMPARE(panel.ToldChoiceLabel->text(), QStringLiteral("«Авто»: ") + QString::fromStdString(chosen.description));
+    QCOMPARE(panel.ToldChoiceLabel->text(),
+             QStringLiteral("«Авто»: ") + QString::fromStdString(AutoChoiceWords(chosen)));
     QVERIFY(!panel.ToldChoiceLabel->isHidden());
 
     window.controls().okButton->click();

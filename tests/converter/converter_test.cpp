@@ -78,13 +78,13 @@ TEST(PlanConversion, TellsWhatTheWorkWillMake) {
     const ConversionPlan automatic = PlanConversion(picture, {.settings = ParseConvertSettings({"--auto"})});
     EXPECT_TRUE(automatic.prepares);
     ASSERT_TRUE(automatic.autoChoice);
-    EXPECT_EQ(automatic.autoChoice->description.rfind("photo", 0), 0u) << automatic.autoChoice->description;
+    EXPECT_EQ(AutoChoiceWords(*automatic.autoChoice).rfind("photo", 0), 0u) << AutoChoiceWords(*automatic.autoChoice);
     EXPECT_EQ(automatic.preparation.dither, automatic.autoChoice->options.dither);
     EXPECT_EQ(automatic.convertedSize.width, 128);
     const std::optional<AutoChoice> converted =
         Convert(picture, {.settings = ParseConvertSettings({"--auto"})}).autoChoice;
     ASSERT_TRUE(converted);
-    EXPECT_EQ(converted->description, automatic.autoChoice->description);
+    EXPECT_EQ(AutoChoiceWords(*converted), AutoChoiceWords(*automatic.autoChoice));
     EXPECT_FALSE(PlanConversion(picture, {.settings = ParseConvertSettings({"--dither=atkinson"})}).autoChoice);
 
     ConvertSettings glyphs = ParseConvertSettings({});

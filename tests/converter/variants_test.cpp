@@ -126,7 +126,7 @@ TEST(ConvertVariants, TheAutomaticVariantChoosesAsAutoDoes) {
     const std::vector<VariantConversion> conversions = ConvertVariants(picture, VariantsFor(settingsOf({})));
     ASSERT_FALSE(conversions.empty());
     ASSERT_TRUE(conversions[0].conversion.autoChoice);
-    EXPECT_EQ(conversions[0].conversion.autoChoice->description,
+    EXPECT_EQ(AutoChoiceWords(*conversions[0].conversion.autoChoice),
               "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson");
     EXPECT_EQ(conversions[0].chosen.preparation.dither, DitherMethod::Atkinson);
     EXPECT_TRUE(conversions[0].chosen.preparation.autoLevels);
