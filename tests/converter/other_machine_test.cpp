@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/conversion_job.h"
+#include "converter/converter.h"
 #include "core/cell_encoder.h"
 #include "core/memory_picture.h"
 #include "screen/machine.h"
@@ -49,19 +49,6 @@ MachineDescription MadeUpMachine(TapeFormat format) {
     };
 }
 
-// The host is told what Ok tells the window.
-class RecordingHost final : public ConversionHost {
-  public:
-    void hideOptionsPanel() override {}
-    void showPictureSize(int width, int height) override {
-        calls.push_back("showPictureSize " + std::to_string(width) + " : " + std::to_string(height));
-    }
-    void setAddressText(const std::string& text) override { calls.push_back("setAddressText " + text); }
-    void showMessage(const std::string&) override {}
-
-    std::vector<std::string> calls;
-};
-
 constexpr std::uint8_t kAllLitCode = PseudographicCode(true, true, true, true);
 constexpr std::uint8_t kNoneLitCode = PseudographicCode(false, false, false, false);
 
@@ -82,23 +69,34 @@ std::vector<std::string> screenRows(const Screen& screen) {
 
 class OtherMachineTest : public ::testing::TestWithParam<TapeFormat> {
   protected:
+    // Converts on the made-up machine; the settings name it by its id, which no lookup would find.
+    ConversionResult ConvertOnIt(const Picture& picture, const SaveOptions& options) const {
+        ConversionRequest request;
+        request.settings.options = options;
+        request.settings.options.Machine = machine.id;
+        return Convert(picture, request, PlanConversion(machine, picture, request));
+    }
+
     const MachineDescription machine = MadeUpMachine(GetParam());
-    RecordingHost host;
 };
 
 // A black picture on the white border lands in the machine's own window: rows 2..17, columns 5..36 of 40 × 20
 // codes at C000; the file holds that screen alone, reads back as it, and inspects and draws as that screen.
 TEST_P(OtherMachineTest, PutsTheStandardScreenWhereTheMachineKeepsIt) {
-    MemoryPicture picture(70, 40, kBlack);  // wider and taller than the window: cut at the right and bottom
-    WorkingSize size{70, 40};
+    const MemoryPicture picture(70, 40, kBlack);  // wider and taller than the window: cut at the right and bottom
     SaveOptions options;
     options.AddressText = "1234";  // the standard screen's own address replaces it
     options.StandardScreen = true;
     options.Border = BorderChoice::White;
     options.Autostart = true;  // the machine has no display program: the file is the screen alone all the same
-    const Screen screen = ScreenOfPicture(machine, picture, size, options, host);
+    const ConversionResult result = ConvertOnIt(picture, options);
+    const Screen& screen = result.screen;
 
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"showPictureSize 64 : 32", "setAddressText C000"}));
+    EXPECT_EQ(result.address.address, 0xC000);
+    EXPECT_EQ(result.address.fieldRewrites, std::vector<std::string>{"C000"});
+    EXPECT_EQ(result.fittedSize.width, 64);
+    EXPECT_EQ(result.fittedSize.height, 32);
+    EXPECT_EQ(result.grid, (CellGrid{32, 16}));
     EXPECT_TRUE(screen.standard);
     EXPECT_EQ(screen.address, 0xC000);
     ASSERT_EQ(screen.grid(), (CellGrid{40, 20}));
@@ -109,8 +107,10 @@ TEST_P(OtherMachineTest, PutsTheStandardScreenWhereTheMachineKeepsIt) {
     expected.insert(expected.end(), 16, pictureRow);
     expected.insert(expected.end(), 2, border);
     EXPECT_EQ(screenRows(screen), expected);
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings[0].kind, ConversionWarningKind::OutsideStandardScreen);
 
-    const Bytes image = TapeImageOfScreen(machine, screen, options, DisplayPrograms{});
+    const Bytes& image = result.tapeImage;
     EXPECT_EQ(image.substr(0, 4), std::string("\xC0\x00\xC3\x1F", 4));
     EXPECT_EQ(ReadScreenTapeImage(image, machine), screen);
     const TapeInspection inspection = InspectTapeImage(image, machine);
@@ -132,17 +132,16 @@ TEST_P(OtherMachineTest, PutsTheStandardScreenWhereTheMachineKeepsIt) {
 TEST_P(OtherMachineTest, KeepsAFreeSizeGridAtTheAddressAsked) {
     MemoryPicture picture(10, 6, kWhite);
     picture.setPixel(0, 0, kBlack);
-    WorkingSize size{10, 6};
     SaveOptions options;
     options.AddressText = "4000";
-    const Screen screen = ScreenOfPicture(machine, picture, size, options, host);
-    EXPECT_EQ(host.calls, std::vector<std::string>{});
+    const ConversionResult result = ConvertOnIt(picture, options);
+    const Screen& screen = result.screen;
     EXPECT_FALSE(screen.standard);
     EXPECT_EQ(screen.address, 0x4000);
     EXPECT_EQ(screen.grid(), (CellGrid{5, 3}));
     EXPECT_EQ(screenRows(screen), (std::vector<std::string>{"?####", "#####", "#####"}));
 
-    const Bytes image = TapeImageOfScreen(machine, screen, options, DisplayPrograms{});
+    const Bytes& image = result.tapeImage;
     const TapeInspection inspection = InspectTapeImage(image, machine);
     EXPECT_EQ(inspection.layout, TapeLayout::FreeSize);
     const Screen read = ReadScreenTapeImage(image, machine);
