@@ -137,8 +137,8 @@ Bytes framedCells(const Screen& cells, const ScreenFraming& framing) {
     return block + framing.TailRun;
 }
 
-// The machine's screen of the cells at the address: its standard screen with the cells framed in the border, or
-// the cells alone as a free-size grid.
+// The machine's screen of the cells at the address: its standard screen with the cells framed in the border,
+// beginning with the attribute the machine needs there, if any; or the cells alone as a free-size grid.
 Screen screenOf(const Screen& cells, const SaveOptions& options, const MachineDescription& machine,
                 std::int32_t address) {
     if (!options.StandardScreen) {
@@ -146,16 +146,19 @@ Screen screenOf(const Screen& cells, const SaveOptions& options, const MachineDe
         screen.address = address;
         return screen;
     }
-    return {machine.screenColumns, machine.screenRows,
-            framedCells(cells, StandardScreenFraming(machine, options.Border)), machine.screenAddress, true};
+    Screen screen{machine.screenColumns, machine.screenRows,
+                  framedCells(cells, StandardScreenFraming(machine, options.Border)), machine.screenAddress, true};
+    if (machine.screenAttribute) {
+        screen.codes[0] = static_cast<char>(*machine.screenAttribute);
+    }
+    return screen;
 }
 
 // The file of the screen, with the display program the settings ask for where the machine has one.
 Bytes tapeImageOf(const Screen& screen, const ConvertSettings& settings, const MachineDescription& machine) {
     const SaveOptions& options = settings.options;
     if (ShowsItself(options, machine)) {
-        return BuildShowingTapeImage(machine, screen.codes, options.CompressLines,
-                                     DisplayProgramsFor(settings.tapeSignal));
+        return BuildShowingTapeImage(machine, screen.codes, options.CompressLines, settings.tapeSignal);
     }
     return WriteScreenTapeImage(machine, screen);
 }

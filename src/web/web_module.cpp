@@ -426,7 +426,7 @@ EMSCRIPTEN_KEEPALIVE int TapeImageName(const char* pictureName, const char* mach
 // The word --machine takes for the machine whose tape images carry this file's extension, as the command line's
 // tools tell it: "radio86" for .rk and .rkr, else "mikrosha".
 EMSCRIPTEN_KEEPALIVE int TapeMachine(const char* fileName) {
-    return run([&] { g_result.text = Machine(MachineOfTapePath(fileName).value_or(MachineId::Mikrosha)).optionName; });
+    return run([&] { g_result.text = Machine(MachineOfTapePath(fileName).value_or(kDefaultMachine)).optionName; });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ResultBytes() {

@@ -67,16 +67,16 @@ std::vector<std::string> screenRows(const Screen& screen) {
     return rows;
 }
 
+// Converts on the machine given; the settings name it by its id, which no lookup would find.
+ConversionResult ConvertOn(const MachineDescription& machine, const Picture& picture, SaveOptions options) {
+    options.Machine = machine.id;
+    ConversionRequest request;
+    request.settings.options = options;
+    return Convert(picture, request, PlanConversion(machine, picture, request));
+}
+
 class OtherMachineTest : public ::testing::TestWithParam<TapeFormat> {
   protected:
-    // Converts on the made-up machine; the settings name it by its id, which no lookup would find.
-    ConversionResult ConvertOnIt(const Picture& picture, const SaveOptions& options) const {
-        ConversionRequest request;
-        request.settings.options = options;
-        request.settings.options.Machine = machine.id;
-        return Convert(picture, request, PlanConversion(machine, picture, request));
-    }
-
     const MachineDescription machine = MadeUpMachine(GetParam());
 };
 
@@ -89,7 +89,7 @@ TEST_P(OtherMachineTest, PutsTheStandardScreenWhereTheMachineKeepsIt) {
     options.StandardScreen = true;
     options.Border = BorderChoice::White;
     options.Autostart = true;  // the machine has no display program: the file is the screen alone all the same
-    const ConversionResult result = ConvertOnIt(picture, options);
+    const ConversionResult result = ConvertOn(machine, picture, options);
     const Screen& screen = result.screen;
 
     EXPECT_EQ(result.address.address, 0xC000);
@@ -128,13 +128,33 @@ TEST_P(OtherMachineTest, PutsTheStandardScreenWhereTheMachineKeepsIt) {
     EXPECT_EQ(preview.colours(), RenderScreen(screen, kNormalScreenMode, 1).colours());
 }
 
+// A machine whose monitor shows its block glyphs only after a field attribute gets it as the standard screen's
+// first code, the border's first cell; a free-size file has none.
+TEST_P(OtherMachineTest, BeginsTheStandardScreenWithTheAttributeTheMachineNeeds) {
+    MachineDescription withAttribute = machine;
+    withAttribute.screenAttribute = 0x8C;
+    const MemoryPicture picture(64, 32, kBlack);
+    SaveOptions options;
+    options.StandardScreen = true;
+    const Screen plain = ConvertOn(machine, picture, options).screen;
+    const Screen attributed = ConvertOn(withAttribute, picture, options).screen;
+    ASSERT_EQ(attributed.codes.size(), plain.codes.size());
+    EXPECT_EQ(static_cast<std::uint8_t>(attributed.codes[0]), 0x8C);
+    EXPECT_EQ(attributed.codes.substr(1), plain.codes.substr(1));
+
+    options.StandardScreen = false;
+    options.AddressText = "C000";
+    EXPECT_EQ(ConvertOn(withAttribute, picture, options).screen.codes,
+              ConvertOn(machine, picture, options).screen.codes);
+}
+
 // A free-size picture keeps its own grid at the address asked, whatever the machine's screen.
 TEST_P(OtherMachineTest, KeepsAFreeSizeGridAtTheAddressAsked) {
     MemoryPicture picture(10, 6, kWhite);
     picture.setPixel(0, 0, kBlack);
     SaveOptions options;
     options.AddressText = "4000";
-    const ConversionResult result = ConvertOnIt(picture, options);
+    const ConversionResult result = ConvertOn(machine, picture, options);
     const Screen& screen = result.screen;
     EXPECT_FALSE(screen.standard);
     EXPECT_EQ(screen.address, 0x4000);
