@@ -137,8 +137,8 @@ Bytes framedCells(const Screen& cells, const ScreenFraming& framing) {
     return block + framing.TailRun;
 }
 
-// The machine's screen of the cells at the address: its standard screen with the cells framed in the border,
-// beginning with the attribute the machine needs there, if any; or the cells alone as a free-size grid.
+// The machine's screen of the cells at the address: its standard screen with the cells framed in the border, or
+// the cells alone as a free-size grid.
 Screen screenOf(const Screen& cells, const SaveOptions& options, const MachineDescription& machine,
                 std::int32_t address) {
     if (!options.StandardScreen) {
@@ -146,12 +146,8 @@ Screen screenOf(const Screen& cells, const SaveOptions& options, const MachineDe
         screen.address = address;
         return screen;
     }
-    Screen screen{machine.screenColumns, machine.screenRows,
-                  framedCells(cells, StandardScreenFraming(machine, options.Border)), machine.screenAddress, true};
-    if (machine.screenAttribute) {
-        screen.codes[0] = static_cast<char>(*machine.screenAttribute);
-    }
-    return screen;
+    return {machine.screenColumns, machine.screenRows,
+            framedCells(cells, StandardScreenFraming(machine, options.Border)), machine.screenAddress, true};
 }
 
 // The file of the screen, with the display program the settings ask for where the machine has one.
