@@ -201,6 +201,9 @@ class MainWindow : public QMainWindow, public ConversionHost {
 
     // What the open picture's alpha told as it was read: the background «Авто» chooses and the hint offers.
     Transparency m_transparency;
+    // The resize of the picture the hint's conversion last read; forgotten whenever another picture may lie in
+    // that memory.
+    ResizedPictureCache m_hintResize;
     MikroshaViewWorker* m_screenWorker = nullptr;
     quint64 m_screenRequest = 0;
     QImage m_screen;

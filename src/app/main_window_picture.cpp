@@ -108,6 +108,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::pictureChanged() {
     m_readingReduction = 1;
     m_reducedReading = QImage();
+    m_hintResize.forget();
     m_screen = QImage();
     updateHint();
     requestScreen();
@@ -128,6 +129,7 @@ QImage MainWindow::pictureToConvert(const ConvertSettings& settings) {
     }
     if (reduction != m_readingReduction) {
         try {
+            m_hintResize.forget();
             m_reducedReading = LoadAnyPicture(m_picturePath, ReadingReductionFor(settings), settings.background);
         } catch (const Error&) {
             m_reducedReading = m_picture->image();

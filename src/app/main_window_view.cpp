@@ -48,7 +48,8 @@ bool MainWindow::warnsNotBlackAndWhite() {
     ConvertSettings settings = convertSettings();
     settings.options.AddressText.assign(1, '0');
     try {
-        const ConversionResult result = Convert(QImagePicture(pictureToConvert(settings)), {.settings = settings});
+        const ConversionResult result =
+            Convert(QImagePicture(pictureToConvert(settings)), {.settings = settings, .cache = &m_hintResize});
         return std::ranges::any_of(result.warnings, [](const ConversionWarning& warning) {
             return warning.kind == ConversionWarningKind::NotBlackAndWhite;
         });
