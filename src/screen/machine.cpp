@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/error.h"
 #include "screen/screen_layout.h"
 
 namespace mikropic {
@@ -58,11 +59,65 @@ const MachineDescription kRadio86{
     .extension = "rk",
     .readExtensions = {"rk", "rkr"},
     .tapeHalfBitsPerSecond = 2200,
-    .displayPrograms = DisplayProgramSet::Radio86,
+    .displayPrograms = DisplayProgramSet::LoaderReturn,
     .startText = "I at the monitor's prompt loads the file; an autostart file then shows itself until a key is pressed",
 };
 
-const MachineDescription* const kMachines[] = {&kMikrosha, &kRadio86};
+// Seen in the emulator and the monitor's code: the Radio-86RK's display set-up (78 × 30 codes of 10 lines)
+// with the screen at E1D0, the text window where the Radio-86RK's is, the block glyphs on the character
+// generator's first page at the Mikrosha's codes. Its tape images are the Radio-86RK's, named .rka.
+const MachineDescription kApogee{
+    .id = MachineId::Apogee,
+    .optionName = "apogee",
+    .name = "Apogey BK-01",
+    .windowName = "Апогей БК-01",
+    .windowNameGenitive = "Апогея БК-01",
+    .windowNamePrepositional = "Апогее БК-01",
+    .windowNameAccusative = "Апогей БК-01",
+    .screenAddress = 0xE1D0,
+    .screenColumns = 78,
+    .screenRows = 30,
+    .rowsAbovePicture = 3,
+    .columnsLeftOfPicture = 8,
+    .pictureColumns = 64,
+    .pictureRows = 25,
+    .fontPages = 2,
+    .tapeFormat = TapeFormat::Radio86,
+    .extension = "rka",
+    .readExtensions = {"rka"},
+    .tapeHalfBitsPerSecond = 2200,
+    .displayPrograms = DisplayProgramSet::LoaderReturn,
+    .startText = "I at the monitor's prompt loads the file; an autostart file then shows itself until a key is pressed",
+};
+
+// Seen in the emulator and the monitor's code: the screen at 76D0, 78 × 30 codes, but the monitor's text window
+// begins at column 3; the block glyphs are on the character generator's page 3, which the field attribute 8C in
+// the screen's first cell selects. Its tape images are the Radio-86RK's, named .rkp.
+const MachineDescription kPartner{
+    .id = MachineId::Partner,
+    .optionName = "partner",
+    .name = "Partner 01.01",
+    .windowName = "Партнёр 01.01",
+    .windowNameGenitive = "Партнёра 01.01",
+    .windowNamePrepositional = "Партнёре 01.01",
+    .windowNameAccusative = "Партнёр 01.01",
+    .screenAddress = 0x76D0,
+    .screenColumns = 78,
+    .screenRows = 30,
+    .rowsAbovePicture = 3,
+    .columnsLeftOfPicture = 3,
+    .pictureColumns = 64,
+    .pictureRows = 25,
+    .fontPages = 8,
+    .tapeFormat = TapeFormat::Radio86,
+    .extension = "rkp",
+    .readExtensions = {"rkp"},
+    .tapeHalfBitsPerSecond = 2200,
+    .displayPrograms = DisplayProgramSet::LoaderReturn,
+    .startText = "I at the monitor's prompt loads the file; an autostart file then shows itself until a key is pressed",
+};
+
+const MachineDescription* const kMachines[] = {&kMikrosha, &kRadio86, &kApogee, &kPartner};
 
 std::string lowerCase(std::string_view text) {
     std::string lower(text);
@@ -74,7 +129,12 @@ std::string lowerCase(std::string_view text) {
 }  // namespace
 
 const MachineDescription& Machine(MachineId id) {
-    return id == MachineId::Radio86 ? kRadio86 : kMikrosha;
+    for (const MachineDescription* machine : kMachines) {
+        if (machine->id == id) {
+            return *machine;
+        }
+    }
+    throw Error("No machine has the number " + std::to_string(static_cast<int>(id)));
 }
 
 std::vector<MachineId> Machines() {

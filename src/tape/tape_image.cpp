@@ -79,9 +79,9 @@ std::size_t LongestTapeImage(MachineId machine) {
 Bytes BuildShowingTapeImage(MachineId machine, const Bytes& screen, bool compressedLines,
                             const DisplayPrograms& programs) {
     switch (Machine(machine).displayPrograms) {
-        case DisplayProgramSet::Radio86:
+        case DisplayProgramSet::LoaderReturn:
             return BuildRadio86ProgramTapeImage(
-                screen, compressedLines ? Radio86Display::Compressed : Radio86Display::Plain, programs.Signal);
+                machine, screen, compressedLines ? Radio86Display::Compressed : Radio86Display::Plain, programs.Signal);
         case DisplayProgramSet::Mikrosha:
             break;
         case DisplayProgramSet::None:

@@ -8,6 +8,7 @@
 #include "core/error.h"
 #include "tape/display_programs.h"
 #include "tape/radio86_display_program.h"
+#include "tape/radio86_monitor.h"
 #include "tape/radio86_tape.h"
 #include "tape/tape_image.h"
 #include "tape/tape_layout.h"
@@ -264,7 +265,8 @@ bool isAutostart(TapeLayout layout) {
 
 std::string dataLine(const TapeInspection& inspection) {
     std::string line = "data bytes: " + std::to_string(inspection.dataLength);
-    if (isAutostart(inspection.layout) && Machine(inspection.machine).displayPrograms == DisplayProgramSet::Radio86) {
+    if (isAutostart(inspection.layout) &&
+        Machine(inspection.machine).displayPrograms == DisplayProgramSet::LoaderReturn) {
         const std::size_t program = inspection.screenOffset - kHeaderLength;
         line += " (display program " + std::to_string(program) + ", screen " + std::to_string(kStandardScreenLength) +
                 ", the monitor's working area and the program's address " +
@@ -340,12 +342,14 @@ std::string readRadio86Trailer(const Bytes& image, std::size_t range, TapeInspec
 // The display program a Radio-86RK file is meant to start, told by its range: one that ends over the loader's
 // return address from where one of the programs begins.
 std::optional<Radio86Display> radio86ShowingDisplay(const TapeInspection& inspection) {
-    if (inspection.endAddress != kRadio86LoaderReturnAddress + 1) {
+    if (Machine(inspection.machine).displayPrograms != DisplayProgramSet::LoaderReturn ||
+        inspection.endAddress != Radio86MonitorOf(inspection.machine).loaderReturnAddress + 1) {
         return std::nullopt;
     }
     for (const Radio86Display display : {Radio86Display::Plain, Radio86Display::Compressed}) {
         if (inspection.startAddress ==
-            kRadio86PictureCopyAddress - static_cast<std::int32_t>(Radio86DisplayProgram(display).size())) {
+            Radio86PictureCopyAddress(inspection.machine) -
+                static_cast<std::int32_t>(Radio86DisplayProgram(inspection.machine, display).size())) {
             return display;
         }
     }
@@ -360,11 +364,12 @@ std::size_t radio86Offset(const TapeInspection& inspection, std::int32_t address
 // The monitor's working area must carry the values the monitor needs during the load and after it (the
 // polarity flag has a check of its own), and the loader's return address the program's start.
 void checkRadio86WorkingArea(const Bytes& image, TapeInspection& inspection) {
-    const Bytes known = Radio86MonitorArea(TapeSignal::Standard);
-    const std::size_t area = radio86Offset(inspection, kRadio86MonitorAreaAddress);
+    const Radio86Monitor& monitor = Radio86MonitorOf(inspection.machine);
+    const Bytes known = Radio86MonitorArea(inspection.machine, TapeSignal::Standard);
+    const std::size_t area = radio86Offset(inspection, monitor.workingAreaAddress);
     for (std::size_t k = 0; k < known.size(); ++k) {
-        const auto address = static_cast<std::int32_t>(kRadio86MonitorAreaAddress + k);
-        if (address != kRadio86TapePolarityFlagAddress && image[area + k] != known[k]) {
+        const auto address = static_cast<std::int32_t>(monitor.workingAreaAddress + k);
+        if (address != monitor.polarityFlagAddress && image[area + k] != known[k]) {
             inspection.warnings.push_back("the monitor's working area holds " + byteText(byteAt(image, area + k)) +
                                           " at " + addressText(static_cast<std::size_t>(address)) + ", not the " +
                                           byteText(static_cast<std::uint8_t>(known[k])) +
@@ -372,39 +377,43 @@ void checkRadio86WorkingArea(const Bytes& image, TapeInspection& inspection) {
             break;
         }
     }
-    const std::size_t returnOffset = radio86Offset(inspection, kRadio86LoaderReturnAddress);
+    const std::size_t returnOffset = radio86Offset(inspection, monitor.loaderReturnAddress);
     const auto returnAddress =
         static_cast<std::uint16_t>(byteAt(image, returnOffset) | byteAt(image, returnOffset + 1) << 8);
     if (returnAddress != inspection.startAddress) {
-        inspection.warnings.push_back("the loader's return address at 76C7..76C8 is " + addressText(returnAddress) +
-                                      ", not the program's start " + addressText(inspection.startAddress) +
-                                      ": the file does not show itself");
+        inspection.warnings.push_back("the loader's return address at " +
+                                      addressText(static_cast<std::size_t>(monitor.loaderReturnAddress)) + ".." +
+                                      addressText(static_cast<std::size_t>(monitor.loaderReturnAddress + 1)) + " is " +
+                                      addressText(returnAddress) + ", not the program's start " +
+                                      addressText(inspection.startAddress) + ": the file does not show itself");
     }
 }
 
 // Reads a file meant to show itself: its program must be the display's own, as on the Mikrosha.
 void inspectRadio86Showing(const Bytes& image, Radio86Display display, TapeInspection& inspection) {
-    const Bytes program = Radio86DisplayProgram(display);
+    const Bytes program = Radio86DisplayProgram(inspection.machine, display);
+    const std::int32_t pictureCopy = Radio86PictureCopyAddress(inspection.machine);
     const std::size_t differs = firstDifference(std::string_view(image).substr(kHeaderLength, program.size()),
                                                 std::string_view(program), std::string_view::npos);
     if (differs != std::string_view::npos) {
         inspection.reason = "unknown display program: " + addressText(inspection.startAddress) + ".." +
-                            addressText(kRadio86PictureCopyAddress - 1) + " differs from the " +
+                            addressText(pictureCopy - 1) + " differs from the " +
                             (display == Radio86Display::Plain ? "plain" : "compressed") + " one at " +
                             addressText(inspection.startAddress + differs);
         return;
     }
-    const MachineDescription& machine = Machine(MachineId::Radio86);
+    const MachineDescription& machine = Machine(inspection.machine);
     inspection.layout = display == Radio86Display::Plain ? TapeLayout::AutostartPlain : TapeLayout::AutostartCompressed;
-    inspection.screenOffset = radio86Offset(inspection, kRadio86PictureCopyAddress);
+    inspection.screenOffset = radio86Offset(inspection, pictureCopy);
     inspection.rows = machine.screenRows;
-    inspection.polarityFlag = byteAt(image, radio86Offset(inspection, kRadio86TapePolarityFlagAddress));
+    inspection.polarityFlag =
+        byteAt(image, radio86Offset(inspection, Radio86MonitorOf(inspection.machine).polarityFlagAddress));
     checkPolarityFlag(inspection);
     checkRadio86WorkingArea(image, inspection);
 }
 
-TapeInspection inspectRadio86(const Bytes& image) {
-    const MachineDescription& machine = Machine(MachineId::Radio86);
+TapeInspection inspectRadio86(const Bytes& image, MachineId machineId) {
+    const MachineDescription& machine = Machine(machineId);
     if (image.size() < kShortestRadio86ImageLength) {
         TapeInspection inspection =
             noLayout(image, "too short: " + std::to_string(image.size()) + " bytes, a tape image has at least " +
@@ -446,7 +455,7 @@ TapeInspection inspectRadio86(const Bytes& image) {
 
 TapeInspection InspectTapeImage(const Bytes& image, MachineId machine) {
     if (Machine(machine).tapeFormat == TapeFormat::Radio86) {
-        return inspectRadio86(image);
+        return inspectRadio86(image, machine);
     }
     if (image.size() < kShortestImageLength) {
         return noLayout(image, "too short: " + std::to_string(image.size()) + " bytes, a tape image has at least " +

@@ -414,9 +414,9 @@ void OptionsPanelTest::machineChoice() {
     window->controls().autostartBox->setChecked(true);
     window->controls().okButton->click();
     QCOMPARE(m_fixture->shownErrors(), QStringList());
-    difference =
-        FirstByteDifference(asBytes(BuildRadio86ProgramTapeImage(screen, Radio86Display::Plain, TapeSignal::Standard)),
-                            ReadFile(window->outputPath()));
+    difference = FirstByteDifference(
+        asBytes(BuildRadio86ProgramTapeImage(MachineId::Radio86, screen, Radio86Display::Plain, TapeSignal::Standard)),
+        ReadFile(window->outputPath()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
     DrivenWindow next;

@@ -562,8 +562,8 @@ TEST_F(CommandLineConvert, WritesTheRadio86DisplayProgramAroundTheSameScreen) {
         const Outcome outcome = RunCli(arguments);
         ASSERT_EQ(0, outcome.exitCode) << outcome.err;
         const Bytes screen = ReadFile(folder.file("m.rkm")).substr(kAutostartScreenOffset, kStandardScreenLength);
-        EXPECT_TRUE(
-            SameBytes(BuildRadio86ProgramTapeImage(screen, c.display, c.signal), ReadFile(folder.file("r.rk"))));
+        EXPECT_TRUE(SameBytes(BuildRadio86ProgramTapeImage(MachineId::Radio86, screen, c.display, c.signal),
+                              ReadFile(folder.file("r.rk"))));
         EXPECT_TRUE(SameBytes(ReadFile(folder.file("m.png")), ReadFile(folder.file("r.png"))));
     }
 }

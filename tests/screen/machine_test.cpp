@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "screen/machine.h"
 #include "screen/screen_layout.h"
 
@@ -22,6 +23,8 @@ struct DescriptionCase {
     std::vector<std::string_view> readExtensions;
     int tapeHalfBitsPerSecond;
     DisplayProgramSet displayPrograms;
+    std::int32_t screenAddress;
+    int columnsLeftOfPicture;
 };
 
 void PrintTo(const DescriptionCase& c, std::ostream* out) {
@@ -48,24 +51,21 @@ TEST_P(MachineDescriptionTest, DescribesTheMachine) {
     EXPECT_FALSE(machine.startText.empty());
 }
 
-// The screen code (the standard screen's fit, the encoder, the preview) is written for one screen: every
-// machine of the family must have it, 78 × 30 codes from 76D0 with the 64 × 25 picture cells at row 3,
-// column 8.
-TEST_P(MachineDescriptionTest, HasTheScreenTheScreenCodeDraws) {
+// Every machine of the family shows 78 × 30 codes with the 64 × 25 picture cells from row 3; where the screen
+// lies and the column the monitor's text window begins at differ.
+TEST_P(MachineDescriptionTest, HasItsScreen) {
     const MachineDescription& machine = Machine(GetParam().id);
-    EXPECT_EQ(machine.screenAddress, 0x76D0);
+    EXPECT_EQ(machine.screenAddress, GetParam().screenAddress);
+    EXPECT_EQ(machine.columnsLeftOfPicture, GetParam().columnsLeftOfPicture);
     EXPECT_EQ(machine.screenColumns, 78);
     EXPECT_EQ(machine.screenRows, 30);
     EXPECT_EQ(machine.rowsAbovePicture, 3);
-    EXPECT_EQ(machine.columnsLeftOfPicture, 8);
     EXPECT_EQ(machine.pictureColumns, 64);
     EXPECT_EQ(machine.pictureRows, 25);
-    EXPECT_EQ(machine.screenAddress, kStandardScreenAddress);
     EXPECT_EQ(machine.screenColumns * machine.screenRows, kStandardScreenLength);
     EXPECT_EQ(2 * machine.pictureColumns, kStandardPictureWidth);
     EXPECT_EQ(2 * machine.pictureRows, kStandardPictureHeight);
     EXPECT_EQ(machine.rowsAbovePicture, kRowsAbovePicture);
-    EXPECT_EQ(machine.columnsLeftOfPicture, kColumnsLeftOfPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, MachineDescriptionTest,
@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Machines, MachineDescriptionTest,
                                                            "rkm",
                                                            {"rkm"},
                                                            2000,
-                                                           DisplayProgramSet::Mikrosha},
+                                                           DisplayProgramSet::Mikrosha,
+                                                           0x76D0,
+                                                           8},
                                            DescriptionCase{MachineId::Radio86,
                                                            "radio86",
                                                            "Radio-86RK",
@@ -88,13 +90,43 @@ INSTANTIATE_TEST_SUITE_P(Machines, MachineDescriptionTest,
                                                            "rk",
                                                            {"rk", "rkr"},
                                                            2200,
-                                                           DisplayProgramSet::Radio86}),
+                                                           DisplayProgramSet::LoaderReturn,
+                                                           0x76D0,
+                                                           8},
+                                           DescriptionCase{MachineId::Apogee,
+                                                           "apogee",
+                                                           "Apogey BK-01",
+                                                           "Апогей БК-01",
+                                                           2,
+                                                           TapeFormat::Radio86,
+                                                           "rka",
+                                                           {"rka"},
+                                                           2200,
+                                                           DisplayProgramSet::LoaderReturn,
+                                                           0xE1D0,
+                                                           8},
+                                           DescriptionCase{MachineId::Partner,
+                                                           "partner",
+                                                           "Partner 01.01",
+                                                           "Партнёр 01.01",
+                                                           8,
+                                                           TapeFormat::Radio86,
+                                                           "rkp",
+                                                           {"rkp"},
+                                                           2200,
+                                                           DisplayProgramSet::LoaderReturn,
+                                                           0x76D0,
+                                                           3}),
                          [](const ::testing::TestParamInfo<DescriptionCase>& info) {
-                             return info.param.name == "Mikrosha" ? "Mikrosha" : "Radio86";
+                             return std::string(Machine(info.param.id).optionName);
                          });
 
+TEST(MachineTest, AnIdThatNamesNoMachineIsAnError) {
+    EXPECT_THROW(Machine(static_cast<MachineId>(99)), Error);
+}
+
 TEST(MachineNamedTest, KnowsOnlyTheMachinesOptionWords) {
-    EXPECT_EQ(MachineOptionNames(), "mikrosha or radio86");
+    EXPECT_EQ(MachineOptionNames(), "mikrosha, radio86, apogee or partner");
     for (const char* word : {"", "Mikrosha", "radio-86", "radio86 ", "rk"}) {
         EXPECT_EQ(MachineNamed(word), std::nullopt) << "'" << word << "'";
     }
@@ -110,6 +142,8 @@ TEST(MachineOfTapePathTest, TellsTheMachineByTheExtension) {
         {"picture.rk", MachineId::Radio86},
         {"a/b.c/picture.Rk", MachineId::Radio86},
         {"picture.rkr", MachineId::Radio86},
+        {"picture.rka", MachineId::Apogee},
+        {"picture.RKP", MachineId::Partner},
         {"picture.rk.bmp", std::nullopt},
         {"folder.rk/picture", std::nullopt},
         {"folder.rk\\picture", std::nullopt},
