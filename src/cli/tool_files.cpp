@@ -34,7 +34,7 @@ Bytes ReadTapeImageFile(const std::string& path) {
 }
 
 Bytes ReadTapeImageForSound(const std::string& path, MachineId machine) {
-    return ReadWholeFile(path, LongestTapeImage(machine),
+    return ReadWholeFile(path, LongestTapeImage(Machine(machine)),
                          [machine](std::uint64_t size) { return TapeFileTooLongText(size, machine); });
 }
 

@@ -34,10 +34,11 @@ std::string settleAddressText(const SaveOptions& options, ConversionHost& host) 
 Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
                  const DisplayPrograms& programs, ConversionHost& host) {
     const std::int32_t address = ParseHexText(settleAddressText(options, host));
+    const MachineDescription& machine = Machine(options.Machine);
     if (ShowsItself(options)) {
-        return BuildShowingTapeImage(options.Machine, screenBlock, options.CompressLines, programs);
+        return BuildShowingTapeImage(machine, screenBlock, options.CompressLines, programs);
     }
-    return BuildMachineTapeImage(options.Machine, address, screenBlock, {}, options.StandardScreen, columns, rows);
+    return BuildMachineTapeImage(machine, address, screenBlock, {}, options.StandardScreen, columns, rows);
 }
 
 Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
@@ -84,8 +85,9 @@ Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& opt
     host.hideOptionsPanel();
     ScreenFraming framing;
     if (options.StandardScreen) {
-        framing = FitStandardScreen(picture, size.width, size.height, options.Border);
-        size = {kStandardPictureWidth, kStandardPictureHeight};
+        const MachineDescription& machine = Machine(options.Machine);
+        framing = FitStandardScreen(machine, picture, size.width, size.height, options.Border);
+        size = {machine.pictureWidth(), machine.pictureHeight()};
         host.showPictureSize(size.width, size.height);
     }
     const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
@@ -95,7 +97,8 @@ Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& opt
 Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
                    ConversionHost& host) {
     host.hideOptionsPanel();
-    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
+    const ScreenFraming framing =
+        options.StandardScreen ? StandardScreenFraming(Machine(options.Machine), options.Border) : ScreenFraming{};
     return buildImage(framedCells(cells, framing), cells.columns, cells.rows, options, programs, host);
 }
 

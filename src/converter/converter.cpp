@@ -127,7 +127,7 @@ ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& set
         plan.freeSizeGrid = cellsOf(WorkingSizeFor(plan.convertedSize.width, plan.convertedSize.height));
     }
     if (!settings.options.StandardScreen) {
-        RequireFreeSizeFits(settings.options.Machine, plan.freeSizeGrid.columns, plan.freeSizeGrid.rows);
+        RequireFreeSizeFits(Machine(settings.options.Machine), plan.freeSizeGrid.columns, plan.freeSizeGrid.rows);
     }
     return plan;
 }

@@ -223,7 +223,8 @@ CellCodes MatchFontGlyphs(const Picture& picture, const SaveOptions& options, co
     if (!options.StandardScreen) {
         return chosen(picture);
     }
-    return chosen(onArea(picture, StandardDotArea(mode), BorderColour(options.Border)));
+    return chosen(
+        onArea(picture, StandardDotArea(mode, Machine(options.Machine).pictureArea()), BorderColour(options.Border)));
 }
 
 CellCodes FontGlyphGrid(int width, int height, const SaveOptions& options) {
@@ -231,7 +232,7 @@ CellCodes FontGlyphGrid(int width, int height, const SaveOptions& options) {
     if (!options.StandardScreen) {
         return gridOf(width, height, mode);
     }
-    const PictureSize area = StandardDotArea(mode);
+    const PictureSize area = StandardDotArea(mode, Machine(options.Machine).pictureArea());
     return gridOf(area.width, area.height, mode);
 }
 

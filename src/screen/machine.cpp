@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/error.h"
-#include "screen/screen_layout.h"
 
 namespace mikropic {
 
@@ -19,14 +18,17 @@ const MachineDescription kMikrosha{
     .windowNameGenitive = "Микроши",
     .windowNamePrepositional = "Микроше",
     .windowNameAccusative = "Микрошу",
-    .screenAddress = kStandardScreenAddress,
-    .screenColumns = kScreenColumns,
-    .screenRows = kScreenRows,
-    .rowsAbovePicture = kRowsAbovePicture,
-    .columnsLeftOfPicture = kColumnsLeftOfPicture,
-    .pictureColumns = kStandardPictureWidth / 2,
-    .pictureRows = kStandardPictureHeight / 2,
+    .screenAddress = 0x76D0,
+    .screenColumns = 78,
+    .screenRows = 30,
+    // 8 codes left of the picture, 6 right, 3 rows above, 2 below.
+    .rowsAbovePicture = 3,
+    .columnsLeftOfPicture = 8,
+    .pictureColumns = 64,
+    .pictureRows = 25,
     .fontPages = 2,
+    .fontPageShown = 0,
+    .screenAttribute = std::nullopt,
     .tapeFormat = TapeFormat::Mikrosha,
     .extension = "rkm",
     .readExtensions = {"rkm"},
@@ -55,6 +57,8 @@ const MachineDescription kRadio86{
     .pictureColumns = 64,
     .pictureRows = 25,
     .fontPages = 1,
+    .fontPageShown = 0,
+    .screenAttribute = std::nullopt,
     .tapeFormat = TapeFormat::Radio86,
     .extension = "rk",
     .readExtensions = {"rk", "rkr"},
@@ -82,6 +86,8 @@ const MachineDescription kApogee{
     .pictureColumns = 64,
     .pictureRows = 25,
     .fontPages = 2,
+    .fontPageShown = 0,
+    .screenAttribute = std::nullopt,
     .tapeFormat = TapeFormat::Radio86,
     .extension = "rka",
     .readExtensions = {"rka"},
@@ -109,6 +115,8 @@ const MachineDescription kPartner{
     .pictureColumns = 64,
     .pictureRows = 25,
     .fontPages = 8,
+    .fontPageShown = 3,
+    .screenAttribute = 0x8C,
     .tapeFormat = TapeFormat::Radio86,
     .extension = "rkp",
     .readExtensions = {"rkp"},
@@ -134,7 +142,7 @@ const MachineDescription& Machine(MachineId id) {
             return *machine;
         }
     }
-    throw Error("No machine has the number " + std::to_string(static_cast<int>(id)));
+    throw Error("No machine has the id " + std::to_string(static_cast<int>(id)));
 }
 
 std::vector<MachineId> Machines() {

@@ -106,7 +106,7 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
 }
 
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font,
-                                  std::optional<CellGrid> writtenGrid, MachineId machine) {
+                                  std::optional<CellGrid> writtenGrid, const MachineDescription& machine) {
     const TapeInspection inspection = InspectKnownTapeImage(tapeImage, machine);
     const PreviewRemedy remedy = writtenGrid ? PreviewRemedy::SmallerPicture : PreviewRemedy::SmallerScale;
     // A grid whose last row the cells do not fill (a Radio-86RK free-size file's) ends with the data.
@@ -117,7 +117,8 @@ MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontG
     if (inspection.layout == TapeLayout::AutostartCompressed) {
         // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
         // the screen itself is known, so they are drawn dark.
-        return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, kCompressedScreenMode, scale, font, remedy);
+        return RenderScreen(screen, machine.screenColumns, kCompressedScreenRows, kCompressedScreenMode, scale, font,
+                            remedy);
     }
     if (inspection.layout == TapeLayout::FreeSize && writtenGrid &&
         std::int64_t{writtenGrid->columns} * writtenGrid->rows == static_cast<std::int64_t>(screen.size())) {

@@ -50,14 +50,15 @@ void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale,
 MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale,
                            const FontGlyphs* font = nullptr, PreviewRemedy remedy = PreviewRemedy::SmallerScale);
 
-// What the Mikrosha shows for a tape image: free-size files as their grid in the normal mode; standard-screen
-// and plain autostart files as 78 × 30 rows of 10 lines; compressed autostart files as 78 × 38 rows of 8
-// lines; each cell drawn as RenderScreen draws it, with the font's glyphs when one is given; the bytes read in
-// the machine's tape format, a Radio-86RK free-size file in rows of the screen's width. Throws Error with
-// the inspection's reason for a file in no layout. A free-size file is drawn
-// with writtenGrid when given and it holds the file's cells. Given a grid, the preview is of a conversion just
-// made, whose too-large preview a smaller picture mends; a tape image read alone, a smaller scale.
+// What the machine shows for a tape image: free-size files as their grid in the normal mode; standard-screen
+// and plain autostart files as the machine's screen (78 × 30 on the Mikrosha) in rows of 10 lines; compressed
+// autostart files as its columns × 38 rows of 8 lines; each cell drawn as RenderScreen draws it, with the font's glyphs
+// when one is given; the bytes read in the machine's tape format, a Radio-86RK free-size file in rows of the screen's
+// width. Throws Error with the inspection's reason for a file in no layout. A free-size file is drawn with writtenGrid
+// when given and it holds the file's cells. Given a grid, the preview is of a conversion just made, whose too-large
+// preview a smaller picture mends; a tape image read alone, a smaller scale.
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale = 2, const FontGlyphs* font = nullptr,
-                                  std::optional<CellGrid> writtenGrid = {}, MachineId machine = MachineId::Mikrosha);
+                                  std::optional<CellGrid> writtenGrid = {},
+                                  const MachineDescription& machine = Machine(kDefaultMachine));
 
 }  // namespace mikropic
