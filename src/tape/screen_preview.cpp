@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_encoder.h"
 #include "core/error.h"
 #include "tape/tape_inspect.h"
 #include "tape/tape_layout.h"
@@ -110,10 +111,18 @@ MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontG
     const TapeInspection inspection = InspectKnownTapeImage(tapeImage, machine);
     const PreviewRemedy remedy = writtenGrid ? PreviewRemedy::SmallerPicture : PreviewRemedy::SmallerScale;
     // A grid whose last row the cells do not fill (a Radio-86RK free-size file's) ends with the data.
-    const std::string_view screen(
+    std::string_view screen(
         tapeImage.data() + inspection.screenOffset,
         std::min(static_cast<std::size_t>(inspection.columns) * static_cast<std::size_t>(inspection.rows),
                  inspection.dataLength));
+    // The field attribute the machine's screen begins with takes its cell, which the display leaves dark.
+    std::string withoutAttribute;
+    if (machine.screenAttribute && inspection.layout != TapeLayout::FreeSize && !screen.empty() &&
+        static_cast<std::uint8_t>(screen.front()) == *machine.screenAttribute) {
+        withoutAttribute = std::string(screen);
+        withoutAttribute.front() = static_cast<char>(PseudographicCode(false, false, false, false));
+        screen = withoutAttribute;
+    }
     if (inspection.layout == TapeLayout::AutostartCompressed) {
         // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
         // the screen itself is known, so they are drawn dark.
