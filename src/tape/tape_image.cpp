@@ -23,6 +23,11 @@ Bytes BuildMachineTapeImage(const MachineDescription& machine, std::int32_t addr
     return BuildTapeImage(address, screenBlock, displayProgram, standardScreen, columns, rows);
 }
 
+Bytes WriteScreenTapeImage(const MachineDescription& machine, const Screen& screen) {
+    return BuildMachineTapeImage(machine, screen.address, screen.codes, {}, screen.standard, screen.columns,
+                                 screen.rows);
+}
+
 void RequireFreeSizeFits(const MachineDescription& machine, int columns, int rows) {
     const bool holdsAny = machine.tapeFormat == TapeFormat::Mikrosha;
     if (!holdsAny && std::int64_t{columns} * rows > static_cast<std::int64_t>(kAddressSpace)) {

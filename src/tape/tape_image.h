@@ -4,6 +4,7 @@
 
 #include "core/bytes.h"
 #include "screen/machine.h"
+#include "screen/screen.h"
 #include "tape/display_programs.h"
 #include "tape/mikrosha_tape.h"
 #include "tape/tape_layout.h"
@@ -15,6 +16,10 @@ namespace mikropic {
 // display programs is never given one. Throws Error for an empty block in a format that cannot hold none.
 Bytes BuildMachineTapeImage(const MachineDescription& machine, std::int32_t address, const Bytes& screenBlock,
                             const Bytes& displayProgram, bool standardScreen, int columns, int rows);
+
+// The screen's file in the machine's tape format, not showing itself: BuildMachineTapeImage of its codes at its
+// address, standard or free size with its grid. Throws Error as that does.
+Bytes WriteScreenTapeImage(const MachineDescription& machine, const Screen& screen);
 
 // Refuses a free-size grid that the machine's format cannot hold: a Radio-86RK header names the range the
 // monitor loads, at most the 65536 bytes the 8080 addresses, and the checksum sums that range alone. (The

@@ -1,5 +1,7 @@
 #include "tape/tape_inspect.h"
 
+#include <algorithm>
+
 #include "core/error.h"
 #include "tape/inspection_reading.h"
 #include "tape/mikrosha_tape_inspect.h"
@@ -20,6 +22,24 @@ TapeInspection InspectTapeImage(const Bytes& image, const MachineDescription& ma
 
 TapeInspection InspectTapeImage(const Bytes& image, MachineId machine) {
     return InspectTapeImage(image, Machine(machine));
+}
+
+Screen ScreenOfInspection(const TapeInspection& inspection, const Bytes& image) {
+    Screen screen;
+    if (inspection.layout == TapeLayout::None) {
+        return screen;
+    }
+    screen.standard = inspection.layout != TapeLayout::FreeSize;
+    screen.address = screen.standard ? inspection.machine->screenAddress : inspection.startAddress;
+    screen.columns = inspection.columns;
+    screen.rows = inspection.rows;
+    const std::size_t cells = static_cast<std::size_t>(screen.columns) * static_cast<std::size_t>(screen.rows);
+    screen.codes = image.substr(inspection.screenOffset, std::min(cells, inspection.dataLength));
+    return screen;
+}
+
+Screen ReadScreenTapeImage(const Bytes& image, const MachineDescription& machine) {
+    return ScreenOfInspection(InspectKnownTapeImage(image, machine), image);
 }
 
 bool RunsPastMemoryEnd(std::int64_t start, std::int64_t cells) {

@@ -8,6 +8,7 @@
 
 #include "core/bytes.h"
 #include "screen/machine.h"
+#include "screen/screen.h"
 
 namespace mikropic {
 
@@ -75,6 +76,15 @@ std::string RunPastMemoryText(std::int64_t start, std::int64_t cells, const Mach
 
 // "Not a <machine> tape image: <reason>", what the tools say about bytes in no layout.
 std::string NoLayoutMessage(const TapeInspection& inspection);
+
+// The screen the inspected file loads: the machine's standard screen at its screen address (also of a file
+// that shows itself), or the free-size grid at the header's start, a Radio-86RK one in rows of the screen's width
+// whose codes end where the file's cells do. Nothing for bytes in no layout.
+Screen ScreenOfInspection(const TapeInspection& inspection, const Bytes& image);
+
+// The screen a file of the machine's format loads (ScreenOfInspection). Throws Error(NoLayoutMessage) for bytes
+// in no layout.
+Screen ReadScreenTapeImage(const Bytes& image, const MachineDescription& machine);
 
 // The inspection of bytes that the tools take as a tape image: preview, inspect and tape all refuse the same
 // files. Throws Error(NoLayoutMessage) for bytes in no layout.

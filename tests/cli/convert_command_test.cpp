@@ -919,7 +919,7 @@ TEST_F(FontCommands, ConvertWithAllGlyphsAndTheSearchDitherSearchesTheGlyphs) {
     SaveOptions options;
     options.StandardScreen = true;
     const MikroshaFont synthetic = MikroshaFont::fromFile(test_support::SyntheticFontFile());
-    const CellCodes searched = MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Search);
+    const Screen searched = MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Search);
     ASSERT_NE(searched.codes, MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Match).codes);
     Bytes screen(test_support::Mikrosha().screenLength(), '\x00');
     for (int row = 0; row < searched.rows; ++row) {
