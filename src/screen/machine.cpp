@@ -97,8 +97,10 @@ const MachineDescription kApogee{
 };
 
 // Seen in the emulator and the monitor's code: the screen at 76D0, 78 × 30 codes, but the monitor's text window
-// begins at column 3; the block glyphs are on the character generator's page 3, which the field attribute 8C in
-// the screen's first cell selects. Its tape images are the Radio-86RK's, named .rkp.
+// begins at column 3. Its character generator holds eight pages; the field attribute 8C in the screen's first cell
+// (general-purpose bits 11) selects the one with the block glyphs, the seventh page of the file as MAME keeps it
+// (the monitor's other page, 0, draws other glyphs at the block codes). Its tape images are the Radio-86RK's,
+// named .rkp.
 const MachineDescription kPartner{
     .id = MachineId::Partner,
     .optionName = "partner",
@@ -115,7 +117,7 @@ const MachineDescription kPartner{
     .pictureColumns = 64,
     .pictureRows = 25,
     .fontPages = 8,
-    .fontPageShown = 3,
+    .fontPageShown = 6,
     .screenAttribute = 0x8C,
     .tapeFormat = TapeFormat::Radio86,
     .extension = "rkp",
