@@ -202,7 +202,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 MachineId TapeMachineOf(const CommandLine& command) {
-    return command.tapeMachine.value_or(MachineOfTapePath(command.tapeImagePath).value_or(MachineId::Mikrosha));
+    return command.tapeMachine.value_or(MachineOfTapePath(command.tapeImagePath).value_or(kDefaultMachine));
 }
 
 std::string UsageText() {

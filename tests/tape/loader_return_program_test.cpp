@@ -245,9 +245,9 @@ TEST(LoaderReturnMachines, TheConverterWritesTheMachinesOwnFile) {
         const Bytes screen = NumberedScreen(monitor.machine);
         for (const bool compressed : {false, true}) {
             const Radio86Display display = compressed ? Radio86Display::Compressed : Radio86Display::Plain;
-            EXPECT_TRUE(SameBytes(BuildRadio86ProgramTapeImage(monitor.machine, screen, display, TapeSignal::Standard),
-                                  BuildShowingTapeImage(Machine(monitor.machine), screen, compressed,
-                                                        DisplayProgramsFor(TapeSignal::Standard))))
+            EXPECT_TRUE(
+                SameBytes(BuildRadio86ProgramTapeImage(monitor.machine, screen, display, TapeSignal::Standard),
+                          BuildShowingTapeImage(Machine(monitor.machine), screen, compressed, TapeSignal::Standard)))
                 << monitor.name;
         }
     }

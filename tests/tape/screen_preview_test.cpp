@@ -154,9 +154,8 @@ TEST(RenderScreenPreviewTest, DrawsTheMachinesAttributeAsTheDarkCellItMakes) {
     const Bytes screen = screenWith({{0, 0, 0x8C}, {1, 0, 0x8C}, {2, 0, 0x17}});
     const MachineDescription& partner = Machine(MachineId::Partner);
     for (const bool showing : {false, true}) {
-        const Bytes file = showing
-                               ? BuildShowingTapeImage(partner, screen, false, DisplayProgramsFor(TapeSignal::Standard))
-                               : BuildMachineTapeImage(partner, partner.screenAddress, screen, {}, true, 0, 0);
+        const Bytes file = showing ? BuildShowingTapeImage(partner, screen, false, TapeSignal::Standard)
+                                   : BuildMachineTapeImage(partner, partner.screenAddress, screen, {}, true, 0, 0);
         const MemoryPicture preview = RenderScreenPreview(file, 1, nullptr, {}, partner);
         EXPECT_EQ(cellArt(preview, 0, 0, 10), kNormalDark) << (showing ? "autostart" : "standard screen");
         EXPECT_EQ(cellArt(preview, 1, 0, 10), kNormalOutline);
