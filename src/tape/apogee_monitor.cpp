@@ -16,6 +16,7 @@ const Radio86Monitor kApogeeMonitor{
     .readKey = 0xF803,
     .resetDisplay = 0xF82D,
     .warmStart = 0xF875,  // resets the stack to E1CF, prints CR, LF and "==>" at the cursor, reads a command
+    .warmStartHL = std::nullopt,
     .displayOffAfterLoad = false,
     .displayCommandPort = 0xEF01,
     .displayStartCommand = 0x27,

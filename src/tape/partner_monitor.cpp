@@ -43,13 +43,17 @@ const Radio86Monitor kPartnerMonitor{
             {0x763A, 0xC9},
             {0x763D, 0xC9},
             {0x7640, 0xC9},
-            // The list of extension ROMs, empty: their commands are unknown until the next reset.
+            // The list of extension ROMs, empty until the way back to the monitor lists them again.
             {0x7655, 0xFF},
             {0x7656, 0xFF},
         },
     .readKey = 0xF803,
     .resetDisplay = 0xF82D,
-    .warmStart = 0xF8C9,  // resets the stack to 76CF, prints CR, LF and ":->" at the cursor, reads a command
+    // The end of the cold start: sets the tape's bit delays from HL (the cold start's 2C and 42), starts the
+    // extension ROMs again and lists them, whose working areas below 7600 the picture's copy has covered, then
+    // the warm start, which resets the stack to 76CF, prints CR, LF and ":->" at the cursor and reads a command.
+    .warmStart = 0xF74A,
+    .warmStartHL = 0x422C,
     .displayOffAfterLoad = true,
     .displayCommandPort = 0xD801,
     .displayStartCommand = 0x2B,

@@ -113,6 +113,9 @@ Bytes assemble(const Radio86Monitor& monitor, int origin, Radio86Display display
         // Back to the monitor's screen, which holds the picture too.
         p.opWord(Call, monitor.resetDisplay);
     }
+    if (monitor.warmStartHL) {
+        p.opWord(LxiH, *monitor.warmStartHL);
+    }
     p.opWord(Jmp, monitor.warmStart);
     return p.code();
 }

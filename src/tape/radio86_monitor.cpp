@@ -48,6 +48,7 @@ const Radio86Monitor kRadio86Monitor{
     .readKey = 0xF803,
     .resetDisplay = 0xF82D,
     .warmStart = 0xF86C,  // resets the stack to 76CF, prints CR, LF and "-->" at the cursor, reads a command
+    .warmStartHL = std::nullopt,
     .displayOffAfterLoad = false,
     .displayCommandPort = 0xC001,
     .displayStartCommand = 0x27,

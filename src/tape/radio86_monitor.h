@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "screen/machine.h"
@@ -34,6 +35,8 @@ struct Radio86Monitor {
     int readKey;
     int resetDisplay;
     int warmStart;
+    // The value HL must carry to warmStart, where the way back to the monitor takes one.
+    std::optional<int> warmStartHL;
     // Whether the loader leaves the display's DMA channel off, so that nothing shows until resetDisplay.
     bool displayOffAfterLoad;
 

@@ -51,9 +51,8 @@ Bytes BuildShowingTapeImage(const MachineDescription& machine, const Bytes& scre
                             TapeSignal signal) {
     switch (machine.displayPrograms) {
         case DisplayProgramSet::LoaderReturn:
-            return BuildRadio86ProgramTapeImage(machine.id, screen,
-                                                compressedLines ? Radio86Display::Compressed : Radio86Display::Plain,
-                                                signal);
+            return BuildRadio86ProgramTapeImage(
+                machine.id, screen, compressedLines ? Radio86Display::Compressed : Radio86Display::Plain, signal);
         case DisplayProgramSet::Mikrosha:
             break;
         case DisplayProgramSet::None:

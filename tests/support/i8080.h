@@ -28,6 +28,8 @@ class I8080 {
 
     // What happened, in order.
     std::vector<int> trapsReached;
+    // HL as each trapped address was reached.
+    std::vector<int> hlAtTraps;
     std::vector<Access> deviceWrites;
     // Addresses written in memory (not devices), for checking what a program leaves alone.
     std::vector<int> memoryWrites;
@@ -115,9 +117,14 @@ class I8080 {
         setPair(high, (pair(high) + delta) & 0xFFFF);
     }
 
+    void reachTrap(int target) {
+        trapsReached.push_back(target);
+        hlAtTraps.push_back(pair(4));
+    }
+
     bool jumpTo(int target) {
         if (traps.count(target) != 0) {
-            trapsReached.push_back(target);
+            reachTrap(target);
             return false;
         }
         m_pc = target;
@@ -195,7 +202,7 @@ class I8080 {
             case 0xCD: {  // CALL
                 const int target = fetchWord();
                 if (traps.count(target) != 0) {
-                    trapsReached.push_back(target);
+                    reachTrap(target);
                     return true;
                 }
                 push(m_pc);

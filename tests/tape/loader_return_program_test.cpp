@@ -34,6 +34,7 @@ struct MonitorFacts {
     int readKey;
     int resetDisplay;
     int warmStart;
+    int warmStartHL;  // what HL carries there, -1 for nothing
     int displayCommandPort;
     int dmaModePort;
     int fourthParameter;  // the monitor's own display set-up's
@@ -41,10 +42,12 @@ struct MonitorFacts {
 };
 
 constexpr MonitorFacts kMonitors[] = {
-    {MachineId::Radio86, "Radio86", 0x76D0, 0x7600, 0x76C7, 0x762E, 0xF803, 0xF82D, 0xF86C, 0xC001, 0xE008, 0x93,
+    {MachineId::Radio86, "Radio86", 0x76D0, 0x7600, 0x76C7, 0x762E, 0xF803, 0xF82D, 0xF86C, -1, 0xC001, 0xE008, 0x93,
      false},
-    {MachineId::Apogee, "Apogee", 0xE1D0, 0xE100, 0xE1C7, 0xE12E, 0xF803, 0xF82D, 0xF875, 0xEF01, 0xF008, 0xD3, false},
-    {MachineId::Partner, "Partner", 0x76D0, 0x7600, 0x76C7, 0x7607, 0xF803, 0xF82D, 0xF8C9, 0xD801, 0xDB08, 0xD9, true},
+    {MachineId::Apogee, "Apogee", 0xE1D0, 0xE100, 0xE1C7, 0xE12E, 0xF803, 0xF82D, 0xF875, -1, 0xEF01, 0xF008, 0xD3,
+     false},
+    {MachineId::Partner, "Partner", 0x76D0, 0x7600, 0x76C7, 0x7607, 0xF803, 0xF82D, 0xF74A, 0x422C, 0xD801, 0xDB08,
+     0xD9, true},
 };
 
 constexpr int kScreenLength = 78 * 30;
@@ -150,6 +153,10 @@ TEST_P(LoaderReturnProgram, ShowsTheScreenUntilAKeyThenGoesBackToTheMonitor) {
     }
     expected.push_back(monitor.warmStart);
     EXPECT_EQ(expected, cpu.trapsReached);
+    if (monitor.warmStartHL >= 0) {
+        ASSERT_FALSE(cpu.hlAtTraps.empty());
+        EXPECT_EQ(monitor.warmStartHL, cpu.hlAtTraps.back());
+    }
     const Bytes shown(reinterpret_cast<const char*>(cpu.memory.data()) + monitor.screenAddress, kScreenLength);
     EXPECT_TRUE(SameBytes(screen, shown));
 }
