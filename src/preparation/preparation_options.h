@@ -56,8 +56,8 @@ struct PreparationOptions {
 };
 
 // The options checked and completed for a conversion with the save options: the display mode, the border
-// colour and the machine's picture area are taken from them. Throws Error, naming the first value out of its bounds (for example "The gamma
-// must be 0.2 to 5") or "The threshold and the dither cannot be used together".
+// colour and the machine's picture area are taken from them. Throws Error, naming the first value out of its
+// bounds (for example "The gamma must be 0.2 to 5") or "The threshold and the dither cannot be used together".
 PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveOptions& save);
 
 bool RequestsPreparation(const PreparationOptions& options);
