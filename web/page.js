@@ -184,13 +184,20 @@ function send(request) {
   worker.postMessage(request);
 }
 
+// Each machine's caption of the view and of the tape image's download, by its word of --machine.
+const MACHINE_TEXTS = {
+  mikrosha: ['mikroshaView', 'downloadRkm'],
+  radio86: ['radio86View', 'downloadRk'],
+  apogee: ['apogeeView', 'downloadRka'],
+  partner: ['partnerView', 'downloadRkp'],
+};
+
 // The machine of what is shown, a converted picture's or an opened tape image's: the machine list shows it, the
 // view's caption names the machine whose screen it is, and the tape image's download its kind of file.
 function showMachine(machine) {
   element('machine').value = machine;
-  const radio86 = machine === 'radio86';
-  for (const [id, text] of [['view-caption', radio86 ? 'radio86View' : 'mikroshaView'],
-    ['download-rkm', radio86 ? 'downloadRk' : 'downloadRkm']]) {
+  const [view, download] = MACHINE_TEXTS[machine];
+  for (const [id, text] of [['view-caption', view], ['download-rkm', download]]) {
     element(id).dataset.text = text;
     element(id).textContent = texts[text];
   }
@@ -505,7 +512,7 @@ function open(file) {
   element('variant-sheet').replaceChildren();
   // A picture is shown once the worker has read it: the browser would decode one it refuses, whatever its size.
   showSource(file, false);
-  if (/\.rk[mr]?$/i.test(file.name)) {
+  if (/\.rk[mrap]?$/i.test(file.name)) {
     source = {file, kind: 'tape', tapeName: file.name};
     convert();
   } else {

@@ -204,7 +204,9 @@ void MainWindow::showAbout() {
                        QStringLiteral("mikropic %1\n\n"
                                       "Превращает картинку в экран псевдографики %2 (символы из блоков 2 × 2) "
                                       "и записывает его в файл ленты (%3), по желанию с программой показа.")
-                           .arg(QString::fromLatin1(kVersion), machines.join(QStringLiteral(" или ")),
+                           .arg(QString::fromLatin1(kVersion),
+                                machines.mid(0, machines.size() - 1).join(QStringLiteral(", ")) +
+                                    QStringLiteral(" или ") + machines.last(),
                                 files.join(QStringLiteral(", "))));
 }
 

@@ -39,6 +39,10 @@ const QString kSaveButtonDesignText = QStringLiteral("Сохранить для 
 constexpr int kSaveButtonWidth = 137;
 constexpr int kSizeCaptionLeft = 240;
 constexpr int kSizeLabelLeft = 336;
+constexpr int kSizeLabelWidth = 65;
+constexpr int kHelpButtonLeft = 432;
+// The design's room between the picture's size and "?", kept when a longer save caption pushes them right.
+constexpr int kHelpButtonGap = kHelpButtonLeft - (kSizeLabelLeft + kSizeLabelWidth);
 
 namespace {
 
@@ -97,11 +101,12 @@ void createMainArea(MainWindowLayout& controls) {
 
     controls.openButton = place(new QPushButton(QStringLiteral("Открыть bmp"), client), "Button1", 8, 8, 81, 25);
     controls.saveButton = place(new QPushButton(client), "Button2", 96, 8, kSaveButtonWidth, 25);
-    controls.helpButton = place(new QPushButton(QStringLiteral("?"), client), "Button3", 432, 8, 25, 25);
+    controls.helpButton = place(new QPushButton(QStringLiteral("?"), client), "Button3", kHelpButtonLeft, 8, 25, 25);
     controls.helpButton->setFont(boldCaptionFont());
     controls.sizeCaption =
         place(fixedLabel(QStringLiteral("Файл (шир,выс) :"), client), "Label3", kSizeCaptionLeft, 16, 97, 17);
-    controls.sizeLabel = place(fixedLabel(QStringLiteral(".."), client), "Label4", kSizeLabelLeft, 16, 65, 17);
+    controls.sizeLabel =
+        place(fixedLabel(QStringLiteral(".."), client), "Label4", kSizeLabelLeft, 16, kSizeLabelWidth, 17);
 }
 
 void createHelpPanel(MainWindowLayout& controls) {
@@ -334,6 +339,7 @@ void MainWindowLayout::fitSaveButtonToCaption() const {
     saveButton->resize(kSaveButtonWidth + shift, saveButton->height());
     sizeCaption->move(kSizeCaptionLeft + shift, sizeCaption->y());
     sizeLabel->move(kSizeLabelLeft + shift, sizeLabel->y());
+    helpButton->move(std::max(kHelpButtonLeft, sizeLabel->geometry().right() + 1 + kHelpButtonGap), helpButton->y());
 }
 
 void MainWindowLayout::updateScrollExtent() const {

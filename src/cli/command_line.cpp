@@ -214,41 +214,47 @@ std::string UsageText() {
                          [--machine M]
        mikropic-cli --help | --version
 
-Turns a picture into a tape image for the Mikrosha (.rkm) or the Radio-86RK
-(.rk), exactly as the mikropic window saves it. Windows bitmaps are read by
+Turns a picture into a tape image for the Mikrosha (.rkm), the Radio-86RK
+(.rk), the Apogey BK-01 (.rka) or the Partner 01.01 (.rkp), exactly as the
+mikropic window saves it. Windows bitmaps are read by
 mikropic's own reader; PNG, GIF, JPEG and PNM pictures are read too, each known
 by its first bytes, whatever its name. Every 2 x 2 pixels become one block
 character; only pure black pixels stay dark, so a photo needs --dither,
 --threshold or --auto.
 
 Options of convert:
-  --machine mikrosha|radio86
+  --machine mikrosha|radio86|apogee|partner
                          the machine the file is for (default mikrosha): the
                          Mikrosha's tape image (.rkm) or the Radio-86RK's (.rk,
-                         with the monitor's checksum); both load with I at the
-                         monitor's prompt
+                         with the monitor's checksum), also the Apogey BK-01's
+                         (.rka) and the Partner 01.01's (.rkp); all load with I
+                         at the monitor's prompt
   --output PATH          where to write the tape image ("-": standard output);
                          by default the picture's path with its extension
-                         replaced by the machine's, ".rkm" or ".rk"
+                         replaced by the machine's, ".rkm", ".rk", ".rka" or
+                         ".rkp"
   --address HEX          load address in hexadecimal, up to eight significant
                          digits, kept modulo 10000 (default 0000); not with
                          --standard-screen, whose addresses are fixed
-  --standard-screen      fit the picture to the standard screen 76D0..7FF3,
-                         the same on both machines: 64 x 25 cells in a border
-                         on 78 x 30
+  --standard-screen      fit the picture to the machine's standard screen
+                         (76D0..7FF3; E1D0..EAF3 on the Apogey BK-01): 64 x 25
+                         cells in a border on 78 x 30, from row 3 and column 8
+                         (column 3 on the Partner 01.01)
   --border black|white   with --standard-screen or --resize fit: the border
                          colour (default black)
   --autostart            with --standard-screen: add a display program that
                          starts itself once the file has loaded and shows the
-                         picture (Mikrosha: in front, from 7600; Radio-86RK:
-                         below the picture's copy, the file ending at 76C8, the
-                         picture shown until a key is pressed)
+                         picture (Mikrosha: in front, from 7600; the others:
+                         below the picture's copy, the file ending over the
+                         tape loader's return address, 76C8 or on the Apogey
+                         BK-01 E1C8, the picture shown until a key is pressed)
   --compress-lines       with --autostart: the display program that shows 38
                          rows of 8 lines instead of leaving the display as it is
-                         (on the Radio-86RK until the key)
+                         (on the other machines until the key)
   --inverted-tape        with --autostart: for a tape chain that inverts the
                          signal, store the polarity flag 0x00 instead of 0xFF
-                         at 762E (the other remedy is tape --invert)
+                         in the monitor's working area (the other remedy is
+                         tape --invert)
   --preview PATH         also write a PNG of what the machine shows
   --variants PATH        instead of the tape image, write a PNG of six
                          preparations side by side, each as the machine shows
@@ -272,8 +278,9 @@ Options of convert:
                          light line art and tones seen from a distance
   --font FILE            the machine's character generator as emulators keep
                          it (2048 bytes, mikrosha.fnt in MAME's ROM set; one
-                         page of 1024 bytes for --machine radio86); the
-                         preview then draws every glyph as the font does
+                         page of 1024 bytes for --machine radio86, 2048 for
+                         apogee, 8192 for partner); the preview then draws
+                         every glyph as the font does
 
 Preparing a picture that is not black and white yet (convert, opt-in; in this
 order: resize, tone, sharpen, threshold or dither, invert):
@@ -323,9 +330,10 @@ Options of preview:
                          of letters as grey outlines
 
 preview, inspect and tape read a .rk or .rkr file as the Radio-86RK's tape
-image and any other as the Mikrosha's; --machine mikrosha|radio86 says which.
-A Radio-86RK file whose length, closing bytes or checksum do not fit its range
-is refused.
+image, a .rka file as the Apogey BK-01's, a .rkp file as the Partner 01.01's
+and any other as the Mikrosha's; --machine says which. A file in the
+Radio-86RK's format whose length, closing bytes or checksum do not fit its
+range is refused.
 
 inspect prints the file's layout, its addresses, its grid and every fault.
 
@@ -334,7 +342,7 @@ Options of tape:
                          output)
   --rate HZ              samples per second, 8000 to 192000 (default 44100)
                          (the signal is timed for the machine's monitor: a bit
-                         of 1 ms on the Mikrosha, 1/1100 s on the Radio-86RK)
+                         of 1 ms on the Mikrosha, 1/1100 s on the others)
   --invert               invert the signal, for a playback chain that inverts
                          it back (the other remedy is convert --inverted-tape)
 

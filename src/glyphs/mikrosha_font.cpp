@@ -19,9 +19,10 @@ std::string hex(int value, int digits) {
     return text;
 }
 
-// The lit dots of a line of a code on page 0.
-std::uint8_t litDots(const Bytes& file, int code, int line) {
-    const auto stored = static_cast<std::uint8_t>(file[static_cast<std::size_t>(code * kGlyphLines + line)]);
+// The lit dots of a line of a code on the page.
+std::uint8_t litDots(const Bytes& file, int page, int code, int line) {
+    const auto stored =
+        static_cast<std::uint8_t>(file[static_cast<std::size_t>(page * kFontPageBytes + code * kGlyphLines + line)]);
     return static_cast<std::uint8_t>(~stored & kDotBits);
 }
 
@@ -30,7 +31,7 @@ std::string refusal(const std::string& fault, MachineId machine) {
 }
 
 // The reason a file of the right size is not a font, or an empty text for a good one.
-std::string faultOf(const Bytes& file) {
+std::string faultOf(const Bytes& file, int page) {
     for (std::size_t offset = 0; offset < file.size(); ++offset) {
         if ((static_cast<std::uint8_t>(file[offset]) & kUnusedBits) != kUnusedBits) {
             return "bits 7 and 6 of byte " + hex(static_cast<int>(offset), 3) + " are not both 1";
@@ -42,7 +43,7 @@ std::string faultOf(const Bytes& file) {
         }
         const GlyphLines block = BlockGlyph(static_cast<std::uint8_t>(code));
         for (int line = 0; line < kGlyphLines; ++line) {
-            if (litDots(file, code, line) != block[static_cast<std::size_t>(line)]) {
+            if (litDots(file, page, code, line) != block[static_cast<std::size_t>(line)]) {
                 return "code " + hex(code, 2) + " does not draw its block character on line " + std::to_string(line);
             }
         }
@@ -65,14 +66,16 @@ MikroshaFont MikroshaFont::fromFile(const Bytes& file, MachineId machine) {
     if (file.size() != FontFileBytes(machine)) {
         throw Error(FontFileSizeText(file.size(), machine));
     }
-    const std::string fault = faultOf(file);
+    const int page = Machine(machine).fontPageShown;
+    const std::string fault = faultOf(file, page);
     if (!fault.empty()) {
         throw Error(refusal(fault, machine));
     }
     MikroshaFont font;
     for (int code = 0; code < kGlyphCodes; ++code) {
         for (int line = 0; line < kGlyphLines; ++line) {
-            font.m_glyphs[static_cast<std::size_t>(code)][static_cast<std::size_t>(line)] = litDots(file, code, line);
+            font.m_glyphs[static_cast<std::size_t>(code)][static_cast<std::size_t>(line)] =
+                litDots(file, page, code, line);
         }
     }
     return font;

@@ -24,19 +24,20 @@ std::size_t FontFileBytes(MachineId machine);
 // before reading it.
 std::string FontFileSizeText(std::uint64_t size, MachineId machine = kDefaultMachine);
 
-// The page the monitor shows (page 0) of a font file the user gives: the target's font is not ours to ship.
+// The page the monitor shows (the machine's fontPageShown) of a font file the user gives: the target's font is
+// not ours to ship.
 class MikroshaFont {
   public:
-    // Checks the file and keeps page 0. Throws Error("Not a <machine> font: <reason>") unless the file holds
-    // the machine's pages (2048 bytes for the Mikrosha), bits 7 and 6 are set in every byte, and the 16 block
-    // codes of page 0 draw exactly the block characters. The text names no file: the front ends say which file
-    // it is about.
+    // Checks the file and keeps the page the monitor shows. Throws Error("Not a <machine> font: <reason>") unless
+    // the file holds the machine's pages (2048 bytes for the Mikrosha), bits 7 and 6 are set in every byte, and
+    // the 16 block codes of that page draw exactly the block characters. The text names no file: the front ends say
+    // which file it is about.
     static MikroshaFont fromFile(const Bytes& file, MachineId machine = kDefaultMachine);
 
-    // The lit dots of codes 0x00–0x7F on page 0.
+    // The lit dots of codes 0x00–0x7F on that page.
     const FontGlyphs& glyphs() const { return m_glyphs; }
 
-    // Each glyph that page 0 draws, once, by its lowest code, in rising order of code.
+    // Each glyph that page draws, once, by its lowest code, in rising order of code.
     std::vector<std::uint8_t> distinctCodes() const;
 
   private:

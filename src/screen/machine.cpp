@@ -63,11 +63,71 @@ const MachineDescription kRadio86{
     .extension = "rk",
     .readExtensions = {"rk", "rkr"},
     .tapeHalfBitsPerSecond = 2200,
-    .displayPrograms = DisplayProgramSet::Radio86,
+    .displayPrograms = DisplayProgramSet::LoaderReturn,
     .startText = "I at the monitor's prompt loads the file; an autostart file then shows itself until a key is pressed",
 };
 
-const MachineDescription* const kMachines[] = {&kMikrosha, &kRadio86};
+// Seen in the emulator and the monitor's code: the Radio-86RK's display set-up (78 × 30 codes of 10 lines)
+// with the screen at E1D0, the text window where the Radio-86RK's is, the block glyphs on the character
+// generator's first page at the Mikrosha's codes. Its tape images are the Radio-86RK's, named .rka.
+const MachineDescription kApogee{
+    .id = MachineId::Apogee,
+    .optionName = "apogee",
+    .name = "Apogey BK-01",
+    .windowName = "Апогей БК-01",
+    .windowNameGenitive = "Апогея БК-01",
+    .windowNamePrepositional = "Апогее БК-01",
+    .windowNameAccusative = "Апогей БК-01",
+    .screenAddress = 0xE1D0,
+    .screenColumns = 78,
+    .screenRows = 30,
+    .rowsAbovePicture = 3,
+    .columnsLeftOfPicture = 8,
+    .pictureColumns = 64,
+    .pictureRows = 25,
+    .fontPages = 2,
+    .fontPageShown = 0,
+    .screenAttribute = std::nullopt,
+    .tapeFormat = TapeFormat::Radio86,
+    .extension = "rka",
+    .readExtensions = {"rka"},
+    .tapeHalfBitsPerSecond = 2200,
+    .displayPrograms = DisplayProgramSet::LoaderReturn,
+    .startText = "I at the monitor's prompt loads the file; an autostart file then shows itself until a key is pressed",
+};
+
+// Seen in the emulator and the monitor's code: the screen at 76D0, 78 × 30 codes, but the monitor's text window
+// begins at column 3. Its character generator holds eight pages; the field attribute 8C in the screen's first cell
+// (general-purpose bits 11) selects the one with the block glyphs, the seventh page of the file as MAME keeps it
+// (the monitor's other page, 0, draws other glyphs at the block codes). Its tape images are the Radio-86RK's,
+// named .rkp.
+const MachineDescription kPartner{
+    .id = MachineId::Partner,
+    .optionName = "partner",
+    .name = "Partner 01.01",
+    .windowName = "Партнёр 01.01",
+    .windowNameGenitive = "Партнёра 01.01",
+    .windowNamePrepositional = "Партнёре 01.01",
+    .windowNameAccusative = "Партнёр 01.01",
+    .screenAddress = 0x76D0,
+    .screenColumns = 78,
+    .screenRows = 30,
+    .rowsAbovePicture = 3,
+    .columnsLeftOfPicture = 3,
+    .pictureColumns = 64,
+    .pictureRows = 25,
+    .fontPages = 8,
+    .fontPageShown = 6,
+    .screenAttribute = 0x8C,
+    .tapeFormat = TapeFormat::Radio86,
+    .extension = "rkp",
+    .readExtensions = {"rkp"},
+    .tapeHalfBitsPerSecond = 2200,
+    .displayPrograms = DisplayProgramSet::LoaderReturn,
+    .startText = "I at the monitor's prompt loads the file; an autostart file then shows itself until a key is pressed",
+};
+
+const MachineDescription* const kMachines[] = {&kMikrosha, &kRadio86, &kApogee, &kPartner};
 
 std::string lowerCase(std::string_view text) {
     std::string lower(text);

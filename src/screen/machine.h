@@ -12,7 +12,7 @@ namespace mikropic {
 
 // The machines of the family whose screens mikropic writes. Each is a description that the code paths read
 // wherever machines could differ; the front ends name a machine and never test which one it is.
-enum class MachineId { Mikrosha, Radio86 };
+enum class MachineId { Mikrosha, Radio86, Apogee, Partner };
 
 // The machine a file is for when nobody names one: the settings' and the tools' starting point.
 inline constexpr MachineId kDefaultMachine = MachineId::Mikrosha;
@@ -21,7 +21,8 @@ inline constexpr MachineId kDefaultMachine = MachineId::Mikrosha;
 enum class TapeFormat {
     // .rkm: the bytes, the grid size of a free-size picture, and 00 00.
     Mikrosha,
-    // .rk: the bytes, 00 00 E6 and the monitor's checksum high byte first (Radio86Checksum).
+    // .rk (and the Apogey's .rka, the Partner's .rkp): the bytes, 00 00 E6 and the monitor's checksum high byte
+    // first (Radio86Checksum).
     Radio86,
 };
 
@@ -29,7 +30,9 @@ enum class TapeFormat {
 enum class DisplayProgramSet {
     None,      // the picture loads into screen memory and stays there; nothing shows itself
     Mikrosha,  // the 208-byte plain and compressed programs at 7600 (tape/display_programs.h)
-    Radio86,   // the file that ends over the tape loader's return address (tape/radio86_display_program.h)
+    // the file that ends over the tape loader's return address, for a monitor that is the Radio-86RK's or
+    // derived from it (tape/radio86_display_program.h)
+    LoaderReturn,
 };
 
 struct MachineDescription {
@@ -96,7 +99,7 @@ std::optional<MachineId> MachineNamed(std::string_view optionName);
 // The machine whose tape images carry the path's extension (any letter case); none for any other extension.
 std::optional<MachineId> MachineOfTapePath(std::string_view path);
 
-// "mikrosha or radio86": the words --machine takes.
+// "mikrosha, radio86, apogee or partner": the words --machine takes.
 const std::string& MachineOptionNames();
 
 }  // namespace mikropic

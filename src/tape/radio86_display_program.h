@@ -3,21 +3,17 @@
 #include <cstdint>
 
 #include "core/bytes.h"
+#include "screen/machine.h"
 #include "tape/display_programs.h"
 
 namespace mikropic {
 
-// The Radio-86RK monitor's tape loader keeps the address it returns to, low byte first, at 76C7..76C8, the top
-// of its stack. A file whose last two bytes land there makes the loader return into the file once the last byte
-// is in, before the monitor prints its report or sums the data: the file starts itself after `I` Enter.
-inline constexpr std::int32_t kRadio86LoaderReturnAddress = 0x76C7;
-// 7600..76C6, which such a file covers, is the monitor's working area: the file carries the values the monitor
-// needs there during the load and after it.
-inline constexpr std::int32_t kRadio86MonitorAreaAddress = 0x7600;
-// The monitor's tape-polarity flag in that area (as on the Mikrosha, see tape/display_programs.h).
-inline constexpr std::int32_t kRadio86TapePolarityFlagAddress = 0x762E;
-// The picture travels directly below that area, and the program directly below the picture.
-std::int32_t Radio86PictureCopyAddress();
+// A file for a machine whose monitor is the Radio-86RK's or derived from it (tape/radio86_monitor.h) that
+// starts itself after `I` Enter: its last two bytes land on the tape loader's return address, low byte first,
+// so the loader returns into the file once the last byte is in, before the monitor prints its report or sums
+// the data. Below that address lies the monitor's working area, which the file covers with the values the
+// monitor needs during the load and after it; the picture travels directly below the area, and the program
+// directly below the picture.
 
 // How the program shows the picture until a key is pressed: as the monitor shows its screen (30 rows of 10
 // lines), or in 38 rows of 8 lines, with eight blank rows below the picture.
@@ -29,18 +25,22 @@ struct Radio86ProgramFile {
     Bytes Data;
 };
 
+// Where the picture's copy begins in the machine's file: directly below the monitor's working area.
+std::int32_t Radio86PictureCopyAddress(MachineId machine);
+
 // The 8080 program alone, as it runs at its address in the file (which depends on its length only).
-Bytes Radio86DisplayProgram(Radio86Display display);
+Bytes Radio86DisplayProgram(MachineId machine, Radio86Display display);
 
-// The values the file lays over the monitor's working area (7600..76C6) for the signal.
-Bytes Radio86MonitorArea(TapeSignal signal);
+// The values the file lays over the monitor's working area, up to the loader's return address, for the signal.
+Bytes Radio86MonitorArea(MachineId machine, TapeSignal signal);
 
-// The file that shows the Radio-86RK's standard screen (its length asserted) itself: the program, the picture's copy,
-// the monitor's working area with the tape-polarity flag for the signal, and the program's address over the loader's
-// return address; it ends at 76C8.
-Radio86ProgramFile BuildRadio86ProgramFile(const Bytes& screen, Radio86Display display, TapeSignal signal);
+// The file that shows the machine's standard screen (its length asserted) itself: the program, the picture's
+// copy, the monitor's working area with the tape-polarity flag for the signal, and the program's address over
+// the loader's return address.
+Radio86ProgramFile BuildRadio86ProgramFile(MachineId machine, const Bytes& screen, Radio86Display display,
+                                           TapeSignal signal);
 
-// The whole .rk image of that file (BuildRadio86TapeImage of its address and data).
-Bytes BuildRadio86ProgramTapeImage(const Bytes& screen, Radio86Display display, TapeSignal signal);
+// The whole tape image of that file (BuildRadio86TapeImage of its address and data).
+Bytes BuildRadio86ProgramTapeImage(MachineId machine, const Bytes& screen, Radio86Display display, TapeSignal signal);
 
 }  // namespace mikropic

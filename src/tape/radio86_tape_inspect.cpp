@@ -6,6 +6,7 @@
 #include "tape/display_programs.h"
 #include "tape/inspection_reading.h"
 #include "tape/radio86_display_program.h"
+#include "tape/radio86_monitor.h"
 #include "tape/radio86_tape.h"
 #include "tape/tape_layout.h"
 
@@ -63,13 +64,14 @@ std::string readTrailer(const Bytes& image, std::size_t range, TapeInspection& i
 // The display program a Radio-86RK file is meant to start, told by its range: one that ends over the loader's
 // return address from where one of the programs begins.
 std::optional<Radio86Display> showingDisplay(const TapeInspection& inspection, const MachineDescription& machine) {
-    if (machine.displayPrograms != DisplayProgramSet::Radio86 ||
-        inspection.endAddress != kRadio86LoaderReturnAddress + 1) {
+    if (machine.displayPrograms != DisplayProgramSet::LoaderReturn ||
+        inspection.endAddress != Radio86MonitorOf(machine.id).loaderReturnAddress + 1) {
         return std::nullopt;
     }
     for (const Radio86Display display : {Radio86Display::Plain, Radio86Display::Compressed}) {
         if (inspection.startAddress ==
-            Radio86PictureCopyAddress() - static_cast<std::int32_t>(Radio86DisplayProgram(display).size())) {
+            Radio86PictureCopyAddress(machine.id) -
+                static_cast<std::int32_t>(Radio86DisplayProgram(machine.id, display).size())) {
             return display;
         }
     }
@@ -83,12 +85,12 @@ std::size_t offsetOf(const TapeInspection& inspection, std::int32_t address) {
 
 // The monitor's working area must carry the values the monitor needs during the load and after it (the
 // polarity flag has a check of its own), and the loader's return address the program's start.
-void checkWorkingArea(const Bytes& image, TapeInspection& inspection) {
-    const Bytes known = Radio86MonitorArea(TapeSignal::Standard);
-    const std::size_t area = offsetOf(inspection, kRadio86MonitorAreaAddress);
+void checkWorkingArea(const Bytes& image, const Radio86Monitor& monitor, TapeInspection& inspection) {
+    const Bytes known = Radio86MonitorArea(monitor.machine, TapeSignal::Standard);
+    const std::size_t area = offsetOf(inspection, monitor.workingAreaAddress);
     for (std::size_t k = 0; k < known.size(); ++k) {
-        const auto address = static_cast<std::int32_t>(kRadio86MonitorAreaAddress + k);
-        if (address != kRadio86TapePolarityFlagAddress && image[area + k] != known[k]) {
+        const auto address = static_cast<std::int32_t>(monitor.workingAreaAddress + k);
+        if (address != monitor.polarityFlagAddress && image[area + k] != known[k]) {
             inspection.warnings.push_back("the monitor's working area holds " + ByteText(ByteAt(image, area + k)) +
                                           " at " + AddressText(static_cast<std::size_t>(address)) + ", not the " +
                                           ByteText(static_cast<std::uint8_t>(known[k])) +
@@ -96,39 +98,43 @@ void checkWorkingArea(const Bytes& image, TapeInspection& inspection) {
             break;
         }
     }
-    const std::size_t returnOffset = offsetOf(inspection, kRadio86LoaderReturnAddress);
+    const std::size_t returnOffset = offsetOf(inspection, monitor.loaderReturnAddress);
     const auto returnAddress =
         static_cast<std::uint16_t>(ByteAt(image, returnOffset) | ByteAt(image, returnOffset + 1) << 8);
     if (returnAddress != inspection.startAddress) {
-        inspection.warnings.push_back("the loader's return address at 76C7..76C8 is " + AddressText(returnAddress) +
-                                      ", not the program's start " + AddressText(inspection.startAddress) +
-                                      ": the file does not show itself");
+        inspection.warnings.push_back("the loader's return address at " +
+                                      AddressText(static_cast<std::size_t>(monitor.loaderReturnAddress)) + ".." +
+                                      AddressText(static_cast<std::size_t>(monitor.loaderReturnAddress + 1)) + " is " +
+                                      AddressText(returnAddress) + ", not the program's start " +
+                                      AddressText(inspection.startAddress) + ": the file does not show itself");
     }
 }
 
 // Reads a file meant to show itself: its program must be the display's own, as on the Mikrosha.
 void inspectShowing(const Bytes& image, Radio86Display display, const MachineDescription& machine,
                     TapeInspection& inspection) {
-    const Bytes program = Radio86DisplayProgram(display);
+    const Radio86Monitor& monitor = Radio86MonitorOf(machine.id);
+    const Bytes program = Radio86DisplayProgram(machine.id, display);
+    const std::int32_t pictureCopy = Radio86PictureCopyAddress(machine.id);
     const std::size_t differs = FirstDifference(std::string_view(image).substr(kHeaderLength, program.size()),
                                                 std::string_view(program), std::string_view::npos);
     if (differs != std::string_view::npos) {
         inspection.reason = "unknown display program: " + AddressText(inspection.startAddress) + ".." +
-                            AddressText(static_cast<std::size_t>(Radio86PictureCopyAddress() - 1)) +
-                            " differs from the " + (display == Radio86Display::Plain ? "plain" : "compressed") +
-                            " one at " + AddressText(inspection.startAddress + differs);
+                            AddressText(static_cast<std::size_t>(pictureCopy - 1)) + " differs from the " +
+                            (display == Radio86Display::Plain ? "plain" : "compressed") + " one at " +
+                            AddressText(inspection.startAddress + differs);
         return;
     }
     inspection.layout = display == Radio86Display::Plain ? TapeLayout::AutostartPlain : TapeLayout::AutostartCompressed;
-    inspection.screenOffset = offsetOf(inspection, Radio86PictureCopyAddress());
+    inspection.screenOffset = offsetOf(inspection, pictureCopy);
     inspection.rows = machine.screenRows;
     inspection.dataParts = "display program " + std::to_string(program.size()) + ", screen " +
                            std::to_string(machine.screenLength()) +
                            ", the monitor's working area and the program's address " +
                            std::to_string(inspection.dataLength - program.size() - machine.screenLength());
-    inspection.polarityFlag = ByteAt(image, offsetOf(inspection, kRadio86TapePolarityFlagAddress));
-    CheckPolarityFlag(inspection, kRadio86TapePolarityFlagAddress);
-    checkWorkingArea(image, inspection);
+    inspection.polarityFlag = ByteAt(image, offsetOf(inspection, monitor.polarityFlagAddress));
+    CheckPolarityFlag(inspection, monitor.polarityFlagAddress);
+    checkWorkingArea(image, monitor, inspection);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_encoder.h"
 #include "core/error.h"
 #include "tape/tape_inspect.h"
 #include "tape/tape_layout.h"
@@ -110,6 +111,11 @@ MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontG
     const TapeInspection inspection = InspectKnownTapeImage(tapeImage, machine);
     const PreviewRemedy remedy = writtenGrid ? PreviewRemedy::SmallerPicture : PreviewRemedy::SmallerScale;
     Screen screen = ScreenOfInspection(inspection, tapeImage);
+    // The field attribute the machine's screen begins with takes its cell, which the display leaves dark.
+    if (machine.screenAttribute && screen.standard && !screen.codes.empty() &&
+        static_cast<std::uint8_t>(screen.codes.front()) == *machine.screenAttribute) {
+        screen.codes.front() = static_cast<char>(PseudographicCode(false, false, false, false));
+    }
     if (inspection.layout == TapeLayout::AutostartCompressed) {
         // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
         // the screen itself is known, so they are drawn dark.

@@ -50,9 +50,9 @@ std::size_t LongestTapeImage(const MachineDescription& machine) {
 Bytes BuildShowingTapeImage(const MachineDescription& machine, const Bytes& screen, bool compressedLines,
                             TapeSignal signal) {
     switch (machine.displayPrograms) {
-        case DisplayProgramSet::Radio86:
+        case DisplayProgramSet::LoaderReturn:
             return BuildRadio86ProgramTapeImage(
-                screen, compressedLines ? Radio86Display::Compressed : Radio86Display::Plain, signal);
+                machine.id, screen, compressedLines ? Radio86Display::Compressed : Radio86Display::Plain, signal);
         case DisplayProgramSet::Mikrosha:
             break;
         case DisplayProgramSet::None:

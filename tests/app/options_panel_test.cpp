@@ -414,9 +414,9 @@ void OptionsPanelTest::machineChoice() {
     window->controls().autostartBox->setChecked(true);
     window->controls().okButton->click();
     QCOMPARE(m_fixture->shownErrors(), QStringList());
-    difference =
-        FirstByteDifference(asBytes(BuildRadio86ProgramTapeImage(screen, Radio86Display::Plain, TapeSignal::Standard)),
-                            ReadFile(window->outputPath()));
+    difference = FirstByteDifference(
+        asBytes(BuildRadio86ProgramTapeImage(MachineId::Radio86, screen, Radio86Display::Plain, TapeSignal::Standard)),
+        ReadFile(window->outputPath()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
     DrivenWindow next;
@@ -436,6 +436,16 @@ void OptionsPanelTest::captionsNameTheMachine_data() {
                                                "Сохранить для Радио-86РК",
                                                "Адрес для последующей загрузки файла на Радио-86РК (hex)",
                                                "Стандартный экран с 76D0 по 7FF3", "Как на Радио-86РК"};
+    QTest::newRow("Apogey BK-01") << "Апогей БК-01"
+                                  << QStringList{"Перекодировка bmp в формат псевдографики Апогея БК-01",
+                                                 "Сохранить для Апогея БК-01",
+                                                 "Адрес для последующей загрузки файла на Апогей БК-01 (hex)",
+                                                 "Стандартный экран с E1D0 по EAF3", "Как на Апогее БК-01"};
+    QTest::newRow("Partner 01.01") << "Партнёр 01.01"
+                                   << QStringList{"Перекодировка bmp в формат псевдографики Партнёра 01.01",
+                                                  "Сохранить для Партнёра 01.01",
+                                                  "Адрес для последующей загрузки файла на Партнёр 01.01 (hex)",
+                                                  "Стандартный экран с 76D0 по 7FF3", "Как на Партнёре 01.01"};
 }
 
 // The window's title and the captions that name a machine name the one chosen, from the first window on.

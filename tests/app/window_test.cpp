@@ -401,11 +401,11 @@ void WindowTest::aboutShowsVersion() {
     QVERIFY2(box.text.startsWith(QStringLiteral("mikropic %1\n").arg(QString::fromLatin1(kVersion))),
              qPrintable(box.text));
     QVERIFY(QRegularExpression(QStringLiteral("^mikropic \\d+\\.\\d+\\.\\d+\n")).match(box.text).hasMatch());
-    QCOMPARE(
-        box.text.section(QLatin1Char('\n'), 2),
-        QStringLiteral("Превращает картинку в экран псевдографики Микроши или Радио-86РК (символы из блоков 2 × 2) "
-                       "и записывает его в файл ленты (.rkm для Микроши, .rk для Радио-86РК), по желанию с "
-                       "программой показа."));
+    QCOMPARE(box.text.section(QLatin1Char('\n'), 2),
+             QStringLiteral("Превращает картинку в экран псевдографики Микроши, Радио-86РК, Апогея БК-01 или Партнёра "
+                            "01.01 (символы из блоков 2 × 2) и записывает его в файл ленты (.rkm для Микроши, .rk для "
+                            "Радио-86РК, .rka для Апогея БК-01, .rkp для Партнёра 01.01), по желанию с программой "
+                            "показа."));
 }
 
 void WindowTest::qtTextsInRussian_data() {

@@ -204,7 +204,7 @@ TEST(ParseCommandLine, TheToolsTakeTheMachineOrTellItByTheExtension) {
         ParseCommandLine({"inspect", "a.rk", "--machine", "radio"});
         ADD_FAILURE() << "an unknown machine was taken";
     } catch (const UsageError& error) {
-        EXPECT_STREQ("--machine takes mikrosha or radio86, not 'radio'", error.what());
+        EXPECT_STREQ("--machine takes mikrosha, radio86, apogee or partner, not 'radio'", error.what());
     }
 }
 
@@ -380,7 +380,7 @@ TEST(UsageText, NamesEveryOptionAndExitCode) {
                              "--font",
                              "--background",
                              "--machine",
-                             "mikrosha|radio86",
+                             "mikrosha|radio86|apogee|partner",
                              "--version",
                              "preview TAPE ",
                              "inspect TAPE ",

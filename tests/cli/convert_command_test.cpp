@@ -490,6 +490,8 @@ TEST_F(CommandLineConvert, DefaultOutputTakesTheMachinesExtension) {
         {{"--machine", "mikrosha"}, "photo.rkm"},
         {{"--machine", "radio86"}, "photo.rk"},
         {{"--machine=radio86", "--standard-screen"}, "photo.rk"},
+        {{"--machine", "apogee"}, "photo.rka"},
+        {{"--machine=partner", "--standard-screen"}, "photo.rkp"},
     };
     WriteBitmap(folder.file("photo.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0));
     for (const auto& c : cases) {
@@ -576,9 +578,48 @@ TEST_F(CommandLineConvert, WritesTheRadio86DisplayProgramAroundTheSameScreen) {
         ASSERT_EQ(0, outcome.exitCode) << outcome.err;
         const Bytes screen =
             ReadFile(folder.file("m.rkm")).substr(kAutostartScreenOffset, test_support::Mikrosha().screenLength());
-        EXPECT_TRUE(
-            SameBytes(BuildRadio86ProgramTapeImage(screen, c.display, c.signal), ReadFile(folder.file("r.rk"))));
+        EXPECT_TRUE(SameBytes(BuildRadio86ProgramTapeImage(MachineId::Radio86, screen, c.display, c.signal),
+                              ReadFile(folder.file("r.rk"))));
         EXPECT_TRUE(SameBytes(ReadFile(folder.file("m.png")), ReadFile(folder.file("r.png"))));
+    }
+}
+
+// The Apogey BK-01's and the Partner 01.01's standard screens hold the Mikrosha's picture cells in the
+// Radio-86RK's format at their own place: the Apogey's screen at E1D0, the Partner's window from column 3 behind
+// the attribute 8C that its screen begins with. Every tool reads them by their extension.
+TEST_F(CommandLineConvert, WritesTheFamilysStandardScreensAtTheirOwnPlace) {
+    const std::string picture = std::string(MIKROPIC_GOLDEN_DIR) + "/mixed-131x53.bmp";
+    SaveTo(folder.file("m.rkm"), {"convert", picture, "--standard-screen"});
+    const Bytes mikrosha = ReadFile(folder.file("m.rkm")).substr(kHeaderLength, 78 * 30);
+    const struct {
+        const char* machine;
+        const char* file;
+        int address;
+        int column;
+        const char* name;
+    } cases[] = {
+        {"apogee", "a.rka", 0xE1D0, 8, "Apogey BK-01"},
+        {"partner", "p.rkp", 0x76D0, 3, "Partner 01.01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        SaveTo(folder.file(c.file), {"convert", picture, "--standard-screen", "--machine", c.machine});
+        Bytes screen(78 * 30, '\0');
+        for (int row = 3; row < 28; ++row) {
+            screen.replace(static_cast<std::size_t>(row * 78 + c.column), 64, mikrosha, row * 78 + 8, 64);
+        }
+        if (std::string(c.machine) == "partner") {
+            screen[0] = static_cast<char>(0x8C);
+        }
+        EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(c.address, screen), ReadFile(folder.file(c.file))));
+        const Outcome inspect = RunCli({"inspect", folder.file(c.file)});
+        ASSERT_EQ(0, inspect.exitCode) << inspect.err;
+        EXPECT_NE(std::string::npos,
+                  inspect.out.find(std::string("machine: ") + c.name + "\nlayout: standard screen\n"))
+            << inspect.out;
+        EXPECT_NE(std::string::npos, inspect.out.find("consistent: yes")) << inspect.out;
+        EXPECT_EQ(0, RunCli({"preview", folder.file(c.file), "--output", folder.file("x.png")}).exitCode);
+        EXPECT_EQ(0, RunCli({"tape", folder.file(c.file), "--output", folder.file("x.wav")}).exitCode);
     }
 }
 

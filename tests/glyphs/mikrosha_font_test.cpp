@@ -135,5 +135,28 @@ TEST(MikroshaFont, ReadsTheRadio86sOnePageFont) {
     }
 }
 
+// The Partner's character generator, as MAME keeps it, holds eight pages, and its screen's attribute selects the
+// seventh: the glyphs are read there, and a file whose block glyphs are on page 0 only is refused.
+TEST(MikroshaFont, ReadsThePartnersPageOfTheBlockGlyphs) {
+    const Bytes drawn = SyntheticFontFile().substr(0, kFontPageBytes);
+    const Bytes other(kFontPageBytes, static_cast<char>(0xFF));  // every code blank
+    Bytes partner;
+    for (int page = 0; page < 8; ++page) {
+        partner += page == 6 ? drawn : other;
+    }
+    EXPECT_EQ(MikroshaFont::fromFile(partner, MachineId::Partner).glyphs(),
+              MikroshaFont::fromFile(SyntheticFontFile()).glyphs());
+    Bytes onPageZero = drawn;
+    for (int page = 1; page < 8; ++page) {
+        onPageZero += other;
+    }
+    try {
+        MikroshaFont::fromFile(onPageZero, MachineId::Partner);
+        ADD_FAILURE() << "a font without the block glyphs on the shown page was taken";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "Not a Partner 01.01 font: code 0x01 does not draw its block character on line 0");
+    }
+}
+
 }  // namespace
 }  // namespace mikropic

@@ -49,7 +49,7 @@ TEST(MachineTableTest, AnIdOfNoMachineIsAnError) {
 }
 
 TEST(MachineNamedTest, KnowsOnlyTheMachinesOptionWords) {
-    EXPECT_EQ(MachineOptionNames(), "mikrosha or radio86");
+    EXPECT_EQ(MachineOptionNames(), "mikrosha, radio86, apogee or partner");
     for (const char* word : {"", "Mikrosha", "radio-86", "radio86 ", "rk"}) {
         EXPECT_EQ(MachineNamed(word), std::nullopt) << "'" << word << "'";
     }
@@ -65,6 +65,8 @@ TEST(MachineOfTapePathTest, TellsTheMachineByTheExtension) {
         {"picture.rk", MachineId::Radio86},
         {"a/b.c/picture.Rk", MachineId::Radio86},
         {"picture.rkr", MachineId::Radio86},
+        {"picture.rka", MachineId::Apogee},
+        {"picture.RKP", MachineId::Partner},
         {"picture.rk.bmp", std::nullopt},
         {"folder.rk/picture", std::nullopt},
         {"folder.rk\\picture", std::nullopt},

@@ -154,5 +154,24 @@ TEST(FitStandardScreen, AlwaysGivesA2340ByteBlockFramedByFill) {
     }
 }
 
+// On the Partner the picture window begins at column 3, and the screen's first cell carries the attribute 8C that
+// selects the font page of the block glyphs, whatever the border.
+TEST(FitStandardScreen, PlacesThePartnersCellsAtColumn3BehindItsAttribute) {
+    const MachineDescription& partner = Machine(MachineId::Partner);
+    for (const auto& [border, fill] : {std::pair{BorderChoice::Black, '\x00'}, {BorderChoice::White, '\x17'}}) {
+        MemoryPicture picture(128, 50, kWhite);
+        picture.setPixel(0, 0, kBlack);  // cell (0, 0): top-left dark
+        const ScreenFraming framing = FitStandardScreen(partner, picture, 128, 50, border);
+        EXPECT_EQ('\x8C' + std::string(233, fill), framing.LeadRun);
+        EXPECT_EQ(std::string(3, fill), framing.RowStartRun);
+        EXPECT_EQ(std::string(11, fill), framing.RowEndRun);
+        const Bytes block = EncodeScreenBlock(picture, 128, 50, framing);
+        ASSERT_EQ(2340u, block.size());
+        EXPECT_EQ(0x16, ByteAt(block, 3 * 78 + 3));
+        EXPECT_EQ(0x8C, ByteAt(block, 0));
+    }
+    EXPECT_EQ(std::string(234, '\x00'), StandardScreenFraming(Machine(MachineId::Apogee), BorderChoice::Black).LeadRun);
+}
+
 }  // namespace
 }  // namespace mikropic

@@ -123,7 +123,7 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
         {{"--levels", "2"}, "--levels takes auto, not '2'"},
         {{"--resize", "0x5"}, "--resize takes WxH (each 1 to 65535), fit or fill, not '0x5'"},
         {{"--machine", "radio86", "--autostart"}, "--autostart needs --standard-screen"},
-        {{"--machine=zx"}, "--machine takes mikrosha or radio86, not 'zx'"},
+        {{"--machine=zx"}, "--machine takes mikrosha, radio86, apogee or partner, not 'zx'"},
         // The address is refused as the job would refuse it, but as a bad value, before anything is read.
         {{"--address", "xyz"}, "--address takes hexadecimal digits, at most eight significant, not 'xyz'"},
         {{"--address=-1"}, "--address takes hexadecimal digits, at most eight significant, not '-1'"},

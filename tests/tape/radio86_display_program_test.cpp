@@ -59,8 +59,9 @@ namespace {
 class Radio86ProgramFileLayout : public ::testing::TestWithParam<Radio86Display> {
   protected:
     const Bytes screen = NumberedScreen();
-    const Radio86ProgramFile file = BuildRadio86ProgramFile(screen, GetParam(), TapeSignal::Standard);
-    const Bytes program = Radio86DisplayProgram(GetParam());
+    const Radio86ProgramFile file =
+        BuildRadio86ProgramFile(MachineId::Radio86, screen, GetParam(), TapeSignal::Standard);
+    const Bytes program = Radio86DisplayProgram(MachineId::Radio86, GetParam());
 };
 
 TEST_P(Radio86ProgramFileLayout, EndsWithTheProgramsAddressOverTheLoadersReturnAddress) {
@@ -105,7 +106,7 @@ TEST_P(Radio86ProgramFileLayout, CarriesTheMonitorsValues) {
 }
 
 TEST_P(Radio86ProgramFileLayout, InvertedSignalChangesOnlyThePolarityFlag) {
-    Radio86ProgramFile inverted = BuildRadio86ProgramFile(screen, GetParam(), TapeSignal::Inverted);
+    Radio86ProgramFile inverted = BuildRadio86ProgramFile(MachineId::Radio86, screen, GetParam(), TapeSignal::Inverted);
     ASSERT_EQ(file.Address, inverted.Address);
     EXPECT_EQ(0x00, ByteLandingAt(inverted, 0x762E));
     inverted.Data[static_cast<std::size_t>(0x762E - inverted.Address)] = static_cast<char>(0xFF);
@@ -113,7 +114,7 @@ TEST_P(Radio86ProgramFileLayout, InvertedSignalChangesOnlyThePolarityFlag) {
 }
 
 TEST_P(Radio86ProgramFileLayout, TapeImageFramesTheFileWithItsChecksum) {
-    const Bytes image = BuildRadio86ProgramTapeImage(screen, GetParam(), TapeSignal::Standard);
+    const Bytes image = BuildRadio86ProgramTapeImage(MachineId::Radio86, screen, GetParam(), TapeSignal::Standard);
     const std::uint16_t sum = Radio86Checksum(file.Data);
     const Bytes expected = ByteString({file.Address >> 8, file.Address & 0xFF, 0x76, 0xC8}) + file.Data +
                            ByteString({0x00, 0x00, 0xE6, sum >> 8, sum & 0xFF});
@@ -125,7 +126,7 @@ TEST_P(Radio86ProgramFileLayout, IsWhatTheConverterWritesForTheRadio86) {
     const bool compressed = GetParam() == Radio86Display::Compressed;
     for (const TapeSignal signal : {TapeSignal::Standard, TapeSignal::Inverted}) {
         const DisplayPrograms programs = DisplayProgramsFor(signal);
-        EXPECT_TRUE(SameBytes(BuildRadio86ProgramTapeImage(screen, GetParam(), signal),
+        EXPECT_TRUE(SameBytes(BuildRadio86ProgramTapeImage(MachineId::Radio86, screen, GetParam(), signal),
                               BuildShowingTapeImage(Machine(MachineId::Radio86), screen, compressed, signal)));
         EXPECT_TRUE(SameBytes(BuildTapeImage(test_support::Mikrosha().screenAddress, screen,
                                              ChosenDisplayProgram(programs, compressed), true, 0, 0),
@@ -138,7 +139,7 @@ TEST_P(Radio86ProgramFileLayout, IsInspectedAsAnAutostartFile) {
     const TapeLayout layout =
         GetParam() == Radio86Display::Compressed ? TapeLayout::AutostartCompressed : TapeLayout::AutostartPlain;
     for (const TapeSignal signal : {TapeSignal::Standard, TapeSignal::Inverted}) {
-        const Bytes image = BuildRadio86ProgramTapeImage(screen, GetParam(), signal);
+        const Bytes image = BuildRadio86ProgramTapeImage(MachineId::Radio86, screen, GetParam(), signal);
         const TapeInspection inspection = InspectTapeImage(image, MachineId::Radio86);
         EXPECT_EQ(layout, inspection.layout) << inspection.reason;
         EXPECT_TRUE(SameBytes(screen, image.substr(inspection.screenOffset, screen.size())));
@@ -209,13 +210,13 @@ TEST(Radio86DisplayProgram, PlainCopiesThePictureHidesTheCursorAndWaitsForAKey) 
         0xCD, 0x03, 0xF8,  // 6CD6 CALL F803   wait for a key
         0xC3, 0x6C, 0xF8,  // 6CD9 JMP F86C    the monitor's warm start
     });
-    EXPECT_TRUE(SameBytes(expected, Radio86DisplayProgram(Radio86Display::Plain)));
+    EXPECT_TRUE(SameBytes(expected, Radio86DisplayProgram(MachineId::Radio86, Radio86Display::Plain)));
 }
 
 TEST(Radio86DisplayProgram, CompressedShowsAFrameDirectlyBelowTheFileThenTheMonitorsScreen) {
-    const Bytes program = Radio86DisplayProgram(Radio86Display::Compressed);
+    const Bytes program = Radio86DisplayProgram(MachineId::Radio86, Radio86Display::Compressed);
     const Radio86ProgramFile file =
-        BuildRadio86ProgramFile(NumberedScreen(), Radio86Display::Compressed, TapeSignal::Standard);
+        BuildRadio86ProgramFile(MachineId::Radio86, NumberedScreen(), Radio86Display::Compressed, TapeSignal::Standard);
     const std::int32_t frame = file.Address - 38 * 78;
     const auto contains = [&program](const Bytes& part) { return program.find(part) != Bytes::npos; };
     // The copy also goes to the frame, and the 624 codes after the picture in it are cleared.

@@ -54,8 +54,8 @@ unsigned writeShowingFile(mikropic::Radio86Display display, const char* screenNa
     if (screen.size() != static_cast<std::size_t>(mikropic::test_support::Mikrosha().screenLength())) {
         throw mikropic::Error(std::string(screenName) + " does not hold the 2340 codes of a standard screen");
     }
-    const mikropic::Radio86ProgramFile file =
-        mikropic::BuildRadio86ProgramFile(screen, display, mikropic::TapeSignal::Standard);
+    const mikropic::Radio86ProgramFile file = mikropic::BuildRadio86ProgramFile(
+        mikropic::MachineId::Radio86, screen, display, mikropic::TapeSignal::Standard);
     writeWholeFile(outName, mikropic::BuildRadio86TapeImage(file.Address, file.Data));
     return static_cast<unsigned>(file.Address);
 }

@@ -147,6 +147,24 @@ const CellCase kCellCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cells, PreviewCellTest, ::testing::ValuesIn(kCellCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The Partner's screen begins with the field attribute that selects its block glyphs; the display takes it for a
+// cell of its own and leaves that cell dark. Anywhere else, and on a machine without the attribute, the code is
+// no glyph and drawn as an outline.
+TEST(RenderScreenPreviewTest, DrawsTheMachinesAttributeAsTheDarkCellItMakes) {
+    const Bytes screen = screenWith({{0, 0, 0x8C}, {1, 0, 0x8C}, {2, 0, 0x17}});
+    const MachineDescription& partner = Machine(MachineId::Partner);
+    for (const bool showing : {false, true}) {
+        const Bytes file = showing ? BuildShowingTapeImage(partner, screen, false, TapeSignal::Standard)
+                                   : BuildMachineTapeImage(partner, partner.screenAddress, screen, {}, true, 0, 0);
+        const MemoryPicture preview = RenderScreenPreview(file, 1, nullptr, {}, partner);
+        EXPECT_EQ(cellArt(preview, 0, 0, 10), kNormalDark) << (showing ? "autostart" : "standard screen");
+        EXPECT_EQ(cellArt(preview, 1, 0, 10), kNormalOutline);
+        EXPECT_EQ(cellArt(preview, 2, 0, 10), kNormalFull);
+    }
+    const Bytes mikrosha = BuildTapeImage(test_support::Mikrosha().screenAddress, screen, {}, true, 0, 0);
+    EXPECT_EQ(cellArt(RenderScreenPreview(mikrosha, 1), 0, 0, 10), kNormalOutline);
+}
+
 // With a font every code below 0x80 is drawn as the font draws it (the synthetic font's 0x41 is blank); from
 // 0x80 on, the display controller's commands, the outline stays.
 TEST(RenderScreenPreviewTest, DrawsTheFontsGlyphsInBothDisplays) {

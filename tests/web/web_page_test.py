@@ -357,6 +357,10 @@ CASES = [
     # The Radio-86RK's .rk file: the same screen in its format, its preview, its sound at its monitor's speed.
     ('mixed-131x53.bmp', ['--machine=radio86', '--standard-screen']),
     ('astronaut-odd.png', ['--machine=radio86', '--address=1a2b', '--resize=fit', '--dither=atkinson']),
+    # The Apogey BK-01's screen at E1D0 and the Partner 01.01's from column 3 behind its attribute, showing
+    # themselves.
+    ('mixed-131x53.bmp', ['--machine=apogee', '--standard-screen', '--autostart', '--compress-lines']),
+    ('mixed-131x53.bmp', ['--machine=partner', '--standard-screen', '--autostart']),
 ]
 
 # 16-bit PNG pictures: the pixels the command line reads, whatever the colour type, interlacing or transparency.
@@ -579,7 +583,8 @@ class WebPageTest(unittest.TestCase):
     def cli_outputs(self, picture, words, stem):
         """The command line's tape image, preview and sound, or for each what it said instead. The preview is
         convert's, of the very grid converted; when convert refuses it, the tape image is made without it."""
-        extension = '.rk' if '--machine=radio86' in words else '.rkm'
+        extensions = {'--machine=radio86': '.rk', '--machine=apogee': '.rka', '--machine=partner': '.rkp'}
+        extension = next((extensions[word] for word in words if word in extensions), '.rkm')
         tape = os.path.join(self.expected, stem + extension)
         preview = os.path.join(self.expected, stem + '.png')
         finished = run_cli('convert', picture, '--output', tape, '--preview', preview, *words)
@@ -1059,6 +1064,12 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(('radio86', 'Tape image (.rk)'),
                          (Select(self.element('machine')).first_selected_option.get_attribute('value'),
                           self.element('download-rkm').text))
+        # A dropped .rkp file is read as the Partner's.
+        shutil.copyfile(os.path.join(self.expected, 'inspected.rk'), os.path.join(self.expected, 'inspected.rkp'))
+        self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rkp')))
+        self.assertEqual(('partner', 'Tape image (.rkp)', 'On the Partner 01.01'),
+                         (Select(self.element('machine')).first_selected_option.get_attribute('value'),
+                          self.element('download-rkm').text, self.element('view-caption').text))
         # and the Mikrosha's again, the list and the download following.
         self.assertEqual('done', self.open_file(os.path.join(self.expected, 'inspected.rkm')))
         self.assertEqual(('mikrosha', 'Tape image (.rkm)', 'On the Mikrosha'),
