@@ -6,8 +6,7 @@ const TEXTS = {
     variantsShow: 'Six variants side by side',
     variantTake: 'Take these settings',
     source: 'Picture',
-    mikroshaView: 'On the Mikrosha',
-    radio86View: 'On the Radio-86RK',
+    machineView: (machine) => machine ? `On the ${machine.name}` : '',
     hint: 'Only pure black stays dark: this picture needs its shades turned into black and white.',
     hintAuto: 'Choose automatically',
     hintOnBlack: 'This picture stands out better with its transparent parts black.',
@@ -20,11 +19,11 @@ const TEXTS = {
     autoWords: {},
     tagline: 'A picture becomes a screen of block characters for the Mikrosha or the Radio-86RK and a tape image ' +
       'to load it. Everything runs in this page; no file leaves the computer.',
-    drop: 'Open or drop a picture (BMP, PNG, GIF, JPEG) or a tape image (.rkm, .rk) to inspect',
+    drop: (machine, machines) => 'Open or drop a picture (BMP, PNG, GIF, JPEG) or a tape image' +
+      (machines ? ` (${tapeExtensions(machines)})` : '') + ' to inspect',
     tapeImage: 'Tape image',
     machine: 'Machine',
-    mikrosha: 'Mikrosha (.rkm)',
-    radio86: 'Radio-86RK (.rk)',
+    machineItem: (machine) => `${machine.name} (.${machine.extension})`,
     address: 'Load address (hex)',
     standardScreen: 'Standard screen 64 × 25 in a border',
     border: 'Border:',
@@ -61,8 +60,7 @@ const TEXTS = {
     scale: 'Preview pixels per dot',
     rate: 'Sound samples per second',
     invertSound: 'Inverted sound',
-    downloadRkm: 'Tape image (.rkm)',
-    downloadRk: 'Tape image (.rk)',
+    downloadTape: (machine) => machine ? `Tape image (.${machine.extension})` : '',
     downloadPng: 'Preview (.png)',
     downloadWav: 'Tape sound (.wav)',
     loading: 'Loading…',
@@ -81,8 +79,7 @@ const TEXTS = {
     variantsShow: 'Шесть вариантов рядом',
     variantTake: 'Взять эти настройки',
     source: 'Картинка',
-    mikroshaView: 'На Микроше',
-    radio86View: 'На Радио-86РК',
+    machineView: (machine) => machine ? `На ${machine.localNameIn}` : '',
     hint: 'Темным будет только чисто черный: оттенки картинки нужно превратить в черное и белое.',
     hintAuto: 'Подобрать автоматически',
     hintOnBlack: 'Прозрачный фон лучше сделать черным.',
@@ -118,11 +115,11 @@ const TEXTS = {
     },
     tagline: 'Картинка становится экраном блочных символов для «Микроши» или «Радио-86РК» и файлом для загрузки ' +
       'с магнитофона. Всё работает в этой странице; файлы не покидают компьютер.',
-    drop: 'Откройте или перетащите картинку (BMP, PNG, GIF, JPEG) или файл ленты (.rkm, .rk) для проверки',
+    drop: (machine, machines) => 'Откройте или перетащите картинку (BMP, PNG, GIF, JPEG) или файл ленты' +
+      (machines ? ` (${tapeExtensions(machines)})` : '') + ' для проверки',
     tapeImage: 'Файл ленты',
     machine: 'Машина',
-    mikrosha: 'Микроша (.rkm)',
-    radio86: 'Радио-86РК (.rk)',
+    machineItem: (machine) => `${machine.localName} (.${machine.extension})`,
     address: 'Адрес загрузки (hex)',
     standardScreen: 'Стандартный экран 64 × 25 в рамке',
     border: 'Рамка:',
@@ -159,8 +156,7 @@ const TEXTS = {
     scale: 'Пикселей на точку в просмотре',
     rate: 'Частота звука, Гц',
     invertSound: 'Инвертированный звук',
-    downloadRkm: 'Файл ленты (.rkm)',
-    downloadRk: 'Файл ленты (.rk)',
+    downloadTape: (machine) => machine ? `Файл ленты (.${machine.extension})` : '',
     downloadPng: 'Просмотр (.png)',
     downloadWav: 'Звук ленты (.wav)',
     loading: 'Загрузка…',
@@ -177,6 +173,11 @@ const TEXTS = {
 };
 
 const LANGUAGE_KEY = 'mikropic-language';
+
+// The extensions each machine writes its tape images with, as the invitation lists them: ".rkm, .rk".
+function tapeExtensions(machines) {
+  return machines.map((machine) => '.' + machine.extension).join(', ');
+}
 
 // The automatic choice told in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither
 // atkinson") in the

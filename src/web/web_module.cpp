@@ -34,6 +34,7 @@
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_inspect.h"
+#include "web/page_data.h"
 
 namespace mikropic {
 
@@ -111,10 +112,15 @@ std::string joinedLines(const std::vector<std::string>& lines) {
 
 // The settings the page's controls mean: its words less those of greyed controls, as the command line would
 // take the words kept. The result tells which were left out and which kept.
-ConvertSettings settingsOf(const char* joined) {
-    const EffectiveOptions effective = ReadEffectiveOptions(splitWords(joined));
+EffectiveOptions effectiveOptionsOf(const char* joined) {
+    EffectiveOptions effective = ReadEffectiveOptions(splitWords(joined));
     // The page tells a bad address as the command line does, its controls being its command line's words.
     RequireAddressOption(effective.settings.options.AddressText);
+    return effective;
+}
+
+ConvertSettings settingsOf(const char* joined) {
+    const EffectiveOptions effective = effectiveOptionsOf(joined);
     g_result.greyedOptions = joinedLines(effective.greyed);
     g_result.keptWords = joinedLines(effective.words);
     return effective.settings;
@@ -155,10 +161,11 @@ void decodeJpegFor(const std::uint8_t* file, std::size_t size, const ConvertSett
     g_jpeg = std::move(decoded);
 }
 
-// The last variants made: each one's tape image and its label in the command line's words.
+// The last variants made: each one's tape image, its label in the command line's words and its settings.
 struct MadeVariant {
     Bytes tapeImage;
     std::string label;
+    ConvertSettings settings;
 };
 
 std::vector<MadeVariant> g_variants;
@@ -167,7 +174,8 @@ void makeVariants(Picture& picture, const std::vector<Variant>& variants, const 
     g_variants.clear();
     std::vector<VariantConversion> conversions = ConvertVariants(picture, variants, nullptr, {}, transparency);
     for (std::size_t i = 0; i < conversions.size(); ++i) {
-        g_variants.push_back({std::move(conversions[i].conversion.tapeImage), VariantLabel(variants[i])});
+        g_variants.push_back(
+            {std::move(conversions[i].conversion.tapeImage), VariantLabel(variants[i]), variants[i].settings});
     }
 }
 
@@ -309,19 +317,25 @@ EMSCRIPTEN_KEEPALIVE int VariantCount() {
     return static_cast<int>(g_variants.size());
 }
 
-// One of the variants made last: its tape image, and its label as the text.
+// One of the variants made last: its tape image, and VariantJson as the text.
 EMSCRIPTEN_KEEPALIVE int VariantMade(int index) {
     return run([&] {
         const MadeVariant& variant = g_variants.at(static_cast<std::size_t>(index));
         g_result.bytes = variant.tapeImage;
-        g_result.text = variant.label;
+        g_result.text = VariantJson(variant.label, variant.settings);
     });
 }
 
-// The options alone, so the page can say what is wrong with them, and grey what does nothing, before any
-// picture is open.
-EMSCRIPTEN_KEEPALIVE int CheckOptions(const char* words) {
-    return run([&] { settingsOf(words); });
+// The options alone, so the page can say what is wrong with them, grey what does nothing and show the command
+// line, before any picture is converted with them: the text is SettledJson for the picture of that name ("" while
+// none is open).
+EMSCRIPTEN_KEEPALIVE int CheckOptions(const char* words, const char* pictureName) {
+    return run([&] { g_result.text = SettledJson(effectiveOptionsOf(words), pictureName); });
+}
+
+// The page's facts of the core (PageFactsJson) as the text.
+EMSCRIPTEN_KEEPALIVE int PageFacts() {
+    return run([] { g_result.text = PageFactsJson(); });
 }
 
 // What the machine (the word --machine takes) shows, as four bytes a pixel (opaque), the canvas's own layout. A
@@ -371,9 +385,8 @@ EMSCRIPTEN_KEEPALIVE int PictureSignatureLength() {
     return static_cast<int>(kPictureSignatureLength);
 }
 
-// Who reads this picture, by the command line's rule (its content's kind, else its name's) from the file's first
-// bytes: "bitmap" (our own decoder), "jpeg" (libjpeg, in the module), "browser", or "none" for the kinds the
-// command line reads that no browser decodes; fails for a file of no kind it reads.
+// Who reads this picture (PageReaderOf), by the command line's rule (its content's kind, else its name's) from the
+// file's first bytes; fails for a file of no kind it reads.
 EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t size, const char* name) {
     return run([&] {
         const std::string_view fileName(name);
@@ -384,19 +397,7 @@ EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t siz
         if (!format) {
             throw Error(UnknownExtensionText(extension));
         }
-        switch (*format) {
-            case PictureFormat::Bitmap:
-                g_result.text = "bitmap";
-                break;
-            case PictureFormat::Jpeg:
-                g_result.text = "jpeg";
-                break;
-            case PictureFormat::PortableAnymap:
-                g_result.text = "none";
-                break;
-            default:
-                g_result.text = "browser";
-        }
+        g_result.text = PageReaderOf(*format);
     });
 }
 
@@ -424,10 +425,9 @@ EMSCRIPTEN_KEEPALIVE int TapeImageName(const char* pictureName, const char* mach
     return run([&] { g_result.text = TapeImagePathReplacingExtension(pictureName, ParseMachine(machine)); });
 }
 
-// The word --machine takes for the machine whose tape images carry this file's extension, as the command line's
-// tools tell it: "radio86" for .rk and .rkr, else "mikrosha".
-EMSCRIPTEN_KEEPALIVE int TapeMachine(const char* fileName) {
-    return run([&] { g_result.text = Machine(MachineOfTapePath(fileName).value_or(MachineId::Mikrosha)).optionName; });
+// Whether a file of this name is a tape image, and whose (TapeFactsJson), as the command line's tools tell it.
+EMSCRIPTEN_KEEPALIVE int TapeFacts(const char* fileName) {
+    return run([&] { g_result.text = TapeFactsJson(fileName); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ResultBytes() {
