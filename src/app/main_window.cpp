@@ -43,6 +43,7 @@
 #include "app/variants_dialog.h"
 #include "app/window_geometry.h"
 #include "conversion/output_path.h"
+#include "converter/converter.h"
 #include "converter/variants.h"
 #include "core/error.h"
 #include "core/hex_text.h"
@@ -76,20 +77,6 @@ QString fromUtf8(std::string_view text) {
 QString picturesOrHomeFolder() {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
-}
-
-// Whether the picture has a colour other than pure black and pure white.
-bool hasShades(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb colour = line[x] & kWhite;
-            if (colour != kBlack && colour != kWhite) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 bool isReadAsJpeg(const QString& path) {
@@ -300,7 +287,6 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::pictureChanged() {
     m_readingReduction = 1;
     m_reducedReading = QImage();
-    m_pictureHasShades = hasShades(m_picture->image());
     m_screen = QImage();
     updateHint();
     requestScreen();
@@ -467,7 +453,6 @@ void MainWindow::choosePreparationAutomatically() {
         return;
     }
     PreparationPanel& panel = *m_controls.preparationPanel;
-    const SaveOptions options = saveOptions();
     // Only the inversion and the glyphs are kept: everything else is the automatic choice's to make.
     const PreparationChoice current = panel.choice();
     const PreparationChoice asked{.invert = current.invert, .allGlyphs = current.allGlyphs};
@@ -477,13 +462,23 @@ void MainWindow::choosePreparationAutomatically() {
         panel.setBackground(*background);
         backgroundChanged();
     }
-    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(m_picture->image()), PreparationFor(asked, options),
-                                              background, m_transparency.alpha.get());
-    PreparationChoice shown = ChoiceFor(chosen.options);
+    const ConversionResult chosen = Convert(QImagePicture(pictureToConvert(automaticSettings(asked))),
+                                            {.settings = automaticSettings(asked), .transparency = m_transparency});
+    PreparationChoice shown = ChoiceFor(chosen.autoChoice->options);
     shown.allGlyphs = asked.allGlyphs;
     panel.setChoice(shown);
     m_autoChoice = panel.choice();
-    panel.showToldChoice(QStringLiteral("«Авто»: ") + QString::fromStdString(chosen.description));
+    panel.showToldChoice(QStringLiteral("«Авто»: ") + QString::fromStdString(AutoChoiceWords(*chosen.autoChoice)));
+}
+
+ConvertSettings MainWindow::automaticSettings(const PreparationChoice& asked) const {
+    ConvertSettings settings = convertSettings();
+    settings.preparation = PreparationFor(asked, settings.options);
+    settings.autoPreparation = true;
+    // The choice is the same for the block characters and the glyphs, and does not depend on the address.
+    settings.allGlyphs = false;
+    settings.options.AddressText.assign(1, '0');
+    return settings;
 }
 
 void MainWindow::showVariants() {
@@ -559,10 +554,7 @@ void MainWindow::showCommandLine() {
 }
 
 void MainWindow::updateHint() {
-    const PreparationChoice choice = m_controls.preparationPanel->choice();
-    // The font's glyphs are matched to the shades themselves.
-    const bool onlyBlackStaysDark =
-        m_picture && m_pictureHasShades && choice.method == MethodChoice::OnlyBlack && !choice.allGlyphs;
+    const bool onlyBlackStaysDark = warnsNotBlackAndWhite();
     // A light logo on transparency laid on white may be all white, shades or none: «Авто» lays it on black.
     const std::optional<Colour> background = m_picture ? AutoBackground(m_transparency) : std::nullopt;
     if (background && *background != m_controls.preparationPanel->background()) {
@@ -571,6 +563,26 @@ void MainWindow::updateHint() {
     }
     m_controls.hintLabel->setText(onlyBlackStaysDark ? kShadesHintText : QString());
     fitWindowToView();
+}
+
+bool MainWindow::warnsNotBlackAndWhite() {
+    const PreparationChoice choice = m_controls.preparationPanel->choice();
+    // The font's glyphs are matched to the shades themselves; a threshold or a dither makes any picture black and
+    // white.
+    if (!m_picture || choice.method != MethodChoice::OnlyBlack || choice.allGlyphs) {
+        return false;
+    }
+    ConvertSettings settings = convertSettings();
+    settings.options.AddressText.assign(1, '0');
+    try {
+        const ConversionResult result = Convert(QImagePicture(pictureToConvert(settings)), {.settings = settings});
+        return std::ranges::any_of(result.warnings, [](const ConversionWarning& warning) {
+            return warning.kind == ConversionWarningKind::NotBlackAndWhite;
+        });
+    } catch (const Error&) {
+        // The screen and Ok tell why the picture cannot be converted.
+        return false;
+    }
 }
 
 void MainWindow::requestScreen() {
@@ -671,24 +683,6 @@ void MainWindow::applyEnablingRules() {
     m_controls.pictureProgramBox->setEnabled(enabled.pictureProgram);
     m_controls.autostartBox->setEnabled(enabled.autostart);
     m_controls.compressLinesBox->setEnabled(enabled.compressLines);
-}
-
-void MainWindow::hideOptionsPanel() {
-    showOptionsPanel(false);
-}
-
-void MainWindow::showPictureSize(int width, int height) {
-    m_controls.sizeLabel->setText(PictureSizeText(width, height));
-    // The fit has changed the picture itself; the window shows what will be saved.
-    pictureChanged();
-}
-
-void MainWindow::setAddressText(const std::string& text) {
-    m_controls.addressEdit->setText(QString::fromStdString(text));
-}
-
-void MainWindow::showMessage(const std::string& text) {
-    m_messageBox(QString::fromStdString(text));
 }
 
 }  // namespace mikropic

@@ -11,7 +11,6 @@
 #include "app/mikrosha_view.h"
 #include "app/window_settings.h"
 #include "conversion/conversion_host.h"
-#include "conversion/conversion_job.h"
 #include "picture/qimage_picture.h"
 #include "screen/save_options.h"
 #include "settings/convert_settings.h"
@@ -92,6 +91,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     virtual void machineChanged();
 
     void hideOptionsPanel() override;
+    void takeFittedPicture(const MemoryPicture& picture) override;
     void showPictureSize(int width, int height) override;
     void setAddressText(const std::string& text) override;
     void showMessage(const std::string& text) override;
@@ -112,6 +112,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void restorePreparation();
     // "Авто": the automatic choice for the opened picture, shown in the panel.
     void choosePreparationAutomatically();
+    // The settings that ask the automatic choice for the preparation, keeping the asked choice's inversion.
+    ConvertSettings automaticSettings(const PreparationChoice& asked) const;
     // "Варианты": the variants of the opened picture for the current settings, drawn in their own window.
     void showVariants();
     // A variant chosen there: its preparation shown in the panel.
@@ -150,6 +152,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void pictureChanged();
     void preparationChanged();
     void updateHint();
+    // Whether the conversion the controls ask for warns that only pure black stays dark.
+    bool warnsNotBlackAndWhite();
     void requestScreen();
     void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure);
     // Sizes the window to show the view at its zoom, every control and the panels beside it whole, as far as its
@@ -195,7 +199,6 @@ class MainWindow : public QMainWindow, public ConversionHost {
     // The choice "Авто" last showed while the panel still shows it, for its words to be told.
     std::optional<PreparationChoice> m_autoChoice;
 
-    bool m_pictureHasShades = false;
     // What the open picture's alpha told as it was read: the background «Авто» chooses and the hint offers.
     Transparency m_transparency;
     MikroshaViewWorker* m_screenWorker = nullptr;

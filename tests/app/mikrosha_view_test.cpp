@@ -125,8 +125,7 @@ QString firstPixelDifference(const QImage& expected, const QImage& actual) {
 // The screen that the file converted from the picture with these settings shows, as the command line converts
 // it and `preview --scale 1` draws it.
 QImage convertedScreen(const QImage& picture, const ConvertSettings& settings) {
-    QImagePicture converted(picture);
-    const Conversion conversion = Convert(converted, settings);
+    const ConversionResult conversion = Convert(QImagePicture(picture), {.settings = settings});
     return ImageFrom(RenderScreenPreview(conversion.tapeImage, 1, nullptr, conversion.grid, settings.options.Machine));
 }
 
@@ -1089,7 +1088,8 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
     panel.AutoButton->click();
     const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(window.picture()->image()),
                                               PreparationFor({}, window.convertSettings().options));
-    QCOMPARE(panel.ToldChoiceLabel->text(), QStringLiteral("«Авто»: ") + QString::fromStdString(chosen.description));
+    QCOMPARE(panel.ToldChoiceLabel->text(),
+             QStringLiteral("«Авто»: ") + QString::fromStdString(AutoChoiceWords(chosen)));
     QVERIFY(!panel.ToldChoiceLabel->isHidden());
 
     window.controls().okButton->click();
