@@ -36,10 +36,6 @@ function withWords(words, work) {
   return withString(words.join('\n'), work);
 }
 
-function lines(text) {
-  return text === '' ? [] : text.split('\n');
-}
-
 // The last call's outcome; bytes are copied out of the module's memory, which the next call may move.
 function result(status) {
   const pointer = module._ResultBytes();
@@ -50,8 +46,6 @@ function result(status) {
     text: module.UTF8ToString(module._ResultText()),
     width: module._ResultWidth(),
     height: module._ResultHeight(),
-    greyed: lines(module.UTF8ToString(module._ResultGreyedOptions())),
-    blackAndWhite: module._ResultBlackAndWhite(),
     autoBackground: module.UTF8ToString(module._ResultAutoBackground()),
   };
 }

@@ -36,9 +36,14 @@ function setFailure(text) {
   showStatus();
 }
 
-function showAutoChoice() {
+// What the conversion shown tells beside its file, in the page's language: the automatic choice it made, and
+// the warnings other than the one the hint tells.
+function showConversionFacts() {
   element('auto-choice').textContent = shown && shown.autoChoice ?
     texts.autoChoice(toldChoice(texts, shown.autoChoice)) : '';
+  const warnings = shown ? shown.warnings.filter((warning) => warning.kind !== 'notBlackAndWhite') : [];
+  element('warnings').textContent =
+    warnings.map((warning) => texts.warnings[warning.kind](warning, machineOf(element('warnings')))).join('\n');
 }
 
 // The machine a node's text names (its data-machine), else the one whose screen is shown, else the one chosen.
@@ -63,7 +68,7 @@ function showTexts() {
     button.setAttribute('aria-pressed', String(button.dataset.language === language));
   }
   showStatus();
-  showAutoChoice();
+  showConversionFacts();
 }
 
 function chooseLanguage(chosen) {
@@ -116,7 +121,7 @@ function clearOutputs() {
   element('notes').textContent = '';
   element('hint').hidden = true;
   element('show-variants').hidden = true;
-  showAutoChoice();
+  showConversionFacts();
   clearView();
 }
 
@@ -125,7 +130,8 @@ function showOutputs(answer) {
     source.tapeName = answer.tapeName;
   }
   clearOutputs();
-  shown = {tape: answer.tape, machine: answer.machine, grid: answer.grid, autoChoice: answer.autoChoice};
+  shown = {tape: answer.tape, machine: answer.machine, grid: answer.grid, autoChoice: answer.autoChoice,
+    warnings: answer.warnings ?? []};
   showMachine(answer.machine);
   offerDownloads(source.tapeName);
   if (answer.view) {
@@ -139,7 +145,7 @@ function showOutputs(answer) {
     element('report').textContent = answer.report;
   }
   showHint(answer);
-  showAutoChoice();
+  showConversionFacts();
 }
 
 // The hint's text for the background the automatic choice would lay the picture on.
@@ -153,7 +159,7 @@ function showHint(answer) {
   hint.dataset.background = answer.autoBackground;
   text.dataset.text = BACKGROUND_HINTS[answer.autoBackground] ?? 'hint';
   text.textContent = texts[text.dataset.text];
-  hint.hidden = !answer.autoBackground && answer.blackAndWhite !== false;
+  hint.hidden = !answer.autoBackground && !shown.warnings.some((warning) => warning.kind === 'notBlackAndWhite');
 }
 
 // The offline copy: the page's files kept by a service worker, so that a reload works without the network. It is

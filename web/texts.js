@@ -47,6 +47,15 @@ const TEXTS = {
     backgroundBlack: 'black',
     colour: 'a colour of your choice',
     autoChoice: (choice) => `Chosen from the picture: ${choice}.`,
+    // The conversion's warnings other than the hint's, from the module's data.
+    warnings: {
+      outsideStandardScreen: (warning) => `The standard screen keeps only the top-left ${warning.areaWidth} × ` +
+        `${warning.areaHeight} of the ${warning.width} × ${warning.height} picture; resized to the standard screen, ` +
+        'it fits whole.',
+      runsPastMemoryEnd: (warning, machine) => `The file's ${warning.cells} cells from ${warning.start} run past ` +
+        `${warning.end}, the end of the ${machine.name}'s memory; a lower load address or a smaller picture keeps ` +
+        'them within it.',
+    },
     resize: 'Resize:',
     resizeNone: 'no',
     resizeFit: 'to the standard screen',
@@ -143,6 +152,13 @@ const TEXTS = {
     backgroundBlack: 'черным',
     colour: 'выбранным цветом',
     autoChoice: (choice) => `Подобрано по картинке: ${choice}.`,
+    warnings: {
+      outsideStandardScreen: (warning) => `Стандартный экран вмещает только левые верхние ${warning.areaWidth} × ` +
+        `${warning.areaHeight} картинки ${warning.width} × ${warning.height}; размер «под стандартный экран» ` +
+        'впишет ее целиком.',
+      runsPastMemoryEnd: (warning) => `${warning.cells} клеток файла с адреса ${warning.start} выходят за ` +
+        `${warning.end}, конец памяти; меньший адрес загрузки или меньшая картинка уместят их.`,
+    },
     resize: 'Размер:',
     resizeNone: 'как есть',
     resizeFit: 'под стандартный экран',
@@ -179,23 +195,26 @@ function tapeExtensions(machines) {
   return machines.map((machine) => '.' + machine.extension).join(', ');
 }
 
-// The automatic choice told in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither
-// atkinson") in the
-// page's language: each part is a phrase, or a word and its value, of the language's table; numbers keep their
-// value with the language's decimal sign.
+// The automatic choice told from the module's data, in the page's language, each step in the order it runs as the
+// command line tells them ("photo, levels auto, gamma 1.6, sharpen 2, dither atkinson"): each of the command
+// line's words as the language's table has it, numbers with its decimal sign.
 function toldChoice(texts, choice) {
-  const words = texts.autoWords;
-  const decimal = texts === TEXTS.ru ? ',' : '.';
-  return choice.split(', ').map((part) => {
-    if (part in words) {
-      return words[part];
-    }
-    const [name, value] = part.split(' ');
-    if (!(name in words) || value === undefined) {
-      return part;
-    }
-    return words[name] + ' ' + (value in words ? words[value] : value.replace('.', decimal));
-  }).join(', ');
+  const word = (name) => texts.autoWords[name] ?? name;
+  const number = (value) => String(value).replace('.', texts === TEXTS.ru ? ',' : '.');
+  const background = choice.background ? [`${word('background')} ${word(choice.background)}`] : [];
+  if (choice.leftAsIs) {
+    return [word(choice.kind), ...background, word('left as it is')].join(', ');
+  }
+  return [
+    word(choice.kind),
+    ...(choice.fitted ? [`${word('resize')} ${word('fit')}`] : []),
+    ...background,
+    ...(choice.evenLight ? [word('even light')] : []),
+    word('levels auto'),
+    ...(choice.lightened ? [`${word('gamma')} ${number(choice.gamma)}`] : []),
+    ...(choice.sharpened ? [`${word('sharpen')} ${number(choice.sharpen)}`] : []),
+    choice.threshold !== null ? `${word('threshold')} ${choice.threshold}` : `${word('dither')} ${word(choice.dither)}`,
+  ].join(', ');
 }
 
 // The language chosen on the page, remembered, else the first of the browser's languages the page speaks.

@@ -36,8 +36,6 @@ function convert(words) {
   });
 }
 
-const BLACK_AND_WHITE = {0: false, 1: true};
-
 // The name of the open picture.
 let pictureName = '';
 
@@ -69,8 +67,9 @@ function convertRequest(request) {
   }
   const {converted, decodeMs, convertMs} = convert(request.words);
   const grid = {columns: converted.width, rows: converted.height};
-  return {...facts, decodeMs, convertMs, autoChoice: converted.text,
-    blackAndWhite: BLACK_AND_WHITE[converted.blackAndWhite], autoBackground: converted.autoBackground,
+  // The automatic choice and the warnings as data (ConversionFactsJson), which the page words.
+  const {autoChoice, warnings} = JSON.parse(converted.text);
+  return {...facts, decodeMs, convertMs, autoChoice, warnings, autoBackground: converted.autoBackground,
     tape: converted.bytes, grid, ...viewOf(converted.bytes, facts.machine, grid)};
 }
 

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "conversion/output_path.h"
+#include "core/hex_text.h"
+#include "preparation/auto_preparation.h"
 #include "preparation/halftone.h"
 #include "preparation/picture_preparation.h"
 #include "screen/machine.h"
 #include "settings/convert_words.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 
@@ -117,6 +120,46 @@ std::string shadesValue(const PreparationOptions& preparation) {
     return preparation.dither ? std::string(DitherMethodName(*preparation.dither)) : "";
 }
 
+std::string autoChoiceJson(const AutoChoice& choice) {
+    const PreparationOptions& options = choice.options;
+    return JsonObject()
+        .text("kind", PictureKindName(choice.kind))
+        .text("background", choice.background ? AutoBackgroundName(*choice.background) : "")
+        .flag("leftAsIs", choice.leftAsIs)
+        .flag("fitted", choice.fitted)
+        .flag("evenLight", choice.evenLight)
+        .flag("lightened", choice.lightened)
+        .flag("sharpened", choice.sharpened)
+        .decimal("gamma", options.gamma)
+        .decimal("sharpen", options.sharpen)
+        .json("threshold", options.threshold ? std::to_string(*options.threshold) : "null")
+        .text("dither", options.dither ? DitherMethodName(*options.dither) : "")
+        .str();
+}
+
+std::string warningJson(const ConversionWarning& warning, MachineId machine) {
+    switch (warning.kind) {
+        case ConversionWarningKind::NotBlackAndWhite:
+            return JsonObject().text("kind", "notBlackAndWhite").number("litPercent", warning.litPercent).str();
+        case ConversionWarningKind::OutsideStandardScreen:
+            return JsonObject()
+                .text("kind", "outsideStandardScreen")
+                .number("width", warning.pictureSize.width)
+                .number("height", warning.pictureSize.height)
+                .number("areaWidth", 2 * Machine(machine).pictureColumns)
+                .number("areaHeight", 2 * Machine(machine).pictureRows)
+                .str();
+        case ConversionWarningKind::RunsPastMemoryEnd:
+            return JsonObject()
+                .text("kind", "runsPastMemoryEnd")
+                .text("start", HexText(warning.start))
+                .text("end", HexText(static_cast<std::int32_t>(kAddressSpace - 1)))
+                .json("cells", std::to_string(warning.cells))
+                .str();
+    }
+    return "{}";
+}
+
 }  // namespace
 
 std::string_view PageReaderOf(PictureFormat format) {
@@ -201,6 +244,21 @@ std::string TapeFactsJson(std::string_view tapeName) {
     return JsonObject()
         .text("machine", Machine(*machine).optionName)
         .text("command", InspectCommandLine(std::string(tapeName)))
+        .str();
+}
+
+}  // namespace mikropic
+
+namespace mikropic {
+
+std::string ConversionFactsJson(const ConversionResult& conversion, MachineId machine) {
+    std::vector<std::string> warnings;
+    for (const ConversionWarning& warning : conversion.warnings) {
+        warnings.push_back(warningJson(warning, machine));
+    }
+    return JsonObject()
+        .json("autoChoice", conversion.autoChoice ? autoChoiceJson(*conversion.autoChoice) : "null")
+        .json("warnings", jsonList(warnings))
         .str();
 }
 

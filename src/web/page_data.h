@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "converter/converter.h"
 #include "core/picture_formats.h"
 #include "settings/convert_settings.h"
 
@@ -37,6 +38,14 @@ std::string SettledJson(const EffectiveOptions& effective, std::string_view pict
 // Who reads a picture of the kind on the page: "bitmap" (our own decoder), "jpeg" (libjpeg, in the module),
 // "browser", or "none" for the kinds the command line reads that no browser decodes.
 std::string_view PageReaderOf(PictureFormat format);
+
+// What a conversion tells beside its file, as data for the page to word: {"autoChoice": the automatic choice or
+// null, "warnings": [...]}. The choice as {"kind" (PictureKindName's words), "background" ("" when none was chosen,
+// else AutoBackgroundName's), "leftAsIs", "fitted", "evenLight", "lightened", "sharpened", "gamma", "sharpen",
+// "threshold" (null without one), "dither" ("" without one)}; each warning as {"kind": "notBlackAndWhite",
+// "litPercent"}, {"kind": "outsideStandardScreen", "width", "height" (the picture's), "areaWidth", "areaHeight" (the
+// picture area's)} or {"kind": "runsPastMemoryEnd", "start", "end" (hex addresses), "cells"}.
+std::string ConversionFactsJson(const ConversionResult& conversion, MachineId machine);
 
 // {"machine", "command"} of a tape image opened by this name, or {} for a name that no machine's tape images carry.
 std::string TapeFactsJson(std::string_view tapeName);

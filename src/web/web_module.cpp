@@ -49,13 +49,6 @@ struct Result {
     std::string text;
     int width = 0;
     int height = 0;
-    // For calls given option words: the options that would do nothing beside the others, whose controls the
-    // page greys, and the words kept, one a line.
-    std::string greyedOptions;
-    std::string keptWords;
-    // For conversions: whether the picture was pure black and white, seen when the settings ask for no threshold
-    // or dither (1 or 0, the page hints at the fix for 0); -1 otherwise.
-    int blackAndWhite = -1;
     // For a picture on transparency laid on another background than the automatic choice's: that one, as the
     // command line names it (a light logo laid on white is all white; the page offers the choice). Empty otherwise.
     std::string autoBackground;
@@ -102,16 +95,8 @@ std::vector<std::string> splitWords(const char* joined) {
     return words;
 }
 
-std::string joinedLines(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (const std::string& line : lines) {
-        joined += (joined.empty() ? "" : "\n") + line;
-    }
-    return joined;
-}
-
 // The settings the page's controls mean: its words less those of greyed controls, as the command line would
-// take the words kept. The result tells which were left out and which kept.
+// take the words kept.
 EffectiveOptions effectiveOptionsOf(const char* joined) {
     EffectiveOptions effective = ReadEffectiveOptions(splitWords(joined));
     // The page tells a bad address as the command line does, its controls being its command line's words.
@@ -120,10 +105,7 @@ EffectiveOptions effectiveOptionsOf(const char* joined) {
 }
 
 ConvertSettings settingsOf(const char* joined) {
-    const EffectiveOptions effective = effectiveOptionsOf(joined);
-    g_result.greyedOptions = joinedLines(effective.greyed);
-    g_result.keptWords = joinedLines(effective.words);
-    return effective.settings;
+    return effectiveOptionsOf(joined).settings;
 }
 
 Bytes bytesOf(const std::uint8_t* data, std::size_t size) {
@@ -180,15 +162,12 @@ void makeVariants(Picture& picture, const std::vector<Variant>& variants, const 
 }
 
 // As the command line converts a loaded picture, through the one conversion; the result's text tells the
-// automatic choice in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither atkinson"), with
-// the background it chose for the transparency the picture was read with.
+// automatic choice, with the background it chose for the transparency the picture was read with, and the warnings
+// as data (ConversionFactsJson).
 void convert(MemoryPicture picture, const ConvertSettings& settings, const Transparency& transparency = {}) {
     const ConversionResult conversion = Convert(picture, {.settings = settings, .transparency = transparency});
     g_result.bytes = conversion.tapeImage;
-    g_result.text = conversion.autoChoice ? AutoChoiceWords(*conversion.autoChoice) : std::string();
-    if (conversion.blackAndWhite) {
-        g_result.blackAndWhite = *conversion.blackAndWhite ? 1 : 0;
-    }
+    g_result.text = ConversionFactsJson(conversion, settings.options.Machine);
     // The grid written, for drawing the file as that grid.
     g_result.width = conversion.grid.columns;
     g_result.height = conversion.grid.rows;
@@ -440,24 +419,12 @@ EMSCRIPTEN_KEEPALIVE const char* ResultText() {
     return g_result.text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* ResultGreyedOptions() {
-    return g_result.greyedOptions.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* ResultKeptWords() {
-    return g_result.keptWords.c_str();
-}
-
 EMSCRIPTEN_KEEPALIVE int ResultWidth() {
     return g_result.width;
 }
 
 EMSCRIPTEN_KEEPALIVE int ResultHeight() {
     return g_result.height;
-}
-
-EMSCRIPTEN_KEEPALIVE int ResultBlackAndWhite() {
-    return g_result.blackAndWhite;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ResultAutoBackground() {

@@ -13,6 +13,7 @@ import functools
 import http.server
 import io
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -1162,6 +1163,42 @@ class WebPageTest(unittest.TestCase):
                 with open(os.path.join(folder, tape_name), 'rb') as file:
                     written = file.read()
                 self.assertEqual(tape, written, first_difference(written, tape))
+
+    def test_the_conversions_warnings_are_the_command_lines_in_the_pages_words(self):
+        # What the command line warns of, the page tells with the same numbers in its own words, in either language;
+        # that only pure black stays dark is the hint's.
+        outside = ('The standard screen keeps only the top-left {} × {} of the {} × {} picture; resized to the '
+                   'standard screen, it fits whole.',
+                   'Стандартный экран вмещает только левые верхние {} × {} картинки {} × {}; размер «под стандартный '
+                   'экран» впишет ее целиком.')
+        past = ("The file's {} cells from {} run past {}, the end of the Mikrosha's memory; a lower load address or a "
+                'smaller picture keeps them within it.',
+                '{} клеток файла с адреса {} выходят за {}, конец памяти; меньший адрес загрузки или меньшая картинка '
+                'уместят их.')
+        told = {r'the standard screen keeps only the top-left (\d+) x (\d+) of the (\d+) x (\d+) picture': outside,
+                r'its (\d+) cells from ([0-9A-F]+) run past ([0-9A-F]+)': past}
+        path = self.pictures['chelsea.png']
+        try:
+            for words in (['--standard-screen'], ['--address=FF00', '--threshold=128'], ['--threshold=128']):
+                with self.subTest(' '.join(words)):
+                    stderr = run_cli('convert', path, '--output', os.path.join(self.expected, 'warned.rkm'),
+                                     *words).stderr
+                    expected = {'en': [], 'ru': []}
+                    for pattern, (english, russian) in told.items():
+                        for numbers in re.findall(pattern, stderr):
+                            expected['en'].append(english.format(*numbers))
+                            expected['ru'].append(russian.format(*numbers))
+                    self.load()
+                    self.set_options(words)
+                    self.assertEqual('done', self.open_file(path), self.element('status').text)
+                    self.assertEqual('\n'.join(expected['en']), self.element('warnings').text)
+                    self.element('language-ru').click()
+                    self.assertEqual('\n'.join(expected['ru']), self.element('warnings').text)
+                    self.element('language-en').click()
+                    self.assertEqual('--threshold=128' not in words, self.element('hint').is_displayed())
+                    self.assertEqual('--threshold=128' not in words, 'is not black and white' in stderr)
+        finally:
+            self.driver.execute_script('localStorage.clear()')
 
     def test_the_footer_acknowledges_libjpeg_and_links_to_the_licences_verbatim(self):
         # The module holds libjpeg-turbo as executable code: the IJG licence asks the page to say this, and the
