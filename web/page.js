@@ -277,6 +277,7 @@ function listenToForm() {
 showTexts();
 setState('loading', 'loading');
 settleControls();
+clearOutputs();
 worker.onmessage = answer;
 window.mikropicEarlyMessages.splice(0).forEach(answer);
 for (const button of document.querySelectorAll('[data-language]')) {

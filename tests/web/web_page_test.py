@@ -662,6 +662,9 @@ class WebPageTest(unittest.TestCase):
                             f'(each of three: {", ".join(f"{ms:.0f}" for ms in ready)} ms)')
         self.assertEqual('ready', self.state())
         self.assertEqual('en', self.driver.execute_script('return document.documentElement.lang'))
+        # Nothing is offered before a file is open.
+        self.assertEqual([], [identity for identity in ('download-rkm', 'download-png', 'download-wav', 'inspection')
+                              if self.element(identity).is_displayed()])
 
     def test_downloads_equal_the_command_line(self):
         for index, (picture, words) in enumerate(CASES):
