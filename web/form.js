@@ -97,6 +97,16 @@ function listMachines(machines) {
   }));
 }
 
+// The number controls take the module's bounds of their options, each side of a box the resize's, the sound's
+// rate the tape sound's.
+function boundControls(bounds) {
+  for (const [id, name] of [['brightness', 'brightness'], ['contrast', 'contrast'], ['gamma', 'gamma'],
+    ['sharpen', 'sharpen'], ['threshold', 'threshold'], ['box-width', 'box'], ['box-height', 'box'],
+    ['rate', 'sampleRate']]) {
+    [element(id).min, element(id).max] = bounds[name].map(String);
+  }
+}
+
 // Each control by the form value it shows (the module's FormValuesJson), a box ticked, any other given the value.
 const VALUE_CONTROLS = {
   machine: 'machine', address: 'address', standardScreen: 'standard-screen', autostart: 'autostart',
@@ -129,9 +139,10 @@ function showValues(values, names) {
   }
 }
 
-// Sets every control to the module's defaults.
-function showDefaults(values) {
+// Sets every control to the module's defaults, the sound's rate to the tape sound's.
+function showDefaults(values, sampleRate) {
   showValues(values, Object.keys(values));
+  element('rate').value = String(sampleRate);
   settleControls();
 }
 

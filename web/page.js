@@ -52,11 +52,11 @@ function machineOf(node) {
   return facts && facts.machines.find((machine) => machine.option === option);
 }
 
-// A text that names a machine (a function of its description and of every machine's) once the module has told
-// them; before, a text that can do without them.
+// A text that names a machine or a bound of the module's (a function of the machine's description and of the
+// module's facts) once the module has told them; before, a text that can do without them.
 function textOf(node) {
   const text = texts[node.dataset.text];
-  return typeof text === 'function' ? text(machineOf(node), facts && facts.machines) : text;
+  return typeof text === 'function' ? text(machineOf(node), facts) : text;
 }
 
 function showTexts() {
@@ -179,8 +179,9 @@ function ready(message) {
   document.body.dataset.readyMs = (message.at - performance.timeOrigin).toFixed(1);
   facts = message.facts;
   listMachines(facts.machines);
+  boundControls(facts.bounds);
   acceptFiles(facts);
-  showDefaults(facts.defaults);
+  showDefaults(facts.defaults, facts.sampleRate);
   showTexts();
   setState('ready', 'ready');
   convert();

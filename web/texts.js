@@ -15,12 +15,12 @@ const TEXTS = {
     tone: 'Tone',
     floydSteinberg: 'Floyd–Steinberg',
     atkinson: 'Atkinson',
-    thresholdLevel: 'Threshold (0…255):',
+    thresholdLevel: (machine, facts) => `Threshold${bounded(facts, 'threshold', '.')}:`,
     autoWords: {},
     tagline: 'A picture becomes a screen of block characters for the Mikrosha or the Radio-86RK and a tape image ' +
       'to load it. Everything runs in this page; no file leaves the computer.',
-    drop: (machine, machines) => 'Open or drop a picture (BMP, PNG, GIF, JPEG) or a tape image' +
-      (machines ? ` (${tapeExtensions(machines)})` : '') + ' to inspect',
+    drop: (machine, facts) => 'Open or drop a picture (BMP, PNG, GIF, JPEG) or a tape image' +
+      (facts ? ` (${tapeExtensions(facts.machines)})` : '') + ' to inspect',
     tapeImage: 'Tape image',
     machine: 'Machine',
     machineItem: (machine) => `${machine.name} (.${machine.extension})`,
@@ -37,10 +37,10 @@ const TEXTS = {
     resizeFill: 'to cover the standard screen, cut to fit',
     evenLight: 'Even out the light (text on paper)',
     levelsAuto: 'Stretch the tones (auto levels)',
-    brightness: 'Brightness (−100…100):',
-    contrast: 'Contrast (−100…100):',
-    gamma: 'Gamma (0.2…5):',
-    sharpen: 'Sharpen (0…5):',
+    brightness: (machine, facts) => `Brightness${bounded(facts, 'brightness', '.')}:`,
+    contrast: (machine, facts) => `Contrast${bounded(facts, 'contrast', '.')}:`,
+    gamma: (machine, facts) => `Gamma${bounded(facts, 'gamma', '.')}:`,
+    sharpen: (machine, facts) => `Sharpen${bounded(facts, 'sharpen', '.')}:`,
     search: 'search',
     background: 'Transparent parts show:',
     backgroundWhite: 'white',
@@ -97,7 +97,7 @@ const TEXTS = {
     tone: 'Тон',
     floydSteinberg: 'Флойд–Стейнберг',
     atkinson: 'Аткинсон',
-    thresholdLevel: 'Порог (0…255):',
+    thresholdLevel: (machine, facts) => `Порог${bounded(facts, 'threshold', ',')}:`,
     // The command line's words for the automatic choice, each part as it reads in Russian.
     autoWords: {
       'photo': 'фото',
@@ -124,8 +124,8 @@ const TEXTS = {
     },
     tagline: 'Картинка становится экраном блочных символов для «Микроши» или «Радио-86РК» и файлом для загрузки ' +
       'с магнитофона. Всё работает в этой странице; файлы не покидают компьютер.',
-    drop: (machine, machines) => 'Откройте или перетащите картинку (BMP, PNG, GIF, JPEG) или файл ленты' +
-      (machines ? ` (${tapeExtensions(machines)})` : '') + ' для проверки',
+    drop: (machine, facts) => 'Откройте или перетащите картинку (BMP, PNG, GIF, JPEG) или файл ленты' +
+      (facts ? ` (${tapeExtensions(facts.machines)})` : '') + ' для проверки',
     tapeImage: 'Файл ленты',
     machine: 'Машина',
     machineItem: (machine) => `${machine.localName} (.${machine.extension})`,
@@ -142,10 +142,10 @@ const TEXTS = {
     resizeFill: 'заполнить стандартный экран с обрезкой',
     evenLight: 'Выровнять свет (текст на бумаге)',
     levelsAuto: 'Растянуть тона (автоуровни)',
-    brightness: 'Яркость (−100…100):',
-    contrast: 'Контраст (−100…100):',
-    gamma: 'Гамма (0,2…5):',
-    sharpen: 'Резкость (0…5):',
+    brightness: (machine, facts) => `Яркость${bounded(facts, 'brightness', ',')}:`,
+    contrast: (machine, facts) => `Контраст${bounded(facts, 'contrast', ',')}:`,
+    gamma: (machine, facts) => `Гамма${bounded(facts, 'gamma', ',')}:`,
+    sharpen: (machine, facts) => `Резкость${bounded(facts, 'sharpen', ',')}:`,
     search: 'поиск',
     background: 'Прозрачное залить:',
     backgroundWhite: 'белым',
@@ -189,6 +189,13 @@ const TEXTS = {
 };
 
 const LANGUAGE_KEY = 'mikropic-language';
+
+// The bounds of a number the module takes, " (−100…100)", in the language's decimal sign and a true minus sign;
+// nothing until the module has told them.
+function bounded(facts, name, decimal) {
+  const number = (value) => String(value).replace('-', '−').replace('.', decimal);
+  return facts ? ` (${number(facts.bounds[name][0])}…${number(facts.bounds[name][1])})` : '';
+}
 
 // The extensions each machine writes its tape images with, as the invitation lists them: ".rkm, .rk".
 function tapeExtensions(machines) {

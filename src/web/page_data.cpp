@@ -12,6 +12,7 @@
 #include "preparation/picture_preparation.h"
 #include "screen/machine.h"
 #include "settings/convert_words.h"
+#include "tape/tape_audio.h"
 #include "tape/tape_layout.h"
 
 namespace mikropic {
@@ -160,6 +161,25 @@ std::string warningJson(const ConversionWarning& warning, MachineId machine) {
     return "{}";
 }
 
+// The lowest and the highest value of each number the options take.
+std::string boundsJson() {
+    const auto whole = [](int lowest, int highest) {
+        return "[" + std::to_string(lowest) + "," + std::to_string(highest) + "]";
+    };
+    const auto decimal = [](double lowest, double highest) {
+        return "[" + DecimalText(lowest) + "," + DecimalText(highest) + "]";
+    };
+    return JsonObject()
+        .json("brightness", whole(-kToneRange, kToneRange))
+        .json("contrast", whole(-kToneRange, kToneRange))
+        .json("gamma", decimal(kLowestGamma, kHighestGamma))
+        .json("sharpen", decimal(0, kLargestSharpen))
+        .json("threshold", whole(0, kLargestThreshold))
+        .json("box", whole(1, kLargestResizeSide))
+        .json("sampleRate", whole(kLowestTapeSampleRate, kHighestTapeSampleRate))
+        .str();
+}
+
 }  // namespace
 
 std::string_view PageReaderOf(PictureFormat format) {
@@ -186,6 +206,8 @@ std::string PageFactsJson() {
         .json("machines", jsonList(machines))
         .json("pictureExtensions", jsonStrings(pageReadExtensions()))
         .json("defaults", FormValuesJson(ParseConvertSettings({})))
+        .json("bounds", boundsJson())
+        .number("sampleRate", kDefaultTapeSampleRate)
         .str();
 }
 

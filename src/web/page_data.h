@@ -11,7 +11,10 @@ namespace mikropic {
 
 // What the page's scripts know of the core, as JSON texts: they hold no machine, format or default of their own.
 
-// {"machines": [...], "pictureExtensions": [...], "defaults": FormValuesJson of no option words}: each machine as
+// {"machines": [...], "pictureExtensions": [...], "defaults": FormValuesJson of no option words, "bounds": {...},
+// "sampleRate": the tape sound's}: the bounds as [lowest, highest] of each number the options take ("brightness",
+// "contrast", "gamma", "sharpen", "threshold", "box" for either side of a resize's box, "sampleRate" for the tape
+// sound's); each machine as
 // {"option", "name", "localName", "localNameIn", "extension", "readExtensions"} (the word --machine takes, its
 // names in English, in Russian and in Russian after «на», the extension written and those read), in the order of
 // the machine table; the extensions, without dots, of the pictures the page reads.

@@ -1111,6 +1111,41 @@ class WebPageTest(unittest.TestCase):
         self.assertLessEqual({'.bmp', '.png', '.gif', '.jpg', '.jpeg', '.rkm', '.rk', '.rkr'}, set(offered))
         self.assertFalse({'.ppm', '.pgm', '.pbm', '.pnm'} & set(offered))
 
+    def test_the_number_controls_take_the_command_lines_bounds(self):
+        # Each slider and box side spans what the command line takes, and its label says so in either language.
+        picture = self.pictures['chelsea.png']
+        tape = os.path.join(self.expected, 'bounded-rate.rkm')
+        self.assertEqual(0, run_cli('convert', picture, '--output', tape).returncode)
+        cases = [('brightness', ['convert', picture, '--brightness=1000'], 'Brightness (−100…100):',
+                  'Яркость (−100…100):'),
+                 ('contrast', ['convert', picture, '--contrast=1000'], 'Contrast (−100…100):', 'Контраст (−100…100):'),
+                 ('gamma', ['convert', picture, '--gamma=1000'], 'Gamma (0.2…5):', 'Гамма (0,2…5):'),
+                 ('sharpen', ['convert', picture, '--sharpen=1000'], 'Sharpen (0…5):', 'Резкость (0…5):'),
+                 ('threshold', ['convert', picture, '--threshold=1000'], 'Threshold (0…255):', 'Порог (0…255):'),
+                 ('box-width', ['convert', picture, '--resize=1000000x1'], None, None),
+                 ('rate', ['tape', tape, '--rate=1'], None, None)]
+        try:
+            self.load()
+            for identity, arguments, english, russian in cases:
+                with self.subTest(identity):
+                    told = run_cli(*arguments).stderr
+                    bounds = re.search(r'from (-?[\d.]+) to ([\d.]+)|each (\d+) to (\d+)', told).groups()
+                    control = self.element(identity)
+                    self.assertEqual([each for each in bounds if each is not None],
+                                     [control.get_attribute('min'), control.get_attribute('max')])
+                    if english:
+                        label = self.driver.execute_script(
+                            "return document.getElementById(arguments[0]).closest('label').querySelector("
+                            "'[data-text]').textContent", identity)
+                        self.element('language-ru').click()
+                        label_ru = self.driver.execute_script(
+                            "return document.getElementById(arguments[0]).closest('label').querySelector("
+                            "'[data-text]').textContent", identity)
+                        self.element('language-en').click()
+                        self.assertEqual((english, russian), (label, label_ru))
+        finally:
+            self.driver.execute_script('localStorage.clear()')
+
     def test_a_tape_image_is_told_by_its_extension_in_any_case_as_the_command_line_tells_it(self):
         self.assertEqual(0, run_cli('convert', self.pictures['astronaut-24.bmp'], '--output',
                                     os.path.join(self.expected, 'told.rk'), '--machine=radio86').returncode)
