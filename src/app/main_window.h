@@ -29,9 +29,11 @@ class VariantsDialog;
 QString PictureSizeText(int width, int height);
 
 // The program's one window: opening a picture, the save options panel, the help panel and the Mikrosha view
-// around them. It owns the opened picture, the output path and the display programs for the whole run, and is
-// the conversion's host. Every handler shows its failures in the error box; none lets
-// an exception out. main_window_layout.cpp makes the controls, main_window_save.cpp saves the tape image.
+// around them. It owns the opened picture and the output path for the whole run, and is
+// the conversion job's host. Every handler shows its failures in the error box; none lets an exception out.
+// main_window_layout.cpp makes the controls; main_window.cpp connects them and holds the buttons' handlers, and one
+// file each holds the opened picture, the preparation, the view and its hint, the font, the window's size and the
+// save.
 class MainWindow : public QMainWindow, public ConversionHost {
     Q_OBJECT
 
@@ -57,7 +59,6 @@ class MainWindow : public QMainWindow, public ConversionHost {
     const MainWindowLayout& controls() const { return m_controls; }
 
     const QString& outputPath() const { return m_outputPath; }
-    const DisplayPrograms& displayPrograms() const { return m_displayPrograms; }
     // The picture as the conversion sees it, once one has been opened.
     const std::optional<QImagePicture>& picture() const { return m_picture; }
     // The opened picture's working size; none before a picture is opened.
@@ -107,7 +108,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
   private:
     void connectHandlers();
     void connectMikroshaView();
-    // Reads the help text and builds the display programs.
+    // Reads the help text.
     void startUp();
     void restorePreparation();
     // "Авто": the automatic choice for the opened picture, shown in the panel.
@@ -192,7 +193,6 @@ class MainWindow : public QMainWindow, public ConversionHost {
     QImage m_reducedReading;
     QString m_outputPath;
     QString m_startupDirectory;
-    DisplayPrograms m_displayPrograms;
     // The font file the user has chosen, read again for each machine chosen; its font, when valid for the machine.
     QString m_fontPath;
     std::shared_ptr<const MikroshaFont> m_font;
@@ -201,6 +201,9 @@ class MainWindow : public QMainWindow, public ConversionHost {
 
     // What the open picture's alpha told as it was read: the background «Авто» chooses and the hint offers.
     Transparency m_transparency;
+    // The resize of the picture the hint's conversion last read; forgotten whenever another picture may lie in
+    // that memory.
+    ResizedPictureCache m_hintResize;
     MikroshaViewWorker* m_screenWorker = nullptr;
     quint64 m_screenRequest = 0;
     QImage m_screen;

@@ -61,7 +61,6 @@ struct ConversionWarning {
     PictureSize pictureSize;
     std::int32_t start = 0;
     std::int64_t cells = 0;
-    bool operator==(const ConversionWarning&) const = default;
 };
 
 // What a conversion will make, known before any of its work, for a front end that tells the automatic choice or
