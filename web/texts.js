@@ -6,10 +6,7 @@ const TEXTS = {
     variantsShow: 'Six variants side by side',
     variantTake: 'Take these settings',
     source: 'Picture',
-    mikroshaView: 'On the Mikrosha',
-    radio86View: 'On the Radio-86RK',
-    apogeeView: 'On the Apogey BK-01',
-    partnerView: 'On the Partner 01.01',
+    machineView: (machine) => machine ? `On the ${machine.name}` : '',
     hint: 'Only pure black stays dark: this picture needs its shades turned into black and white.',
     hintAuto: 'Choose automatically',
     hintOnBlack: 'This picture stands out better with its transparent parts black.',
@@ -18,17 +15,15 @@ const TEXTS = {
     tone: 'Tone',
     floydSteinberg: 'Floyd–Steinberg',
     atkinson: 'Atkinson',
-    thresholdLevel: 'Threshold (0…255):',
+    thresholdLevel: (machine, facts) => `Threshold${bounded(facts, 'threshold', '.')}:`,
     autoWords: {},
     tagline: 'A picture becomes a screen of block characters for the Mikrosha or the Radio-86RK and a tape image ' +
       'to load it. Everything runs in this page; no file leaves the computer.',
-    drop: 'Open or drop a picture (BMP, PNG, GIF, JPEG) or a tape image (.rkm, .rk, .rka, .rkp) to inspect',
+    drop: (machine, facts) => 'Open or drop a picture (BMP, PNG, GIF, JPEG) or a tape image' +
+      (facts ? ` (${tapeExtensions(facts.machines)})` : '') + ' to inspect',
     tapeImage: 'Tape image',
     machine: 'Machine',
-    mikrosha: 'Mikrosha (.rkm)',
-    radio86: 'Radio-86RK (.rk)',
-    apogee: 'Apogey BK-01 (.rka)',
-    partner: 'Partner 01.01 (.rkp)',
+    machineItem: (machine) => `${machine.name} (.${machine.extension})`,
     address: 'Load address (hex)',
     standardScreen: 'Standard screen 64 × 25 in a border',
     border: 'Border:',
@@ -42,16 +37,25 @@ const TEXTS = {
     resizeFill: 'to cover the standard screen, cut to fit',
     evenLight: 'Even out the light (text on paper)',
     levelsAuto: 'Stretch the tones (auto levels)',
-    brightness: 'Brightness (−100…100):',
-    contrast: 'Contrast (−100…100):',
-    gamma: 'Gamma (0.2…5):',
-    sharpen: 'Sharpen (0…5):',
+    brightness: (machine, facts) => `Brightness${bounded(facts, 'brightness', '.')}:`,
+    contrast: (machine, facts) => `Contrast${bounded(facts, 'contrast', '.')}:`,
+    gamma: (machine, facts) => `Gamma${bounded(facts, 'gamma', '.')}:`,
+    sharpen: (machine, facts) => `Sharpen${bounded(facts, 'sharpen', '.')}:`,
     search: 'search',
     background: 'Transparent parts show:',
     backgroundWhite: 'white',
     backgroundBlack: 'black',
     colour: 'a colour of your choice',
     autoChoice: (choice) => `Chosen from the picture: ${choice}.`,
+    // The conversion's warnings other than the hint's, from the module's data.
+    warnings: {
+      outsideStandardScreen: (warning) => `The standard screen keeps only the top-left ${warning.areaWidth} × ` +
+        `${warning.areaHeight} of the ${warning.width} × ${warning.height} picture; resized to the standard screen, ` +
+        'it fits whole.',
+      runsPastMemoryEnd: (warning, machine) => `The file's ${warning.cells} cells from ${warning.start} run past ` +
+        `${warning.end}, the end of the ${machine.name}'s memory; a lower load address or a smaller picture keeps ` +
+        'them within it.',
+    },
     resize: 'Resize:',
     resizeNone: 'no',
     resizeFit: 'to the standard screen',
@@ -65,10 +69,7 @@ const TEXTS = {
     scale: 'Preview pixels per dot',
     rate: 'Sound samples per second',
     invertSound: 'Inverted sound',
-    downloadRkm: 'Tape image (.rkm)',
-    downloadRk: 'Tape image (.rk)',
-    downloadRka: 'Tape image (.rka)',
-    downloadRkp: 'Tape image (.rkp)',
+    downloadTape: (machine) => machine ? `Tape image (.${machine.extension})` : '',
     downloadPng: 'Preview (.png)',
     downloadWav: 'Tape sound (.wav)',
     loading: 'Loading…',
@@ -87,10 +88,7 @@ const TEXTS = {
     variantsShow: 'Шесть вариантов рядом',
     variantTake: 'Взять эти настройки',
     source: 'Картинка',
-    mikroshaView: 'На Микроше',
-    radio86View: 'На Радио-86РК',
-    apogeeView: 'На Апогее БК-01',
-    partnerView: 'На Партнёре 01.01',
+    machineView: (machine) => machine ? `На ${machine.localNameIn}` : '',
     hint: 'Темным будет только чисто черный: оттенки картинки нужно превратить в черное и белое.',
     hintAuto: 'Подобрать автоматически',
     hintOnBlack: 'Прозрачный фон лучше сделать черным.',
@@ -99,7 +97,7 @@ const TEXTS = {
     tone: 'Тон',
     floydSteinberg: 'Флойд–Стейнберг',
     atkinson: 'Аткинсон',
-    thresholdLevel: 'Порог (0…255):',
+    thresholdLevel: (machine, facts) => `Порог${bounded(facts, 'threshold', ',')}:`,
     // The command line's words for the automatic choice, each part as it reads in Russian.
     autoWords: {
       'photo': 'фото',
@@ -126,13 +124,11 @@ const TEXTS = {
     },
     tagline: 'Картинка становится экраном блочных символов для «Микроши» или «Радио-86РК» и файлом для загрузки ' +
       'с магнитофона. Всё работает в этой странице; файлы не покидают компьютер.',
-    drop: 'Откройте или перетащите картинку (BMP, PNG, GIF, JPEG) или файл ленты (.rkm, .rk, .rka, .rkp) для проверки',
+    drop: (machine, facts) => 'Откройте или перетащите картинку (BMP, PNG, GIF, JPEG) или файл ленты' +
+      (facts ? ` (${tapeExtensions(facts.machines)})` : '') + ' для проверки',
     tapeImage: 'Файл ленты',
     machine: 'Машина',
-    mikrosha: 'Микроша (.rkm)',
-    radio86: 'Радио-86РК (.rk)',
-    apogee: 'Апогей БК-01 (.rka)',
-    partner: 'Партнёр 01.01 (.rkp)',
+    machineItem: (machine) => `${machine.localName} (.${machine.extension})`,
     address: 'Адрес загрузки (hex)',
     standardScreen: 'Стандартный экран 64 × 25 в рамке',
     border: 'Рамка:',
@@ -146,16 +142,23 @@ const TEXTS = {
     resizeFill: 'заполнить стандартный экран с обрезкой',
     evenLight: 'Выровнять свет (текст на бумаге)',
     levelsAuto: 'Растянуть тона (автоуровни)',
-    brightness: 'Яркость (−100…100):',
-    contrast: 'Контраст (−100…100):',
-    gamma: 'Гамма (0,2…5):',
-    sharpen: 'Резкость (0…5):',
+    brightness: (machine, facts) => `Яркость${bounded(facts, 'brightness', ',')}:`,
+    contrast: (machine, facts) => `Контраст${bounded(facts, 'contrast', ',')}:`,
+    gamma: (machine, facts) => `Гамма${bounded(facts, 'gamma', ',')}:`,
+    sharpen: (machine, facts) => `Резкость${bounded(facts, 'sharpen', ',')}:`,
     search: 'поиск',
     background: 'Прозрачное залить:',
     backgroundWhite: 'белым',
     backgroundBlack: 'черным',
     colour: 'выбранным цветом',
     autoChoice: (choice) => `Подобрано по картинке: ${choice}.`,
+    warnings: {
+      outsideStandardScreen: (warning) => `Стандартный экран вмещает только левые верхние ${warning.areaWidth} × ` +
+        `${warning.areaHeight} картинки ${warning.width} × ${warning.height}; размер «под стандартный экран» ` +
+        'впишет ее целиком.',
+      runsPastMemoryEnd: (warning) => `${warning.cells} клеток файла с адреса ${warning.start} выходят за ` +
+        `${warning.end}, конец памяти; меньший адрес загрузки или меньшая картинка уместят их.`,
+    },
     resize: 'Размер:',
     resizeNone: 'как есть',
     resizeFit: 'под стандартный экран',
@@ -169,10 +172,7 @@ const TEXTS = {
     scale: 'Пикселей на точку в просмотре',
     rate: 'Частота звука, Гц',
     invertSound: 'Инвертированный звук',
-    downloadRkm: 'Файл ленты (.rkm)',
-    downloadRk: 'Файл ленты (.rk)',
-    downloadRka: 'Файл ленты (.rka)',
-    downloadRkp: 'Файл ленты (.rkp)',
+    downloadTape: (machine) => machine ? `Файл ленты (.${machine.extension})` : '',
     downloadPng: 'Просмотр (.png)',
     downloadWav: 'Звук ленты (.wav)',
     loading: 'Загрузка…',
@@ -190,23 +190,38 @@ const TEXTS = {
 
 const LANGUAGE_KEY = 'mikropic-language';
 
-// The automatic choice told in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither
-// atkinson") in the
-// page's language: each part is a phrase, or a word and its value, of the language's table; numbers keep their
-// value with the language's decimal sign.
+// The bounds of a number the module takes, " (−100…100)", in the language's decimal sign and a true minus sign;
+// nothing until the module has told them.
+function bounded(facts, name, decimal) {
+  const number = (value) => String(value).replace('-', '−').replace('.', decimal);
+  return facts ? ` (${number(facts.bounds[name][0])}…${number(facts.bounds[name][1])})` : '';
+}
+
+// The extensions each machine writes its tape images with, as the invitation lists them: ".rkm, .rk".
+function tapeExtensions(machines) {
+  return machines.map((machine) => '.' + machine.extension).join(', ');
+}
+
+// The automatic choice told from the module's data, in the page's language, each step in the order it runs as the
+// command line tells them ("photo, levels auto, gamma 1.6, sharpen 2, dither atkinson"): each of the command
+// line's words as the language's table has it, numbers with its decimal sign.
 function toldChoice(texts, choice) {
-  const words = texts.autoWords;
-  const decimal = texts === TEXTS.ru ? ',' : '.';
-  return choice.split(', ').map((part) => {
-    if (part in words) {
-      return words[part];
-    }
-    const [name, value] = part.split(' ');
-    if (!(name in words) || value === undefined) {
-      return part;
-    }
-    return words[name] + ' ' + (value in words ? words[value] : value.replace('.', decimal));
-  }).join(', ');
+  const word = (name) => texts.autoWords[name] ?? name;
+  const number = (value) => String(value).replace('.', texts === TEXTS.ru ? ',' : '.');
+  const background = choice.background ? [`${word('background')} ${word(choice.background)}`] : [];
+  if (choice.leftAsIs) {
+    return [word(choice.kind), ...background, word('left as it is')].join(', ');
+  }
+  return [
+    word(choice.kind),
+    ...(choice.fitted ? [`${word('resize')} ${word('fit')}`] : []),
+    ...background,
+    ...(choice.evenLight ? [word('even light')] : []),
+    word('levels auto'),
+    ...(choice.lightened ? [`${word('gamma')} ${number(choice.gamma)}`] : []),
+    ...(choice.sharpened ? [`${word('sharpen')} ${number(choice.sharpen)}`] : []),
+    choice.threshold !== null ? `${word('threshold')} ${choice.threshold}` : `${word('dither')} ${word(choice.dither)}`,
+  ].join(', ');
 }
 
 // The language chosen on the page, remembered, else the first of the browser's languages the page speaks.

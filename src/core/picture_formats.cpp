@@ -68,6 +68,16 @@ std::optional<PictureFormat> PictureFormatFor(std::string_view extension) {
     return std::nullopt;
 }
 
+std::vector<std::string_view> PictureExtensions(PictureFormat format) {
+    std::vector<std::string_view> extensions;
+    for (const auto& [name, named] : kExtensions) {
+        if (named == format) {
+            extensions.push_back(name);
+        }
+    }
+    return extensions;
+}
+
 std::optional<PictureFormat> PictureFormatOfContent(std::string_view firstBytes) {
     for (const Signature& signature : kSignatures) {
         if (firstBytes.starts_with(signature.firstBytes)) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mikropic {
 
@@ -19,6 +20,9 @@ enum class PictureFormat {
 // The kind for an extension (the text after the name's last dot), compared without regard to case; none for any
 // other extension.
 std::optional<PictureFormat> PictureFormatFor(std::string_view extension);
+
+// The extensions (in lower case, without the dot) that name the kind, as PictureFormatFor reads them.
+std::vector<std::string_view> PictureExtensions(PictureFormat format);
 
 // How many of a file's first bytes PictureFormatOfContent looks at, at most.
 inline constexpr std::size_t kPictureSignatureLength = 8;

@@ -14,32 +14,10 @@ namespace {
 // below 10) and the point, the twelve characters the options' reader takes at most.
 constexpr int kMostDecimals = 10;
 
-// The fewest decimals that read back as the number, never in exponent form and in no locale's own way: "1.6", "2",
-// "0.25". The digits divided by their power of ten, as the options' reader divides them, give the number again.
-std::string decimalText(double value) {
-    double scale = 1;
-    int decimals = 0;
-    while (decimals < kMostDecimals && std::round(value * scale) / scale != value) {
-        scale *= 10;
-        ++decimals;
-    }
-    std::string digits = std::to_string(static_cast<long long>(std::round(value * scale)));
-    if (decimals == 0) {
-        return digits;
-    }
-    digits.insert(0, static_cast<std::size_t>(std::max(0, decimals + 1 - static_cast<int>(digits.size()))), '0');
-    digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
-    return digits;
-}
-
 std::string colourText(Colour colour) {
     std::array<char, 8> text{};
     std::snprintf(text.data(), text.size(), "#%06X", static_cast<unsigned>(colour & kWhite));
     return text.data();
-}
-
-std::string backgroundText(Colour colour) {
-    return colour == kBlack ? "black" : colourText(colour);
 }
 
 void addSaveOptionWords(const ConvertSettings& settings, std::vector<std::string>& words) {
@@ -67,7 +45,7 @@ void addSaveOptionWords(const ConvertSettings& settings, std::vector<std::string
         words.emplace_back("--inverted-tape");
     }
     if (settings.background != kWhite) {
-        words.push_back("--background=" + backgroundText(settings.background));
+        words.push_back("--background=" + BackgroundText(settings.background));
     }
 }
 
@@ -107,10 +85,10 @@ void addPreparationWords(const PreparationOptions& preparation, std::vector<std:
         words.push_back("--contrast=" + std::to_string(preparation.contrast));
     }
     if (preparation.gamma != untouched.gamma) {
-        words.push_back("--gamma=" + decimalText(preparation.gamma));
+        words.push_back("--gamma=" + DecimalText(preparation.gamma));
     }
     if (preparation.sharpen != untouched.sharpen) {
-        words.push_back("--sharpen=" + decimalText(preparation.sharpen));
+        words.push_back("--sharpen=" + DecimalText(preparation.sharpen));
     }
     if (preparation.threshold) {
         words.push_back("--threshold=" + std::to_string(*preparation.threshold));
@@ -128,7 +106,37 @@ bool isPlainShellCharacter(char character) {
            std::string_view("_.,:=+/-").find(character) != std::string_view::npos;
 }
 
+// The words as one line for a POSIX shell.
+std::string shellLine(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) {
+        line += (line.empty() ? "" : " ") + ShellWord(word);
+    }
+    return line;
+}
+
 }  // namespace
+
+// The digits divided by their power of ten, as the options' reader divides them, give the number again.
+std::string DecimalText(double value) {
+    double scale = 1;
+    int decimals = 0;
+    while (decimals < kMostDecimals && std::round(value * scale) / scale != value) {
+        scale *= 10;
+        ++decimals;
+    }
+    std::string digits = std::to_string(static_cast<long long>(std::round(value * scale)));
+    if (decimals == 0) {
+        return digits;
+    }
+    digits.insert(0, static_cast<std::size_t>(std::max(0, decimals + 1 - static_cast<int>(digits.size()))), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+    return digits;
+}
+
+std::string BackgroundText(Colour colour) {
+    return colour == kBlack ? "black" : colourText(colour);
+}
 
 std::vector<std::string> ConvertOptionWords(const ConvertSettings& settings) {
     std::vector<std::string> words;
@@ -174,11 +182,16 @@ std::string ConvertCommandLine(const ConvertCommand& command) {
         words.emplace_back("--");
         words.push_back(command.picturePath);
     }
-    std::string line;
-    for (const std::string& word : words) {
-        line += (line.empty() ? "" : " ") + ShellWord(word);
+    return shellLine(words);
+}
+
+std::string InspectCommandLine(const std::string& tapePath) {
+    std::vector<std::string> words = {kProgramName, "inspect"};
+    if (tapePath.starts_with('-')) {
+        words.emplace_back("--");
     }
-    return line;
+    words.push_back(tapePath);
+    return shellLine(words);
 }
 
 }  // namespace mikropic

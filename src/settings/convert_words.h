@@ -20,6 +20,13 @@ inline constexpr char kProgramName[] = "mikropic-cli";
 // them back to the same settings. The glyphs are left out: they need the font file's name (ConvertCommandLine).
 std::vector<std::string> ConvertOptionWords(const ConvertSettings& settings);
 
+// A number of the options as they write it: the fewest decimals that read back as the number, never in exponent
+// form and in no locale's own way ("1.6", "2", "0.25").
+std::string DecimalText(double value);
+
+// A background as --background takes it: "black", else "#RRGGBB".
+std::string BackgroundText(Colour colour);
+
 // The word as a POSIX shell reads it back: as it is when it holds only letters, digits and "_.,:=+/-", else in
 // single quotes (a quote within as '\'').
 std::string ShellWord(std::string_view word);
@@ -36,5 +43,8 @@ struct ConvertCommand {
 // "mikropic-cli convert PICTURE [--output=OUT] [OPTION...] [--font=FONT --glyphs=all]", one line for a POSIX
 // shell; a picture whose path begins with "-" comes last, after "--".
 std::string ConvertCommandLine(const ConvertCommand& command);
+
+// "mikropic-cli inspect TAPE", one line for a POSIX shell; a path that begins with "-" after "--".
+std::string InspectCommandLine(const std::string& tapePath);
 
 }  // namespace mikropic

@@ -35,6 +35,7 @@
 #include "tape/tape_audio.h"
 #include "tape/tape_inspect.h"
 #include "tape/tape_report.h"
+#include "web/page_data.h"
 
 namespace mikropic {
 
@@ -49,13 +50,6 @@ struct Result {
     std::string text;
     int width = 0;
     int height = 0;
-    // For calls given option words: the options that would do nothing beside the others, whose controls the
-    // page greys, and the words kept, one a line.
-    std::string greyedOptions;
-    std::string keptWords;
-    // For conversions: whether the picture was pure black and white, seen when the settings ask for no threshold
-    // or dither (1 or 0, the page hints at the fix for 0); -1 otherwise.
-    int blackAndWhite = -1;
     // For a picture on transparency laid on another background than the automatic choice's: that one, as the
     // command line names it (a light logo laid on white is all white; the page offers the choice). Empty otherwise.
     std::string autoBackground;
@@ -102,23 +96,17 @@ std::vector<std::string> splitWords(const char* joined) {
     return words;
 }
 
-std::string joinedLines(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (const std::string& line : lines) {
-        joined += (joined.empty() ? "" : "\n") + line;
-    }
-    return joined;
-}
-
 // The settings the page's controls mean: its words less those of greyed controls, as the command line would
-// take the words kept. The result tells which were left out and which kept.
-ConvertSettings settingsOf(const char* joined) {
-    const EffectiveOptions effective = ReadEffectiveOptions(splitWords(joined));
+// take the words kept.
+EffectiveOptions effectiveOptionsOf(const char* joined) {
+    EffectiveOptions effective = ReadEffectiveOptions(splitWords(joined));
     // The page tells a bad address as the command line does, its controls being its command line's words.
     RequireAddressOption(effective.settings.options.AddressText);
-    g_result.greyedOptions = joinedLines(effective.greyed);
-    g_result.keptWords = joinedLines(effective.words);
-    return effective.settings;
+    return effective;
+}
+
+ConvertSettings settingsOf(const char* joined) {
+    return effectiveOptionsOf(joined).settings;
 }
 
 Bytes bytesOf(const std::uint8_t* data, std::size_t size) {
@@ -156,10 +144,11 @@ void decodeJpegFor(const std::uint8_t* file, std::size_t size, const ConvertSett
     g_jpeg = std::move(decoded);
 }
 
-// The last variants made: each one's tape image and its label in the command line's words.
+// The last variants made: each one's tape image, its label in the command line's words and its settings.
 struct MadeVariant {
     Bytes tapeImage;
     std::string label;
+    ConvertSettings settings;
 };
 
 std::vector<MadeVariant> g_variants;
@@ -168,20 +157,18 @@ void makeVariants(Picture& picture, const std::vector<Variant>& variants, const 
     g_variants.clear();
     std::vector<VariantConversion> conversions = ConvertVariants(picture, variants, nullptr, {}, transparency);
     for (std::size_t i = 0; i < conversions.size(); ++i) {
-        g_variants.push_back({std::move(conversions[i].conversion.tapeImage), VariantLabel(variants[i])});
+        g_variants.push_back(
+            {std::move(conversions[i].conversion.tapeImage), VariantLabel(variants[i]), variants[i].settings});
     }
 }
 
 // As the command line converts a loaded picture, through the one conversion; the result's text tells the
-// automatic choice in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither atkinson"), with
-// the background it chose for the transparency the picture was read with.
+// automatic choice, with the background it chose for the transparency the picture was read with, and the warnings
+// as data (ConversionFactsJson).
 void convert(MemoryPicture picture, const ConvertSettings& settings, const Transparency& transparency = {}) {
     const ConversionResult conversion = Convert(picture, {.settings = settings, .transparency = transparency});
     g_result.bytes = conversion.tapeImage;
-    g_result.text = conversion.autoChoice ? AutoChoiceWords(*conversion.autoChoice) : std::string();
-    if (conversion.blackAndWhite) {
-        g_result.blackAndWhite = *conversion.blackAndWhite ? 1 : 0;
-    }
+    g_result.text = ConversionFactsJson(conversion, settings.options.Machine);
     // The grid written, for drawing the file as that grid.
     g_result.width = conversion.grid.columns;
     g_result.height = conversion.grid.rows;
@@ -308,19 +295,25 @@ EMSCRIPTEN_KEEPALIVE int VariantCount() {
     return static_cast<int>(g_variants.size());
 }
 
-// One of the variants made last: its tape image, and its label as the text.
+// One of the variants made last: its tape image, and VariantJson as the text.
 EMSCRIPTEN_KEEPALIVE int VariantMade(int index) {
     return run([&] {
         const MadeVariant& variant = g_variants.at(static_cast<std::size_t>(index));
         g_result.bytes = variant.tapeImage;
-        g_result.text = variant.label;
+        g_result.text = VariantJson(variant.label, variant.settings);
     });
 }
 
-// The options alone, so the page can say what is wrong with them, and grey what does nothing, before any
-// picture is open.
-EMSCRIPTEN_KEEPALIVE int CheckOptions(const char* words) {
-    return run([&] { settingsOf(words); });
+// The options alone, so the page can say what is wrong with them, grey what does nothing and show the command
+// line, before any picture is converted with them: the text is SettledJson for the picture of that name ("" while
+// none is open).
+EMSCRIPTEN_KEEPALIVE int CheckOptions(const char* words, const char* pictureName) {
+    return run([&] { g_result.text = SettledJson(effectiveOptionsOf(words), pictureName); });
+}
+
+// The page's facts of the core (PageFactsJson) as the text.
+EMSCRIPTEN_KEEPALIVE int PageFacts() {
+    return run([] { g_result.text = PageFactsJson(); });
 }
 
 // What the machine (the word --machine takes) shows, as four bytes a pixel (opaque), the canvas's own layout. A
@@ -370,9 +363,8 @@ EMSCRIPTEN_KEEPALIVE int PictureSignatureLength() {
     return static_cast<int>(kPictureSignatureLength);
 }
 
-// Who reads this picture, by the command line's rule (its content's kind, else its name's) from the file's first
-// bytes: "bitmap" (our own decoder), "jpeg" (libjpeg, in the module), "browser", or "none" for the kinds the
-// command line reads that no browser decodes; fails for a file of no kind it reads.
+// Who reads this picture (PageReaderOf), by the command line's rule (its content's kind, else its name's) from the
+// file's first bytes; fails for a file of no kind it reads.
 EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t size, const char* name) {
     return run([&] {
         const std::string_view fileName(name);
@@ -383,19 +375,7 @@ EMSCRIPTEN_KEEPALIVE int PictureReader(const std::uint8_t* file, std::size_t siz
         if (!format) {
             throw Error(UnknownExtensionText(extension));
         }
-        switch (*format) {
-            case PictureFormat::Bitmap:
-                g_result.text = "bitmap";
-                break;
-            case PictureFormat::Jpeg:
-                g_result.text = "jpeg";
-                break;
-            case PictureFormat::PortableAnymap:
-                g_result.text = "none";
-                break;
-            default:
-                g_result.text = "browser";
-        }
+        g_result.text = PageReaderOf(*format);
     });
 }
 
@@ -423,10 +403,9 @@ EMSCRIPTEN_KEEPALIVE int TapeImageName(const char* pictureName, const char* mach
     return run([&] { g_result.text = TapeImagePathReplacingExtension(pictureName, ParseMachine(machine)); });
 }
 
-// The word --machine takes for the machine whose tape images carry this file's extension, as the command line's
-// tools tell it: "radio86" for .rk and .rkr, else "mikrosha".
-EMSCRIPTEN_KEEPALIVE int TapeMachine(const char* fileName) {
-    return run([&] { g_result.text = Machine(MachineOfTapePath(fileName).value_or(kDefaultMachine)).optionName; });
+// Whether a file of this name is a tape image, and whose (TapeFactsJson), as the command line's tools tell it.
+EMSCRIPTEN_KEEPALIVE int TapeFacts(const char* fileName) {
+    return run([&] { g_result.text = TapeFactsJson(fileName); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ResultBytes() {
@@ -441,24 +420,12 @@ EMSCRIPTEN_KEEPALIVE const char* ResultText() {
     return g_result.text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* ResultGreyedOptions() {
-    return g_result.greyedOptions.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* ResultKeptWords() {
-    return g_result.keptWords.c_str();
-}
-
 EMSCRIPTEN_KEEPALIVE int ResultWidth() {
     return g_result.width;
 }
 
 EMSCRIPTEN_KEEPALIVE int ResultHeight() {
     return g_result.height;
-}
-
-EMSCRIPTEN_KEEPALIVE int ResultBlackAndWhite() {
-    return g_result.blackAndWhite;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* ResultAutoBackground() {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace mikropic {
 namespace {
@@ -36,6 +37,21 @@ TEST(PictureFormatFor, KnowsEachExtensionInAnyCaseAndNothingNear) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.format, PictureFormatFor(c.extension)) << "'" << c.extension << "'";
     }
+}
+
+// The lists a page offers in its file dialog: each extension reads back as its own kind, none is left out.
+TEST(PictureExtensions, ListEveryExtensionOfTheKindAndNoOther) {
+    const std::vector<std::string_view> jpeg = {"jpg", "jpeg"};
+    EXPECT_EQ(jpeg, PictureExtensions(PictureFormat::Jpeg));
+    for (const PictureFormat format : {PictureFormat::Bitmap, PictureFormat::Png, PictureFormat::Gif,
+                                       PictureFormat::Jpeg, PictureFormat::PortableAnymap}) {
+        const std::vector<std::string_view> extensions = PictureExtensions(format);
+        EXPECT_FALSE(extensions.empty());
+        for (const std::string_view extension : extensions) {
+            EXPECT_EQ(format, PictureFormatFor(extension)) << extension;
+        }
+    }
+    EXPECT_EQ(4U, PictureExtensions(PictureFormat::PortableAnymap).size());
 }
 
 // The content wins over the name; the name counts only for content of no kind.

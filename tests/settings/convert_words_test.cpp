@@ -106,5 +106,19 @@ TEST(ConvertWords, CommandLines) {
     }
 }
 
+TEST(ConvertWords, InspectCommandLines) {
+    const struct {
+        const char* tapePath;
+        const char* line;
+    } cases[] = {
+        {"photo.rkm", "mikropic-cli inspect photo.rkm"},
+        {"my photo.rk", "mikropic-cli inspect 'my photo.rk'"},
+        {"-x.rkm", "mikropic-cli inspect -- -x.rkm"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(InspectCommandLine(each.tapePath), each.line);
+    }
+}
+
 }  // namespace
 }  // namespace mikropic

@@ -13,6 +13,7 @@ import functools
 import http.server
 import io
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -25,6 +26,7 @@ import zlib
 
 from PIL import Image, ImageDraw
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
@@ -505,7 +507,8 @@ class WebPageTest(unittest.TestCase):
                     "const field = document.getElementById('background-colour'); field.value = arguments[0];"
                     "field.dispatchEvent(new Event('input', {bubbles: true}));", value.lower())
             elif name == '--background':
-                Select(self.element('background')).select_by_value(value)
+                # The list's white leaves the background to the automatic choice, as no --background does.
+                Select(self.element('background')).select_by_value('' if value == 'white' else value)
             elif name == '--border':
                 self.enabled('border-' + value).click()
             elif name == '--address':
@@ -526,6 +529,15 @@ class WebPageTest(unittest.TestCase):
                 Select(self.element('shades')).select_by_value(value)
             else:
                 self.fail('no control for ' + word)
+
+    def command_shown(self, expected):
+        """The command line the page shows once the module has read the form's words: the one expected, or the one
+        shown when the wait for it ends."""
+        try:
+            WebDriverWait(self.driver, BOUND).until(lambda driver: self.element('command').text == expected)
+        except TimeoutException:
+            pass
+        return self.element('command').text
 
     def open_file(self, path):
         """Opens the file and waits for the page to finish with it."""
@@ -655,6 +667,9 @@ class WebPageTest(unittest.TestCase):
                             f'(each of three: {", ".join(f"{ms:.0f}" for ms in ready)} ms)')
         self.assertEqual('ready', self.state())
         self.assertEqual('en', self.driver.execute_script('return document.documentElement.lang'))
+        # Nothing is offered before a file is open.
+        self.assertEqual([], [identity for identity in ('download-rkm', 'download-png', 'download-wav', 'inspection')
+                              if self.element(identity).is_displayed()])
 
     def test_downloads_equal_the_command_line(self):
         for index, (picture, words) in enumerate(CASES):
@@ -662,8 +677,8 @@ class WebPageTest(unittest.TestCase):
             with self.subTest(label):
                 self.load()
                 self.set_options(words)
-                self.assertEqual(shlex.join(['mikropic-cli', 'convert', 'PICTURE', *words]),
-                                 self.element('command').text)
+                command = shlex.join(['mikropic-cli', 'convert', 'PICTURE', *words])
+                self.assertEqual(command, self.command_shown(command))
                 path = self.pictures[picture]
                 self.assertEqual('done', self.open_file(path), self.element('status').text)
                 if picture.startswith('photo-'):
@@ -874,6 +889,14 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(['1', '1'], [self.driver.find_element(By.CSS_SELECTOR, f'output[for={name}]').text
                                       for name in ('gamma', 'sharpen')])
         self.expect_same_outputs(self.cli_outputs(path, taken, 'taken'), 'taken', path)
+        # The threshold's variant takes its level into the threshold's slider, the preparation before it undone.
+        threshold = labels[5].split(' ')
+        self.assertEqual(['--resize', 'fit', '--threshold'], threshold[:3])
+        variants[5].click()
+        expected_command = ('mikropic-cli convert chelsea.jpg --standard-screen --autostart --resize=fit '
+                            f'--threshold={threshold[3]}')
+        self.assertEqual(expected_command, self.command_shown(expected_command))
+        self.assertEqual(threshold[3], self.driver.find_element(By.CSS_SELECTOR, 'output[for=threshold]').text)
 
     def test_a_picture_that_is_not_black_and_white_gets_a_hint_and_its_fix(self):
         self.load()
@@ -1075,6 +1098,156 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(('mikrosha', 'Tape image (.rkm)', 'On the Mikrosha'),
                          (Select(self.element('machine')).first_selected_option.get_attribute('value'),
                           self.element('download-rkm').text, self.element('view-caption').text))
+
+    def test_the_machines_and_the_files_offered_are_the_command_lines(self):
+        # The list names every machine --machine takes, in its order, each with the extension its tape images get.
+        told = run_cli('convert', self.pictures['chelsea.png'], '--machine=none').stderr
+        words = told.split('--machine takes ', 1)[1].split(', not ', 1)[0].replace(' or ', ', ').split(', ')
+        self.assertEqual(['mikrosha', 'radio86'], words)
+        try:
+            self.load()
+            machines = Select(self.element('machine'))
+            self.assertEqual(words, [item.get_attribute('value') for item in machines.options])
+            self.assertEqual(('mikrosha', 'On the Mikrosha'),
+                             (machines.first_selected_option.get_attribute('value'), self.element('view-caption').text))
+            self.assertEqual(['Mikrosha (.rkm)', 'Radio-86RK (.rk)'], [item.text for item in machines.options])
+            self.element('language-ru').click()
+            self.assertEqual(['Микроша (.rkm)', 'Радио-86РК (.rk)'], [item.text for item in machines.options])
+            self.assertEqual('На Микроше', self.element('view-caption').text)
+            self.assertIn('файл ленты (.rkm, .rk) для проверки', self.element('drop').text)
+        finally:
+            self.driver.execute_script('localStorage.clear()')
+        # The file dialog offers the pictures a browser decodes and every machine's tape images, no anymap.
+        offered = self.element('file').get_attribute('accept').split(',')
+        self.assertLessEqual({'.bmp', '.png', '.gif', '.jpg', '.jpeg', '.rkm', '.rk', '.rkr'}, set(offered))
+        self.assertFalse({'.ppm', '.pgm', '.pbm', '.pnm'} & set(offered))
+
+    def test_the_number_controls_take_the_command_lines_bounds(self):
+        # Each slider and box side spans what the command line takes, and its label says so in either language.
+        picture = self.pictures['chelsea.png']
+        tape = os.path.join(self.expected, 'bounded-rate.rkm')
+        self.assertEqual(0, run_cli('convert', picture, '--output', tape).returncode)
+        cases = [('brightness', ['convert', picture, '--brightness=1000'], 'Brightness (−100…100):',
+                  'Яркость (−100…100):'),
+                 ('contrast', ['convert', picture, '--contrast=1000'], 'Contrast (−100…100):', 'Контраст (−100…100):'),
+                 ('gamma', ['convert', picture, '--gamma=1000'], 'Gamma (0.2…5):', 'Гамма (0,2…5):'),
+                 ('sharpen', ['convert', picture, '--sharpen=1000'], 'Sharpen (0…5):', 'Резкость (0…5):'),
+                 ('threshold', ['convert', picture, '--threshold=1000'], 'Threshold (0…255):', 'Порог (0…255):'),
+                 ('box-width', ['convert', picture, '--resize=1000000x1'], None, None),
+                 ('rate', ['tape', tape, '--rate=1'], None, None)]
+        try:
+            self.load()
+            for identity, arguments, english, russian in cases:
+                with self.subTest(identity):
+                    told = run_cli(*arguments).stderr
+                    bounds = re.search(r'from (-?[\d.]+) to ([\d.]+)|each (\d+) to (\d+)', told).groups()
+                    control = self.element(identity)
+                    self.assertEqual([each for each in bounds if each is not None],
+                                     [control.get_attribute('min'), control.get_attribute('max')])
+                    if english:
+                        label = self.driver.execute_script(
+                            "return document.getElementById(arguments[0]).closest('label').querySelector("
+                            "'[data-text]').textContent", identity)
+                        self.element('language-ru').click()
+                        label_ru = self.driver.execute_script(
+                            "return document.getElementById(arguments[0]).closest('label').querySelector("
+                            "'[data-text]').textContent", identity)
+                        self.element('language-en').click()
+                        self.assertEqual((english, russian), (label, label_ru))
+        finally:
+            self.driver.execute_script('localStorage.clear()')
+
+    def test_a_tape_image_is_told_by_its_extension_in_any_case_as_the_command_line_tells_it(self):
+        self.assertEqual(0, run_cli('convert', self.pictures['astronaut-24.bmp'], '--output',
+                                    os.path.join(self.expected, 'told.rk'), '--machine=radio86').returncode)
+        with open(os.path.join(self.expected, 'told.rk'), 'rb') as file:
+            radio86 = file.read()
+        self.assertEqual(0, run_cli('convert', self.pictures['astronaut-24.bmp'], '--output',
+                                    os.path.join(self.expected, 'told.rkm')).returncode)
+        with open(os.path.join(self.expected, 'told.rkm'), 'rb') as file:
+            mikrosha = file.read()
+        cases = [('SHOUTED.RK', radio86, 'radio86'), ('other.Rkr', radio86, 'radio86'),
+                 ('SHOUTED.RKM', mikrosha, 'mikrosha')]
+        for name, tape, machine in cases:
+            with self.subTest(name):
+                path = os.path.join(self.expected, name)
+                with open(path, 'wb') as file:
+                    file.write(tape)
+                self.load()
+                self.assertEqual('done', self.open_file(path), self.element('status').text)
+                self.assertEqual(machine, Select(self.element('machine')).first_selected_option.get_attribute('value'))
+                self.assertEqual('mikropic-cli inspect ' + name, self.element('command').text)
+                self.assertEqual(run_cli('inspect', path).stdout, self.inspection() + '\n')
+        # A picture whose name holds a tape image's extension before its own is a picture.
+        path = os.path.join(self.folder, 'photo.rkm.bmp')
+        shutil.copy(self.pictures['astronaut-24.bmp'], path)
+        self.load()
+        self.assertEqual('done', self.open_file(path), self.element('status').text)
+        self.assertEqual('photo.rkm.rkm', self.element('download-rkm').get_attribute('download'))
+
+    def test_the_command_shown_makes_the_file_shown(self):
+        # The command is the window's, quoted for a shell, a name that begins with "-" after "--": run where the
+        # picture is, it writes the very file the page offers.
+        folder = tempfile.mkdtemp(dir=self.folder)
+        cases = [('-dash photo.bmp', 'astronaut-24.bmp', ['--threshold=128'],
+                  "mikropic-cli convert --threshold=128 -- '-dash photo.bmp'"),
+                 ("it's.png", 'chelsea.png', ['--machine=radio86', '--resize=fit', '--gamma=1.4', '--dither=atkinson'],
+                  "mikropic-cli convert 'it'\\''s.png' --machine=radio86 --resize=fit --gamma=1.4 --dither=atkinson"),
+                 ('colour.png', 'half-transparent.png', ['--standard-screen', '--background=#336699', '--auto'],
+                  "mikropic-cli convert colour.png --standard-screen '--background=#336699' --auto")]
+        for name, picture, words, command in cases:
+            with self.subTest(name):
+                path = os.path.join(folder, name)
+                shutil.copy(self.pictures[picture], path)
+                self.load()
+                self.set_options(words)
+                self.assertEqual('done', self.open_file(path), self.element('status').text)
+                self.assertEqual(command, self.command_shown(command))
+                tape_name, tape = self.download('rkm')
+                program, *arguments = shlex.split(command)
+                self.assertEqual('mikropic-cli', program)
+                finished = subprocess.run([CLI, *arguments], capture_output=True, text=True, timeout=BOUND,
+                                          cwd=folder)
+                self.assertEqual(0, finished.returncode, finished.stderr)
+                with open(os.path.join(folder, tape_name), 'rb') as file:
+                    written = file.read()
+                self.assertEqual(tape, written, first_difference(written, tape))
+
+    def test_the_conversions_warnings_are_the_command_lines_in_the_pages_words(self):
+        # What the command line warns of, the page tells with the same numbers in its own words, in either language;
+        # that only pure black stays dark is the hint's.
+        outside = ('The standard screen keeps only the top-left {} × {} of the {} × {} picture; resized to the '
+                   'standard screen, it fits whole.',
+                   'Стандартный экран вмещает только левые верхние {} × {} картинки {} × {}; размер «под стандартный '
+                   'экран» впишет ее целиком.')
+        past = ("The file's {} cells from {} run past {}, the end of the Mikrosha's memory; a lower load address or a "
+                'smaller picture keeps them within it.',
+                '{} клеток файла с адреса {} выходят за {}, конец памяти; меньший адрес загрузки или меньшая картинка '
+                'уместят их.')
+        told = {r'the standard screen keeps only the top-left (\d+) x (\d+) of the (\d+) x (\d+) picture': outside,
+                r'its (\d+) cells from ([0-9A-F]+) run past ([0-9A-F]+)': past}
+        path = self.pictures['chelsea.png']
+        try:
+            for words in (['--standard-screen'], ['--address=FF00', '--threshold=128'], ['--threshold=128']):
+                with self.subTest(' '.join(words)):
+                    stderr = run_cli('convert', path, '--output', os.path.join(self.expected, 'warned.rkm'),
+                                     *words).stderr
+                    expected = {'en': [], 'ru': []}
+                    for pattern, (english, russian) in told.items():
+                        for numbers in re.findall(pattern, stderr):
+                            expected['en'].append(english.format(*numbers))
+                            expected['ru'].append(russian.format(*numbers))
+                    self.load()
+                    self.set_options(words)
+                    self.assertEqual('done', self.open_file(path), self.element('status').text)
+                    self.assertEqual('\n'.join(expected['en']), self.element('warnings').text)
+                    self.element('language-ru').click()
+                    self.assertEqual('\n'.join(expected['ru']), self.element('warnings').text)
+                    self.element('language-en').click()
+                    self.assertEqual('--threshold=128' not in words, self.element('hint').is_displayed())
+                    self.assertEqual('--threshold=128' not in words, 'is not black and white' in stderr)
+        finally:
+            self.driver.execute_script('localStorage.clear()')
 
     def test_the_footer_acknowledges_libjpeg_and_links_to_the_licences_verbatim(self):
         # The module holds libjpeg-turbo as executable code: the IJG licence asks the page to say this, and the
