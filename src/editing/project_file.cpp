@@ -1,5 +1,6 @@
 #include "editing/project_file.h"
 
+#include <algorithm>
 #include <cassert>
 #include <optional>
 #include <string>
