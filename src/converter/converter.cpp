@@ -9,6 +9,8 @@
 #include "core/error.h"
 #include "core/grey_picture.h"
 #include "core/memory_picture.h"
+#include "editing/edited_screen.h"
+#include "editing/screen_text.h"
 #include "glyphs/glyph_matcher.h"
 #include "screen/screen_fit.h"
 #include "tape/display_programs.h"
@@ -215,6 +217,26 @@ std::vector<ConversionWarning> warningsOf(const ConversionResult& result, const 
     return warnings;
 }
 
+// The screen with the user's text and cells laid over it: the caption, the placed texts, then the cells. The
+// attribute a machine's standard screen begins with stays: without it the monitor's font page would not show.
+Screen withScreenEdits(const Screen& screen, const ConvertSettings& settings, const MachineDescription& machine) {
+    EditedScreen edited(screen);
+    std::vector<PlacedText> texts;
+    if (!settings.caption.empty()) {
+        texts.push_back(CaptionText(machine, settings.caption));
+    }
+    texts.insert(texts.end(), settings.texts.begin(), settings.texts.end());
+    std::vector<CellEdit> edits = TextEdits(texts, edited.columns(), edited.rows());
+    edits.insert(edits.end(), settings.cells.begin(), settings.cells.end());
+    const CellPosition attributeCell{0, 0};
+    if (screen.standard && machine.screenAttribute &&
+        std::any_of(edits.begin(), edits.end(), [&](const CellEdit& edit) { return edit.cell == attributeCell; })) {
+        throw Error("cell 0,0 holds the attribute the " + std::string(machine.name) + "'s screen begins with");
+    }
+    edited.applyEdits(edits);
+    return edited.shown();
+}
+
 void takeBlocks(ConversionResult& result, Blocks&& blocks) {
     result.cells = std::move(blocks.cells);
     result.fittedSize = blocks.fittedSize;
@@ -293,6 +315,9 @@ ConversionResult Convert(const Picture& picture, const ConversionRequest& reques
     }
     result.grid = {result.cells.columns, result.cells.rows};
     result.screen = screenOf(result.cells, settings.options, machine, result.address.address);
+    if (EditsScreen(settings) && !request.stop.stop_requested()) {
+        result.screen = withScreenEdits(result.screen, settings, machine);
+    }
     result.tapeImage = tapeImageOf(result.screen, settings, machine);
     result.warnings = warningsOf(result, plan, settings, machine);
     return result;

@@ -96,15 +96,14 @@ MemoryPicture ResizeRegion(PixelRows picture, PictureRectangle region, PictureSi
     if (region.width <= 0 || region.height <= 0 || size.width <= 0 || size.height <= 0 || !inside) {
         return {};
     }
-    if (region == PictureRectangle{0, 0, picture.width, picture.height} &&
-        size == PictureSize{picture.width, picture.height}) {
+    if (size == PictureSize{region.width, region.height}) {
         std::vector<Colour> colours;
-        colours.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
-        for (int y = 0; y < picture.height; ++y) {
-            std::transform(picture.row(y), picture.row(y) + picture.width, std::back_inserter(colours),
-                           [](std::uint32_t pixel) { return pixel & kWhite; });
+        colours.reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+        for (int y = region.top; y < region.top + region.height; ++y) {
+            std::transform(picture.row(y) + region.left, picture.row(y) + region.left + region.width,
+                           std::back_inserter(colours), [](std::uint32_t pixel) { return pixel & kWhite; });
         }
-        return MemoryPicture(picture.width, picture.height, std::move(colours));
+        return MemoryPicture(size.width, size.height, std::move(colours));
     }
     const auto columns = axisCoverage(region.left, region.width, size.width);
     const auto rows = axisCoverage(region.top, region.height, size.height);

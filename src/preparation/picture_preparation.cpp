@@ -129,13 +129,16 @@ MemoryPicture Invert(const MemoryPicture& picture) {
 }
 
 MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const PreparationOptions& options) {
-    if (options.resize == ResizeMode::None) {
+    if (options.resize == ResizeMode::None && !options.crop) {
         return picture;
     }
     return ResizeForPreparation(picture.rows(), options);
 }
 
-ResizeStep ResizeStepFor(PictureSize picture, const PreparationOptions& options) {
+namespace {
+
+// The resize of the part used, in that part's own pixels.
+ResizeStep uncroppedResizeStep(PictureSize picture, const PreparationOptions& options) {
     const PictureRectangle whole{0, 0, picture.width, picture.height};
     switch (options.resize) {
         case ResizeMode::FitInside:
@@ -151,6 +154,16 @@ ResizeStep ResizeStepFor(PictureSize picture, const PreparationOptions& options)
     return {whole, picture, false};
 }
 
+}  // namespace
+
+ResizeStep ResizeStepFor(PictureSize picture, const PreparationOptions& options) {
+    const PictureRectangle part = CroppedPart(picture, options);
+    ResizeStep step = uncroppedResizeStep({part.width, part.height}, options);
+    step.region.left += part.left;
+    step.region.top += part.top;
+    return step;
+}
+
 MemoryPicture ResizeForPreparation(PixelRows picture, const PreparationOptions& options) {
     return Resized(picture, ResizeStepFor({picture.width, picture.height}, options));
 }
@@ -159,7 +172,9 @@ GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions&
     return PlaneOf(resized.width(), resized.height(), tonedRows(resized.rows(), options));
 }
 
-PictureSize PreparedSize(PictureSize picture, const PreparationOptions& options) {
+PictureSize PreparedSize(PictureSize whole, const PreparationOptions& options) {
+    const PictureRectangle part = CroppedPart(whole, options);
+    const PictureSize picture{part.width, part.height};
     switch (options.resize) {
         case ResizeMode::FitInside:
             return FitInside(picture, options.bounds, options.upscale);
@@ -174,7 +189,7 @@ PictureSize PreparedSize(PictureSize picture, const PreparationOptions& options)
 
 GreyPicture PrepareGreyPicture(PixelRows picture, const PreparationOptions& options, StopToken stop) {
     RequireSearchable(PreparedSize({picture.width, picture.height}, options), options);
-    if (options.resize == ResizeMode::None) {
+    if (options.resize == ResizeMode::None && !options.crop) {
         return greyFromResized(picture, options, std::move(stop));
     }
     const MemoryPicture resized = ResizeForPreparation(picture, options);

@@ -65,7 +65,21 @@ PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveO
 }
 
 bool RequestsPreparation(const PreparationOptions& options) {
-    return options.resize != ResizeMode::None || asksForLuminance(options) || options.invert;
+    return options.crop || options.resize != ResizeMode::None || asksForLuminance(options) || options.invert;
+}
+
+PictureRectangle CroppedPart(PictureSize picture, const PreparationOptions& options) {
+    if (!options.crop) {
+        return {0, 0, picture.width, picture.height};
+    }
+    const PictureRectangle& crop = *options.crop;
+    if (crop.left < 0 || crop.top < 0 || crop.width < 1 || crop.height < 1 || crop.left > picture.width - crop.width ||
+        crop.top > picture.height - crop.height) {
+        throw Error("The crop " + std::to_string(crop.left) + "," + std::to_string(crop.top) + "," +
+                    std::to_string(crop.width) + "x" + std::to_string(crop.height) + " does not lie inside the " +
+                    std::to_string(picture.width) + " x " + std::to_string(picture.height) + " picture");
+    }
+    return crop;
 }
 
 bool PreparesGrey(const PreparationOptions& options) {

@@ -30,9 +30,11 @@ inline constexpr double kLowestGamma = 0.2;
 inline constexpr double kHighestGamma = 5.0;
 inline constexpr double kLargestSharpen = 5.0;
 
-// Everything asked of the preparation; nothing asked leaves the picture as it is. The steps run in this
-// order: resize, tone (even light, levels, brightness, contrast, gamma), sharpen, threshold or dither, invert, centre.
+// Everything asked of the preparation; nothing asked leaves the picture as it is. The steps run in this order:
+// crop, resize, tone (even light, levels, brightness, contrast, gamma), sharpen, threshold or dither, invert, centre.
 struct PreparationOptions {
+    // The part of the picture used, in the picture's own pixels, cut before the resize; none uses it whole.
+    std::optional<PictureRectangle> crop = std::nullopt;
     ResizeMode resize = ResizeMode::None;
     PictureSize bounds;    // FitInside: 1 to kLargestResizeSide each
     bool upscale = false;  // FitInside: let the picture grow
@@ -61,6 +63,10 @@ struct PreparationOptions {
 PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveOptions& save);
 
 bool RequestsPreparation(const PreparationOptions& options);
+
+// The part of a picture of this size the options use: the crop, or the whole picture. Throws Error("The crop
+// <X>,<Y>,<W>x<H> does not lie inside the <width> x <height> picture") for a crop not wholly inside it.
+PictureRectangle CroppedPart(PictureSize picture, const PreparationOptions& options);
 
 // The search dither with the font's glyphs: the preparation leaves the picture grey and the glyph search
 // (GlyphChoice::Search) does the dithering, glyph by glyph.

@@ -8,6 +8,9 @@ namespace mikropic {
 int ReadingReduction(PictureSize picture, const PreparationOptions& options) {
     PictureSize covered = picture;
     PictureSize made;
+    if (options.crop) {
+        return 1;
+    }
     switch (options.resize) {
         case ResizeMode::None:
             return 1;

@@ -11,7 +11,7 @@ inline constexpr int kReducedReadingMargin = 2;
 
 // The largest of 8, 4 and 2 (JPEG's scales of decoding) by which a picture of this size can be read reduced
 // while each pixel of the resize the options ask for still covers kReducedReadingMargin source pixels each way,
-// or 1: no resize asked, or none of them keeps enough.
+// or 1: no resize asked, a crop (which counts the picture's own pixels), or none of them keeps enough.
 int ReadingReduction(PictureSize picture, const PreparationOptions& options);
 // ReadingReduction for these options, as the loaders ask it.
 ReadingReductionChooser ReadingReductionFor(const PreparationOptions& options);

@@ -461,6 +461,10 @@ TEST(ReadingReductionTest, KeepsTwoSourcePixelsForEveryPreparedOne) {
         EXPECT_EQ(ReadingReduction(c.picture, c.options), c.reduction)
             << c.picture.width << " x " << c.picture.height << ", resize " << static_cast<int>(c.options.resize);
     }
+    // A crop counts the picture's own pixels, which a reduced reading would not have.
+    PreparationOptions cropped = options(ResizeMode::StandardScreen);
+    cropped.crop = PictureRectangle{100, 100, 4000, 3000};
+    EXPECT_EQ(ReadingReduction({6000, 4000}, cropped), 1);
 }
 
 }  // namespace
