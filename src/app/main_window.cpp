@@ -40,6 +40,7 @@
 #include "app/mikrosha_view_worker.h"
 #include "app/picture_view.h"
 #include "app/preparation_panel.h"
+#include "app/screen_editing.h"
 #include "app/variants_dialog.h"
 #include "app/window_geometry.h"
 #include "conversion/output_path.h"
@@ -115,10 +116,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_controls(*this)
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
         box.exec();
     };
+    m_fileDialog = [this](const QString& caption, const QString& filter, bool save) {
+        const QString folder = m_settings.lastFolder();
+        const QString path = save ? QFileDialog::getSaveFileName(this, caption, folder, filter)
+                                  : QFileDialog::getOpenFileName(this, caption, folder, filter);
+        return QDir::toNativeSeparators(path);
+    };
     m_screenWorker = new MikroshaViewWorker(this);
+    m_editing = new ScreenEditing(*this, *m_controls.pictureView);
     setAcceptDrops(true);
 
     connectHandlers();
+    connectEditing();
     startUp();
     connectMikroshaView();
     restorePreparation();
@@ -202,6 +211,10 @@ void MainWindow::setFontDialog(FontDialog dialog) {
     m_fontDialog = std::move(dialog);
 }
 
+void MainWindow::setFileDialog(FileDialog dialog) {
+    m_fileDialog = std::move(dialog);
+}
+
 void MainWindow::runHandler(const std::function<void()>& work) {
     try {
         work();
@@ -262,6 +275,8 @@ void MainWindow::readPicture(const QString& path) {
     m_transparency = {};
     m_picture.emplace(LoadNamedPicture(path, Watched(m_controls.preparationPanel->background(), m_transparency)));
     if (path != m_picturePath) {
+        // The edits were of the picture before; the same picture read again (on another background) keeps them.
+        m_editing->editor().reset();
         m_autoChoice.reset();
         m_controls.preparationPanel->showToldChoice(QString());
     }
@@ -328,6 +343,10 @@ void MainWindow::fitWindowToView() {
         panelHeight = dock->sizeHint().height() - dock->widget()->sizeHint().height() +
                       m_controls.preparationPanel->sizeHint().height() + statusBar()->sizeHint().height();
     }
+    if (const QDockWidget& dock = m_editing->dock(); !dock.isHidden()) {
+        around.rwidth() += dock.sizeHint().width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        panelHeight = std::max(panelHeight, dock.sizeHint().height() + statusBar()->sizeHint().height());
+    }
     const QSize viewRoom =
         RoomOnScreen(*this) - around - QSize(m_controls.pictureView->x(), m_controls.pictureView->y());
     QSize wanted = m_controls.wantedClientSize(m_controls.pictureView->wantedSize(viewRoom)) + around;
@@ -353,12 +372,26 @@ void MainWindow::showOptionsPanel(bool shown) {
 }
 
 void MainWindow::showPicture() {
-    const bool screenShown = m_controls.screenToggle->isChecked() && !m_screen.isNull();
+    const ScreenEditor& editor = m_editing->editor();
+    // A tape image opened to edit has no picture: its screen is all there is to show.
+    const bool screenShown =
+        ((m_controls.screenToggle->isChecked() && !m_screen.isNull()) || !m_picture) && editor.hasScreen();
+    m_editing->setViewShowsScreen(screenShown);
+    if (!screenShown && !m_picture) {
+        return;
+    }
     // The Mikrosha's screen fills a larger room by whole steps; the picture shows its own pixels at most 1:1.
-    m_controls.pictureView->showImage(screenShown ? m_screen : m_picture->image(),
+    m_controls.pictureView->showImage(screenShown ? editor.image() : m_picture->image(),
                                       screenShown ? FitEnlargement::WholeSteps : FitEnlargement::None);
     m_controls.updateScrollExtent();
     fitWindowToView();
+}
+
+void MainWindow::showEditedScreen() {
+    if (m_editing->viewShowsScreen()) {
+        m_controls.pictureView->showImage(m_editing->editor().image(), FitEnlargement::WholeSteps);
+        fitWindowToView();
+    }
 }
 
 PreparationOptions MainWindow::preparationOptions() const {
@@ -416,15 +449,23 @@ void MainWindow::restorePreparation() {
     const Colour background = m_settings.background();
     const PreparationChoice choice = m_settings.preparationChoice(panel);
     const QString fontFile = m_settings.fontFile();
+    showSaveOptions(options);
+    panel.setBackground(background);
+    panel.setChoice(choice);
+    if (!fontFile.isEmpty()) {
+        useFont(fontFile);
+    }
+}
+
+void MainWindow::showSaveOptions(const SaveOptions& options) {
     m_controls.machineBox->setCurrentIndex(m_controls.machineBox->findData(static_cast<int>(options.Machine)));
     m_controls.standardScreenBox->setChecked(options.StandardScreen);
     m_controls.autostartBox->setChecked(options.Autostart);
     m_controls.compressLinesBox->setChecked(options.CompressLines);
     m_controls.borderButtons->button(static_cast<int>(options.Border))->setChecked(true);
-    panel.setBackground(background);
-    panel.setChoice(choice);
-    if (!fontFile.isEmpty()) {
-        useFont(fontFile);
+    // Ticking the standard screen writes its address; one given differs from it.
+    if (!options.AddressText.empty()) {
+        m_controls.addressEdit->setText(QString::fromStdString(options.AddressText));
     }
 }
 
@@ -443,6 +484,7 @@ void MainWindow::useFont(const QString& path) {
     } catch (...) {
         // The reason stays in the panel, where the font is chosen; the glyphs are unavailable until a valid one is.
         m_font.reset();
+        m_editing->setFont(nullptr);
         m_settings.forgetFontFile();
         // A reason that does not name the file, such as a file that is not a font, is told with its name first,
         // as the command line tells it. The panel is narrow and a path does not wrap: it names the file alone,
@@ -457,6 +499,7 @@ void MainWindow::useFont(const QString& path) {
         showCommandLine();
         return;
     }
+    m_editing->setFont(m_font);
     m_settings.setFontFile(path);
     m_controls.preparationPanel->showFont(QFileInfo(path).fileName(), path, true);
     showCommandLine();
@@ -585,13 +628,21 @@ void MainWindow::requestScreen() {
                              .font = settings.allGlyphs ? m_font : nullptr});
 }
 
-void MainWindow::showDrawnScreen(quint64 number, const QImage& screen, const QString& failure) {
+void MainWindow::showDrawnScreen(quint64 number, const QImage& screen, const QString& failure,
+                                 const QByteArray& tapeImage, QSize grid) {
     if (number != m_screenRequest) {
         return;  // a later change has asked for another screen already
     }
     m_screen = screen;
     if (!failure.isEmpty()) {
         m_controls.hintLabel->setText(ErrorDisplayText(failure.toStdString()));
+    } else {
+        // The edits lie over the new conversion's cells.
+        runHandler([&] {
+            m_editing->editor().setTapeImage(Bytes(tapeImage.constData(), static_cast<std::size_t>(tapeImage.size())),
+                                             machine(), CellGrid{grid.width(), grid.height()}, screen);
+            m_editing->screenSet();
+        });
     }
     showPicture();
     emit screenDrawn();

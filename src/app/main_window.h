@@ -24,6 +24,7 @@ class QDropEvent;
 namespace mikropic {
 
 class MikroshaViewWorker;
+class ScreenEditing;
 class VariantsDialog;
 
 // "100 : 80": a picture's working size as the window shows it.
@@ -43,6 +44,9 @@ class MainWindow : public QMainWindow, public ConversionHost {
     using MessageBox = std::function<void(const QString& text)>;
     // Asks the user for a font file; returns the chosen path, or an empty text when the user cancels.
     using FontDialog = std::function<QString()>;
+    // Asks the user for a file to open or to save (a tape image to edit, a project) with the dialog's caption and
+    // its filter; returns the chosen path, or an empty text when the user cancels.
+    using FileDialog = std::function<QString(const QString& caption, const QString& filter, bool save)>;
 
     explicit MainWindow(QWidget* parent = nullptr);
     MainWindow(const MainWindow&) = delete;
@@ -53,6 +57,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void setOpenDialog(OpenDialog dialog);
     void setMessageBox(MessageBox box);
     void setFontDialog(FontDialog dialog);
+    void setFileDialog(FileDialog dialog);
 
     // The window's controls.
     const MainWindowLayout& controls() const { return m_controls; }
@@ -66,6 +71,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
 
     // The screen as the Mikrosha shows it for the current picture and settings, once drawn.
     const QImage& mikroshaScreen() const { return m_screen; }
+    // The editing of the screen shown: the "Правка" panel, its tools and the screen with the user's edits.
+    ScreenEditing& editing() const { return *m_editing; }
     // "Варианты", once shown: the six variants of the picture, a click on one taking its settings into the panel.
     VariantsDialog* variantsDialog() const { return m_variantsDialog; }
     // The preparation the current choices ask for.
@@ -90,6 +97,11 @@ class MainWindow : public QMainWindow, public ConversionHost {
     virtual void pictureProgramToggled();
     virtual void autostartToggled();
     virtual void machineChanged();
+    // The "Правка" panel's files, in main_window_edit.cpp: a tape image opened as the screen to edit, and the
+    // project (the picture, the settings and the edits) saved and opened again.
+    void openTapeClicked();
+    void saveProjectClicked();
+    void openProjectClicked();
 
     void hideOptionsPanel() override;
     void showPictureSize(int width, int height) override;
@@ -110,6 +122,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     // Reads the help text and builds the display programs.
     void startUp();
     void restorePreparation();
+    // The save options' controls set to the options.
+    void showSaveOptions(const SaveOptions& options);
     // "Авто": the automatic choice for the opened picture, shown in the panel.
     void choosePreparationAutomatically();
     // "Варианты": the variants of the opened picture for the current settings, drawn in their own window.
@@ -151,7 +165,16 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void preparationChanged();
     void updateHint();
     void requestScreen();
-    void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure);
+    void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure, const QByteArray& tapeImage,
+                         QSize grid);
+    // The screen with the user's edits, shown again after an edit.
+    void showEditedScreen();
+    void connectEditing();
+    void openTapeImage(const QString& path);
+    void saveProject(const QString& path);
+    void openProject(const QString& path);
+    // The controls set to a project's settings.
+    void showSettings(const ConvertSettings& settings);
     // Sizes the window to show the view at its zoom, every control and the panels beside it whole, as far as its
     // screen allows, and keeps it on that screen. Only when that size changes, so that a window the user resized
     // stays so while the view is redrawn for each change of a control.
@@ -177,6 +200,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     OpenDialog m_openDialog;
     MessageBox m_messageBox;
     FontDialog m_fontDialog;
+    FileDialog m_fileDialog;
 
     std::optional<QImagePicture> m_picture;
     QString m_picturePath;
@@ -202,6 +226,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     quint64 m_screenRequest = 0;
     QImage m_screen;
     VariantsDialog* m_variantsDialog = nullptr;
+    ScreenEditing* m_editing = nullptr;
     // The size fitWindowToView last gave the window.
     QSize m_fittedWindowSize;
 };

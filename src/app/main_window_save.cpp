@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/preparation_panel.h"
+#include "app/screen_editing.h"
 #include "converter/converter.h"
 #include "core/error.h"
 #include "picture/picture_loader.h"
@@ -59,6 +60,12 @@ class PreparedSaveHost final : public ConversionHost {
 }  // namespace
 
 void MainWindow::saveTapeImage() {
+    if (!m_picture && m_editing->editor().hasScreen()) {
+        // A tape image opened to edit: its screen goes back in the layout it came in.
+        hideOptionsPanel();
+        SaveTapeImage(m_editing->editor().editedTapeImage(), m_outputPath.toStdString(), *this);
+        return;
+    }
     if (!m_picture) {
         // Refused as the job's own failures are: after its first step, with the panel hidden.
         hideOptionsPanel();
@@ -80,7 +87,9 @@ void MainWindow::saveTapeImage() {
             conversion = Convert(*m_picture, settings, plan, font, {}, *this);
         }
     }
-    SaveTapeImage(conversion.tapeImage, m_outputPath.toStdString(), *this);
+    // The user's edits lie over the save's cells as over the screen's.
+    SaveTapeImage(m_editing->editor().withEdits(conversion.tapeImage, settings.options.Machine),
+                  m_outputPath.toStdString(), *this);
     showSavedScreen(conversion.grid);
 }
 

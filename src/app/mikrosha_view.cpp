@@ -77,12 +77,20 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
 
 MemoryPicture MikroshaView(Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
                            StopToken stop, ResizedPictureCache* cache) {
+    return DrawMikroshaScreen(picture, settings, scale, font, stop, cache).screen;
+}
+
+DrawnScreen DrawMikroshaScreen(Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
+                               StopToken stop, ResizedPictureCache* cache) {
     ConvertSettings anyAddress = settings;
     anyAddress.options.AddressText.assign(1, '0');  // not = "0": GCC 12 takes that copy for an overlapping one
-    const Conversion conversion =
+    DrawnScreen drawn;
+    drawn.conversion =
         cache ? Convert(picture, anyAddress, font, stop, *cache) : Convert(picture, anyAddress, font, stop);
-    return RenderScreenPreview(conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
-                               conversion.grid, settings.options.Machine);
+    drawn.screen =
+        RenderScreenPreview(drawn.conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
+                            drawn.conversion.grid, settings.options.Machine);
+    return drawn;
 }
 
 }  // namespace mikropic

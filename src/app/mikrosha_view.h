@@ -55,4 +55,13 @@ MemoryPicture MikroshaView(Picture& picture, const ConvertSettings& settings, in
                            const MikroshaFont* font = nullptr, StopToken stop = {},
                            ResizedPictureCache* cache = nullptr);
 
+// The conversion MikroshaView draws, with what it draws: the window edits the conversion's cells.
+struct DrawnScreen {
+    Conversion conversion;
+    MemoryPicture screen;
+};
+DrawnScreen DrawMikroshaScreen(Picture& picture, const ConvertSettings& settings, int scale,
+                               const MikroshaFont* font = nullptr, StopToken stop = {},
+                               ResizedPictureCache* cache = nullptr);
+
 }  // namespace mikropic

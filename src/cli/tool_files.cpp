@@ -27,12 +27,6 @@ void RequireDifferentFiles(const std::string& readPath, const std::string& write
     }
 }
 
-Bytes ReadTapeImageFile(const std::string& path) {
-    return ReadWholeFile(path, kLargestTapeImageFile, [](std::uint64_t) -> std::string {
-        return "The file is larger than 256 MiB, too large for a tape image";
-    });
-}
-
 Bytes ReadTapeImageForSound(const std::string& path, MachineId machine) {
     return ReadWholeFile(path, LongestTapeImage(machine),
                          [machine](std::uint64_t size) { return TapeFileTooLongText(size, machine); });

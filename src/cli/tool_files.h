@@ -3,18 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "conversion/file_reading.h"
 #include "core/bytes.h"
 #include "core/memory_picture.h"
 #include "screen/machine.h"
 
 namespace mikropic {
-
-// A tape image is at most a little over 64 KiB; anything much larger is refused before it is read.
-inline constexpr std::uint64_t kLargestTapeImageFile = std::uint64_t{256} << 20;
-
-// The whole file. Throws Error: "Cannot open file <full path>", "Stream read error", or, for a file over
-// kLargestTapeImageFile, "The file is larger than 256 MiB, too large for a tape image".
-Bytes ReadTapeImageFile(const std::string& path);
 
 // As ReadTapeImageFile for a file to play as sound, which can be no longer than the machine's LongestTapeImage:
 // a longer file is refused with TapeFileTooLongText before it is read.

@@ -32,4 +32,10 @@ Error CannotOpenFile(const std::string& nativePath) {
     return Error(CannotOpenFileText(FullPathText(nativePath)));
 }
 
+Bytes ReadTapeImageFile(const std::string& path) {
+    return ReadWholeFile(path, kLargestTapeImageFile, [](std::uint64_t) -> std::string {
+        return "The file is larger than 256 MiB, too large for a tape image";
+    });
+}
+
 }  // namespace mikropic

@@ -105,6 +105,10 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
     return picture;
 }
 
+ScreenMode ShownScreenMode(TapeLayout layout) {
+    return layout == TapeLayout::AutostartCompressed ? kCompressedScreenMode : kNormalScreenMode;
+}
+
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font,
                                   std::optional<CellGrid> writtenGrid, MachineId machine) {
     const TapeInspection inspection = InspectKnownTapeImage(tapeImage, machine);
@@ -117,7 +121,8 @@ MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontG
     if (inspection.layout == TapeLayout::AutostartCompressed) {
         // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
         // the screen itself is known, so they are drawn dark.
-        return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, kCompressedScreenMode, scale, font, remedy);
+        return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, ShownScreenMode(inspection.layout), scale,
+                            font, remedy);
     }
     if (inspection.layout == TapeLayout::FreeSize && writtenGrid &&
         std::int64_t{writtenGrid->columns} * writtenGrid->rows == static_cast<std::int64_t>(screen.size())) {

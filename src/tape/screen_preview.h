@@ -8,6 +8,7 @@
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "screen/machine.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 
@@ -49,6 +50,10 @@ void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale,
 // kLargestPreviewSide on a side, with the remedy RequirePreviewFits names.
 MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale,
                            const FontGlyphs* font = nullptr, PreviewRemedy remedy = PreviewRemedy::SmallerScale);
+
+// How the display controller lays out the rows of a file in the layout: 8 lines a row behind the compressed-lines
+// display program, else the monitor's 10.
+ScreenMode ShownScreenMode(TapeLayout layout);
 
 // What the Mikrosha shows for a tape image: free-size files as their grid in the normal mode; standard-screen
 // and plain autostart files as 78 × 30 rows of 10 lines; compressed autostart files as 78 × 38 rows of 8
