@@ -144,10 +144,7 @@ void MainWindow::openProject(const QString& path) {
     Project project;
     ConvertSettings settings;
     try {
-        const Bytes text = ReadWholeFile(
-            QFile::encodeName(path).toStdString(), kLargestProjectBytes,
-            [](std::uint64_t) -> std::string { return "The file is larger than 4 MiB, too large for a project"; });
-        project = ReadProjectText(text);
+        project = ReadProjectText(ReadProjectFile(QFile::encodeName(path).toStdString()));
         settings = ParseConvertSettings(project.optionWords);
     } catch (...) {
         throw aboutFile(path, std::current_exception());

@@ -24,6 +24,10 @@ inline constexpr std::uint64_t kLargestTapeImageFile = std::uint64_t{256} << 20;
 // a tape image".
 Bytes ReadTapeImageFile(const std::string& path);
 
+// A project's text, for every front end that opens one, refused unread past kLargestProjectBytes ("The file is
+// larger than 4 MiB, too large for a project"). Throws Error as ReadTapeImageFile does.
+Bytes ReadProjectFile(const std::string& path);
+
 // The failure to open a file, naming it by its full path (FullPathText).
 Error CannotOpenFile(const std::string& nativePath);
 
