@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "app/screen_editor.h"
 #include "glyphs/drawn_font.h"
 
 namespace mikropic {
@@ -71,7 +72,7 @@ void CharacterPicker::paintEvent(QPaintEvent*) {
             }
         }
     }
-    painter.setPen(QColor(0x40, 0xA0, 0xFF));
+    painter.setPen(QColor(kEditMarkColour));
     painter.drawRect(glyphRect(m_code).adjusted(0, 0, -1, -1));
 }
 

@@ -62,13 +62,17 @@ EditPanel::EditPanel(QWidget* parent) : QWidget(parent) {
         toolButton(QStringLiteral("Выделение"),
                    QStringLiteral("Прямоугольник клеток; перетащите выделенное, чтобы сдвинуть, с Ctrl — скопировать"),
                    "SelectButton", this);
+    CropButton = toolButton(QStringLiteral("Кадр"),
+                            QStringLiteral("Часть картинки для перекодировки: обведите ее; щелчок — вся картинка"),
+                            "CropButton", this);
     ToolButtons = new QButtonGroup(this);
     ToolButtons->setExclusive(true);
     ToolButtons->addButton(PencilButton, static_cast<int>(EditTool::Pencil));
     ToolButtons->addButton(TextButton, static_cast<int>(EditTool::Text));
     ToolButtons->addButton(SelectButton, static_cast<int>(EditTool::Select));
+    ToolButtons->addButton(CropButton, static_cast<int>(EditTool::Crop));
     PencilButton->setChecked(true);
-    column->addLayout(rowOf({PencilButton, TextButton, SelectButton}));
+    column->addLayout(rowOf({PencilButton, TextButton, SelectButton, CropButton}));
 
     FillButton =
         pushButton(QStringLiteral("Заполнить"), QStringLiteral("Выделенное — выбранным символом"), "FillButton", this);

@@ -24,6 +24,7 @@ class EditPanel : public QWidget {
     QToolButton* PencilButton;
     QToolButton* TextButton;
     QToolButton* SelectButton;
+    QToolButton* CropButton;
     QPushButton* FillButton;
     QPushButton* ClearButton;
     QPushButton* InvertButton;

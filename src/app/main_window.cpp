@@ -275,8 +275,10 @@ void MainWindow::readPicture(const QString& path) {
     m_transparency = {};
     m_picture.emplace(LoadNamedPicture(path, Watched(m_controls.preparationPanel->background(), m_transparency)));
     if (path != m_picturePath) {
-        // The edits were of the picture before; the same picture read again (on another background) keeps them.
+        // The edits and the crop were of the picture before; the same picture read again (on another background)
+        // keeps them.
         m_editing->editor().reset();
+        m_crop.reset();
         m_autoChoice.reset();
         m_controls.preparationPanel->showToldChoice(QString());
     }
@@ -380,8 +382,9 @@ void MainWindow::showPicture() {
     if (!screenShown && !m_picture) {
         return;
     }
+    m_editing->setViewShowsPicture(screenShown ? QSize() : m_picture->image().size());
     // The Mikrosha's screen fills a larger room by whole steps; the picture shows its own pixels at most 1:1.
-    m_controls.pictureView->showImage(screenShown ? editor.image() : m_picture->image(),
+    m_controls.pictureView->showImage(screenShown ? editor.image() : CropShown(m_picture->image(), m_crop),
                                       screenShown ? FitEnlargement::WholeSteps : FitEnlargement::None);
     m_controls.updateScrollExtent();
     fitWindowToView();
@@ -395,7 +398,9 @@ void MainWindow::showEditedScreen() {
 }
 
 PreparationOptions MainWindow::preparationOptions() const {
-    return PreparationFor(m_controls.preparationPanel->choice(), saveOptions());
+    PreparationOptions options = PreparationFor(m_controls.preparationPanel->choice(), saveOptions());
+    options.crop = m_crop;
+    return options;
 }
 
 ConvertSettings MainWindow::convertSettings() const {

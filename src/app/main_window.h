@@ -173,6 +173,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void openTapeImage(const QString& path);
     void saveProject(const QString& path);
     void openProject(const QString& path);
+    // A drag of the crop tool on the picture: the part shown, and once the drag ends, converted.
+    void cropDragged(QRect picturePixels, bool finished);
     // The controls set to a project's settings.
     void showSettings(const ConvertSettings& settings);
     // Sizes the window to show the view at its zoom, every control and the panels beside it whole, as far as its
@@ -227,6 +229,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     QImage m_screen;
     VariantsDialog* m_variantsDialog = nullptr;
     ScreenEditing* m_editing = nullptr;
+    // The part of the picture converted, chosen by the crop tool; none converts it whole.
+    std::optional<PictureRectangle> m_crop;
     // The size fitWindowToView last gave the window.
     QSize m_fittedWindowSize;
 };

@@ -65,6 +65,10 @@ void MainWindow::connectEditing() {
     QWidget::setTabOrder(&m_editing->editButton(), m_controls.aboutButton);
     connect(m_editing, &ScreenEditing::screenChanged, this, [this] { showEditedScreen(); });
     connect(m_editing, &ScreenEditing::panelShown, this, [this] { fitWindowToView(); });
+    // The part of the picture is chosen on the picture itself; the screen shows again what it makes.
+    connect(m_editing, &ScreenEditing::cropChosen, this,
+            [this](bool chosen) { m_controls.screenToggle->setChecked(!chosen); });
+    connect(m_editing, &ScreenEditing::cropDragged, this, &MainWindow::cropDragged);
     const EditPanel& panel = m_editing->panel();
     connect(panel.OpenTapeButton, &QPushButton::clicked, this, &MainWindow::openTapeClicked);
     connect(panel.SaveProjectButton, &QPushButton::clicked, this, &MainWindow::saveProjectClicked);
@@ -164,7 +168,23 @@ void MainWindow::openProject(const QString& path) {
     m_editing->editButton().setChecked(true);
 }
 
+void MainWindow::cropDragged(QRect picturePixels, bool finished) {
+    // A click, not a drag, takes the whole picture again.
+    const bool click = finished && picturePixels.width() <= 1 && picturePixels.height() <= 1;
+    if (click) {
+        m_crop.reset();
+    } else {
+        m_crop =
+            PictureRectangle{picturePixels.left(), picturePixels.top(), picturePixels.width(), picturePixels.height()};
+    }
+    showPicture();
+    if (finished) {
+        preparationChanged();
+    }
+}
+
 void MainWindow::showSettings(const ConvertSettings& settings) {
+    m_crop = settings.preparation.crop;
     showSaveOptions(settings.options);
     PreparationChoice choice = ChoiceFor(settings.preparation);
     choice.allGlyphs = settings.allGlyphs && m_font != nullptr;

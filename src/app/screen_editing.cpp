@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QStatusBar>
 #include <QToolButton>
 #include <algorithm>
@@ -36,6 +38,24 @@ QList<QKeySequence> redoKeys() {
 }
 
 }  // namespace
+
+QImage CropShown(const QImage& picture, const std::optional<PictureRectangle>& crop) {
+    if (!crop) {
+        return picture;
+    }
+    QImage shown = picture.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&shown);
+    // Outside the part converted the picture is dimmed; the outline is a pixel outside it, so that it covers none of
+    // the part's own pixels.
+    const QRect part(crop->left, crop->top, crop->width, crop->height);
+    const QRegion outside = QRegion(shown.rect()).subtracted(part);
+    for (const QRect& each : outside) {
+        painter.fillRect(each, QColor(0, 0, 0, 128));
+    }
+    painter.setPen(QColor(kEditMarkColour));
+    painter.drawRect(part.adjusted(-1, -1, 0, 0));
+    return shown;
+}
 
 ScreenEditing::ScreenEditing(QMainWindow& window, PictureView& view)
     : QObject(&window), m_window(window), m_view(view), m_panel(new EditPanel) {
@@ -71,6 +91,9 @@ void ScreenEditing::connectPanel() {
     connect(panel.ToolButtons, &QButtonGroup::idToggled, this, [this](int tool, bool checked) {
         if (checked) {
             m_editor.setTool(static_cast<EditTool>(tool));
+        }
+        if (static_cast<EditTool>(tool) == EditTool::Crop) {
+            emit cropChosen(checked);
         }
     });
     connect(panel.Picker, &CharacterPicker::chosen, this, [this](std::uint8_t code) { m_editor.setFillCode(code); });
@@ -154,6 +177,28 @@ void ScreenEditing::showCellUnderMouse(QPointF viewPoint) {
     }
 }
 
+bool ScreenEditing::cropOnPicture(const QMouseEvent& mouse) {
+    if (m_editor.tool() != EditTool::Crop || m_picture.isEmpty() || m_dock->isHidden()) {
+        return false;
+    }
+    const QPointF scaled(mouse.position().x() * m_picture.width() / std::max(m_view.width(), 1),
+                         mouse.position().y() * m_picture.height() / std::max(m_view.height(), 1));
+    const QPoint pixel(std::clamp(static_cast<int>(std::floor(scaled.x())), 0, m_picture.width() - 1),
+                       std::clamp(static_cast<int>(std::floor(scaled.y())), 0, m_picture.height() - 1));
+    if (mouse.type() == QEvent::MouseButtonPress && mouse.button() == Qt::LeftButton) {
+        m_cropFrom = pixel;
+    }
+    if (!m_cropFrom) {
+        return true;
+    }
+    const bool finished = mouse.type() == QEvent::MouseButtonRelease;
+    emit cropDragged(QRect(*m_cropFrom, pixel).normalized(), finished);
+    if (finished) {
+        m_cropFrom.reset();
+    }
+    return true;
+}
+
 bool ScreenEditing::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &m_view) {
         return QObject::eventFilter(watched, event);
@@ -163,6 +208,9 @@ bool ScreenEditing::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (cropOnPicture(*mouse)) {
+                return true;
+            }
             showCellUnderMouse(mouse->position());
             if (!editsNow()) {
                 return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <memory>
@@ -8,16 +9,21 @@
 
 #include "app/screen_editor.h"
 #include "glyphs/mikrosha_font.h"
+#include "preparation/picture_preparation.h"
 
 class QAction;
 class QDockWidget;
 class QMainWindow;
+class QMouseEvent;
 class QPushButton;
 
 namespace mikropic {
 
 class EditPanel;
 class PictureView;
+
+// The picture with the crop outlined over it; the picture itself without one.
+QImage CropShown(const QImage& picture, const std::optional<PictureRectangle>& crop);
 
 // The window's editing of the screen it shows: the "Правка" panel docked at the left, shown and hidden by the
 // bar's "Правка" button; the presses, drags and keys on the view turned into the editor's tools while the panel
@@ -39,6 +45,8 @@ class ScreenEditing : public QObject {
     // The font the user has chosen, or none: the screen's letters and the picker's glyphs are drawn with it, else
     // with the font drawn for mikropic.
     void setFont(std::shared_ptr<const MikroshaFont> font);
+    // The picture's size while the view shows it, for the crop tool; empty while it shows the screen.
+    void setViewShowsPicture(QSize picture) { m_picture = picture; }
     // Whether the view shows the editor's screen, which alone the tools edit.
     void setViewShowsScreen(bool shown) { m_viewShowsScreen = shown; }
     bool viewShowsScreen() const { return m_viewShowsScreen; }
@@ -50,6 +58,11 @@ class ScreenEditing : public QObject {
   signals:
     // The screen to show has changed.
     void screenChanged();
+    // The crop tool is chosen or left: the view shows the picture while it is chosen.
+    void cropChosen(bool chosen);
+    // A drag on the picture with the crop tool, in the picture's pixels, the corners included; finished when the
+    // button is let go.
+    void cropDragged(QRect picturePixels, bool finished);
     // The panel is shown or hidden: the window makes room for it.
     void panelShown(bool shown);
 
@@ -63,6 +76,8 @@ class ScreenEditing : public QObject {
     // The pixel of the drawn screen under a point of the view, which may show it larger or smaller.
     QPoint screenPixel(QPointF viewPoint) const;
     void showCellUnderMouse(QPointF viewPoint);
+    // A press, drag or release on the picture with the crop tool; returns whether it was the tool's.
+    bool cropOnPicture(const QMouseEvent& mouse);
 
     QMainWindow& m_window;
     PictureView& m_view;
@@ -71,6 +86,9 @@ class ScreenEditing : public QObject {
     QDockWidget* m_dock;
     QPushButton* m_editButton;
     bool m_viewShowsScreen = false;
+    QSize m_picture;
+    // Where a crop's drag began, in the picture's pixels.
+    std::optional<QPoint> m_cropFrom;
     std::optional<std::vector<CellEdit>> m_waitingEdits;
     std::shared_ptr<const MikroshaFont> m_font;
 };

@@ -21,8 +21,7 @@ namespace {
 constexpr int kBlockDots = kCellDots / 2;
 constexpr int kBlockLines = kGlyphLines / 2;
 
-// The selection's outline and the text cursor, in colours the screen's black and white never take.
-constexpr QRgb kSelectionColour = qRgb(0x40, 0xA0, 0xFF);
+// The text cursor, in another colour than the selection's.
 constexpr QRgb kCursorColour = qRgb(0xFF, 0x80, 0x20);
 
 // The rectangle of cells between two corners, both included.
@@ -142,6 +141,8 @@ void ScreenEditor::press(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModif
             m_textCursor = cell;
             m_textStartColumn = cell->column;
             showOverlay();
+            break;
+        case EditTool::Crop:
             break;
         case EditTool::Select:
             if (m_selection && holds(*m_selection, *cell)) {
@@ -379,7 +380,7 @@ void ScreenEditor::showOverlay() {
     if (!m_shown.isNull() && (m_selection || m_textCursor)) {
         QPainter painter(&m_shown);
         if (m_selection) {
-            painter.setPen(QColor(kSelectionColour));
+            painter.setPen(QColor(kEditMarkColour));
             painter.drawRect(pixelsOf(*m_selection).adjusted(0, 0, -1, -1));
         }
         if (m_textCursor) {

@@ -18,6 +18,9 @@ class QKeyEvent;
 
 namespace mikropic {
 
+// The selection's outline, the chosen glyph and the crop, in a colour the screen's black and white never take.
+inline constexpr QRgb kEditMarkColour = qRgb(0x40, 0xA0, 0xFF);
+
 // What a press on the screen does.
 enum class EditTool {
     // Block pixels: the left button lights them, the right one darkens them, a drag draws a stroke.
@@ -26,6 +29,9 @@ enum class EditTool {
     Text,
     // A drag selects a rectangle of cells; a drag from inside the selection moves it, with Ctrl copies it.
     Select,
+    // A drag on the picture chooses the part of it converted; a click takes the whole picture again. The view shows
+    // the picture while it is chosen, so the screen takes no presses then.
+    Crop,
 };
 
 // The window's side of the screen the user edits: the tools that turn presses, drags and keys on the shown

@@ -9,6 +9,7 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -91,6 +92,7 @@ class ScreenEditingTest : public QObject {
     void savedTapeImageHoldsTheEdits();
     void tapeImageOpensToEditAndSavesInItsLayout();
     void projectSavesAndOpensTheSameFile();
+    void cropIsDraggedOnThePicture();
 
   private:
     // A window showing the screen of the picture at 3×, the "Правка" panel open.
@@ -423,6 +425,44 @@ void ScreenEditingTest::projectSavesAndOpensTheSameFile() {
     window.controls().saveButton->click();
     window.controls().okButton->click();
     QCOMPARE(FirstByteDifference(firstSaved, ReadFile(window.outputPath())), QString());
+}
+
+void ScreenEditingTest::cropIsDraggedOnThePicture() {
+    DrivenWindow window;
+    // Black at the left, white at the right half.
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            picture.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    }
+    openForEditing(window, picture);
+    QCOMPARE(window.editing().editor().screen().columns(), 20);
+    window.editing().panel().CropButton->click();
+    QVERIFY(!window.controls().screenToggle->isChecked());
+    QWidget* view = window.controls().pictureView;
+    const auto onPicture = [&](QPoint pixel) {
+        return QPoint(static_cast<int>((pixel.x() + 0.5) * view->width() / 40),
+                      static_cast<int>((pixel.y() + 0.5) * view->height() / 20));
+    };
+    // From the white half's first pixel to the picture's last, both included.
+    QTest::mousePress(view, Qt::LeftButton, {}, onPicture({20, 0}));
+    QTest::mouseMove(view, onPicture({30, 10}));
+    QTest::mouseMove(view, onPicture({39, 19}));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, onPicture({39, 19}));
+    QCOMPARE(window.convertSettings().preparation.crop, std::optional(PictureRectangle{20, 0, 20, 20}));
+    QVERIFY(
+        window.controls().preparationPanel->CommandEdit->toPlainText().contains(QStringLiteral("--crop=20,0,20x20")));
+    // Another tool shows the screen again: the white part alone, converted.
+    QVERIFY(drawnAfter(window, [&] { window.editing().panel().PencilButton->click(); }));
+    const EditedScreen& screen = window.editing().editor().screen();
+    QCOMPARE(screen.columns(), 10);
+    QCOMPARE(codesText(screen, 9), QStringLiteral("17 17 17 17 17 17 17 17 17 17"));
+    // A click with the crop tool takes the whole picture again.
+    window.editing().panel().CropButton->click();
+    QTest::mouseClick(view, Qt::LeftButton, {}, onPicture({5, 5}));
+    QCOMPARE(window.convertSettings().preparation.crop, std::nullopt);
 }
 
 QTEST_MAIN(ScreenEditingTest)

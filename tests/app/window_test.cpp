@@ -256,9 +256,10 @@ void WindowTest::tabOrder() {
         "SharpenSlider", "MethodBox",      "ThresholdSlider", "InvertBox",        "FontButton",     "GlyphsBox",
         "AutoButton",    "VariantsButton", "CommandEdit",     "CopyCommandButton"};
     // Then the "Правка" panel's.
-    const QStringList editPanel = {"PencilButton",     "TextButton",     "SelectButton",      "FillButton",
-                                   "ClearButton",      "InvertButton",   "UndoButton",        "RedoButton",
-                                   "ClearEditsButton", "OpenTapeButton", "OpenProjectButton", "SaveProjectButton"};
+    const QStringList editPanel = {"PencilButton",     "TextButton",       "SelectButton",   "CropButton",
+                                   "FillButton",       "ClearButton",      "InvertButton",   "UndoButton",
+                                   "RedoButton",       "ClearEditsButton", "OpenTapeButton", "OpenProjectButton",
+                                   "SaveProjectButton"};
     QCOMPARE(order, expected + mikroshaView + editPanel);
 }
 
