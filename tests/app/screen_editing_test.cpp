@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -215,6 +216,12 @@ void ScreenEditingTest::typingPutsTheMachinesLetters() {
     const EditedScreen& screen = window.editing().editor().screen();
     QCOMPARE(codesText(screen, 0), firstRow);
     QCOMPARE(codesText(screen, 1), secondRow);
+    // A letter the machine lacks changes nothing and is told.
+    typeInto(view, QStringLiteral("Ъ"));
+    QCOMPARE(codesText(screen, 0), firstRow);
+    QCOMPARE(codesText(screen, 1), secondRow);
+    QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("'Ъ'")),
+             qPrintable(window.statusBar()->currentMessage()));
 }
 
 void ScreenEditingTest::undoAndRedoOnTheKeys() {
@@ -411,6 +418,13 @@ void ScreenEditingTest::projectSavesAndOpensTheSameFile() {
         firstSaved = ReadFile(window.outputPath());
         QFile::remove(window.outputPath());
     }
+    // The command line makes the window's bytes from the project.
+    const QString fromCli = m_fixture->filePath(QStringLiteral("cli.rkm"));
+    QProcess cli;
+    cli.start(QStringLiteral(MIKROPIC_CLI), {QStringLiteral("convert"), project, QStringLiteral("--output"), fromCli});
+    QVERIFY(cli.waitForFinished(kWait));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    QCOMPARE(FirstByteDifference(firstSaved, ReadFile(fromCli)), QString());
     DrivenWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window, kWait));
