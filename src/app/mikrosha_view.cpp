@@ -89,7 +89,7 @@ DrawnScreen DrawMikroshaScreen(Picture& picture, const ConvertSettings& settings
         cache ? Convert(picture, anyAddress, font, stop, *cache) : Convert(picture, anyAddress, font, stop);
     drawn.screen =
         RenderScreenPreview(drawn.conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
-                            drawn.conversion.grid, settings.options.Machine);
+                            drawn.conversion.grid, Machine(settings.options.Machine));
     return drawn;
 }
 

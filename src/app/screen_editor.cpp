@@ -45,7 +45,7 @@ void ScreenEditor::setTapeImage(const Bytes& tapeImage, MachineId machine, std::
                                 const QImage& screen) {
     TapeScreen opened = OpenTapeScreen(tapeImage, machine);
     m_mode = ShownScreenMode(opened.inspection.layout);
-    m_screen.setConverted(opened.screen.columns(), opened.screen.rows(), opened.screen.converted());
+    m_screen.setConverted(opened.screen.convertedScreen());
     m_tape = std::move(opened);
     m_grid = grid;
     if (m_screen.hasEdits() || screen.isNull()) {
@@ -366,7 +366,7 @@ void ScreenEditor::redraw() {
     if (!m_tape) {
         return;
     }
-    m_drawn = ImageFrom(RenderScreenPreview(editedTapeImage(), 1, m_glyphs, m_grid, m_tape->inspection.machine));
+    m_drawn = ImageFrom(RenderScreenPreview(editedTapeImage(), 1, m_glyphs, m_grid, *m_tape->inspection.machine));
     showOverlay();
 }
 

@@ -28,7 +28,7 @@ void RequireDifferentFiles(const std::string& readPath, const std::string& write
 }
 
 Bytes ReadTapeImageForSound(const std::string& path, MachineId machine) {
-    return ReadWholeFile(path, LongestTapeImage(machine),
+    return ReadWholeFile(path, LongestTapeImage(Machine(machine)),
                          [machine](std::uint64_t size) { return TapeFileTooLongText(size, machine); });
 }
 
