@@ -279,6 +279,8 @@ void MainWindow::readPicture(const QString& path) {
         // keeps them.
         m_editing->editor().reset();
         m_crop.reset();
+        m_caption.clear();
+        m_texts.clear();
         m_autoChoice.reset();
         m_controls.preparationPanel->showToldChoice(QString());
     }
@@ -409,7 +411,9 @@ ConvertSettings MainWindow::convertSettings() const {
             .preparation = preparationOptions(),
             .tapeSignal = kTapeSignal,
             .allGlyphs = panel.choice().allGlyphs,
-            .background = panel.background()};
+            .background = panel.background(),
+            .caption = m_caption,
+            .texts = m_texts};
 }
 
 // The command line reads a JPEG that the resize makes smaller reduced, as libjpeg decodes it; the window reads it

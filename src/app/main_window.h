@@ -6,12 +6,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/main_window_layout.h"
 #include "app/mikrosha_view.h"
 #include "app/window_settings.h"
 #include "conversion/conversion_host.h"
 #include "conversion/conversion_job.h"
+#include "editing/screen_text.h"
 #include "picture/qimage_picture.h"
 #include "screen/save_options.h"
 #include "settings/convert_settings.h"
@@ -231,6 +234,10 @@ class MainWindow : public QMainWindow, public ConversionHost {
     ScreenEditing* m_editing = nullptr;
     // The part of the picture converted, chosen by the crop tool; none converts it whole.
     std::optional<PictureRectangle> m_crop;
+    // A project's caption and placed text (the command line's --caption and --text), converted with the picture
+    // and saved with the project again; the window has no controls of its own for them.
+    std::string m_caption;
+    std::vector<PlacedText> m_texts;
     // The size fitWindowToView last gave the window.
     QSize m_fittedWindowSize;
 };

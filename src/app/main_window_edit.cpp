@@ -185,6 +185,8 @@ void MainWindow::cropDragged(QRect picturePixels, bool finished) {
 
 void MainWindow::showSettings(const ConvertSettings& settings) {
     m_crop = settings.preparation.crop;
+    m_caption = settings.caption;
+    m_texts = settings.texts;
     showSaveOptions(settings.options);
     PreparationChoice choice = ChoiceFor(settings.preparation);
     choice.allGlyphs = settings.allGlyphs && m_font != nullptr;

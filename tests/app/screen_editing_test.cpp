@@ -94,6 +94,7 @@ class ScreenEditingTest : public QObject {
     void tapeImageOpensToEditAndSavesInItsLayout();
     void projectSavesAndOpensTheSameFile();
     void cropIsDraggedOnThePicture();
+    void projectOfTheCommandLineSavesItsFile();
 
   private:
     // A window showing the screen of the picture at 3×, the "Правка" panel open.
@@ -477,6 +478,44 @@ void ScreenEditingTest::cropIsDraggedOnThePicture() {
     window.editing().panel().CropButton->click();
     QTest::mouseClick(view, Qt::LeftButton, {}, onPicture({5, 5}));
     QCOMPARE(window.convertSettings().preparation.crop, std::nullopt);
+}
+
+// A project written for the command line, with a caption, placed text and cells: the window converts it with all
+// three, keeps them in a project it saves, and Ok saves the command line's file.
+void ScreenEditingTest::projectOfTheCommandLineSavesItsFile() {
+    QVERIFY(greyPicture(64, 40).save(m_fixture->filePath(QStringLiteral("picture.png"))));
+    const QString project = m_fixture->filePath(QStringLiteral("titled.mikropic"));
+    WriteFile(project,
+              "mikropic project 1\n"
+              "picture: picture.png\n"
+              "option: --standard-screen\n"
+              "option: --caption=МИКРОША 2027\n"
+              "option: --text=2,0,HELLO\n"
+              "cell: 1,1 41\n");
+    const QString fromCli = m_fixture->filePath(QStringLiteral("cli.rkm"));
+    QProcess cli;
+    cli.start(QStringLiteral(MIKROPIC_CLI), {QStringLiteral("convert"), project, QStringLiteral("--output"), fromCli});
+    QVERIFY(cli.waitForFinished(kWait));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+
+    DrivenWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kWait));
+    window.controls().screenToggle->setChecked(true);
+    const QString resaved = m_fixture->filePath(QStringLiteral("resaved.mikropic"));
+    window.setFileDialog([&](const QString&, const QString&, bool save) { return save ? resaved : project; });
+    QVERIFY(drawnAfter(window, [&] { window.editing().panel().OpenProjectButton->click(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(window.editing().editor().screen().hasEdits(), kWait);
+    // The caption and the text are the conversion's, under the user's cells.
+    QCOMPARE(window.editing().editor().screen().code({2, 0}), std::uint8_t{'H'});
+    window.controls().saveButton->click();
+    window.controls().okButton->click();
+    QCOMPARE(FirstByteDifference(ReadFile(fromCli), ReadFile(window.outputPath())), QString());
+    window.editing().panel().SaveProjectButton->click();
+    const QString text = QString::fromUtf8(ReadFile(resaved));
+    QVERIFY2(text.contains(QStringLiteral("option: --caption=МИКРОША 2027")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("option: --text=2,0,HELLO")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("cell: 1,1 41")), qPrintable(text));
 }
 
 QTEST_MAIN(ScreenEditingTest)
