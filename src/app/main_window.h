@@ -234,6 +234,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     ScreenEditing* m_editing = nullptr;
     // The part of the picture converted, chosen by the crop tool; none converts it whole.
     std::optional<PictureRectangle> m_crop;
+    // Whether the screen was shown when the crop tool showed the picture instead, to be shown again after it.
+    bool m_screenShownBeforeCrop = true;
     // A project's caption and placed text (the command line's --caption and --text), converted with the picture
     // and saved with the project again; the window has no controls of its own for them.
     std::string m_caption;

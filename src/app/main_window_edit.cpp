@@ -66,8 +66,12 @@ void MainWindow::connectEditing() {
     connect(m_editing, &ScreenEditing::screenChanged, this, [this] { showEditedScreen(); });
     connect(m_editing, &ScreenEditing::panelShown, this, [this] { fitWindowToView(); });
     // The part of the picture is chosen on the picture itself; the screen shows again what it makes.
-    connect(m_editing, &ScreenEditing::cropChosen, this,
-            [this](bool chosen) { m_controls.screenToggle->setChecked(!chosen); });
+    connect(m_editing, &ScreenEditing::cropChosen, this, [this](bool chosen) {
+        if (chosen) {
+            m_screenShownBeforeCrop = m_controls.screenToggle->isChecked();
+        }
+        m_controls.screenToggle->setChecked(!chosen && m_screenShownBeforeCrop);
+    });
     connect(m_editing, &ScreenEditing::cropDragged, this, &MainWindow::cropDragged);
     const EditPanel& panel = m_editing->panel();
     connect(panel.OpenTapeButton, &QPushButton::clicked, this, &MainWindow::openTapeClicked);
