@@ -75,18 +75,18 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
     return choice;
 }
 
-MemoryPicture MikroshaView(Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
+MemoryPicture MikroshaView(const Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
                            StopToken stop, ResizedPictureCache* cache) {
     return DrawMikroshaScreen(picture, settings, scale, font, stop, cache).screen;
 }
 
-DrawnScreen DrawMikroshaScreen(Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
-                               StopToken stop, ResizedPictureCache* cache) {
-    ConvertSettings anyAddress = settings;
-    anyAddress.options.AddressText.assign(1, '0');  // not = "0": GCC 12 takes that copy for an overlapping one
+DrawnScreen DrawMikroshaScreen(const Picture& picture, const ConvertSettings& settings, int scale,
+                               const MikroshaFont* font, StopToken stop, ResizedPictureCache* cache) {
+    ConversionRequest request{.settings = settings, .font = font, .stop = stop, .cache = cache};
+    // not = "0": GCC 12 takes that copy for an overlapping one
+    request.settings.options.AddressText.assign(1, '0');
     DrawnScreen drawn;
-    drawn.conversion =
-        cache ? Convert(picture, anyAddress, font, stop, *cache) : Convert(picture, anyAddress, font, stop);
+    drawn.conversion = Convert(picture, request);
     drawn.screen =
         RenderScreenPreview(drawn.conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
                             drawn.conversion.grid, Machine(settings.options.Machine));

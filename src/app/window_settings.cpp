@@ -103,7 +103,7 @@ void WindowSettings::setLastFolder(const QString& folder) {
 
 MachineId WindowSettings::machine() const {
     const std::string name = value(kMachineKey).toString().toStdString();
-    return MachineNamed(name).value_or(MachineId::Mikrosha);
+    return MachineNamed(name).value_or(kDefaultMachine);
 }
 
 void WindowSettings::setMachine(MachineId machine) {

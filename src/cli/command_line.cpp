@@ -226,7 +226,7 @@ bool IsCommandLinesOwnOption(std::string_view name) {
 }
 
 MachineId TapeMachineOf(const CommandLine& command) {
-    return command.tapeMachine.value_or(MachineOfTapePath(command.tapeImagePath).value_or(MachineId::Mikrosha));
+    return command.tapeMachine.value_or(MachineOfTapePath(command.tapeImagePath).value_or(kDefaultMachine));
 }
 
 std::string UsageText() {

@@ -64,7 +64,7 @@ ConvertSettings withPreparation(const ConvertSettings& user, const std::vector<s
 // A picture whose pixels lie in memory, where the cache can recognise them from one conversion to the next.
 class InMemory {
   public:
-    explicit InMemory(Picture& picture) : m_picture(&picture) {
+    explicit InMemory(const Picture& picture) : m_picture(&picture) {
         if (!picture.pixelsInMemory()) {
             m_copy = MemoryPicture(picture.width(), picture.height());
             for (int y = 0; y < picture.height(); ++y) {
@@ -75,11 +75,11 @@ class InMemory {
             m_picture = &m_copy;
         }
     }
-    Picture& picture() { return *m_picture; }
+    const Picture& picture() const { return *m_picture; }
     PixelRows rows() const { return *m_picture->pixelsInMemory(); }
 
   private:
-    Picture* m_picture;
+    const Picture* m_picture;
     MemoryPicture m_copy;
 };
 
@@ -101,7 +101,8 @@ std::vector<Variant> VariantsFor(const ConvertSettings& settings) {
     return variantsWith(settings, kMiddleLuminance);
 }
 
-std::vector<Variant> VariantsFor(const ConvertSettings& settings, Picture& picture, const Transparency& transparency) {
+std::vector<Variant> VariantsFor(const ConvertSettings& settings, const Picture& picture,
+                                 const Transparency& transparency) {
     const InMemory inMemory(picture);
     const PreparationOptions shared = VariantsFor(settings).front().settings.preparation;
     return variantsWith(settings, SplittingThreshold(inMemory.rows(), shared, transparency.alpha.get()));
@@ -115,22 +116,25 @@ std::string VariantLabel(const Variant& variant) {
     return label;
 }
 
-std::vector<VariantConversion> ConvertVariants(Picture& picture, const std::vector<Variant>& variants,
+std::vector<VariantConversion> ConvertVariants(const Picture& picture, const std::vector<Variant>& variants,
                                                const MikroshaFont* font, StopToken stop,
                                                const Transparency& transparency) {
-    InMemory inMemory(picture);
+    const InMemory inMemory(picture);
     ResizedPictureCache cache;
     std::vector<VariantConversion> conversions;
     for (const Variant& variant : variants) {
         if (stop.stop_requested()) {
             break;
         }
-        const ConversionPlan plan = PlanConversion(inMemory.picture(), variant.settings, transparency);
+        const ConversionRequest request{
+            .settings = variant.settings, .font = font, .stop = stop, .cache = &cache, .transparency = transparency};
         VariantConversion conversion;
+        conversion.conversion = Convert(inMemory.picture(), request);
         conversion.chosen = variant.settings;
         conversion.chosen.autoPreparation = false;
-        conversion.chosen.preparation = plan.preparation;
-        conversion.conversion = Convert(inMemory.picture(), variant.settings, plan, font, stop, cache);
+        if (conversion.conversion.autoChoice) {
+            conversion.chosen.preparation = conversion.conversion.autoChoice->options;
+        }
         conversions.push_back(std::move(conversion));
     }
     return conversions;

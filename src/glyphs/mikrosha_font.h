@@ -22,7 +22,7 @@ std::size_t FontFileBytes(MachineId machine);
 // The text of the Error that MikroshaFont::fromFile gives for a file of that many bytes (not the machine's
 // size), "Not a <machine> font: it holds <size> bytes, not 2048"; lets a reader refuse a file by its size
 // before reading it.
-std::string FontFileSizeText(std::uint64_t size, MachineId machine = MachineId::Mikrosha);
+std::string FontFileSizeText(std::uint64_t size, MachineId machine = kDefaultMachine);
 
 // The page the monitor shows (page 0) of a font file the user gives: the target's font is not ours to ship.
 class MikroshaFont {
@@ -31,7 +31,7 @@ class MikroshaFont {
     // the machine's pages (2048 bytes for the Mikrosha), bits 7 and 6 are set in every byte, and the 16 block
     // codes of page 0 draw exactly the block characters. The text names no file: the front ends say which file
     // it is about.
-    static MikroshaFont fromFile(const Bytes& file, MachineId machine = MachineId::Mikrosha);
+    static MikroshaFont fromFile(const Bytes& file, MachineId machine = kDefaultMachine);
 
     // The lit dots of codes 0x00–0x7F on page 0.
     const FontGlyphs& glyphs() const { return m_glyphs; }

@@ -10,6 +10,6 @@ namespace mikropic {
 // (ReadWholeFile) and checked (MikroshaFont::fromFile). A pipe or a device is refused at once, a file over the
 // machine's size (2048 bytes for the Mikrosha) before it is read. Throws Error: "Cannot open file <full path>", "Stream
 // read error", "Out of memory", or "Not a Mikrosha font: <reason>", a text that names no file.
-MikroshaFont ReadFontFile(const std::string& path, MachineId machine = MachineId::Mikrosha);
+MikroshaFont ReadFontFile(const std::string& path, MachineId machine = kDefaultMachine);
 
 }  // namespace mikropic

@@ -33,12 +33,16 @@ Bytes FillRun(std::uint8_t fillCode, int count) {
 
 ScreenFraming StandardScreenFraming(const MachineDescription& machine, BorderChoice border) {
     const std::uint8_t fill = FillCode(border);
-    return {
+    ScreenFraming framing{
         FillRun(fill, machine.rowsAbovePicture * machine.screenColumns),
         FillRun(fill, machine.columnsLeftOfPicture),
         FillRun(fill, machine.columnsRightOfPicture()),
         FillRun(fill, machine.rowsBelowPicture() * machine.screenColumns),
     };
+    if (machine.screenAttribute && !framing.LeadRun.empty()) {
+        framing.LeadRun.front() = static_cast<char>(*machine.screenAttribute);
+    }
+    return framing;
 }
 
 ScreenFraming FitStandardScreen(const MachineDescription& machine, Picture& picture, int width, int height,

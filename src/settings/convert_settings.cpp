@@ -5,9 +5,9 @@
 #include <sstream>
 #include <utility>
 
-#include "conversion/conversion_job.h"
 #include "core/error.h"
 #include "editing/machine_text.h"
+#include "settings/load_address.h"
 
 namespace mikropic {
 
@@ -502,7 +502,9 @@ AlphaPlane croppedAlpha(const AlphaPlane& alpha, PictureRectangle part) {
 
 AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings, const Transparency& transparency) {
     if (!settings.autoPreparation) {
-        return {settings.preparation, {}};
+        AutoChoice asked;
+        asked.options = settings.preparation;
+        return asked;
     }
     // The choice is made for the part used, as if it were the whole picture.
     const PictureRectangle part = CroppedPart({picture.width, picture.height}, settings.preparation);

@@ -48,18 +48,19 @@ std::size_t LongestTapeImage(const MachineDescription& machine) {
 }
 
 Bytes BuildShowingTapeImage(const MachineDescription& machine, const Bytes& screen, bool compressedLines,
-                            const DisplayPrograms& programs) {
+                            TapeSignal signal) {
     switch (machine.displayPrograms) {
         case DisplayProgramSet::Radio86:
             return BuildRadio86ProgramTapeImage(
-                screen, compressedLines ? Radio86Display::Compressed : Radio86Display::Plain, programs.Signal);
+                screen, compressedLines ? Radio86Display::Compressed : Radio86Display::Plain, signal);
         case DisplayProgramSet::Mikrosha:
             break;
         case DisplayProgramSet::None:
             assert(false && "a machine without display programs shows nothing itself");
             break;
     }
-    return BuildTapeImage(machine.screenAddress, screen, ChosenDisplayProgram(programs, compressedLines), true, 0, 0);
+    return BuildTapeImage(machine.screenAddress, screen,
+                          ChosenDisplayProgram(DisplayProgramsFor(signal), compressedLines), true, 0, 0);
 }
 
 }  // namespace mikropic

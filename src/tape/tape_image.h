@@ -33,10 +33,9 @@ void RequireFreeSizeFits(const MachineDescription& machine, int columns, int row
 std::size_t LongestTapeImage(const MachineDescription& machine);
 
 // The whole file of a standard screen that shows itself on a machine with display programs, with the plain or
-// the compressed one for the programs' signal: the Mikrosha's program in front of the screen (BuildTapeImage; a
-// standard screen alone while the images are empty), the Radio-86RK's file around it
-// (BuildRadio86ProgramTapeImage).
+// the compressed one of the machine's own, for the tape signal: the Mikrosha's program in front of the screen
+// (BuildTapeImage), the Radio-86RK's file around it (BuildRadio86ProgramTapeImage).
 Bytes BuildShowingTapeImage(const MachineDescription& machine, const Bytes& screen, bool compressedLines,
-                            const DisplayPrograms& programs);
+                            TapeSignal signal);
 
 }  // namespace mikropic

@@ -16,7 +16,7 @@ namespace mikropic {
 enum class TapeLayout {
     None,                 // the bytes fit no layout; TapeInspection::reason says why
     FreeSize,             // header, C × R cell codes, grid-size bytes, closing bytes
-    StandardScreen,       // 76D0..7FF3: the 78 × 30 screen
+    StandardScreen,       // the machine's whole screen (76D0..7FF3, 78 × 30, on the Mikrosha)
     AutostartPlain,       // 7600..: the plain display program, the screen, ten spaces
     AutostartCompressed,  // the same with the display program that compresses the screen's lines
 };

@@ -352,7 +352,7 @@ void ScreenEditingTest::savedTapeImageHoldsTheEdits() {
     // The file is the unedited conversion's, but for the three cells typed.
     QImagePicture converted(picture);
     ConvertSettings settings = window.convertSettings();
-    Bytes expected = Convert(converted, settings).tapeImage;
+    Bytes expected = Convert(converted, {.settings = settings}).tapeImage;
     const TapeInspection inspection = InspectKnownTapeImage(expected);
     const std::size_t typed = inspection.screenOffset + 2 * static_cast<std::size_t>(inspection.columns) + 2;
     expected.replace(typed, 3, "\x7C\x77\x6D");
@@ -368,7 +368,7 @@ void ScreenEditingTest::tapeImageOpensToEditAndSavesInItsLayout() {
     settings.options.Autostart = true;
     settings.options.CompressLines = true;
     settings.options.AddressText = "76D0";
-    const Bytes original = Convert(picture, settings).tapeImage;
+    const Bytes original = Convert(picture, {.settings = settings}).tapeImage;
     const QString path = m_fixture->filePath(QStringLiteral("screen.rkm"));
     WriteFile(path, QByteArray(original.data(), static_cast<qsizetype>(original.size())));
 

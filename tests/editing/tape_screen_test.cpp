@@ -43,7 +43,6 @@ struct FileCase {
 
 std::vector<FileCase> files() {
     const Bytes screen = patterned(78 * 30);
-    const DisplayPrograms programs = DisplayProgramsFor(TapeSignal::Inverted);
     return {
         {"mikrosha standard", MachineId::Mikrosha, goldenFile("sample-standard-black.rkm"), TapeLayout::StandardScreen,
          78, 30},
@@ -51,15 +50,15 @@ std::vector<FileCase> files() {
         {"mikrosha compressed", MachineId::Mikrosha, goldenFile("sample-autostart-compressed.rkm"),
          TapeLayout::AutostartCompressed, 78, 30},
         {"mikrosha plain, inverted signal", MachineId::Mikrosha,
-         BuildShowingTapeImage(Machine(MachineId::Mikrosha), screen, false, programs), TapeLayout::AutostartPlain, 78,
-         30},
+         BuildShowingTapeImage(Machine(MachineId::Mikrosha), screen, false, TapeSignal::Inverted),
+         TapeLayout::AutostartPlain, 78, 30},
         {"radio86 standard", MachineId::Radio86,
          BuildMachineTapeImage(Machine(MachineId::Radio86), 0x76D0, screen, {}, true, 78, 30),
          TapeLayout::StandardScreen, 78, 30},
         {"radio86 free size, short last row", MachineId::Radio86, BuildRadio86TapeImage(0x3000, patterned(100)),
          TapeLayout::FreeSize, 78, 2},
         {"radio86 compressed", MachineId::Radio86,
-         BuildShowingTapeImage(Machine(MachineId::Radio86), screen, true, DisplayProgramsFor(TapeSignal::Standard)),
+         BuildShowingTapeImage(Machine(MachineId::Radio86), screen, true, TapeSignal::Standard),
          TapeLayout::AutostartCompressed, 78, 30},
     };
 }

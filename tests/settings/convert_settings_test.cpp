@@ -186,14 +186,14 @@ TEST(ChosenPreparation, TheOptionsAsTheyAreUnlessTheChoiceIsAutomatic) {
     const MemoryPicture ramp = GreyRamp();
     const ConvertSettings asked = ParseConvertSettings({"--resize=fill", "--dither=ordered"});
     const AutoChoice given = ChosenPreparation(ramp, asked);
-    EXPECT_EQ("", given.description);
+    EXPECT_FALSE(given.background);
+    EXPECT_FALSE(given.leftAsIs || given.fitted || given.evenLight || given.lightened || given.sharpened);
     EXPECT_EQ(ResizeMode::StandardScreenFill, given.options.resize);
     EXPECT_EQ(DitherMethod::Ordered, given.options.dither);
 
     const ConvertSettings automatic = ParseConvertSettings({"--standard-screen", "--auto"});
     const AutoChoice chosen = ChosenPreparation(ramp, automatic);
-    EXPECT_EQ(AutoPreparation(ramp, automatic.preparation).description, chosen.description);
-    EXPECT_NE("", chosen.description);
+    EXPECT_EQ(AutoChoiceWords(AutoPreparation(ramp, automatic.preparation)), AutoChoiceWords(chosen));
     EXPECT_EQ(ResizeMode::StandardScreen, chosen.options.resize);
 
     // What is asked explicitly wins over the choice.
@@ -202,7 +202,7 @@ TEST(ChosenPreparation, TheOptionsAsTheyAreUnlessTheChoiceIsAutomatic) {
 }
 
 // Under a white logo on transparency, the background the loaders use: the automatic choice's black unless a
-// background is given or the choice is not asked for; the choice's description names it only when it chose it.
+// background is given or the choice is not asked for; the choice tells it only when it chose it.
 TEST(BackgroundFor, TheAutomaticChoiceChoosesOnlyWhatIsNotGiven) {
     const Transparency whiteLogo{.transparentShare = 0.8, .nearWhiteShare = 1.0, .alpha = nullptr};
     const Transparency opaque{};
@@ -225,8 +225,7 @@ TEST(BackgroundFor, TheAutomaticChoiceChoosesOnlyWhatIsNotGiven) {
         SCOPED_TRACE(testing::PrintToString(c.words));
         EXPECT_EQ(BackgroundFor(settings)(c.transparency), c.background);
         EXPECT_EQ(AutoChosenBackground(settings, c.transparency).has_value(), c.told);
-        const std::string description = ChosenPreparation(ramp, settings, c.transparency).description;
-        EXPECT_EQ(description.find(", background ") != std::string::npos, c.told) << description;
+        EXPECT_EQ(ChosenPreparation(ramp, settings, c.transparency).background.has_value(), c.told);
     }
 }
 

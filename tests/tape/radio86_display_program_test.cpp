@@ -126,10 +126,10 @@ TEST_P(Radio86ProgramFileLayout, IsWhatTheConverterWritesForTheRadio86) {
     for (const TapeSignal signal : {TapeSignal::Standard, TapeSignal::Inverted}) {
         const DisplayPrograms programs = DisplayProgramsFor(signal);
         EXPECT_TRUE(SameBytes(BuildRadio86ProgramTapeImage(screen, GetParam(), signal),
-                              BuildShowingTapeImage(Machine(MachineId::Radio86), screen, compressed, programs)));
+                              BuildShowingTapeImage(Machine(MachineId::Radio86), screen, compressed, signal)));
         EXPECT_TRUE(SameBytes(BuildTapeImage(test_support::Mikrosha().screenAddress, screen,
                                              ChosenDisplayProgram(programs, compressed), true, 0, 0),
-                              BuildShowingTapeImage(Machine(MachineId::Mikrosha), screen, compressed, programs)));
+                              BuildShowingTapeImage(Machine(MachineId::Mikrosha), screen, compressed, signal)));
     }
 }
 

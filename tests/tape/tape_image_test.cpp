@@ -5,7 +5,9 @@
 #include <string>
 
 #include "support/bytes_matchers.h"
+#include "support/machines.h"
 #include "tape/display_programs.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 namespace {
@@ -87,6 +89,27 @@ TEST(AutostartLayout, EndAddressCoversExactlyTheBytesAfterTheHeader) {
     const int start = ByteAt(image, 0) * 256 + ByteAt(image, 1);
     const int end = ByteAt(image, 2) * 256 + ByteAt(image, 3);
     EXPECT_EQ(image.size() - 4 - 2, static_cast<std::size_t>(end - start + 1));
+}
+
+// Each machine's file of a screen reads back as that screen: the standard screen at the machine's screen address
+// (a file that shows itself too, its program aside), a free-size grid at its own address.
+TEST(ScreenTapeImage, ReadsBackTheScreenItWasWrittenFrom) {
+    for (const MachineDescription* machine : {&test_support::Mikrosha(), &test_support::Radio86()}) {
+        SCOPED_TRACE(std::string(machine->name));
+        const Screen standard{machine->screenColumns, machine->screenRows,
+                              Numbered(static_cast<std::size_t>(machine->screenLength())), machine->screenAddress,
+                              true};
+        const Screen freeSize{machine->screenColumns, 3, Numbered(static_cast<std::size_t>(machine->screenColumns) * 3),
+                              0x3000, false};
+        for (const Screen& screen : {standard, freeSize}) {
+            const Bytes image = WriteScreenTapeImage(*machine, screen);
+            EXPECT_EQ(ReadScreenTapeImage(image, *machine), screen);
+        }
+        for (const bool compressed : {false, true}) {
+            const Bytes showing = BuildShowingTapeImage(*machine, standard.codes, compressed, TapeSignal::Standard);
+            EXPECT_EQ(ReadScreenTapeImage(showing, *machine), standard);
+        }
+    }
 }
 
 }  // namespace

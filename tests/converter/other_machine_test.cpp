@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/conversion_job.h"
+#include "converter/converter.h"
 #include "core/cell_encoder.h"
 #include "core/memory_picture.h"
 #include "screen/machine.h"
@@ -49,19 +49,6 @@ MachineDescription MadeUpMachine(TapeFormat format) {
     };
 }
 
-// The host is told what Ok tells the window.
-class RecordingHost final : public ConversionHost {
-  public:
-    void hideOptionsPanel() override {}
-    void showPictureSize(int width, int height) override {
-        calls.push_back("showPictureSize " + std::to_string(width) + " : " + std::to_string(height));
-    }
-    void setAddressText(const std::string& text) override { calls.push_back("setAddressText " + text); }
-    void showMessage(const std::string&) override {}
-
-    std::vector<std::string> calls;
-};
-
 constexpr std::uint8_t kAllLitCode = PseudographicCode(true, true, true, true);
 constexpr std::uint8_t kNoneLitCode = PseudographicCode(false, false, false, false);
 
@@ -80,25 +67,36 @@ std::vector<std::string> screenRows(const Screen& screen) {
     return rows;
 }
 
+// Converts on the machine given; the settings name it by its id, which no lookup would find.
+ConversionResult ConvertOn(const MachineDescription& machine, const Picture& picture, SaveOptions options) {
+    options.Machine = machine.id;
+    ConversionRequest request;
+    request.settings.options = options;
+    return Convert(picture, request, PlanConversion(machine, picture, request));
+}
+
 class OtherMachineTest : public ::testing::TestWithParam<TapeFormat> {
   protected:
     const MachineDescription machine = MadeUpMachine(GetParam());
-    RecordingHost host;
 };
 
 // A black picture on the white border lands in the machine's own window: rows 2..17, columns 5..36 of 40 × 20
 // codes at C000; the file holds that screen alone, reads back as it, and inspects and draws as that screen.
 TEST_P(OtherMachineTest, PutsTheStandardScreenWhereTheMachineKeepsIt) {
-    MemoryPicture picture(70, 40, kBlack);  // wider and taller than the window: cut at the right and bottom
-    WorkingSize size{70, 40};
+    const MemoryPicture picture(70, 40, kBlack);  // wider and taller than the window: cut at the right and bottom
     SaveOptions options;
     options.AddressText = "1234";  // the standard screen's own address replaces it
     options.StandardScreen = true;
     options.Border = BorderChoice::White;
     options.Autostart = true;  // the machine has no display program: the file is the screen alone all the same
-    const Screen screen = ScreenOfPicture(machine, picture, size, options, host);
+    const ConversionResult result = ConvertOn(machine, picture, options);
+    const Screen& screen = result.screen;
 
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"showPictureSize 64 : 32", "setAddressText C000"}));
+    EXPECT_EQ(result.address.address, 0xC000);
+    EXPECT_EQ(result.address.fieldRewrites, std::vector<std::string>{"C000"});
+    EXPECT_EQ(result.fittedSize.width, 64);
+    EXPECT_EQ(result.fittedSize.height, 32);
+    EXPECT_EQ(result.grid, (CellGrid{32, 16}));
     EXPECT_TRUE(screen.standard);
     EXPECT_EQ(screen.address, 0xC000);
     ASSERT_EQ(screen.grid(), (CellGrid{40, 20}));
@@ -109,8 +107,10 @@ TEST_P(OtherMachineTest, PutsTheStandardScreenWhereTheMachineKeepsIt) {
     expected.insert(expected.end(), 16, pictureRow);
     expected.insert(expected.end(), 2, border);
     EXPECT_EQ(screenRows(screen), expected);
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_EQ(result.warnings[0].kind, ConversionWarningKind::OutsideStandardScreen);
 
-    const Bytes image = TapeImageOfScreen(machine, screen, options, DisplayPrograms{});
+    const Bytes& image = result.tapeImage;
     EXPECT_EQ(image.substr(0, 4), std::string("\xC0\x00\xC3\x1F", 4));
     EXPECT_EQ(ReadScreenTapeImage(image, machine), screen);
     const TapeInspection inspection = InspectTapeImage(image, machine);
@@ -128,21 +128,40 @@ TEST_P(OtherMachineTest, PutsTheStandardScreenWhereTheMachineKeepsIt) {
     EXPECT_EQ(preview.colours(), RenderScreen(screen, kNormalScreenMode, 1).colours());
 }
 
+// A machine whose monitor shows its block glyphs only after a field attribute gets it as the standard screen's
+// first code, the border's first cell; a free-size file has none.
+TEST_P(OtherMachineTest, BeginsTheStandardScreenWithTheAttributeTheMachineNeeds) {
+    MachineDescription withAttribute = machine;
+    withAttribute.screenAttribute = 0x8C;
+    const MemoryPicture picture(64, 32, kBlack);
+    SaveOptions options;
+    options.StandardScreen = true;
+    const Screen plain = ConvertOn(machine, picture, options).screen;
+    const Screen attributed = ConvertOn(withAttribute, picture, options).screen;
+    ASSERT_EQ(attributed.codes.size(), plain.codes.size());
+    EXPECT_EQ(static_cast<std::uint8_t>(attributed.codes[0]), 0x8C);
+    EXPECT_EQ(attributed.codes.substr(1), plain.codes.substr(1));
+
+    options.StandardScreen = false;
+    options.AddressText = "C000";
+    EXPECT_EQ(ConvertOn(withAttribute, picture, options).screen.codes,
+              ConvertOn(machine, picture, options).screen.codes);
+}
+
 // A free-size picture keeps its own grid at the address asked, whatever the machine's screen.
 TEST_P(OtherMachineTest, KeepsAFreeSizeGridAtTheAddressAsked) {
     MemoryPicture picture(10, 6, kWhite);
     picture.setPixel(0, 0, kBlack);
-    WorkingSize size{10, 6};
     SaveOptions options;
     options.AddressText = "4000";
-    const Screen screen = ScreenOfPicture(machine, picture, size, options, host);
-    EXPECT_EQ(host.calls, std::vector<std::string>{});
+    const ConversionResult result = ConvertOn(machine, picture, options);
+    const Screen& screen = result.screen;
     EXPECT_FALSE(screen.standard);
     EXPECT_EQ(screen.address, 0x4000);
     EXPECT_EQ(screen.grid(), (CellGrid{5, 3}));
     EXPECT_EQ(screenRows(screen), (std::vector<std::string>{"?####", "#####", "#####"}));
 
-    const Bytes image = TapeImageOfScreen(machine, screen, options, DisplayPrograms{});
+    const Bytes& image = result.tapeImage;
     const TapeInspection inspection = InspectTapeImage(image, machine);
     EXPECT_EQ(inspection.layout, TapeLayout::FreeSize);
     const Screen read = ReadScreenTapeImage(image, machine);
