@@ -217,7 +217,8 @@ std::vector<ConversionWarning> warningsOf(const ConversionResult& result, const 
     return warnings;
 }
 
-// The screen with the user's text and cells laid over it: the caption, the placed texts, then the cells.
+// The screen with the user's text and cells laid over it: the caption, the placed texts, then the cells. The
+// attribute a machine's standard screen begins with stays: without it the monitor's font page would not show.
 Screen withScreenEdits(const Screen& screen, const ConvertSettings& settings, const MachineDescription& machine) {
     EditedScreen edited(screen);
     std::vector<PlacedText> texts;
@@ -225,8 +226,14 @@ Screen withScreenEdits(const Screen& screen, const ConvertSettings& settings, co
         texts.push_back(CaptionText(machine, settings.caption));
     }
     texts.insert(texts.end(), settings.texts.begin(), settings.texts.end());
-    edited.applyEdits(TextEdits(texts, edited.columns(), edited.rows()));
-    edited.applyEdits(settings.cells);
+    std::vector<CellEdit> edits = TextEdits(texts, edited.columns(), edited.rows());
+    edits.insert(edits.end(), settings.cells.begin(), settings.cells.end());
+    const CellPosition attributeCell{0, 0};
+    if (screen.standard && machine.screenAttribute &&
+        std::any_of(edits.begin(), edits.end(), [&](const CellEdit& edit) { return edit.cell == attributeCell; })) {
+        throw Error("cell 0,0 holds the attribute the " + std::string(machine.name) + "'s screen begins with");
+    }
+    edited.applyEdits(edits);
     return edited.shown();
 }
 

@@ -5,6 +5,7 @@
 
 #include "converter/converter.h"
 #include "core/cell_encoder.h"
+#include "core/error.h"
 #include "core/memory_picture.h"
 #include "screen/machine.h"
 #include "support/bytes_matchers.h"
@@ -146,6 +147,30 @@ TEST_P(OtherMachineTest, BeginsTheStandardScreenWithTheAttributeTheMachineNeeds)
     options.AddressText = "C000";
     EXPECT_EQ(ConvertOn(withAttribute, picture, options).screen.codes,
               ConvertOn(machine, picture, options).screen.codes);
+}
+
+// The user's text lands on the machine's own screen, and never on the attribute the screen begins with.
+TEST_P(OtherMachineTest, PutsTheUsersTextBesideTheAttribute) {
+    MachineDescription withAttribute = machine;
+    withAttribute.screenAttribute = 0x8C;
+    const MemoryPicture picture(64, 32, kBlack);
+    const auto convert = [&](const std::vector<std::string>& words) {
+        ConversionRequest request;
+        request.settings = ParseConvertSettings(words);
+        request.settings.options.Machine = withAttribute.id;
+        return Convert(picture, request, PlanConversion(withAttribute, picture, request)).screen;
+    };
+    // The caption is centred under the picture's 32 columns from column 5, in row 18 below its 16 rows from row 2.
+    const Screen captioned = convert({"--standard-screen", "--caption=AB", "--text=1,0,Z"});
+    EXPECT_EQ(static_cast<std::uint8_t>(captioned.codes[0]), 0x8C);
+    EXPECT_EQ(captioned.codes[1], 'Z');
+    EXPECT_EQ(captioned.codes.substr(18 * 40 + 20, 2), "AB");
+    try {
+        convert({"--standard-screen", "--text=0,0,A"});
+        ADD_FAILURE() << "the attribute's cell was overwritten";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "cell 0,0 holds the attribute the Made-up's screen begins with");
+    }
 }
 
 // A free-size picture keeps its own grid at the address asked, whatever the machine's screen.
