@@ -262,6 +262,8 @@ void ScreenEditingTest::selectionFillsClearsInvertsAndMoves_data() {
     // Dragged from inside the selection two cells right: the cells left behind are cleared.
     QTest::newRow("move") << QStringLiteral("move") << QStringLiteral("17 00 00 17 17 17 17 17")
                           << QStringLiteral("00 00 00 00 00 00 00 00");
+    QTest::newRow("Ctrl+A, then Delete") << QStringLiteral("all") << QStringLiteral("00 00 00 00 00 00 00 00")
+                                         << QStringLiteral("00 00 00 00 00 00 00 00");
     QTest::newRow("copy with Ctrl") << QStringLiteral("copy") << QStringLiteral("17 17 17 17 17 17 17 17")
                                     << QStringLiteral("00 00 00 00 00 00 00 00");
 }
@@ -289,6 +291,10 @@ void ScreenEditingTest::selectionFillsClearsInvertsAndMoves() {
         QTest::keyClick(window.controls().pictureView, Qt::Key_Delete);
     } else if (operation == QLatin1String("invert")) {
         panel.InvertButton->click();
+    } else if (operation == QLatin1String("all")) {
+        QTest::keyClick(window.controls().pictureView, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(window.editing().editor().selection(), std::optional(CellRect{0, 0, 8, 2}));
+        QTest::keyClick(window.controls().pictureView, Qt::Key_Delete);
     } else {
         const Qt::KeyboardModifiers modifiers =
             operation == QLatin1String("copy") ? Qt::ControlModifier : Qt::NoModifier;
