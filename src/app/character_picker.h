@@ -26,6 +26,7 @@ class CharacterPicker : public QWidget {
     void setGlyphs(const FontGlyphs& glyphs);
     void setCode(std::uint8_t code);
     std::uint8_t code() const { return m_code; }
+    const FontGlyphs& glyphs() const { return *m_glyphs; }
     // Where the code's glyph lies, for a click on it.
     QRect glyphRect(std::uint8_t code) const;
 

@@ -24,7 +24,9 @@
 #include "app/screen_editing.h"
 #include "converter/converter.h"
 #include "editing/tape_screen.h"
+#include "glyphs/drawn_font.h"
 #include "picture/qimage_picture.h"
+#include "support/synthetic_font.h"
 #include "tape/tape_inspect.h"
 #include "window_fixture.h"
 
@@ -95,6 +97,7 @@ class ScreenEditingTest : public QObject {
     void projectSavesAndOpensTheSameFile();
     void cropIsDraggedOnThePicture();
     void projectOfTheCommandLineSavesItsFile();
+    void lettersAreDrawnWithTheChosenFontElseTheDrawnOne();
 
   private:
     // A window showing the screen of the picture at 3×, the "Правка" panel open.
@@ -522,6 +525,36 @@ void ScreenEditingTest::projectOfTheCommandLineSavesItsFile() {
     QVERIFY2(text.contains(QStringLiteral("option: --caption=МИКРОША 2027")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("option: --text=2,0,HELLO")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("cell: 1,1 41")), qPrintable(text));
+}
+
+void ScreenEditingTest::lettersAreDrawnWithTheChosenFontElseTheDrawnOne() {
+    DrivenWindow window;
+    openForEditing(window, blackPicture(16, 6));
+    window.editing().panel().TextButton->click();
+    pressOn(window, cellPixel(2, 1));
+    typeInto(window.controls().pictureView, QStringLiteral("O"));
+    // The glyph of the cell as the view shows it, a line of text a glyph line.
+    const auto shownGlyph = [&] {
+        const QImage shown = window.editing().editor().image();
+        GlyphLines lines{};
+        for (int line = 0; line < kGlyphLines; ++line) {
+            for (int dot = 0; dot < kCellDots; ++dot) {
+                const bool lit = (shown.pixel(2 * kCellDots + dot, 10 + 1 + line) & 0xFFFFFF) == 0xFFFFFF;
+                lines[static_cast<std::size_t>(line)] |=
+                    static_cast<std::uint8_t>(lit ? 1 << (kCellDots - 1 - dot) : 0);
+            }
+        }
+        return GlyphArt(lines);
+    };
+    QCOMPARE(shownGlyph(), GlyphArt(DrawnFontGlyphs()[0x4F]));
+    QCOMPARE(GlyphArt(window.editing().panel().Picker->glyphs()[0x4F]), GlyphArt(DrawnFontGlyphs()[0x4F]));
+    const QString fontPath = m_fixture->filePath(QStringLiteral("synthetic.fnt"));
+    const Bytes font = SyntheticFontFile();
+    WriteFile(fontPath, QByteArray(font.data(), static_cast<qsizetype>(font.size())));
+    window.setFontDialog([&] { return fontPath; });
+    window.controls().preparationPanel->FontButton->click();
+    QCOMPARE(shownGlyph(), GlyphArt(SyntheticGlyphs()[0x4F]));
+    QCOMPARE(GlyphArt(window.editing().panel().Picker->glyphs()[0x4F]), GlyphArt(SyntheticGlyphs()[0x4F]));
 }
 
 QTEST_MAIN(ScreenEditingTest)
