@@ -36,8 +36,8 @@ QString PictureSizeText(int width, int height);
 // around them. It owns the opened picture and the output path for the whole run, and is
 // the conversion job's host. Every handler shows its failures in the error box; none lets an exception out.
 // main_window_layout.cpp makes the controls; main_window.cpp connects them and holds the buttons' handlers, and one
-// file each holds the opened picture, the preparation, the view and its hint, the font, the window's size and the
-// save.
+// file each holds the opened picture, the preparation, the view and its hint, the font, the window's size, the
+// save, and the edit's files (a tape image opened to edit, the project); the editing itself is ScreenEditing's.
 class MainWindow : public QMainWindow, public ConversionHost {
     Q_OBJECT
 

@@ -4,14 +4,12 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <iterator>
 #include <utility>
 
 #include "core/error.h"
 #include "glyphs/drawn_font.h"
 #include "picture/qimage_picture.h"
-#include "tape/tape_layout.h"
 
 namespace mikropic {
 
