@@ -30,6 +30,7 @@
 #include "app/mikrosha_view_worker.h"
 #include "app/picture_view.h"
 #include "app/preparation_panel.h"
+#include "app/screen_editing.h"
 #include "conversion/output_path.h"
 #include "core/error.h"
 #include "core/hex_text.h"
@@ -66,10 +67,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_controls(*this)
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
         box.exec();
     };
+    m_fileDialog = [this](const QString& caption, const QString& filter, bool save) {
+        const QString folder = m_settings.lastFolder();
+        const QString path = save ? QFileDialog::getSaveFileName(this, caption, folder, filter)
+                                  : QFileDialog::getOpenFileName(this, caption, folder, filter);
+        return QDir::toNativeSeparators(path);
+    };
     m_screenWorker = new MikroshaViewWorker(this);
+    m_editing = new ScreenEditing(*this, *m_controls.pictureView);
     setAcceptDrops(true);
 
     connectHandlers();
+    connectEditing();
     startUp();
     connectMikroshaView();
     restorePreparation();
@@ -153,6 +162,10 @@ void MainWindow::setFontDialog(FontDialog dialog) {
     m_fontDialog = std::move(dialog);
 }
 
+void MainWindow::setFileDialog(FileDialog dialog) {
+    m_fileDialog = std::move(dialog);
+}
+
 void MainWindow::runHandler(const std::function<void()>& work) {
     try {
         work();
@@ -181,7 +194,9 @@ MachineId MainWindow::machine() const {
 }
 
 PreparationOptions MainWindow::preparationOptions() const {
-    return PreparationFor(m_controls.preparationPanel->choice(), saveOptions());
+    PreparationOptions options = PreparationFor(m_controls.preparationPanel->choice(), saveOptions());
+    options.crop = m_crop;
+    return options;
 }
 
 ConvertSettings MainWindow::convertSettings() const {
@@ -190,7 +205,9 @@ ConvertSettings MainWindow::convertSettings() const {
             .preparation = preparationOptions(),
             .tapeSignal = kTapeSignal,
             .allGlyphs = panel.choice().allGlyphs,
-            .background = panel.background()};
+            .background = panel.background(),
+            .caption = m_caption,
+            .texts = m_texts};
 }
 
 void MainWindow::showAbout() {

@@ -6,11 +6,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/main_window_layout.h"
 #include "app/mikrosha_view.h"
 #include "app/window_settings.h"
 #include "conversion/conversion_host.h"
+#include "editing/screen_text.h"
 #include "picture/qimage_picture.h"
 #include "screen/save_options.h"
 #include "settings/convert_settings.h"
@@ -23,6 +26,7 @@ class QDropEvent;
 namespace mikropic {
 
 class MikroshaViewWorker;
+class ScreenEditing;
 class VariantsDialog;
 
 // "100 : 80": a picture's working size as the window shows it.
@@ -32,8 +36,8 @@ QString PictureSizeText(int width, int height);
 // around them. It owns the opened picture and the output path for the whole run, and is
 // the conversion job's host. Every handler shows its failures in the error box; none lets an exception out.
 // main_window_layout.cpp makes the controls; main_window.cpp connects them and holds the buttons' handlers, and one
-// file each holds the opened picture, the preparation, the view and its hint, the font, the window's size and the
-// save.
+// file each holds the opened picture, the preparation, the view and its hint, the font, the window's size, the
+// save, and the edit's files (a tape image opened to edit, the project); the editing itself is ScreenEditing's.
 class MainWindow : public QMainWindow, public ConversionHost {
     Q_OBJECT
 
@@ -44,6 +48,9 @@ class MainWindow : public QMainWindow, public ConversionHost {
     using MessageBox = std::function<void(const QString& text)>;
     // Asks the user for a font file; returns the chosen path, or an empty text when the user cancels.
     using FontDialog = std::function<QString()>;
+    // Asks the user for a file to open or to save (a tape image to edit, a project) with the dialog's caption and
+    // its filter; returns the chosen path, or an empty text when the user cancels.
+    using FileDialog = std::function<QString(const QString& caption, const QString& filter, bool save)>;
 
     explicit MainWindow(QWidget* parent = nullptr);
     MainWindow(const MainWindow&) = delete;
@@ -54,6 +61,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void setOpenDialog(OpenDialog dialog);
     void setMessageBox(MessageBox box);
     void setFontDialog(FontDialog dialog);
+    void setFileDialog(FileDialog dialog);
 
     // The window's controls.
     const MainWindowLayout& controls() const { return m_controls; }
@@ -66,6 +74,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
 
     // The screen as the Mikrosha shows it for the current picture and settings, once drawn.
     const QImage& mikroshaScreen() const { return m_screen; }
+    // The editing of the screen shown: the "Правка" panel, its tools and the screen with the user's edits.
+    ScreenEditing& editing() const { return *m_editing; }
     // "Варианты", once shown: the six variants of the picture, a click on one taking its settings into the panel.
     VariantsDialog* variantsDialog() const { return m_variantsDialog; }
     // The preparation the current choices ask for.
@@ -90,6 +100,11 @@ class MainWindow : public QMainWindow, public ConversionHost {
     virtual void pictureProgramToggled();
     virtual void autostartToggled();
     virtual void machineChanged();
+    // The "Правка" panel's files, in main_window_edit.cpp: a tape image opened as the screen to edit, and the
+    // project (the picture, the settings and the edits) saved and opened again.
+    void openTapeClicked();
+    void saveProjectClicked();
+    void openProjectClicked();
 
     void hideOptionsPanel() override;
     void takeFittedPicture(const MemoryPicture& picture) override;
@@ -111,6 +126,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     // Reads the help text.
     void startUp();
     void restorePreparation();
+    // The save options' controls set to the options.
+    void showSaveOptions(const SaveOptions& options);
     // "Авто": the automatic choice for the opened picture, shown in the panel.
     void choosePreparationAutomatically();
     // The settings that ask the automatic choice for the preparation, keeping the asked choice's inversion.
@@ -156,7 +173,18 @@ class MainWindow : public QMainWindow, public ConversionHost {
     // Whether the conversion the controls ask for warns that only pure black stays dark.
     bool warnsNotBlackAndWhite();
     void requestScreen();
-    void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure);
+    void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure, const QByteArray& tapeImage,
+                         QSize grid);
+    // The screen with the user's edits, shown again after an edit.
+    void showEditedScreen();
+    void connectEditing();
+    void openTapeImage(const QString& path);
+    void saveProject(const QString& path);
+    void openProject(const QString& path);
+    // A drag of the crop tool on the picture: the part shown, and once the drag ends, converted.
+    void cropDragged(QRect picturePixels, bool finished);
+    // The controls set to a project's settings.
+    void showSettings(const ConvertSettings& settings);
     // Sizes the window to show the view at its zoom, every control and the panels beside it whole, as far as its
     // screen allows, and keeps it on that screen. Only when that size changes, so that a window the user resized
     // stays so while the view is redrawn for each change of a control.
@@ -182,6 +210,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     OpenDialog m_openDialog;
     MessageBox m_messageBox;
     FontDialog m_fontDialog;
+    FileDialog m_fileDialog;
 
     std::optional<QImagePicture> m_picture;
     QString m_picturePath;
@@ -208,6 +237,15 @@ class MainWindow : public QMainWindow, public ConversionHost {
     quint64 m_screenRequest = 0;
     QImage m_screen;
     VariantsDialog* m_variantsDialog = nullptr;
+    ScreenEditing* m_editing = nullptr;
+    // The part of the picture converted, chosen by the crop tool; none converts it whole.
+    std::optional<PictureRectangle> m_crop;
+    // Whether the screen was shown when the crop tool showed the picture instead, to be shown again after it.
+    bool m_screenShownBeforeCrop = true;
+    // A project's caption and placed text (the command line's --caption and --text), converted with the picture
+    // and saved with the project again; the window has no controls of its own for them.
+    std::string m_caption;
+    std::vector<PlacedText> m_texts;
     // The size fitWindowToView last gave the window.
     QSize m_fittedWindowSize;
 };

@@ -9,6 +9,7 @@
 
 #include "app/error_display.h"
 #include "app/preparation_panel.h"
+#include "app/screen_editing.h"
 #include "core/error.h"
 #include "picture/font_file.h"
 
@@ -29,6 +30,7 @@ void MainWindow::useFont(const QString& path) {
     } catch (...) {
         // The reason stays in the panel, where the font is chosen; the glyphs are unavailable until a valid one is.
         m_font.reset();
+        m_editing->setFont(nullptr);
         m_settings.forgetFontFile();
         // A reason that does not name the file, such as a file that is not a font, is told with its name first,
         // as the command line tells it. The panel is narrow and a path does not wrap: it names the file alone,
@@ -44,6 +46,7 @@ void MainWindow::useFont(const QString& path) {
         return;
     }
     m_settings.setFontFile(path);
+    m_editing->setFont(m_font);
     m_controls.preparationPanel->showFont(QFileInfo(path).fileName(), path, true);
     showCommandLine();
 }

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "app/preparation_panel.h"
+#include "app/screen_editing.h"
 #include "app/variants_dialog.h"
 #include "conversion/output_path.h"
 #include "core/error.h"
@@ -70,6 +71,12 @@ void MainWindow::readPicture(const QString& path) {
     m_transparency = {};
     m_picture.emplace(LoadNamedPicture(path, Watched(m_controls.preparationPanel->background(), m_transparency)));
     if (path != m_picturePath) {
+        // The edits, the crop and a project's text were of the picture before; the same picture read again (on
+        // another background) keeps them.
+        m_editing->editor().reset();
+        m_crop.reset();
+        m_caption.clear();
+        m_texts.clear();
         m_autoChoice.reset();
         m_controls.preparationPanel->showToldChoice(QString());
     }

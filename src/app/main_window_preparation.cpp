@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "app/preparation_panel.h"
 #include "app/variants_dialog.h"
@@ -37,15 +38,23 @@ void MainWindow::restorePreparation() {
     const Colour background = m_settings.background();
     const PreparationChoice choice = m_settings.preparationChoice(panel);
     const QString fontFile = m_settings.fontFile();
+    showSaveOptions(options);
+    panel.setBackground(background);
+    panel.setChoice(choice);
+    if (!fontFile.isEmpty()) {
+        useFont(fontFile);
+    }
+}
+
+void MainWindow::showSaveOptions(const SaveOptions& options) {
     m_controls.machineBox->setCurrentIndex(m_controls.machineBox->findData(static_cast<int>(options.Machine)));
     m_controls.standardScreenBox->setChecked(options.StandardScreen);
     m_controls.autostartBox->setChecked(options.Autostart);
     m_controls.compressLinesBox->setChecked(options.CompressLines);
     m_controls.borderButtons->button(static_cast<int>(options.Border))->setChecked(true);
-    panel.setBackground(background);
-    panel.setChoice(choice);
-    if (!fontFile.isEmpty()) {
-        useFont(fontFile);
+    // Ticking the standard screen writes its address; one given differs from it.
+    if (!options.AddressText.empty()) {
+        m_controls.addressEdit->setText(QString::fromStdString(options.AddressText));
     }
 }
 

@@ -9,7 +9,9 @@
 
 #include "app/main_window.h"
 #include "app/preparation_panel.h"
+#include "app/screen_editing.h"
 #include "conversion/conversion_job.h"
+#include "conversion/tape_file.h"
 #include "core/error.h"
 #include "picture/picture_loader.h"
 #include "tape/screen_preview.h"
@@ -43,12 +45,21 @@ class OverrideCursor {
 }  // namespace
 
 void MainWindow::saveTapeImage() {
+    if (!m_picture && m_editing->editor().hasScreen()) {
+        // A tape image opened to edit: its screen goes back in the layout it came in.
+        hideOptionsPanel();
+        WriteTapeImage(m_outputPath.toStdString(), m_editing->editor().editedTapeImage());
+        showMessage(SavedMessage(m_outputPath.toStdString()));
+        return;
+    }
     if (!m_picture) {
         // Refused as the job's own failures are: after its first step, with the panel hidden.
         hideOptionsPanel();
         throw Error(kNoPictureText);
     }
-    const ConvertSettings settings = convertSettings();
+    ConvertSettings settings = convertSettings();
+    // The user's edits lie over the save's cells as over the screen's.
+    settings.cells = m_editing->editor().screen().edits();
     const QImagePicture reading(pictureToConvert(settings));
     const OverrideCursor busy(Qt::WaitCursor);
     const ConversionResult result =

@@ -11,6 +11,7 @@
 
 #include "app/picture_view.h"
 #include "app/preparation_panel.h"
+#include "app/screen_editing.h"
 #include "app/window_geometry.h"
 
 namespace mikropic {
@@ -31,6 +32,10 @@ void MainWindow::fitWindowToView() {
         // The panel's title and all its rows: the window grows to show them without scrolling where it can.
         panelHeight = dock->sizeHint().height() - dock->widget()->sizeHint().height() +
                       m_controls.preparationPanel->sizeHint().height() + statusBar()->sizeHint().height();
+    }
+    if (const QDockWidget& dock = m_editing->dock(); !dock.isHidden()) {
+        around.rwidth() += dock.sizeHint().width() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        panelHeight = std::max(panelHeight, dock.sizeHint().height() + statusBar()->sizeHint().height());
     }
     const QSize viewRoom =
         RoomOnScreen(*this) - around - QSize(m_controls.pictureView->x(), m_controls.pictureView->y());
@@ -57,12 +62,27 @@ void MainWindow::showOptionsPanel(bool shown) {
 }
 
 void MainWindow::showPicture() {
-    const bool screenShown = m_controls.screenToggle->isChecked() && !m_screen.isNull();
+    const ScreenEditor& editor = m_editing->editor();
+    // A tape image opened to edit has no picture: its screen is all there is to show.
+    const bool screenShown =
+        ((m_controls.screenToggle->isChecked() && !m_screen.isNull()) || !m_picture) && editor.hasScreen();
+    m_editing->setViewShowsScreen(screenShown);
+    if (!screenShown && !m_picture) {
+        return;
+    }
+    m_editing->setViewShowsPicture(screenShown ? QSize() : m_picture->image().size());
     // The Mikrosha's screen fills a larger room by whole steps; the picture shows its own pixels at most 1:1.
-    m_controls.pictureView->showImage(screenShown ? m_screen : m_picture->image(),
+    m_controls.pictureView->showImage(screenShown ? editor.image() : CropShown(m_picture->image(), m_crop),
                                       screenShown ? FitEnlargement::WholeSteps : FitEnlargement::None);
     m_controls.updateScrollExtent();
     fitWindowToView();
+}
+
+void MainWindow::showEditedScreen() {
+    if (m_editing->viewShowsScreen()) {
+        m_controls.pictureView->showImage(m_editing->editor().image(), FitEnlargement::WholeSteps);
+        fitWindowToView();
+    }
 }
 
 }  // namespace mikropic

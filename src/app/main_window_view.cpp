@@ -9,6 +9,7 @@
 #include "app/error_display.h"
 #include "app/mikrosha_view_worker.h"
 #include "app/preparation_panel.h"
+#include "app/screen_editing.h"
 #include "converter/converter.h"
 #include "core/error.h"
 #include "preparation/auto_preparation.h"
@@ -71,13 +72,21 @@ void MainWindow::requestScreen() {
                              .font = settings.allGlyphs ? m_font : nullptr});
 }
 
-void MainWindow::showDrawnScreen(quint64 number, const QImage& screen, const QString& failure) {
+void MainWindow::showDrawnScreen(quint64 number, const QImage& screen, const QString& failure,
+                                 const QByteArray& tapeImage, QSize grid) {
     if (number != m_screenRequest) {
         return;  // a later change has asked for another screen already
     }
     m_screen = screen;
     if (!failure.isEmpty()) {
         m_controls.hintLabel->setText(ErrorDisplayText(failure.toStdString()));
+    } else {
+        // The edits lie over the new conversion's cells.
+        runHandler([&] {
+            m_editing->editor().setTapeImage(Bytes(tapeImage.constData(), static_cast<std::size_t>(tapeImage.size())),
+                                             machine(), CellGrid{grid.width(), grid.height()}, screen);
+            m_editing->screenSet();
+        });
     }
     showPicture();
     emit screenDrawn();

@@ -77,12 +77,20 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
 
 MemoryPicture MikroshaView(const Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
                            StopToken stop, ResizedPictureCache* cache) {
+    return DrawMikroshaScreen(picture, settings, scale, font, stop, cache).screen;
+}
+
+DrawnScreen DrawMikroshaScreen(const Picture& picture, const ConvertSettings& settings, int scale,
+                               const MikroshaFont* font, StopToken stop, ResizedPictureCache* cache) {
     ConversionRequest request{.settings = settings, .font = font, .stop = stop, .cache = cache};
     // not = "0": GCC 12 takes that copy for an overlapping one
     request.settings.options.AddressText.assign(1, '0');
-    const ConversionResult conversion = Convert(picture, request);
-    return RenderScreenPreview(conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
-                               conversion.grid, Machine(settings.options.Machine));
+    DrawnScreen drawn;
+    drawn.conversion = Convert(picture, request);
+    drawn.screen =
+        RenderScreenPreview(drawn.conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
+                            drawn.conversion.grid, Machine(settings.options.Machine));
+    return drawn;
 }
 
 }  // namespace mikropic

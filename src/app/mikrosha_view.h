@@ -55,4 +55,13 @@ MemoryPicture MikroshaView(const Picture& picture, const ConvertSettings& settin
                            const MikroshaFont* font = nullptr, StopToken stop = {},
                            ResizedPictureCache* cache = nullptr);
 
+// The conversion MikroshaView draws, with what it draws: the window edits the conversion's cells.
+struct DrawnScreen {
+    ConversionResult conversion;
+    MemoryPicture screen;
+};
+DrawnScreen DrawMikroshaScreen(const Picture& picture, const ConvertSettings& settings, int scale,
+                               const MikroshaFont* font = nullptr, StopToken stop = {},
+                               ResizedPictureCache* cache = nullptr);
+
 }  // namespace mikropic

@@ -48,6 +48,8 @@ void MikroshaViewWorker::drawPending() {
     emit started(request->number);
     QImage screen;
     QString failure;
+    QByteArray tapeImage;
+    QSize grid;
     try {
         // Another picture may lie where the last one did: the resize is kept only for the same image.
         if (request->picture.cacheKey() != m_resizedPicture) {
@@ -55,8 +57,12 @@ void MikroshaViewWorker::drawPending() {
             m_resizedPicture = request->picture.cacheKey();
         }
         QImagePicture picture(request->picture);
-        screen =
-            ImageFrom(MikroshaView(picture, request->settings, request->scale, request->font.get(), stop, &m_resized));
+        const DrawnScreen drawn =
+            DrawMikroshaScreen(picture, request->settings, request->scale, request->font.get(), stop, &m_resized);
+        screen = ImageFrom(drawn.screen);
+        const Bytes& bytes = drawn.conversion.tapeImage;
+        tapeImage = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        grid = QSize(drawn.conversion.grid.columns, drawn.conversion.grid.rows);
     } catch (...) {
         failure = QString::fromStdString(FailureText(std::current_exception()));
     }
@@ -65,7 +71,7 @@ void MikroshaViewWorker::drawPending() {
         emit abandoned(request->number);
         return;
     }
-    emit drawn(request->number, screen, failure);
+    emit drawn(request->number, screen, failure, tapeImage, grid);
 }
 
 }  // namespace mikropic

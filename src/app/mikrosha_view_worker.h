@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QThread>
 #include <QtGlobal>
@@ -42,8 +44,9 @@ class MikroshaViewWorker : public QObject {
   signals:
     // Request number has begun to be drawn; emitted on the drawing thread.
     void started(quint64 number);
-    // The screen for request number, or the user's text of why there is none.
-    void drawn(quint64 number, const QImage& screen, const QString& failure);
+    // The screen for request number, or the user's text of why there is none; with the tape image it shows and
+    // the grid of its cells.
+    void drawn(quint64 number, const QImage& screen, const QString& failure, const QByteArray& tapeImage, QSize grid);
     // Request number was stopped by a newer one while it was drawn, and nothing of it is shown.
     void abandoned(quint64 number);
 

@@ -5,7 +5,6 @@
 
 #include "conversion/file_reading.h"
 #include "core/error.h"
-#include "editing/project_file.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_image.h"
 
@@ -26,19 +25,6 @@ void RequireDifferentFiles(const std::string& readPath, const std::string& write
     if (resolved(readPath) == resolved(writePath) || std::filesystem::equivalent(readPath, writePath, eitherMissing)) {
         throw Error("Cannot write over the file being read (" + writePath + ")");
     }
-}
-
-Bytes ReadTapeImageFile(const std::string& path) {
-    return ReadWholeFile(path, kLargestTapeImageFile, [](std::uint64_t) -> std::string {
-        return "The file is larger than 256 MiB, too large for a tape image";
-    });
-}
-
-Bytes ReadProjectFile(const std::string& path) {
-    return ReadWholeFile(path, kLargestProjectBytes, [](std::uint64_t) {
-        return "The file is larger than " + std::to_string(kLargestProjectBytes >> 20) +
-               " MiB, too large for a project";
-    });
 }
 
 Bytes ReadTapeImageForSound(const std::string& path, MachineId machine) {

@@ -1,8 +1,10 @@
 #include "conversion/file_reading.h"
 
 #include <new>
+#include <string>
 
 #include "conversion/file_system.h"
+#include "editing/project_file.h"
 
 namespace mikropic {
 
@@ -30,6 +32,19 @@ Bytes ReadWholeFile(const std::string& nativePath, std::uint64_t largest,
 
 Error CannotOpenFile(const std::string& nativePath) {
     return Error(CannotOpenFileText(FullPathText(nativePath)));
+}
+
+Bytes ReadTapeImageFile(const std::string& path) {
+    return ReadWholeFile(path, kLargestTapeImageFile, [](std::uint64_t) -> std::string {
+        return "The file is larger than 256 MiB, too large for a tape image";
+    });
+}
+
+Bytes ReadProjectFile(const std::string& path) {
+    return ReadWholeFile(path, kLargestProjectBytes, [](std::uint64_t) {
+        return "The file is larger than " + std::to_string(kLargestProjectBytes >> 20) +
+               " MiB, too large for a project";
+    });
 }
 
 }  // namespace mikropic

@@ -106,6 +106,10 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
     return picture;
 }
 
+ScreenMode ShownScreenMode(TapeLayout layout) {
+    return layout == TapeLayout::AutostartCompressed ? kCompressedScreenMode : kNormalScreenMode;
+}
+
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font,
                                   std::optional<CellGrid> writtenGrid, const MachineDescription& machine) {
     const TapeInspection inspection = InspectKnownTapeImage(tapeImage, machine);
@@ -120,7 +124,7 @@ MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontG
         // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
         // the screen itself is known, so they are drawn dark.
         screen.rows = kCompressedScreenRows;
-        return RenderScreen(screen, kCompressedScreenMode, scale, font, remedy);
+        return RenderScreen(screen, ShownScreenMode(inspection.layout), scale, font, remedy);
     }
     if (!screen.standard && writtenGrid &&
         std::int64_t{writtenGrid->columns} * writtenGrid->rows == static_cast<std::int64_t>(screen.codes.size())) {

@@ -10,6 +10,7 @@
 #include "screen/cell_grid.h"
 #include "screen/machine.h"
 #include "screen/screen.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 
@@ -44,6 +45,10 @@ void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale,
 // kLargestPreviewSide on a side, with the remedy RequirePreviewFits names.
 MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale,
                            const FontGlyphs* font = nullptr, PreviewRemedy remedy = PreviewRemedy::SmallerScale);
+
+// How the display controller lays out the rows of a file in the layout: 8 lines a row behind the compressed-lines
+// display program, else the monitor's 10.
+ScreenMode ShownScreenMode(TapeLayout layout);
 
 // The screen's codes drawn as RenderScreen draws them, its columns × rows cells; codes it lacks are dark.
 MemoryPicture RenderScreen(const Screen& screen, ScreenMode mode, int scale, const FontGlyphs* font = nullptr,

@@ -251,11 +251,16 @@ void WindowTest::tabOrder() {
                                   "Белый",   "CheckBox2", "CheckBox3", "CheckBox4", "MachineBox"};
     // The Mikrosha view's controls come after the design's.
     const QStringList mikroshaView = {
-        "ZoomBox",        "ScreenToggle",    "PrepareButton",    "AboutButton",    "BackgroundBox", "SizeBox",
-        "EvenLightBox",   "LevelsBox",       "BrightnessSlider", "ContrastSlider", "GammaSlider",   "SharpenSlider",
-        "MethodBox",      "ThresholdSlider", "InvertBox",        "FontButton",     "GlyphsBox",     "AutoButton",
-        "VariantsButton", "CommandEdit",     "CopyCommandButton"};
-    QCOMPARE(order, expected + mikroshaView);
+        "ZoomBox",       "ScreenToggle",   "PrepareButton",   "EditButton",       "AboutButton",    "BackgroundBox",
+        "SizeBox",       "EvenLightBox",   "LevelsBox",       "BrightnessSlider", "ContrastSlider", "GammaSlider",
+        "SharpenSlider", "MethodBox",      "ThresholdSlider", "InvertBox",        "FontButton",     "GlyphsBox",
+        "AutoButton",    "VariantsButton", "CommandEdit",     "CopyCommandButton"};
+    // Then the "Правка" panel's.
+    const QStringList editPanel = {"PencilButton",     "TextButton",       "SelectButton",   "CropButton",
+                                   "FillButton",       "ClearButton",      "InvertButton",   "UndoButton",
+                                   "RedoButton",       "ClearEditsButton", "OpenTapeButton", "OpenProjectButton",
+                                   "SaveProjectButton"};
+    QCOMPARE(order, expected + mikroshaView + editPanel);
 }
 
 void WindowTest::defaultOutputPath_data() {
