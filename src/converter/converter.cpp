@@ -259,7 +259,6 @@ ConversionResult Convert(const Picture& picture, const ConversionRequest& reques
     const ConvertSettings& settings = request.settings;
     ConversionResult result;
     result.address = SettleAddress(settings.options);
-    result.prepared = plan.prepares;
     result.autoChoice = plan.autoChoice;
     if (settings.allGlyphs) {
         const auto glyphs = [&](const Picture& converted) {
