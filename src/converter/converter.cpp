@@ -298,7 +298,6 @@ ConversionResult Convert(const Picture& picture, const ConversionRequest& reques
     const MachineDescription& machine = *plan.machine;
     ConversionResult result;
     result.address = SettleAddress(settings.options, machine);
-    result.prepared = plan.prepares;
     result.autoChoice = plan.autoChoice;
     if (settings.allGlyphs) {
         const auto glyphs = [&](const Picture& converted) {

@@ -91,8 +91,6 @@ struct ConversionResult {
     // The picture's size as the cells were made of it: its working size (WorkingSizeFor of the converted size), or
     // the machine's picture area after the standard screen's fit.
     WorkingSize fittedSize;
-    // Whether the picture was prepared, and so converted from a picture of the conversion's own.
-    bool prepared = false;
     // With the standard screen and no preparation: the picture as the fit made it (cropped and framed in the
     // border colour), for a front end that shows the very picture it saves.
     std::optional<MemoryPicture> fittedPicture;

@@ -187,7 +187,8 @@ class MikroshaViewTest : public QObject {
     void fontIsReadForTheChosenMachine();
     void autoChoiceAndCommandLineAreTold_data();
     void autoChoiceAndCommandLineAreTold();
-    void autoChoiceOnTransparencyIsTheCommandLines();
+    void autoChoiceIsTheCommandLines_data();
+    void autoChoiceIsTheCommandLines();
     void allGlyphsSaveAsTheCommandLine_data();
     void allGlyphsSaveAsTheCommandLine();
     void reducedJpegSavesAsTheCommandLine_data();
@@ -1131,26 +1132,56 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
     QVERIFY(panel.CommandEdit->toPlainText() != line);
 }
 
-// «Авто» on a logo on transparency chooses what the command line's --auto chooses, the background and the kind
-// judged on what covers it, tells it in the same words, and saves the same file.
-void MikroshaViewTest::autoChoiceOnTransparencyIsTheCommandLines() {
-    const QString path = writePicture(QStringLiteral("framed.png"), framedLogo());
+// Lines of dark blocks on paper that lightens to the right, in a JPEG large enough to be read reduced for the fit.
+QImage textOnPaper() {
+    QImage image(1536, 768, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool line = (y / 48) % 2 == 0 && y % 48 < 30;
+            const bool glyph = ((x / 12) * 7 + (y / 48) * 3) % 5 < 3 && x % 12 < 8 && (x * 3 + y) % 11 < 6;
+            const int paper = 170 + 60 * x / image.width();
+            const int grey = line && glyph ? 40 : paper;
+            image.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+    }
+    return image;
+}
+
+// «Авто» chooses what the command line's --auto chooses, tells it in the same words and saves the same file: on a
+// logo on transparency, the background and the kind judged on what covers it; on a JPEG, the picture judged as the
+// command line reads it, reduced for the resize the choice makes, rather than as it was opened.
+void MikroshaViewTest::autoChoiceIsTheCommandLines_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("logo on transparency")
+        << QStringLiteral("framed.png") << framedLogo() << QStringLiteral("background black");
+    QTest::newRow("text on paper read reduced")
+        << QStringLiteral("page.jpg") << textOnPaper() << QStringLiteral("text on paper");
+}
+
+void MikroshaViewTest::autoChoiceIsTheCommandLines() {
+    QFETCH(QString, fileName);
+    QFETCH(QImage, picture);
+    QFETCH(QString, told);
+    const QString path = m_fixture->filePath(fileName);
+    QVERIFY(picture.save(path, nullptr, 85));
     DrivenWindow window;
     window.open(path);
     applySaveSettings(window, {QStringLiteral("standard")});
     window.controls().preparationPanel->AutoButton->click();
     window.controls().okButton->click();
-    const QString cliOutput = m_fixture->filePath(QStringLiteral("framed-cli.rkm"));
+    const QString cliOutput = m_fixture->filePath(QStringLiteral("cli.rkm"));
     QProcess cli;
     cli.start(QStringLiteral(MIKROPIC_CLI), {QStringLiteral("convert"), path, QStringLiteral("--standard-screen"),
                                              QStringLiteral("--auto"), QStringLiteral("--output"), cliOutput});
     QVERIFY(cli.waitForFinished(60000));
-    const QString told = QString::fromUtf8(cli.readAllStandardError()).trimmed();
-    QVERIFY2(cli.exitCode() == 0, qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("background black")), qPrintable(told));
+    const QString cliTold = QString::fromUtf8(cli.readAllStandardError()).trimmed();
+    QVERIFY2(cli.exitCode() == 0, qPrintable(cliTold));
+    QVERIFY2(cliTold.contains(told), qPrintable(cliTold));
     QCOMPARE(QStringLiteral("mikropic-cli: auto: ") +
                  window.controls().preparationPanel->ToldChoiceLabel->text().section(QStringLiteral("«Авто»: "), 1),
-             told);
+             cliTold);
     const QString difference = FirstByteDifference(ReadFile(window.outputPath()), ReadFile(cliOutput));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
