@@ -97,7 +97,8 @@ Conversion blocksOf(Picture& picture, const ConvertSettings& settings, Conversio
 Conversion glyphsOf(const Picture& picture, const ConvertSettings& settings, const PreparationOptions& preparation,
                     const MikroshaFont& font, StopToken stop, ConversionHost& host) {
     const GlyphChoice choice = SearchesGlyphs(preparation) ? GlyphChoice::Search : GlyphChoice::Match;
-    const CellCodes cells = MatchFontGlyphs(picture, settings.options, font, choice, stop);
+    const CellCodes cells =
+        MatchFontGlyphs(picture, settings.options, font, choice, preparation.glyphThreshold.value_or(0), stop);
     Conversion conversion;
     conversion.tapeImage = ConvertCells(cells, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
     conversion.grid = {cells.columns, cells.rows};

@@ -208,6 +208,8 @@ struct Kind {
     std::string name;
     std::optional<int> threshold;
     bool evenLight = false;
+    // A photograph's gamma (PhotoGamma).
+    double gamma = 1.0;
 };
 
 // The pixels of a picture resized as judged (coded, its luminance) whose tones are judged: those it covers (almost)
@@ -253,7 +255,7 @@ Kind kindOf(PixelRows picture, const AlphaPlane* alpha, const MemoryPicture& res
         levelled.evenLight = true;
         return {"text on paper", splittingThreshold(TonedLuminance(resized, levelled), cover), true};
     }
-    return {"photo", std::nullopt};
+    return {"photo", std::nullopt, false, PhotoGamma(levelledLuminance, cover)};
 }
 
 // As the command line takes it: 1, 0.5.
@@ -342,6 +344,19 @@ AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOption
     return AutoPreparation(picture.rows(), asked, chosenBackground, alpha);
 }
 
+double PhotoGamma(const GreyPlane& levelled, const GreyPlane& cover) {
+    const Histogram histogram = histogramOf(levelled, cover);
+    double mean = 0;
+    for (std::size_t level = 0; level < histogram.size(); ++level) {
+        mean += static_cast<double>(level) * histogram[level] / (kLevels - 1);
+    }
+    if (mean <= 0 || mean >= 1) {
+        return mean <= 0 ? kHighestAutoPhotoGamma : kLowestAutoPhotoGamma;
+    }
+    const double gamma = std::log(mean) / std::log(kAutoPhotoMean);
+    return std::round(std::clamp(gamma, kLowestAutoPhotoGamma, kHighestAutoPhotoGamma) * 10) / 10;
+}
+
 bool HasFewTones(PixelRows picture, const AlphaPlane* alpha) {
     std::vector<Sample> samples = sampledPixels(picture, alpha);
     std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.colour < b.colour; });
@@ -393,10 +408,10 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, s
     description += kind.evenLight ? ", even light" : "";
     // A photograph is also lightened and sharpened unless the tone or the sharpening is asked (see the header).
     const bool photo = !threshold;
-    const bool lightened = photo && options.gamma == 1.0;
+    const bool lightened = photo && options.gamma == 1.0 && kind.gamma != 1.0;
     const bool sharpened = photo && options.sharpen == 0.0;
     if (lightened) {
-        options.gamma = kAutoPhotoGamma;
+        options.gamma = kind.gamma;
     }
     if (sharpened) {
         options.sharpen = kAutoPhotoSharpen;
@@ -410,10 +425,15 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, s
     }
     // Every kind but black and white that fits gets its tones stretched.
     description += ", levels auto";
-    description += lightened ? ", gamma " + formattedNumber(kAutoPhotoGamma) : "";
+    description += lightened ? ", gamma " + formattedNumber(kind.gamma) : "";
     description += sharpened ? ", sharpen " + formattedNumber(kAutoPhotoSharpen) : "";
     description += options.threshold ? ", threshold " + std::to_string(*options.threshold)
                                      : ", dither " + std::string(DitherMethodName(*options.dither));
+    // The cells are chosen last: letters only where they add detail, unless the user moved the threshold.
+    if (options.fontGlyphs && !options.glyphThreshold) {
+        options.glyphThreshold = photo ? kAutoPhotoGlyphThreshold : kAutoGlyphThreshold;
+        description += ", glyph threshold " + std::to_string(*options.glyphThreshold);
+    }
     return {options, description};
 }
 

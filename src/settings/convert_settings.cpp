@@ -183,6 +183,8 @@ constexpr Requirement kRequirements[] = {
     {"--glyphs",
      [](const ConvertSettings& s, const GivenOptions& given) { return !s.allGlyphs || given.contains("--font"); },
      "--glyphs all needs --font"},
+    {"--glyph-threshold", [](const ConvertSettings& s, const GivenOptions&) { return s.allGlyphs; },
+     "--glyph-threshold needs --glyphs all"},
     {"--dither", [](const ConvertSettings&, const GivenOptions& given) { return !given.contains("--threshold"); },
      "--threshold and --dither cannot be used together"},
 };
@@ -308,6 +310,9 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
         options.Machine = ParseMachine(reader.valueFor(argument));
     } else if (argument.name == "--glyphs") {
         settings.allGlyphs = parseGlyphs(reader.valueFor(argument));
+    } else if (argument.name == "--glyph-threshold") {
+        settings.preparation.glyphThreshold =
+            ParseNumber(argument, reader.valueFor(argument), 0, kLargestGlyphThreshold);
     } else {
         return readPreparationOption(argument, reader, settings.preparation);
     }

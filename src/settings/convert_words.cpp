@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 
 namespace mikropic {
 
@@ -169,6 +170,9 @@ std::string ConvertCommandLine(const ConvertCommand& command) {
     if (command.fontPath && command.settings.allGlyphs) {
         words.push_back("--font=" + *command.fontPath);
         words.emplace_back("--glyphs=all");
+        if (const std::optional<int> threshold = command.settings.preparation.glyphThreshold) {
+            words.push_back("--glyph-threshold=" + std::to_string(*threshold));
+        }
     }
     if (pictureLast) {
         words.emplace_back("--");
