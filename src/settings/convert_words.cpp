@@ -131,6 +131,12 @@ bool isPlainShellCharacter(char character) {
 
 }  // namespace
 
+std::vector<std::string> PreparationWords(const PreparationOptions& preparation) {
+    std::vector<std::string> words;
+    addPreparationWords(preparation, words);
+    return words;
+}
+
 std::vector<std::string> ConvertOptionWords(const ConvertSettings& settings) {
     std::vector<std::string> words;
     addSaveOptionWords(settings, words);

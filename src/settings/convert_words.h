@@ -20,6 +20,9 @@ inline constexpr char kProgramName[] = "mikropic-cli";
 // them back to the same settings. The glyphs are left out: they need the font file's name (ConvertCommandLine).
 std::vector<std::string> ConvertOptionWords(const ConvertSettings& settings);
 
+// The preparation's own options as ConvertOptionWords words them, the resize first.
+std::vector<std::string> PreparationWords(const PreparationOptions& preparation);
+
 // The word as a POSIX shell reads it back: as it is when it holds only letters, digits and "_.,:=+/-", else in
 // single quotes (a quote within as '\'').
 std::string ShellWord(std::string_view word);
