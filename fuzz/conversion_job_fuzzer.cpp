@@ -1,5 +1,6 @@
-// The whole conversion job on a fuzzed picture, options and address text, writing into a temporary folder:
-// it either writes a file of one of the three layouts and reports it, or fails with one of its own texts.
+// The window's whole conversion job on a fuzzed picture, save options, preparation and address text, writing into a
+// temporary folder: it either writes a file of one of the three layouts and reports it, or fails with one of its own
+// texts; either way the picture stays as it was.
 #include <unistd.h>
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "conversion/conversion_job.h"
 #include "core/error.h"
@@ -36,6 +38,7 @@ class Input {
 class SilentHost final : public mikropic::ConversionHost {
   public:
     void hideOptionsPanel() override {}
+    void takeFittedPicture(const mikropic::MemoryPicture&) override {}
     void showPictureSize(int, int) override {}
     void setAddressText(const std::string&) override {}
     void showMessage(const std::string&) override { reported = true; }
@@ -51,15 +54,38 @@ const std::string& OutputPath() {
     return path;
 }
 
+// A preparation as the window's panel may ask for it, in the command line's words.
+std::vector<std::string> PreparationWords(std::uint8_t flags, std::uint8_t level) {
+    std::vector<std::string> words;
+    if ((flags & 1) != 0) {
+        words.insert(words.end(), {"--resize", "fit"});
+    }
+    if ((flags & 2) != 0) {
+        words.insert(words.end(), {"--levels", "auto"});
+    }
+    if ((flags & 4) != 0) {
+        words.emplace_back("--invert");
+    }
+    if ((flags & 8) != 0) {
+        words.insert(words.end(), {"--threshold", std::to_string(level)});
+    } else if ((flags & 16) != 0) {
+        words.insert(words.end(), {"--dither", (flags & 32) != 0 ? "atkinson" : "ordered"});
+    }
+    return words;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const mikropic::DisplayPrograms programs = mikropic::BuildDisplayPrograms();
     Input input(data, size);
     const std::uint8_t flags = input.byte();
+    const std::uint8_t preparationFlags = input.byte();
+    const std::uint8_t level = input.byte();
     const int width = input.byte() % 160;
     const int height = input.byte() % 80;
-    mikropic::SaveOptions options;
+    mikropic::ConversionRequest request;
+    request.settings = mikropic::ParseConvertSettings(PreparationWords(preparationFlags, level));
+    mikropic::SaveOptions& options = request.settings.options;
     options.StandardScreen = (flags & 1) != 0;
     options.Border = (flags & 2) != 0 ? mikropic::BorderChoice::White : mikropic::BorderChoice::Black;
     options.Autostart = (flags & 4) != 0;
@@ -72,17 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             picture.setPixel(x, y, shade < 128 ? mikropic::kBlack : shade);
         }
     }
-    mikropic::WorkingSize workingSize = mikropic::WorkingSizeFor(width, height);
-    const std::size_t cells =
-        static_cast<std::size_t>(workingSize.width / 2) * static_cast<std::size_t>(workingSize.height / 2);
+    const std::vector<mikropic::Colour> before = picture.colours();
     SilentHost host;
     std::filesystem::remove(OutputPath());
+    std::size_t cells = 0;
     try {
-        mikropic::RunConversionJob(picture, workingSize, options, OutputPath(), programs, host);
+        const mikropic::ConversionResult result = mikropic::RunConversionJob(picture, request, OutputPath(), host);
+        cells = static_cast<std::size_t>(result.grid.columns) * static_cast<std::size_t>(result.grid.rows);
     } catch (const mikropic::Error& error) {
         const std::string text = error.what();
         // Only the address can be refused here; what() ends at a NUL the text may hold.
-        if (host.reported || text.rfind("'$", 0) != 0 || std::filesystem::exists(OutputPath())) {
+        if (host.reported || text.rfind("'$", 0) != 0 || std::filesystem::exists(OutputPath()) ||
+            picture.colours() != before) {
             std::abort();
         }
         return 0;
@@ -90,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto length = std::filesystem::file_size(OutputPath());
     const bool autostart = options.StandardScreen && options.Autostart;
     const std::uintmax_t expected = autostart ? 2564 : options.StandardScreen ? 2346 : cells + 8;
-    if (!host.reported || length != expected) {
+    if (!host.reported || length != expected || picture.colours() != before) {
         std::abort();
     }
     return 0;

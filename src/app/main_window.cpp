@@ -1,5 +1,7 @@
-// The window's handlers: start-up, opening a picture, the panels' buttons, the enabling rules and the
-// Mikrosha view. Its controls are made in main_window_layout.cpp, and the save is in main_window_save.cpp.
+// The window's handlers: start-up, the connections of its controls, the panels' buttons, the enabling rules and the
+// texts that name the machine. Its controls are made in main_window_layout.cpp; the other main_window_*.cpp files
+// hold one job each: the opened picture, the preparation, the view and its hint, the font, the window's size and
+// the save with the window as the job's host.
 #include "app/main_window.h"
 
 #include <QApplication>
@@ -8,28 +10,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeData>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
-#include <QStandardPaths>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolButton>
-#include <QUrl>
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -40,16 +30,10 @@
 #include "app/mikrosha_view_worker.h"
 #include "app/picture_view.h"
 #include "app/preparation_panel.h"
-#include "app/variants_dialog.h"
-#include "app/window_geometry.h"
 #include "conversion/output_path.h"
-#include "converter/variants.h"
 #include "core/error.h"
 #include "core/hex_text.h"
-#include "core/picture_formats.h"
-#include "picture/font_file.h"
 #include "picture/picture_loader.h"
-#include "preparation/auto_preparation.h"
 #include "settings/convert_words.h"
 #include "version.h"
 
@@ -57,45 +41,12 @@ namespace mikropic {
 
 namespace {
 
-const QString kShadesHintText = QStringLiteral("Темным будет только черный: <a href=\"#\">Подготовка</a>");
-// For a picture on transparency that stands out better on the other background, as «Авто» lays it.
-const QString kOnBlackHintText =
-    QStringLiteral("Прозрачный фон лучше сделать черным: <a href=\"#\">Подготовка</a>, «Авто»");
-const QString kOnWhiteHintText =
-    QStringLiteral("Прозрачный фон лучше сделать белым: <a href=\"#\">Подготовка</a>, «Авто»");
-
 // How long the status bar tells that the settings file is not used: long enough to be read, then the hint's line
 // is back.
 constexpr int kSettingsNoticeMilliseconds = 30000;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Where the open dialog starts before any picture was opened: the user's pictures, else the home folder.
-QString picturesOrHomeFolder() {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
-}
-
-// Whether the picture has a colour other than pure black and pure white.
-bool hasShades(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb colour = line[x] & kWhite;
-            if (colour != kBlack && colour != kWhite) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-bool isReadAsJpeg(const QString& path) {
-    QFile file(path);
-    const QByteArray firstBytes = file.open(QIODevice::ReadOnly) ? file.read(kPictureSignatureLength) : QByteArray();
-    return PictureFormatOfFile(firstBytes.toStdString(), QFileInfo(path).suffix().toStdString()) == PictureFormat::Jpeg;
 }
 
 }  // namespace
@@ -211,11 +162,10 @@ void MainWindow::runHandler(const std::function<void()>& work) {
 }
 
 void MainWindow::startUp() {
+    // A missing help file is reported; the window works without it.
     runHandler([this] {
         setDefaultOutputPath();
-        // A missing help file is reported, yet start-up goes on: every later save needs the display programs.
-        runHandler([this] { m_controls.helpText->setPlainText(ReadHelpFile(FindHelpFile(InstalledHelpFolders()))); });
-        m_displayPrograms = DisplayProgramsFor(kTapeSignal);
+        m_controls.helpText->setPlainText(ReadHelpFile(FindHelpFile(InstalledHelpFolders())));
     });
 }
 
@@ -226,139 +176,8 @@ void MainWindow::setDefaultOutputPath() {
         QString::fromStdString(DefaultTapeImagePath(m_startupDirectory.toStdString(), QDir::separator().toLatin1()));
 }
 
-QString MainWindow::chooseWithOpenFileDialog() {
-    QFileDialog* dialog = m_controls.openFileDialog;
-    const QString lastFolder = m_settings.lastFolder();
-    dialog->setDirectory(!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() ? lastFolder : picturesOrHomeFolder());
-    if (dialog->exec() != QDialog::Accepted) {
-        return {};
-    }
-    const QStringList chosen = dialog->selectedFiles();
-    if (chosen.isEmpty()) {
-        return {};
-    }
-    m_settings.setLastFolder(QFileInfo(chosen.first()).absolutePath());
-    return QDir::toNativeSeparators(chosen.first());
-}
-
-void MainWindow::openClicked() {
-    runHandler([this] { openPicture(m_openDialog()); });
-}
-
-void MainWindow::openPicture(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        return;
-    }
-    readPicture(path);
-    m_outputPath = QString::fromStdString(TapeImagePathReplacingLastThree(path.toStdString(), machine()));
-    showCommandLine();
-}
-
 MachineId MainWindow::machine() const {
     return static_cast<MachineId>(m_controls.machineBox->currentData().toInt());
-}
-
-void MainWindow::readPicture(const QString& path) {
-    m_transparency = {};
-    m_picture.emplace(LoadNamedPicture(path, Watched(m_controls.preparationPanel->background(), m_transparency)));
-    if (path != m_picturePath) {
-        m_autoChoice.reset();
-        m_controls.preparationPanel->showToldChoice(QString());
-    }
-    m_picturePath = path;
-    m_pictureIsJpeg = isReadAsJpeg(path);
-    pictureChanged();
-    const WorkingSize size = workingSize();
-    m_controls.sizeLabel->setText(PictureSizeText(size.width, size.height));
-}
-
-WorkingSize MainWindow::workingSize() const {
-    return m_picture ? WorkingSizeFor(m_picture->width(), m_picture->height()) : WorkingSize{};
-}
-
-void MainWindow::backgroundChanged() {
-    m_settings.setBackground(m_controls.preparationPanel->background());
-    // The background shows through the picture's transparent pixels, which only reading the file again finds.
-    if (m_picture) {
-        readPicture(m_picturePath);
-    }
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.first().isLocalFile()) {
-        event->acceptProposedAction();
-    }
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-    const QString path = QDir::toNativeSeparators(event->mimeData()->urls().first().toLocalFile());
-    event->acceptProposedAction();
-    runHandler([this, path] { openPicture(path); });
-}
-
-void MainWindow::pictureChanged() {
-    m_readingReduction = 1;
-    m_reducedReading = QImage();
-    m_pictureHasShades = hasShades(m_picture->image());
-    m_screen = QImage();
-    updateHint();
-    requestScreen();
-    showPicture();
-    // The variants shown are of the picture before.
-    if (m_variantsDialog && m_variantsDialog->isVisible()) {
-        showVariants();
-    }
-}
-
-void MainWindow::fitWindowToView() {
-    if (isMaximized() || isFullScreen()) {
-        return;
-    }
-    // The bar below the client area and the panels beside it.
-    QSize around(0, statusBar()->sizeHint().height());
-    int panelHeight = 0;
-    if (!m_controls.optionsPanel->isHidden()) {
-        around.rwidth() += m_controls.optionsPanel->width();
-    }
-    if (const QDockWidget* dock = m_controls.preparationDock; !dock->isHidden()) {
-        around.rwidth() += std::max(dock->sizeHint().width(), dock->minimumSizeHint().width()) +
-                           style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
-        // The panel's title and all its rows: the window grows to show them without scrolling where it can.
-        panelHeight = dock->sizeHint().height() - dock->widget()->sizeHint().height() +
-                      m_controls.preparationPanel->sizeHint().height() + statusBar()->sizeHint().height();
-    }
-    const QSize viewRoom =
-        RoomOnScreen(*this) - around - QSize(m_controls.pictureView->x(), m_controls.pictureView->y());
-    QSize wanted = m_controls.wantedClientSize(m_controls.pictureView->wantedSize(viewRoom)) + around;
-    wanted.setHeight(std::max(wanted.height(), panelHeight));
-    // The bar's hint is read whole. Its layouts keep their sizes from before a new hint until asked anew.
-    for (QLayout* barLayout : statusBar()->findChildren<QLayout*>()) {
-        barLayout->invalidate();
-    }
-    wanted.setWidth(std::max(wanted.width(), statusBar()->sizeHint().width()));
-    if (wanted != std::exchange(m_fittedWindowSize, wanted)) {
-        ResizeOnScreen(*this, wanted);
-    }
-}
-
-void MainWindow::showPreparationDock(bool shown) {
-    m_controls.preparationDock->setVisible(shown);
-    fitWindowToView();
-}
-
-void MainWindow::showOptionsPanel(bool shown) {
-    m_controls.optionsPanel->setVisible(shown);
-    fitWindowToView();
-}
-
-void MainWindow::showPicture() {
-    const bool screenShown = m_controls.screenToggle->isChecked() && !m_screen.isNull();
-    // The Mikrosha's screen fills a larger room by whole steps; the picture shows its own pixels at most 1:1.
-    m_controls.pictureView->showImage(screenShown ? m_screen : m_picture->image(),
-                                      screenShown ? FitEnlargement::WholeSteps : FitEnlargement::None);
-    m_controls.updateScrollExtent();
-    fitWindowToView();
 }
 
 PreparationOptions MainWindow::preparationOptions() const {
@@ -372,143 +191,6 @@ ConvertSettings MainWindow::convertSettings() const {
             .tapeSignal = kTapeSignal,
             .allGlyphs = panel.choice().allGlyphs,
             .background = panel.background()};
-}
-
-// The command line reads a JPEG that the resize makes smaller reduced, as libjpeg decodes it; the window reads it
-// the same way for its save and its screen, so that both show and save what the command line saves. A file that
-// can no longer be read is converted from the picture as it was opened.
-QImage MainWindow::pictureToConvert(const ConvertSettings& settings) {
-    const int reduction = m_pictureIsJpeg ? ReadingReductionFor(settings)(m_picture->width(), m_picture->height()) : 1;
-    if (reduction <= 1) {
-        return m_picture->image();
-    }
-    if (reduction != m_readingReduction) {
-        try {
-            m_reducedReading = LoadAnyPicture(m_picturePath, ReadingReductionFor(settings), settings.background);
-        } catch (const Error&) {
-            m_reducedReading = m_picture->image();
-        }
-        m_readingReduction = reduction;
-    }
-    return m_reducedReading;
-}
-
-void MainWindow::preparationChanged() {
-    PreparationPanel& panel = *m_controls.preparationPanel;
-    m_settings.setPreparationChoice(panel.choice(), panel.GlyphsBox->isEnabled());
-    m_settings.setSaveOptions(saveOptions());
-    // The words told are of "Авто"'s choice only while the panel shows it.
-    if (m_autoChoice && panel.choice() != *m_autoChoice) {
-        m_autoChoice.reset();
-        panel.showToldChoice(QString());
-    }
-    showCommandLine();
-    // The border goes with the picture's fit as with the standard screen.
-    applyEnablingRules();
-    updateHint();
-    requestScreen();
-}
-
-void MainWindow::restorePreparation() {
-    PreparationPanel& panel = *m_controls.preparationPanel;
-    // All read before any is shown: each control shown remembers the controls as they then stand.
-    const SaveOptions options = m_settings.saveOptions();
-    const Colour background = m_settings.background();
-    const PreparationChoice choice = m_settings.preparationChoice(panel);
-    const QString fontFile = m_settings.fontFile();
-    m_controls.machineBox->setCurrentIndex(m_controls.machineBox->findData(static_cast<int>(options.Machine)));
-    m_controls.standardScreenBox->setChecked(options.StandardScreen);
-    m_controls.autostartBox->setChecked(options.Autostart);
-    m_controls.compressLinesBox->setChecked(options.CompressLines);
-    m_controls.borderButtons->button(static_cast<int>(options.Border))->setChecked(true);
-    panel.setBackground(background);
-    panel.setChoice(choice);
-    if (!fontFile.isEmpty()) {
-        useFont(fontFile);
-    }
-}
-
-void MainWindow::chooseFont() {
-    const QString path = m_fontDialog();
-    if (!path.isEmpty()) {
-        useFont(path);
-    }
-}
-
-void MainWindow::useFont(const QString& path) {
-    m_fontPath = path;
-    // Read as the command line reads it for the machine the file is for.
-    try {
-        m_font = std::make_shared<const MikroshaFont>(ReadFontFile(QFile::encodeName(path).toStdString(), machine()));
-    } catch (...) {
-        // The reason stays in the panel, where the font is chosen; the glyphs are unavailable until a valid one is.
-        m_font.reset();
-        m_settings.forgetFontFile();
-        // A reason that does not name the file, such as a file that is not a font, is told with its name first,
-        // as the command line tells it. The panel is narrow and a path does not wrap: it names the file alone,
-        // the tip gives the whole text.
-        const QFileInfo file(path);
-        const QString fullPath = QDir::toNativeSeparators(file.absoluteFilePath());
-        QString reason = ErrorDisplayText(FailureText(std::current_exception()));
-        if (!reason.contains(fullPath)) {
-            reason = fullPath + QStringLiteral(": ") + reason;
-        }
-        m_controls.preparationPanel->showFont(QString(reason).replace(fullPath, file.fileName()), reason, false);
-        showCommandLine();
-        return;
-    }
-    m_settings.setFontFile(path);
-    m_controls.preparationPanel->showFont(QFileInfo(path).fileName(), path, true);
-    showCommandLine();
-}
-
-void MainWindow::choosePreparationAutomatically() {
-    if (!m_picture) {
-        return;
-    }
-    PreparationPanel& panel = *m_controls.preparationPanel;
-    const SaveOptions options = saveOptions();
-    // Only the inversion and the glyphs are kept: everything else is the automatic choice's to make.
-    const PreparationChoice current = panel.choice();
-    const PreparationChoice asked{.invert = current.invert, .allGlyphs = current.allGlyphs};
-    // The background first, as the command line's --auto chooses it: the picture is read again on it.
-    const std::optional<Colour> background = AutoBackground(m_transparency);
-    if (background && *background != panel.background()) {
-        panel.setBackground(*background);
-        backgroundChanged();
-    }
-    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(m_picture->image()), PreparationFor(asked, options),
-                                              background, m_transparency.alpha.get());
-    PreparationChoice shown = ChoiceFor(chosen.options);
-    shown.allGlyphs = asked.allGlyphs;
-    panel.setChoice(shown);
-    m_autoChoice = panel.choice();
-    panel.showToldChoice(QStringLiteral("«Авто»: ") + QString::fromStdString(chosen.description));
-}
-
-void MainWindow::showVariants() {
-    if (!m_picture) {
-        return;
-    }
-    if (!m_variantsDialog) {
-        m_variantsDialog = new VariantsDialog(this);
-        connect(m_variantsDialog, &VariantsDialog::chosen, this,
-                [this](const ConvertSettings& settings) { runHandler([&] { takeVariant(settings); }); });
-    }
-    const ConvertSettings settings = convertSettings();
-    // The variants share one resize, for which a JPEG is read reduced as each of them alone would be.
-    m_variantsDialog->showVariants({.picture = pictureToConvert(VariantsFor(settings).front().settings),
-                                    .settings = settings,
-                                    .font = settings.allGlyphs ? m_font : nullptr,
-                                    .transparency = m_transparency});
-    m_variantsDialog->show();
-    m_variantsDialog->raise();
-}
-
-void MainWindow::takeVariant(const ConvertSettings& settings) {
-    PreparationChoice choice = ChoiceFor(settings.preparation);
-    choice.allGlyphs = settings.allGlyphs;
-    m_controls.preparationPanel->setChoice(choice);
 }
 
 void MainWindow::showAbout() {
@@ -556,45 +238,6 @@ void MainWindow::showCommandLine() {
         command.fontPath = QDir::toNativeSeparators(QFileInfo(m_fontPath).absoluteFilePath()).toStdString();
     }
     m_controls.preparationPanel->showCommandLine(QString::fromStdString(ConvertCommandLine(command)));
-}
-
-void MainWindow::updateHint() {
-    const PreparationChoice choice = m_controls.preparationPanel->choice();
-    // The font's glyphs are matched to the shades themselves.
-    const bool onlyBlackStaysDark =
-        m_picture && m_pictureHasShades && choice.method == MethodChoice::OnlyBlack && !choice.allGlyphs;
-    // A light logo on transparency laid on white may be all white, shades or none: «Авто» lays it on black.
-    const std::optional<Colour> background = m_picture ? AutoBackground(m_transparency) : std::nullopt;
-    if (background && *background != m_controls.preparationPanel->background()) {
-        m_controls.hintLabel->setText(*background == kBlack ? kOnBlackHintText : kOnWhiteHintText);
-        return;
-    }
-    m_controls.hintLabel->setText(onlyBlackStaysDark ? kShadesHintText : QString());
-    fitWindowToView();
-}
-
-void MainWindow::requestScreen() {
-    if (!m_picture || !m_controls.screenToggle->isChecked()) {
-        return;
-    }
-    const ConvertSettings settings = convertSettings();
-    m_screenWorker->request({.number = ++m_screenRequest,
-                             .picture = pictureToConvert(settings),
-                             .settings = settings,
-                             .scale = kScreenScale,
-                             .font = settings.allGlyphs ? m_font : nullptr});
-}
-
-void MainWindow::showDrawnScreen(quint64 number, const QImage& screen, const QString& failure) {
-    if (number != m_screenRequest) {
-        return;  // a later change has asked for another screen already
-    }
-    m_screen = screen;
-    if (!failure.isEmpty()) {
-        m_controls.hintLabel->setText(ErrorDisplayText(failure.toStdString()));
-    }
-    showPicture();
-    emit screenDrawn();
 }
 
 void MainWindow::saveClicked() {
@@ -671,24 +314,6 @@ void MainWindow::applyEnablingRules() {
     m_controls.pictureProgramBox->setEnabled(enabled.pictureProgram);
     m_controls.autostartBox->setEnabled(enabled.autostart);
     m_controls.compressLinesBox->setEnabled(enabled.compressLines);
-}
-
-void MainWindow::hideOptionsPanel() {
-    showOptionsPanel(false);
-}
-
-void MainWindow::showPictureSize(int width, int height) {
-    m_controls.sizeLabel->setText(PictureSizeText(width, height));
-    // The fit has changed the picture itself; the window shows what will be saved.
-    pictureChanged();
-}
-
-void MainWindow::setAddressText(const std::string& text) {
-    m_controls.addressEdit->setText(QString::fromStdString(text));
-}
-
-void MainWindow::showMessage(const std::string& text) {
-    m_messageBox(QString::fromStdString(text));
 }
 
 }  // namespace mikropic

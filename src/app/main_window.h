@@ -11,7 +11,6 @@
 #include "app/mikrosha_view.h"
 #include "app/window_settings.h"
 #include "conversion/conversion_host.h"
-#include "conversion/conversion_job.h"
 #include "picture/qimage_picture.h"
 #include "screen/save_options.h"
 #include "settings/convert_settings.h"
@@ -30,9 +29,11 @@ class VariantsDialog;
 QString PictureSizeText(int width, int height);
 
 // The program's one window: opening a picture, the save options panel, the help panel and the Mikrosha view
-// around them. It owns the opened picture, the output path and the display programs for the whole run, and is
-// the conversion's host. Every handler shows its failures in the error box; none lets
-// an exception out. main_window_layout.cpp makes the controls, main_window_save.cpp saves the tape image.
+// around them. It owns the opened picture and the output path for the whole run, and is
+// the conversion job's host. Every handler shows its failures in the error box; none lets an exception out.
+// main_window_layout.cpp makes the controls; main_window.cpp connects them and holds the buttons' handlers, and one
+// file each holds the opened picture, the preparation, the view and its hint, the font, the window's size and the
+// save.
 class MainWindow : public QMainWindow, public ConversionHost {
     Q_OBJECT
 
@@ -58,7 +59,6 @@ class MainWindow : public QMainWindow, public ConversionHost {
     const MainWindowLayout& controls() const { return m_controls; }
 
     const QString& outputPath() const { return m_outputPath; }
-    const DisplayPrograms& displayPrograms() const { return m_displayPrograms; }
     // The picture as the conversion sees it, once one has been opened.
     const std::optional<QImagePicture>& picture() const { return m_picture; }
     // The opened picture's working size; none before a picture is opened.
@@ -92,6 +92,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     virtual void machineChanged();
 
     void hideOptionsPanel() override;
+    void takeFittedPicture(const MemoryPicture& picture) override;
     void showPictureSize(int width, int height) override;
     void setAddressText(const std::string& text) override;
     void showMessage(const std::string& text) override;
@@ -107,11 +108,13 @@ class MainWindow : public QMainWindow, public ConversionHost {
   private:
     void connectHandlers();
     void connectMikroshaView();
-    // Reads the help text and builds the display programs.
+    // Reads the help text.
     void startUp();
     void restorePreparation();
     // "Авто": the automatic choice for the opened picture, shown in the panel.
     void choosePreparationAutomatically();
+    // The settings that ask the automatic choice for the preparation, keeping the asked choice's inversion.
+    ConvertSettings automaticSettings(const PreparationChoice& asked) const;
     // "Варианты": the variants of the opened picture for the current settings, drawn in their own window.
     void showVariants();
     // A variant chosen there: its preparation shown in the panel.
@@ -150,6 +153,8 @@ class MainWindow : public QMainWindow, public ConversionHost {
     void pictureChanged();
     void preparationChanged();
     void updateHint();
+    // Whether the conversion the controls ask for warns that only pure black stays dark.
+    bool warnsNotBlackAndWhite();
     void requestScreen();
     void showDrawnScreen(quint64 number, const QImage& screen, const QString& failure);
     // Sizes the window to show the view at its zoom, every control and the panels beside it whole, as far as its
@@ -188,16 +193,17 @@ class MainWindow : public QMainWindow, public ConversionHost {
     QImage m_reducedReading;
     QString m_outputPath;
     QString m_startupDirectory;
-    DisplayPrograms m_displayPrograms;
     // The font file the user has chosen, read again for each machine chosen; its font, when valid for the machine.
     QString m_fontPath;
     std::shared_ptr<const MikroshaFont> m_font;
     // The choice "Авто" last showed while the panel still shows it, for its words to be told.
     std::optional<PreparationChoice> m_autoChoice;
 
-    bool m_pictureHasShades = false;
     // What the open picture's alpha told as it was read: the background «Авто» chooses and the hint offers.
     Transparency m_transparency;
+    // The resize of the picture the hint's conversion last read; forgotten whenever another picture may lie in
+    // that memory.
+    ResizedPictureCache m_hintResize;
     MikroshaViewWorker* m_screenWorker = nullptr;
     quint64 m_screenRequest = 0;
     QImage m_screen;

@@ -1,15 +1,15 @@
-// The window's save: the tape image for the opened picture and the save options, written to the output path,
-// and the screen that the written file shows.
-#include "app/main_window.h"
-
+// The window's save: the tape image for the opened picture and the save options, written to the output path by
+// the conversion job with the window as its host, and the screen that the written file shows.
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <string>
 
+#include "app/main_window.h"
 #include "app/preparation_panel.h"
-#include "converter/converter.h"
+#include "conversion/conversion_job.h"
 #include "core/error.h"
 #include "picture/picture_loader.h"
 #include "tape/screen_preview.h"
@@ -31,29 +31,13 @@ Bytes readSavedFile(const QString& path) {
     return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// The wait cursor for as long as it lives.
-class WaitCursor {
+// One cursor over the application's for as long as it lives.
+class OverrideCursor {
   public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// The window as the host of a prepared picture's save: the prepared picture is the conversion's alone, so a fit
-// changes only the size shown, never the opened picture.
-class PreparedSaveHost final : public ConversionHost {
-  public:
-    PreparedSaveHost(MainWindow& window, QLabel& sizeLabel) : m_window(window), m_sizeLabel(sizeLabel) {}
-
-    void hideOptionsPanel() override { m_window.hideOptionsPanel(); }
-    void showPictureSize(int width, int height) override { m_sizeLabel.setText(PictureSizeText(width, height)); }
-    void setAddressText(const std::string& text) override { m_window.setAddressText(text); }
-    void showMessage(const std::string& text) override { m_window.showMessage(text); }
-
-  private:
-    MainWindow& m_window;
-    QLabel& m_sizeLabel;
+    explicit OverrideCursor(Qt::CursorShape shape) { QGuiApplication::setOverrideCursor(shape); }
+    ~OverrideCursor() { QGuiApplication::restoreOverrideCursor(); }
+    OverrideCursor(const OverrideCursor&) = delete;
+    OverrideCursor& operator=(const OverrideCursor&) = delete;
 };
 
 }  // namespace
@@ -65,23 +49,12 @@ void MainWindow::saveTapeImage() {
         throw Error(kNoPictureText);
     }
     const ConvertSettings settings = convertSettings();
-    QImagePicture reading(pictureToConvert(settings));
-    const ConversionPlan plan = PlanConversion(reading, settings);
-    const MikroshaFont* font = settings.allGlyphs ? m_font.get() : nullptr;
-    Conversion conversion;
-    {
-        const WaitCursor busy;
-        if (plan.prepares) {
-            PreparedSaveHost host(*this, *m_controls.sizeLabel);
-            conversion = Convert(reading, settings, plan, font, {}, host);
-        } else {
-            // Read as opened, since only a resize reads it reduced; it is the conversion's own: the standard
-            // screen's fit changes it in place, and the window shows the picture saved.
-            conversion = Convert(*m_picture, settings, plan, font, {}, *this);
-        }
-    }
-    SaveTapeImage(conversion.tapeImage, m_outputPath.toStdString(), *this);
-    showSavedScreen(conversion.grid);
+    const QImagePicture reading(pictureToConvert(settings));
+    const OverrideCursor busy(Qt::WaitCursor);
+    const ConversionResult result =
+        RunConversionJob(reading, {.settings = settings, .font = settings.allGlyphs ? m_font.get() : nullptr},
+                         m_outputPath.toStdString(), *this);
+    showSavedScreen(result.grid);
 }
 
 void MainWindow::showSavedScreen(CellGrid grid) {
@@ -94,6 +67,30 @@ void MainWindow::showSavedScreen(CellGrid grid) {
     m_screen = ImageFrom(RenderScreenPreview(readSavedFile(m_outputPath), kScreenScale, glyphs, grid, machine()));
     showPicture();
     emit screenDrawn();
+}
+
+void MainWindow::hideOptionsPanel() {
+    showOptionsPanel(false);
+}
+
+void MainWindow::takeFittedPicture(const MemoryPicture& picture) {
+    m_picture.emplace(ImageFrom(picture));
+    // The window shows what will be saved.
+    pictureChanged();
+}
+
+void MainWindow::showPictureSize(int width, int height) {
+    m_controls.sizeLabel->setText(PictureSizeText(width, height));
+}
+
+void MainWindow::setAddressText(const std::string& text) {
+    m_controls.addressEdit->setText(QString::fromStdString(text));
+}
+
+void MainWindow::showMessage(const std::string& text) {
+    // The report is read with the usual cursor, whatever the save's.
+    const OverrideCursor usual(Qt::ArrowCursor);
+    m_messageBox(QString::fromStdString(text));
 }
 
 }  // namespace mikropic

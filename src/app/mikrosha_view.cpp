@@ -75,12 +75,12 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
     return choice;
 }
 
-MemoryPicture MikroshaView(Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
+MemoryPicture MikroshaView(const Picture& picture, const ConvertSettings& settings, int scale, const MikroshaFont* font,
                            StopToken stop, ResizedPictureCache* cache) {
-    ConvertSettings anyAddress = settings;
-    anyAddress.options.AddressText.assign(1, '0');  // not = "0": GCC 12 takes that copy for an overlapping one
-    const Conversion conversion =
-        cache ? Convert(picture, anyAddress, font, stop, *cache) : Convert(picture, anyAddress, font, stop);
+    ConversionRequest request{.settings = settings, .font = font, .stop = stop, .cache = cache};
+    // not = "0": GCC 12 takes that copy for an overlapping one
+    request.settings.options.AddressText.assign(1, '0');
+    const ConversionResult conversion = Convert(picture, request);
     return RenderScreenPreview(conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
                                conversion.grid, settings.options.Machine);
 }

@@ -47,11 +47,11 @@ PreparationChoice ChoiceFor(const PreparationOptions& options);
 
 // What the Mikrosha shows for the picture saved with these settings, drawn as `mikropic-cli preview` draws the
 // saved file at the given scale: with the block characters, or with every glyph of the font for
-// settings.allGlyphs (as `preview --font`). The picture is converted as Ok converts it, and may be changed as Ok
-// changes it. Any address stands in for a typed one that is not valid: the screen does not depend on it. Throws
-// Error as Convert does; a stop requested through `stop` ends a slow step early: the screen returned then is
-// unfinished, for the caller to throw away. With a cache, a prepared picture's resize is taken from it.
-MemoryPicture MikroshaView(Picture& picture, const ConvertSettings& settings, int scale,
+// settings.allGlyphs (as `preview --font`). The picture is converted as Ok converts it, and never changed. Any address
+// stands in for a typed one that is not valid: the screen does not depend on it. Throws Error as Convert does; a stop
+// requested through `stop` ends a slow step early: the screen returned then is unfinished, for the caller to throw
+// away. With a cache, a prepared picture's resize is taken from it.
+MemoryPicture MikroshaView(const Picture& picture, const ConvertSettings& settings, int scale,
                            const MikroshaFont* font = nullptr, StopToken stop = {},
                            ResizedPictureCache* cache = nullptr);
 

@@ -25,16 +25,16 @@
 #include "converter/converter.h"
 #include "converter/variant_sheet.h"
 #include "converter/variants.h"
-#include "core/cell_encoder.h"
 #include "core/error.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"
+#include "screen/screen_layout.h"
+#include "settings/load_address.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_inspect.h"
-#include "tape/tape_layout.h"
 
 namespace mikropic {
 
@@ -121,52 +121,6 @@ std::string sizeText(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// The share of the picture's quarters that the tape image lights, in per cent: the cells the picture covers
-// (on the standard screen, those of its area that it reaches), each code the sum of its lit quarters' weights.
-std::string litShare(const Bytes& image, int width, int height, const SaveOptions& options) {
-    const WorkingSize size = WorkingSizeFor(width, height);
-    int columns = size.width / 2;
-    int rows = size.height / 2;
-    // A free-size file's rows are as long as the picture is wide; the screen's codes follow the display program.
-    const auto stride = static_cast<std::size_t>(options.StandardScreen ? kScreenColumns : columns);
-    std::size_t first = InspectTapeImage(image, options.Machine).screenOffset;
-    if (options.StandardScreen) {
-        columns = std::min(columns, kStandardPictureWidth / 2);
-        rows = std::min(rows, kStandardPictureHeight / 2);
-        first += static_cast<std::size_t>(kRowsAbovePicture * kScreenColumns + kColumnsLeftOfPicture);
-    }
-    std::int64_t lit = 0;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const auto code = static_cast<std::uint8_t>(
-                image[first + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column)]);
-            for (const std::uint8_t weight : {kTopLeftWeight, kTopRightWeight, kBottomRightWeight, kBottomLeftWeight}) {
-                lit += (code & weight) != 0;
-            }
-        }
-    }
-    const std::int64_t quarters = std::int64_t{4} * columns * rows;
-    return std::to_string((200 * lit + quarters) / (2 * quarters)) + "%";
-}
-
-// The warning that a free-size file of the grid's cells, block characters or glyphs alike, runs past the end of
-// the memory; none when they stay within it.
-std::vector<std::string> addressSpaceWarnings(CellGrid grid, const CommandLine& command,
-                                              const std::string& outputPath) {
-    if (command.options.StandardScreen) {
-        return {};
-    }
-    const std::int64_t cells = std::int64_t{grid.columns} * grid.rows;
-    // The header keeps the address modulo the address space; 80000000 and above come back negative.
-    const auto start =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadAddressOf(command.options)) % kAddressSpace);
-    if (!RunsPastMemoryEnd(start, cells)) {
-        return {};
-    }
-    return {outputPath + ": its " + RunPastMemoryText(start, cells, command.options.Machine) +
-            "; a lower --address or a smaller picture keeps them within it"};
-}
-
 // A preview of a free-size file too large for convert's fixed scale is refused, naming the preview, before
 // anything is written; the standard screen's always fits.
 void requirePreviewFits(CellGrid grid, const CommandLine& command) {
@@ -178,12 +132,21 @@ void requirePreviewFits(CellGrid grid, const CommandLine& command) {
     }
 }
 
-// What the user may not expect of the standard screen's file that the picture's size tells.
-std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& command) {
-    if (command.options.StandardScreen && (width > kStandardPictureWidth || height > kStandardPictureHeight)) {
-        return {command.picturePath + ": the standard screen keeps only the top-left " +
-                sizeText(kStandardPictureWidth, kStandardPictureHeight) + " of the " + sizeText(width, height) +
-                " picture; --resize fit scales it to fit"};
+// A warning of the conversion in the command line's words, naming the file it is about.
+std::string warningText(const ConversionWarning& warning, const CommandLine& command, const std::string& outputPath) {
+    switch (warning.kind) {
+        case ConversionWarningKind::RunsPastMemoryEnd:
+            return outputPath + ": its " + RunPastMemoryText(warning.start, warning.cells, command.options.Machine) +
+                   "; a lower --address or a smaller picture keeps them within it";
+        case ConversionWarningKind::NotBlackAndWhite:
+            return command.picturePath + ": the picture is not black and white, and only pure black stays dark: " +
+                   std::to_string(warning.litPercent) +
+                   "% of it will be lit; --dither atkinson or --threshold 128 make it black and white";
+        case ConversionWarningKind::OutsideStandardScreen:
+            return command.picturePath + ": the standard screen keeps only the top-left " +
+                   sizeText(kStandardPictureWidth, kStandardPictureHeight) + " of the " +
+                   sizeText(warning.pictureSize.width, warning.pictureSize.height) +
+                   " picture; --resize fit scales it to fit";
     }
     return {};
 }
@@ -225,50 +188,24 @@ QImage loadPicture(const CommandLine& command, const ConvertSettings& settings, 
                   [&] { return LoadAnyPictureFile(command.picturePath, ReadingReductionFor(settings), background); });
 }
 
-// The black-and-white warning, with how much of the picture the tape image lights.
-std::string notBlackAndWhiteWarning(const Bytes& image, PictureSize size, const CommandLine& command) {
-    return command.picturePath + ": the picture is not black and white, and only pure black stays dark: " +
-           litShare(image, size.width, size.height, command.options) +
-           " of it will be lit; --dither atkinson or --threshold 128 make it black and white";
-}
-
-// What the user may not expect of the file written (see UsageText): cells past the end of the memory, block
-// characters and glyphs alike; the block characters' own warnings do not apply to the font's glyphs.
-std::vector<std::string> tapeImageWarnings(const ConversionPlan& plan, const Conversion& conversion,
-                                           const CommandLine& command, const std::string& outputPath) {
-    std::vector<std::string> warnings = addressSpaceWarnings(plan.freeSizeGrid, command, outputPath);
-    if (command.allGlyphs) {
-        return warnings;
-    }
-    if (conversion.blackAndWhite == false) {
-        warnings.push_back(notBlackAndWhiteWarning(conversion.tapeImage, plan.convertedSize, command));
-    }
-    for (std::string& warning : sizeWarnings(plan.convertedSize.width, plan.convertedSize.height, command)) {
-        warnings.push_back(std::move(warning));
-    }
-    return warnings;
-}
-
 // Converts the picture as the window does: the automatic choice is told first and a preview too large for its
 // scale refused before any work; then the tape image is written, what the user may not expect of it told
 // (unless --quiet), and the preview of the very grid written. A file never written is warned of in nothing.
 // transparency is what the loader saw of the picture, for the automatic choice to tell the background it chose.
-void convertPicture(Picture& picture, const Transparency& transparency, const CommandLine& command,
+void convertPicture(const Picture& picture, const Transparency& transparency, const CommandLine& command,
                     const std::optional<MikroshaFont>& font, const std::string& outputPath, std::ostream& out,
                     std::ostream& err) {
-    const ConversionPlan plan =
-        onFile(command.picturePath, [&] { return PlanConversion(picture, command, transparency); });
-    if (command.autoPreparation && !command.quiet) {
-        err << kProgramName << ": auto: " << plan.autoChoice << '\n';
+    const ConversionRequest request{.settings = command, .font = font ? &*font : nullptr, .transparency = transparency};
+    const ConversionPlan plan = onFile(command.picturePath, [&] { return PlanConversion(picture, request); });
+    if (plan.autoChoice && !command.quiet) {
+        err << kProgramName << ": auto: " << AutoChoiceWords(*plan.autoChoice) << '\n';
     }
     requirePreviewFits(plan.freeSizeGrid, command);
-    SilentConversionHost host;
-    const Conversion conversion =
-        onFile(command.picturePath, [&] { return Convert(picture, command, plan, font ? &*font : nullptr, {}, host); });
+    const ConversionResult conversion = onFile(command.picturePath, [&] { return Convert(picture, request, plan); });
     writeFile(outputPath, conversion.tapeImage, out, err);
     if (!command.quiet) {
-        for (const std::string& warning : tapeImageWarnings(plan, conversion, command, outputPath)) {
-            err << kProgramName << ": warning: " << warning << '\n';
+        for (const ConversionWarning& warning : conversion.warnings) {
+            err << kProgramName << ": warning: " << warningText(warning, command, outputPath) << '\n';
         }
     }
     if (command.previewPath) {

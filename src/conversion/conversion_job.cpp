@@ -1,117 +1,41 @@
 #include "conversion/conversion_job.h"
 
 #include "conversion/tape_file.h"
-#include "core/cell_encoder.h"
-#include "core/hex_text.h"
-#include "screen/screen_fit.h"
-#include "tape/tape_image.h"
 
 namespace mikropic {
 
 namespace {
 
-constexpr std::string_view kBlankAddressText = "0000";
-
-bool isBlankOrControl(char character) {
-    return static_cast<unsigned char>(character) <= 0x20;
-}
-
-// Rewrites the address field where a rule applies and returns the text the address is read from.
-std::string settleAddressText(const SaveOptions& options, ConversionHost& host) {
-    std::string field = options.AddressText;
-    if (TrimBlanks(field).empty()) {
-        field = kBlankAddressText;
-        host.setAddressText(field);
+// What the window shows of the conversion before the file is written, in Ok's order.
+void tellConverted(const ConversionResult& result, const ConvertSettings& settings, ConversionHost& host) {
+    if (result.fittedPicture) {
+        host.takeFittedPicture(*result.fittedPicture);
     }
-    if (options.StandardScreen) {
-        field = HexText(Machine(options.Machine).screenAddress);
-        host.setAddressText(field);
+    // The glyphs are matched to the standard screen's picture area itself: no fit changes the size shown.
+    if (settings.options.StandardScreen && !settings.allGlyphs) {
+        host.showPictureSize(result.fittedSize.width, result.fittedSize.height);
     }
-    return std::string(TrimBlanks(field));
-}
-
-// The job's steps after the encoding: the address, the display program and the file's bytes.
-Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
-                 const DisplayPrograms& programs, ConversionHost& host) {
-    const std::int32_t address = ParseHexText(settleAddressText(options, host));
-    if (ShowsItself(options)) {
-        return BuildShowingTapeImage(options.Machine, screenBlock, options.CompressLines, programs);
+    for (const std::string& text : result.address.fieldRewrites) {
+        host.setAddressText(text);
     }
-    return BuildMachineTapeImage(options.Machine, address, screenBlock, {}, options.StandardScreen, columns, rows);
-}
-
-Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
-    Bytes block = framing.LeadRun;
-    for (int row = 0; row < cells.rows; ++row) {
-        block += framing.RowStartRun;
-        block.append(cells.codes, static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns),
-                     static_cast<std::size_t>(cells.columns));
-        block += framing.RowEndRun;
-    }
-    return block + framing.TailRun;
 }
 
 }  // namespace
-
-std::int32_t LoadAddressOf(const SaveOptions& options) {
-    SilentConversionHost host;
-    return ParseHexText(settleAddressText(options, host));
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && isBlankOrControl(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlankOrControl(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 std::string SavedMessage(const std::string& path) {
     return "Файл сохранен (" + path + ")";
 }
 
-Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs) {
-    if (!ShowsItself(options)) {
-        return {};
-    }
-    return ChosenDisplayProgram(programs, options.CompressLines);
-}
-
-Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
-                     ConversionHost& host) {
+ConversionResult RunConversionJob(const Picture& picture, const ConversionRequest& request,
+                                  const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
+    // A picture the settings cannot convert is refused with the panel still open, as the plan finds it.
+    const ConversionPlan plan = PlanConversion(picture, request);
     host.hideOptionsPanel();
-    ScreenFraming framing;
-    if (options.StandardScreen) {
-        framing = FitStandardScreen(picture, size.width, size.height, options.Border);
-        size = {kStandardPictureWidth, kStandardPictureHeight};
-        host.showPictureSize(size.width, size.height);
-    }
-    const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
-    return buildImage(screenBlock, size.width / 2, size.height / 2, options, programs, host);
-}
-
-Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
-                   ConversionHost& host) {
-    host.hideOptionsPanel();
-    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
-    return buildImage(framedCells(cells, framing), cells.columns, cells.rows, options, programs, host);
-}
-
-void SaveTapeImage(const Bytes& image, const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
-    WriteTapeImage(outputPath, image, fileSystem);
+    ConversionResult result = Convert(picture, request, plan);
+    tellConverted(result, request.settings, host);
+    WriteTapeImage(outputPath, result.tapeImage, fileSystem);
     host.showMessage(SavedMessage(outputPath));
-}
-
-void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
-                      const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
-    SaveTapeImage(ConvertPicture(picture, size, options, programs, host), outputPath, host, fileSystem);
-}
-
-void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
-                      const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
-    SaveTapeImage(ConvertCells(cells, options, programs, host), outputPath, host, fileSystem);
+    return result;
 }
 
 }  // namespace mikropic

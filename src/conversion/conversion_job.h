@@ -1,61 +1,24 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "conversion/conversion_host.h"
 #include "conversion/file_system.h"
-#include "core/bytes.h"
+#include "converter/converter.h"
 #include "core/picture.h"
-#include "screen/cell_grid.h"
-#include "screen/save_options.h"
-#include "tape/display_programs.h"
 
 namespace mikropic {
-
-// The text with blanks and control characters (codes 0x20 and below) removed at both ends.
-std::string_view TrimBlanks(std::string_view text);
 
 // "Файл сохранен (<path>)", the job's closing report.
 std::string SavedMessage(const std::string& path);
 
-// The compressed image when standard screen, picture program, autostart and compress lines are all set; the
-// plain one when the first three are; an empty sequence otherwise.
-Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& programs);
-
-// The load address the job reads from the options, without telling any host: 76D0 for the standard screen,
-// 0000 for a blank field, else the field's hexadecimal. Throws Error as the job does for a field that is not
-// hexadecimal, so that a front end can refuse the address before any picture is read.
-std::int32_t LoadAddressOf(const SaveOptions& options);
-
-// Everything Ok does but the saving: hides the panel, fits the picture to the standard screen when asked
-// (changing the picture and the working size in place), encodes it and settles the address field; returns the
-// tape image, whose grid is half the working size. Throws Error on a bad address.
-Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
-                     ConversionHost& host);
-
-// The same for cells already coded, as the RunConversionJob that takes them.
-Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
-                   ConversionHost& host);
-
-// The job's last step: writes the tape image to outputPath, then tells the host SavedMessage(outputPath). Throws
-// Error on a failed write, having told the host nothing.
-void SaveTapeImage(const Bytes& image, const std::string& outputPath, ConversionHost& host,
-                   FileSystem& fileSystem = SystemFileSystem());
-
-// Everything Ok does: hides the panel, fits the picture to the standard screen when asked (changing the
-// picture and the working size in place), encodes it, settles the address field, builds the tape image and
-// writes it to outputPath, then reports. Throws Error on a bad address (before any file is touched) or a
-// failed write; whatever the host was told before the failure stays told.
-void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& options, const std::string& outputPath,
-                      const DisplayPrograms& programs, ConversionHost& host,
-                      FileSystem& fileSystem = SystemFileSystem());
-
-// The same for cells already coded: on the standard screen they must be its 64 × 25 picture cells, framed
-// by the border; otherwise they are the free-size grid. The picture's size is the caller's to show.
-void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
-                      const DisplayPrograms& programs, ConversionHost& host,
-                      FileSystem& fileSystem = SystemFileSystem());
+// Everything Ok does, through Convert: hides the panel, converts the picture, hands the host the picture the
+// standard screen's fit made of an unprepared one and shows the fitted size, settles the address field, writes the
+// tape image to outputPath and reports SavedMessage(outputPath); returns what Convert made. Throws Error on a bad
+// address (before any file is touched) or a failed write, and whatever Convert throws; whatever the host was told
+// before the failure stays told.
+ConversionResult RunConversionJob(const Picture& picture, const ConversionRequest& request,
+                                  const std::string& outputPath, ConversionHost& host,
+                                  FileSystem& fileSystem = SystemFileSystem());
 
 }  // namespace mikropic

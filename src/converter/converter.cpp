@@ -1,16 +1,21 @@
 #include "converter/converter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-#include "conversion/conversion_job.h"
+#include "core/cell_encoder.h"
 #include "core/error.h"
 #include "core/grey_picture.h"
 #include "core/memory_picture.h"
 #include "glyphs/glyph_matcher.h"
+#include "screen/screen_fit.h"
+#include "screen/screen_layout.h"
 #include "tape/display_programs.h"
 #include "tape/tape_image.h"
+#include "tape/tape_inspect.h"
+#include "tape/tape_layout.h"
 
 namespace mikropic {
 
@@ -27,6 +32,17 @@ MemoryPicture copyOf(PixelRows rows) {
     return MemoryPicture(rows.width, rows.height, std::move(colours));
 }
 
+// The picture's top-left width × height (at most its own size), pixel by pixel as it reads.
+MemoryPicture copyOfCorner(const Picture& picture, int width, int height) {
+    MemoryPicture corner(std::min(width, picture.width()), std::min(height, picture.height()));
+    for (int y = 0; y < corner.height(); ++y) {
+        for (int x = 0; x < corner.width(); ++x) {
+            corner.setPixel(x, y, picture.pixel(x, y));
+        }
+    }
+    return corner;
+}
+
 // A picture's pixels as 32-bit words in memory: where they lie, or a copy for a picture kept otherwise.
 class PixelsInMemory {
   public:
@@ -35,12 +51,7 @@ class PixelsInMemory {
             m_rows = *rows;
             return;
         }
-        m_copy = MemoryPicture(picture.width(), picture.height());
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                m_copy.setPixel(x, y, picture.pixel(x, y));
-            }
-        }
+        m_copy = copyOfCorner(picture, picture.width(), picture.height());
         m_rows = m_copy.rows();
     }
 
@@ -58,67 +69,164 @@ CellGrid cellsOf(WorkingSize size) {
 // The prepared picture handed to use: in one byte a pixel when the preparation makes greys, so that a large
 // picture takes little memory; from the cache's resize when one is given.
 template <typename Use>
-auto withPrepared(const Picture& picture, const ConversionPlan& plan, StopToken stop, ResizedPictureCache* cache,
-                  Use use) {
-    RequireSearchable(plan.convertedSize, plan.preparation);
+auto withPrepared(const Picture& picture, const ConversionPlan& plan, const ConversionRequest& request, Use use) {
     const PixelsInMemory pixels(picture);
-    if (cache) {
-        MemoryPicture prepared =
-            PrepareResized(cache->resized(pixels.rows(), plan.preparation), plan.preparation, stop);
+    if (request.cache) {
+        const MemoryPicture prepared =
+            PrepareResized(request.cache->resized(pixels.rows(), plan.preparation), plan.preparation, request.stop);
         return use(prepared);
     }
     if (PreparesGrey(plan.preparation)) {
-        GreyPicture prepared = PrepareGreyPicture(pixels.rows(), plan.preparation, stop);
+        const GreyPicture prepared = PrepareGreyPicture(pixels.rows(), plan.preparation, request.stop);
         return use(prepared);
     }
     const auto* inMemory = dynamic_cast<const MemoryPicture*>(&picture);
     const MemoryPicture whole = inMemory ? MemoryPicture() : copyOf(pixels.rows());
-    MemoryPicture prepared = PreparePicture(inMemory ? *inMemory : whole, plan.preparation, stop);
+    const MemoryPicture prepared = PreparePicture(inMemory ? *inMemory : whole, plan.preparation, request.stop);
     return use(prepared);
 }
 
-Conversion convertAsPlanned(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
-                            const MikroshaFont* font, StopToken stop, ConversionHost& host, ResizedPictureCache* cache);
+// The picture's cells and what the block characters of them tell.
+struct Blocks {
+    CellCodes cells;
+    WorkingSize fittedSize;
+    std::optional<MemoryPicture> fittedPicture;
+    std::optional<bool> blackAndWhite;
+};
 
-// The block characters of the picture, converted as Ok converts it.
-Conversion blocksOf(Picture& picture, const ConvertSettings& settings, ConversionHost& host) {
-    Conversion conversion;
-    if (!settings.preparation.threshold && !settings.preparation.dither && picture.width() > 0 &&
-        picture.height() > 0) {
-        conversion.blackAndWhite = IsBlackAndWhite(picture, picture.width(), picture.height());
-    }
-    WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
-    conversion.tapeImage =
-        ConvertPicture(picture, size, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
-    conversion.grid = cellsOf(size);
-    return conversion;
+CellCodes encodedCells(const Picture& picture, WorkingSize size) {
+    const CellGrid grid = cellsOf(size);
+    return {grid.columns, grid.rows, EncodeScreenBlock(picture, size.width, size.height, {})};
 }
 
-Conversion glyphsOf(const Picture& picture, const ConvertSettings& settings, const PreparationOptions& preparation,
-                    const MikroshaFont& font, StopToken stop, ConversionHost& host) {
+// The block characters of the picture; on the standard screen, of its top-left fitted to the picture area.
+Blocks blocksOf(const Picture& picture, const ConvertSettings& settings) {
+    Blocks blocks;
+    if (!settings.preparation.threshold && !settings.preparation.dither && picture.width() > 0 &&
+        picture.height() > 0) {
+        blocks.blackAndWhite = IsBlackAndWhite(picture, picture.width(), picture.height());
+    }
+    const WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
+    if (!settings.options.StandardScreen) {
+        blocks.cells = encodedCells(picture, size);
+        blocks.fittedSize = size;
+        return blocks;
+    }
+    MemoryPicture fitted = copyOfCorner(picture, kStandardPictureWidth, kStandardPictureHeight);
+    FitStandardScreen(fitted, size.width, size.height, settings.options.Border);
+    blocks.fittedSize = {kStandardPictureWidth, kStandardPictureHeight};
+    blocks.cells = encodedCells(fitted, blocks.fittedSize);
+    blocks.fittedPicture = std::move(fitted);
+    return blocks;
+}
+
+CellCodes glyphsOf(const Picture& picture, const ConvertSettings& settings, const PreparationOptions& preparation,
+                   const MikroshaFont& font, StopToken stop) {
     const GlyphChoice choice = SearchesGlyphs(preparation) ? GlyphChoice::Search : GlyphChoice::Match;
-    const CellCodes cells =
-        MatchFontGlyphs(picture, settings.options, font, choice, preparation.glyphThreshold.value_or(0), stop);
-    Conversion conversion;
-    conversion.tapeImage = ConvertCells(cells, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
-    conversion.grid = {cells.columns, cells.rows};
-    return conversion;
+    return MatchFontGlyphs(picture, settings.options, font, choice, preparation.glyphThreshold.value_or(0), stop);
+}
+
+Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
+    Bytes block = framing.LeadRun;
+    for (int row = 0; row < cells.rows; ++row) {
+        block += framing.RowStartRun;
+        block.append(cells.codes, static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns),
+                     static_cast<std::size_t>(cells.columns));
+        block += framing.RowEndRun;
+    }
+    return block + framing.TailRun;
+}
+
+// The file of the cells: framed in the border on the standard screen, with the display program the settings ask
+// for.
+Bytes tapeImageOf(const CellCodes& cells, const ConvertSettings& settings, std::int32_t address) {
+    const SaveOptions& options = settings.options;
+    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
+    const Bytes screenBlock = framedCells(cells, framing);
+    if (ShowsItself(options)) {
+        return BuildShowingTapeImage(options.Machine, screenBlock, options.CompressLines,
+                                     DisplayProgramsFor(settings.tapeSignal));
+    }
+    return BuildMachineTapeImage(options.Machine, address, screenBlock, {}, options.StandardScreen, cells.columns,
+                                 cells.rows);
+}
+
+// The share of the picture's quarters that the cells light, in per cent: the cells the picture covers (on the
+// standard screen, those of its area that it reaches), each code the sum of its lit quarters' weights.
+int litPercent(const CellCodes& cells, PictureSize converted) {
+    const CellGrid covered = cellsOf(WorkingSizeFor(converted.width, converted.height));
+    const int columns = std::min(covered.columns, cells.columns);
+    const int rows = std::min(covered.rows, cells.rows);
+    std::int64_t lit = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const auto code = static_cast<std::uint8_t>(
+                cells.codes[static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns) +
+                            static_cast<std::size_t>(column)]);
+            for (const std::uint8_t weight : {kTopLeftWeight, kTopRightWeight, kBottomRightWeight, kBottomLeftWeight}) {
+                lit += (code & weight) != 0;
+            }
+        }
+    }
+    const std::int64_t quarters = std::int64_t{4} * columns * rows;
+    return quarters > 0 ? static_cast<int>((200 * lit + quarters) / (2 * quarters)) : 0;
+}
+
+// What the user may not expect of the file: cells past the end of the memory, block characters and glyphs alike;
+// the block characters' own warnings do not apply to the font's glyphs.
+std::vector<ConversionWarning> warningsOf(const ConversionResult& result, const ConversionPlan& plan,
+                                          const ConvertSettings& settings) {
+    std::vector<ConversionWarning> warnings;
+    const SaveOptions& options = settings.options;
+    if (!options.StandardScreen) {
+        const std::int64_t cells = std::int64_t{plan.freeSizeGrid.columns} * plan.freeSizeGrid.rows;
+        // The header keeps the address modulo the address space; 80000000 and above come back negative.
+        const auto start =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(result.address.address) % kAddressSpace);
+        if (RunsPastMemoryEnd(start, cells)) {
+            ConversionWarning& warning = warnings.emplace_back();
+            warning.kind = ConversionWarningKind::RunsPastMemoryEnd;
+            warning.start = start;
+            warning.cells = cells;
+        }
+    }
+    if (settings.allGlyphs) {
+        return warnings;
+    }
+    if (result.blackAndWhite == false) {
+        ConversionWarning& warning = warnings.emplace_back();
+        warning.kind = ConversionWarningKind::NotBlackAndWhite;
+        warning.litPercent = litPercent(result.cells, plan.convertedSize);
+    }
+    const PictureSize size = plan.convertedSize;
+    if (options.StandardScreen && (size.width > kStandardPictureWidth || size.height > kStandardPictureHeight)) {
+        ConversionWarning& warning = warnings.emplace_back();
+        warning.kind = ConversionWarningKind::OutsideStandardScreen;
+        warning.pictureSize = size;
+    }
+    return warnings;
+}
+
+void takeBlocks(ConversionResult& result, Blocks&& blocks) {
+    result.cells = std::move(blocks.cells);
+    result.fittedSize = blocks.fittedSize;
+    result.fittedPicture = std::move(blocks.fittedPicture);
+    result.blackAndWhite = blocks.blackAndWhite;
 }
 
 }  // namespace
 
-ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& settings,
-                              const Transparency& transparency) {
+ConversionPlan PlanConversion(const Picture& picture, const ConversionRequest& request) {
+    const ConvertSettings& settings = request.settings;
     ConversionPlan plan;
     plan.prepares = AsksForPreparation(settings);
     plan.preparation = settings.preparation;
     plan.convertedSize = {picture.width(), picture.height()};
     if (plan.prepares) {
-        const AutoChoice choice = settings.autoPreparation
-                                      ? ChosenPreparation(PixelsInMemory(picture).rows(), settings, transparency)
-                                      : AutoChoice{settings.preparation, {}};
-        plan.preparation = choice.options;
-        plan.autoChoice = choice.description;
+        if (settings.autoPreparation) {
+            plan.autoChoice = ChosenPreparation(PixelsInMemory(picture).rows(), settings, request.transparency);
+            plan.preparation = plan.autoChoice->options;
+        }
         plan.convertedSize = PreparedSize(plan.convertedSize, plan.preparation);
     }
     if (settings.allGlyphs) {
@@ -130,35 +238,43 @@ ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& set
     if (!settings.options.StandardScreen) {
         RequireFreeSizeFits(settings.options.Machine, plan.freeSizeGrid.columns, plan.freeSizeGrid.rows);
     }
+    if (settings.allGlyphs && !request.font) {
+        throw Error("--glyphs all needs --font");
+    }
+    if (plan.prepares) {
+        RequireSearchable(plan.convertedSize, plan.preparation);
+    }
     return plan;
 }
 
-namespace {
-
-Conversion convertAsPlanned(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
-                            const MikroshaFont* font, StopToken stop, ConversionHost& host,
-                            ResizedPictureCache* cache) {
-    Conversion conversion;
-    if (settings.allGlyphs) {
-        if (!font) {
-            throw Error("--glyphs all needs --font");
-        }
-        conversion = plan.prepares
-                         ? withPrepared(picture, plan, stop, cache,
-                                        [&](const Picture& prepared) {
-                                            return glyphsOf(prepared, settings, plan.preparation, *font, stop, host);
-                                        })
-                         : glyphsOf(picture, settings, plan.preparation, *font, stop, host);
-    } else {
-        conversion = plan.prepares ? withPrepared(picture, plan, stop, cache,
-                                                  [&](Picture& prepared) { return blocksOf(prepared, settings, host); })
-                                   : blocksOf(picture, settings, host);
-    }
-    conversion.autoChoice = plan.autoChoice;
-    return conversion;
+ConversionResult Convert(const Picture& picture, const ConversionRequest& request) {
+    return Convert(picture, request, PlanConversion(picture, request));
 }
 
-}  // namespace
+ConversionResult Convert(const Picture& picture, const ConversionRequest& request, const ConversionPlan& plan) {
+    const ConvertSettings& settings = request.settings;
+    ConversionResult result;
+    result.address = SettleAddress(settings.options);
+    result.prepared = plan.prepares;
+    result.autoChoice = plan.autoChoice;
+    if (settings.allGlyphs) {
+        const auto glyphs = [&](const Picture& converted) {
+            return glyphsOf(converted, settings, plan.preparation, *request.font, request.stop);
+        };
+        result.cells = plan.prepares ? withPrepared(picture, plan, request, glyphs) : glyphs(picture);
+        result.fittedSize = WorkingSizeFor(plan.convertedSize.width, plan.convertedSize.height);
+    } else {
+        const auto blocks = [&](const Picture& converted) { return blocksOf(converted, settings); };
+        takeBlocks(result, plan.prepares ? withPrepared(picture, plan, request, blocks) : blocks(picture));
+        if (plan.prepares) {
+            result.fittedPicture.reset();
+        }
+    }
+    result.grid = {result.cells.columns, result.cells.rows};
+    result.tapeImage = tapeImageOf(result.cells, settings, result.address.address);
+    result.warnings = warningsOf(result, plan, settings);
+    return result;
+}
 
 const MemoryPicture& ResizedPictureCache::resized(PixelRows picture, const PreparationOptions& options) {
     const ResizeStep step = ResizeStepFor({picture.width, picture.height}, options);
@@ -172,27 +288,6 @@ const MemoryPicture& ResizedPictureCache::resized(PixelRows picture, const Prepa
         m_held = true;
     }
     return m_resized;
-}
-
-Conversion Convert(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
-                   const MikroshaFont* font, StopToken stop, ConversionHost& host) {
-    return convertAsPlanned(picture, settings, plan, font, stop, host, nullptr);
-}
-
-Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font, StopToken stop,
-                   ResizedPictureCache& cache) {
-    return Convert(picture, settings, PlanConversion(picture, settings), font, stop, cache);
-}
-
-Conversion Convert(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
-                   const MikroshaFont* font, StopToken stop, ResizedPictureCache& cache) {
-    SilentConversionHost host;
-    return convertAsPlanned(picture, settings, plan, font, stop, host, &cache);
-}
-
-Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font, StopToken stop) {
-    SilentConversionHost host;
-    return Convert(picture, settings, PlanConversion(picture, settings), font, stop, host);
 }
 
 }  // namespace mikropic

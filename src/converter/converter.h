@@ -1,42 +1,104 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
-#include <string>
+#include <vector>
 
-#include "conversion/conversion_host.h"
 #include "core/bytes.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
 #include "core/stop_token.h"
 #include "glyphs/mikrosha_font.h"
+#include "preparation/auto_preparation.h"
 #include "preparation/picture_preparation.h"
+#include "preparation/transparency.h"
+#include "screen/cell_grid.h"
 #include "settings/convert_settings.h"
+#include "settings/load_address.h"
 #include "tape/screen_preview.h"
 
 namespace mikropic {
 
-// The one conversion every front end calls: the command line, the window's save and its Mikrosha view, and the
-// web page hand it a picture and the settings and get the tape image back; none of them puts the steps together
-// itself, so that an option means the same everywhere.
+// The one conversion every front end calls: the command line, the window's save, its screen view, «Авто» and
+// «Варианты», and the web page hand it a picture and one request and get one result back. None of them puts the
+// steps together or judges the picture itself, so that an option means the same everywhere and a front end only
+// words what the result tells.
 
-// What a conversion will make, known before any of its work: the front ends tell it (the automatic choice, a
-// warning about the address space) or refuse on it (a preview too large) before the work starts.
+class ResizedPictureCache;
+
+// Everything a conversion is asked to do besides the picture.
+struct ConversionRequest {
+    ConvertSettings settings{};
+    // The font whose glyphs settings.allGlyphs asks for; not owned, and needed only then.
+    const MikroshaFont* font = nullptr;
+    // Ends a long conversion early (between rows of a search dither or a font's matching): the result is then
+    // unfinished, for a front end that no longer wants it.
+    StopToken stop{};
+    // The resize of a prepared picture, kept between conversions of one picture (see ResizedPictureCache); none
+    // makes it anew. Not owned.
+    ResizedPictureCache* cache = nullptr;
+    // What the loader saw of the picture's alpha before laying it on BackgroundFor(settings), for the automatic
+    // choice to judge what covers the background and to tell a background it chose.
+    Transparency transparency{};
+};
+
+// What the user may not expect of the file, as data: each front end words it in its own language.
+enum class ConversionWarningKind {
+    // Only pure black stays dark: the picture converted had other colours and no threshold or dither made it
+    // black and white. litPercent tells how much of it the file lights.
+    NotBlackAndWhite,
+    // The standard screen keeps only its picture area's top-left kStandardPictureWidth × kStandardPictureHeight of
+    // a larger picture; pictureSize is the picture's.
+    OutsideStandardScreen,
+    // A free-size file's cells run past the end of the memory: start is the load address as the header keeps it,
+    // cells how many there are.
+    RunsPastMemoryEnd,
+};
+
+struct ConversionWarning {
+    ConversionWarningKind kind = ConversionWarningKind::NotBlackAndWhite;
+    int litPercent = 0;
+    PictureSize pictureSize;
+    std::int32_t start = 0;
+    std::int64_t cells = 0;
+};
+
+// What a conversion will make, known before any of its work, for a front end that tells the automatic choice or
+// refuses on the grid's size before the work starts.
 struct ConversionPlan {
     bool prepares = false;           // whether the picture is prepared before it is converted
     PreparationOptions preparation;  // the automatic choice's options with --auto, else those given
-    std::string autoChoice;          // the automatic choice in the command line's words; empty without it
-    PictureSize convertedSize;       // the picture as the block characters or the glyphs are made of it
-    CellGrid freeSizeGrid;           // the cells a free-size file of it holds
+    // The automatic choice: its options and its steps in the command line's words; none without --auto.
+    std::optional<AutoChoice> autoChoice;
+    PictureSize convertedSize;  // the picture as the block characters or the glyphs are made of it
+    CellGrid freeSizeGrid;      // the cells a free-size file of it holds
 };
 
-// What the conversion made.
-struct Conversion {
+// What the conversion made. The picture converted is never changed.
+struct ConversionResult {
     Bytes tapeImage;
-    CellGrid grid;           // the cells the tape image holds, for drawing its preview
-    std::string autoChoice;  // as in the plan
-    // Whether the picture the block characters were made of was pure black and white, seen before they were
-    // made when the settings ask for no threshold or dither; none otherwise.
+    // The cells the tape image holds, for drawing its preview: the picture's cells, or the standard screen's
+    // picture area.
+    CellGrid grid;
+    // Those cells' codes, row by row, without the standard screen's border.
+    CellCodes cells;
+    // The load address as settled (SettleAddress), with what the address field is to show.
+    SettledAddress address;
+    // The picture's size as the cells were made of it: its working size (WorkingSizeFor of the converted size), or
+    // kStandardPictureWidth × kStandardPictureHeight after the standard screen's fit.
+    WorkingSize fittedSize;
+    // Whether the picture was prepared, and so converted from a picture of the conversion's own.
+    bool prepared = false;
+    // With the standard screen and no preparation: the picture as the fit made it (cropped and framed in the
+    // border colour), for a front end that shows the very picture it saves.
+    std::optional<MemoryPicture> fittedPicture;
+    // As in the plan.
+    std::optional<AutoChoice> autoChoice;
+    // Whether the picture the block characters were made of was pure black and white, seen when the settings ask
+    // for no threshold or dither and for block characters; none otherwise.
     std::optional<bool> blackAndWhite;
+    // In the order the command line tells them.
+    std::vector<ConversionWarning> warnings;
 };
 
 // The first step of the preparation, the one that reads the whole picture, kept for a front end that converts
@@ -55,31 +117,18 @@ class ResizedPictureCache {
     MemoryPicture m_resized;
 };
 
-// Reads the picture for the plan (the automatic choice needs its pixels); transparency is what the loader saw of
-// it before laying it on BackgroundFor(settings), for the automatic choice to tell a background it chose. Throws
-// Error where the automatic choice does, and for a free-size grid that the machine's format cannot hold
-// (RequireFreeSizeFits).
-ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& settings,
-                              const Transparency& transparency = {});
+// The plan for the picture and the request, reading the picture as the automatic choice needs. Throws Error
+// where the automatic choice does, for a free-size grid that the machine's format cannot hold
+// (RequireFreeSizeFits), for a picture too large for the search dither and for glyphs without a font.
+ConversionPlan PlanConversion(const Picture& picture, const ConversionRequest& request);
 
-// Converts the picture as planned: prepared when asked (the picture itself untouched), block characters or
-// the font's glyphs (font must be given for settings.allGlyphs), then the tape image with the display program the
-// settings ask for. An unprepared picture is the job's own: the standard screen's fit changes it in place, as
-// Ok does. The host is told what Ok tells it (the panel hidden, the picture's size, the settled address).
-// Throws Error for a bad address, a picture too large for the search dither, or a missing font; stops early,
-// with an unfinished result, when stop is requested.
-Conversion Convert(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
-                   const MikroshaFont* font, StopToken stop, ConversionHost& host);
-
-// As Convert, the resize of a prepared picture taken from the cache (made there when it holds another).
-Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font, StopToken stop,
-                   ResizedPictureCache& cache);
-// The same as planned already.
-Conversion Convert(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
-                   const MikroshaFont* font, StopToken stop, ResizedPictureCache& cache);
-
-// PlanConversion, then Convert with a host that does nothing.
-Conversion Convert(Picture& picture, const ConvertSettings& settings, const MikroshaFont* font = nullptr,
-                   StopToken stop = {});
+// Converts the picture: the address settled (refused before any work when it is not hexadecimal), the picture
+// prepared when asked, block characters or the font's glyphs, then the tape image with the display program the
+// settings ask for, and the warnings judged. Throws Error for a bad address, a free-size grid the format cannot
+// hold, a picture too large for the search dither, or a missing font; stops early, with an unfinished result,
+// when the request's stop is requested.
+ConversionResult Convert(const Picture& picture, const ConversionRequest& request);
+// The same as planned already by PlanConversion for this picture and request, whose refusals it does not repeat.
+ConversionResult Convert(const Picture& picture, const ConversionRequest& request, const ConversionPlan& plan);
 
 }  // namespace mikropic

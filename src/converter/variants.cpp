@@ -119,7 +119,7 @@ ConvertSettings withPreparation(const ConvertSettings& user, const std::vector<s
 // A picture whose pixels lie in memory, where the cache can recognise them from one conversion to the next.
 class InMemory {
   public:
-    explicit InMemory(Picture& picture) : m_picture(&picture) {
+    explicit InMemory(const Picture& picture) : m_picture(&picture) {
         if (!picture.pixelsInMemory()) {
             m_copy = MemoryPicture(picture.width(), picture.height());
             for (int y = 0; y < picture.height(); ++y) {
@@ -130,11 +130,11 @@ class InMemory {
             m_picture = &m_copy;
         }
     }
-    Picture& picture() { return *m_picture; }
+    const Picture& picture() const { return *m_picture; }
     PixelRows rows() const { return *m_picture->pixelsInMemory(); }
 
   private:
-    Picture* m_picture;
+    const Picture* m_picture;
     MemoryPicture m_copy;
 };
 
@@ -161,10 +161,12 @@ std::vector<Variant> VariantsFor(const ConvertSettings& settings) {
     return variantsWith(settings, kMiddleLuminance, photoChoice(settings.preparation));
 }
 
-std::vector<Variant> VariantsFor(const ConvertSettings& settings, Picture& picture, const Transparency& transparency) {
-    InMemory inMemory(picture);
+std::vector<Variant> VariantsFor(const ConvertSettings& settings, const Picture& picture,
+                                 const Transparency& transparency) {
+    const InMemory inMemory(picture);
     const ConvertSettings automatic = VariantsFor(settings).front().settings;
-    const PreparationOptions chosen = PlanConversion(inMemory.picture(), automatic, transparency).preparation;
+    ConversionRequest request{.settings = automatic, .transparency = transparency};
+    const PreparationOptions chosen = PlanConversion(inMemory.picture(), request).preparation;
     return variantsWith(settings, SplittingThreshold(inMemory.rows(), automatic.preparation, transparency.alpha.get()),
                         chosen);
 }
@@ -177,22 +179,25 @@ std::string VariantLabel(const Variant& variant) {
     return label;
 }
 
-std::vector<VariantConversion> ConvertVariants(Picture& picture, const std::vector<Variant>& variants,
+std::vector<VariantConversion> ConvertVariants(const Picture& picture, const std::vector<Variant>& variants,
                                                const MikroshaFont* font, StopToken stop,
                                                const Transparency& transparency) {
-    InMemory inMemory(picture);
+    const InMemory inMemory(picture);
     ResizedPictureCache cache;
     std::vector<VariantConversion> conversions;
     for (const Variant& variant : variants) {
         if (stop.stop_requested()) {
             break;
         }
-        const ConversionPlan plan = PlanConversion(inMemory.picture(), variant.settings, transparency);
+        const ConversionRequest request{
+            .settings = variant.settings, .font = font, .stop = stop, .cache = &cache, .transparency = transparency};
         VariantConversion conversion;
+        conversion.conversion = Convert(inMemory.picture(), request);
         conversion.chosen = variant.settings;
         conversion.chosen.autoPreparation = false;
-        conversion.chosen.preparation = plan.preparation;
-        conversion.conversion = Convert(inMemory.picture(), variant.settings, plan, font, stop, cache);
+        if (conversion.conversion.autoChoice) {
+            conversion.chosen.preparation = conversion.conversion.autoChoice->options;
+        }
         conversions.push_back(std::move(conversion));
     }
     return conversions;

@@ -42,7 +42,7 @@ inline constexpr int kVariantCount = 6;
 // (SplittingThreshold on their shared resize), where the middle grey would leave a dark picture black or a light one
 // white. The transparency is what the loader saw of the picture, whose alpha the threshold is judged by as the
 // automatic choice judges it. The user's glyph threshold stays in the others.
-std::vector<Variant> VariantsFor(const ConvertSettings& settings, Picture& picture,
+std::vector<Variant> VariantsFor(const ConvertSettings& settings, const Picture& picture,
                                  const Transparency& transparency = {});
 // The same before the picture is read, to know how to read it (the first variant's settings: the resize they
 // share, the background the automatic choice lays it on): the last threshold at middle grey, the neighbours those of
@@ -55,15 +55,15 @@ std::string VariantLabel(const Variant& variant);
 // What one variant made, with the preparation it made it with: for the automatic choice, the options it chose
 // (settings.autoPreparation off), so that a front end can take them into its controls.
 struct VariantConversion {
-    Conversion conversion;
+    ConversionResult conversion;
     ConvertSettings chosen;
 };
 
 // Converts the picture with each variant, the resize made once for the variants that share it; each conversion is
-// the bytes Convert makes with the variant's settings. Every variant prepares the picture, so it stays unchanged.
-// Throws Error as Convert does; when stop is requested, returns early with unfinished results, for the caller to
-// throw away. The transparency goes to the automatic choice, as PlanConversion takes it.
-std::vector<VariantConversion> ConvertVariants(Picture& picture, const std::vector<Variant>& variants,
+// the bytes Convert makes with the variant's settings. Throws Error as Convert does; when stop is requested, returns
+// early with unfinished results, for the caller to throw away. The transparency goes to the automatic choice, as
+// the request takes it.
+std::vector<VariantConversion> ConvertVariants(const Picture& picture, const std::vector<Variant>& variants,
                                                const MikroshaFont* font = nullptr, StopToken stop = {},
                                                const Transparency& transparency = {});
 

@@ -205,7 +205,7 @@ int blackAndWhiteThreshold(const GreyPlane& coded, PixelRows picture) {
 // The kind of a picture that is not left as it is, by the first test it passes, and the threshold it takes (none
 // for a photograph).
 struct Kind {
-    std::string name;
+    PictureKind kind = PictureKind::Photo;
     std::optional<int> threshold;
     bool evenLight = false;
     // A photograph's gamma (PhotoGamma).
@@ -242,20 +242,20 @@ Kind kindOf(PixelRows picture, const AlphaPlane* alpha, const MemoryPicture& res
     levelled.autoLevels = true;
     const GreyPlane levelledLuminance = TonedLuminance(resized, levelled);
     if (blackAndWhite) {
-        return {"black and white", blackAndWhiteThreshold(levelledLuminance, picture)};
+        return {PictureKind::BlackAndWhite, blackAndWhiteThreshold(levelledLuminance, picture)};
     }
     const Weights cover = judgedCover(picture, alpha, judged, levelledLuminance);
     if (const std::optional<int> threshold = TwoToneThreshold(levelledLuminance, cover)) {
-        return {"two-tone", threshold};
+        return {PictureKind::TwoTone, threshold};
     }
     if (HasFewTones(picture, cover.values.empty() ? nullptr : alpha)) {
-        return {"few tones", splittingThreshold(levelledLuminance, cover)};
+        return {PictureKind::FewTones, splittingThreshold(levelledLuminance, cover)};
     }
     if (IsTextOnPaper(TonedLuminance(resized, judged), cover)) {
         levelled.evenLight = true;
-        return {"text on paper", splittingThreshold(TonedLuminance(resized, levelled), cover), true};
+        return {PictureKind::TextOnPaper, splittingThreshold(TonedLuminance(resized, levelled), cover), true};
     }
-    return {"photo", std::nullopt, false, PhotoGamma(levelledLuminance, cover)};
+    return {PictureKind::Photo, std::nullopt, false, PhotoGamma(levelledLuminance, cover)};
 }
 
 // As the command line takes it: 1, 0.5.
@@ -388,32 +388,34 @@ int SplittingThreshold(PixelRows picture, const PreparationOptions& options, con
 
 AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, std::optional<Colour> chosenBackground,
                            const AlphaPlane* alpha) {
-    // Steps are told in the order they run: the background first, as the picture is read.
-    const std::string background = chosenBackground ? ", background " + AutoBackgroundName(*chosenBackground) : "";
+    AutoChoice choice;
+    choice.background = chosenBackground;
     const bool blackAndWhite = IsBlackAndWhite(picture);
     if (blackAndWhite && asked.resize == ResizeMode::None && fitsCanvas(picture, asked)) {
-        return {asked, "black and white" + background + ", left as it is"};
+        choice.options = asked;
+        choice.kind = PictureKind::BlackAndWhite;
+        choice.leftAsIs = true;
+        return choice;
     }
     PreparationOptions options = WithAutoResize(asked);
     // The kind is judged at the block characters' size whatever the cells: resized to the glyphs' dots, the fine
     // texture of a photograph (bark, grass) passes for ink on paper.
     const PreparationOptions judged = judgedOptions(options);
     const Kind kind = kindOf(picture, alpha, ResizeForPreparation(picture, judged), judged, blackAndWhite);
+    choice.kind = kind.kind;
+    choice.fitted = blackAndWhite && asked.resize == ResizeMode::None;
+    choice.evenLight = kind.evenLight;
     options.autoLevels = true;
     options.evenLight = options.evenLight || kind.evenLight;
     const std::optional<int> threshold = kind.threshold;
-    std::string description = kind.name;
-    description += blackAndWhite && asked.resize == ResizeMode::None ? ", resize fit" : "";
-    description += background;
-    description += kind.evenLight ? ", even light" : "";
     // A photograph is also lightened and sharpened unless the tone or the sharpening is asked (see the header).
     const bool photo = !threshold;
-    const bool lightened = photo && options.gamma == 1.0 && kind.gamma != 1.0;
-    const bool sharpened = photo && options.sharpen == 0.0;
-    if (lightened) {
+    choice.lightened = photo && options.gamma == 1.0 && kind.gamma != 1.0;
+    choice.sharpened = photo && options.sharpen == 0.0;
+    if (choice.lightened) {
         options.gamma = kind.gamma;
     }
-    if (sharpened) {
+    if (choice.sharpened) {
         options.sharpen = kAutoPhotoSharpen;
     }
     if (!options.threshold && !options.dither) {
@@ -423,18 +425,51 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, s
             options.dither = DitherMethod::Atkinson;
         }
     }
-    // Every kind but black and white that fits gets its tones stretched.
-    description += ", levels auto";
-    description += lightened ? ", gamma " + formattedNumber(kind.gamma) : "";
-    description += sharpened ? ", sharpen " + formattedNumber(kAutoPhotoSharpen) : "";
-    description += options.threshold ? ", threshold " + std::to_string(*options.threshold)
-                                     : ", dither " + std::string(DitherMethodName(*options.dither));
     // The cells are chosen last: letters only where they add detail, unless the user moved the threshold.
-    if (options.fontGlyphs && !options.glyphThreshold) {
+    choice.glyphThresholdChosen = options.fontGlyphs && !options.glyphThreshold;
+    if (choice.glyphThresholdChosen) {
         options.glyphThreshold = photo ? kAutoPhotoGlyphThreshold : kAutoGlyphThreshold;
-        description += ", glyph threshold " + std::to_string(*options.glyphThreshold);
     }
-    return {options, description};
+    choice.options = options;
+    return choice;
+}
+
+std::string PictureKindName(PictureKind kind) {
+    switch (kind) {
+        case PictureKind::BlackAndWhite:
+            return "black and white";
+        case PictureKind::TwoTone:
+            return "two-tone";
+        case PictureKind::FewTones:
+            return "few tones";
+        case PictureKind::TextOnPaper:
+            return "text on paper";
+        case PictureKind::Photo:
+            break;
+    }
+    return "photo";
+}
+
+std::string AutoChoiceWords(const AutoChoice& choice) {
+    // Steps are told in the order they run: the background first, as the picture is read.
+    const std::string background = choice.background ? ", background " + AutoBackgroundName(*choice.background) : "";
+    std::string words = PictureKindName(choice.kind);
+    if (choice.leftAsIs) {
+        return words + background + ", left as it is";
+    }
+    words += choice.fitted ? ", resize fit" : "";
+    words += background;
+    words += choice.evenLight ? ", even light" : "";
+    // Every kind but black and white that fits gets its tones stretched.
+    words += ", levels auto";
+    const PreparationOptions& options = choice.options;
+    words += choice.lightened ? ", gamma " + formattedNumber(options.gamma) : "";
+    words += choice.sharpened ? ", sharpen " + formattedNumber(kAutoPhotoSharpen) : "";
+    words += options.threshold ? ", threshold " + std::to_string(*options.threshold)
+                               : ", dither " + std::string(DitherMethodName(*options.dither));
+    // The cells are chosen last.
+    words += choice.glyphThresholdChosen ? ", glyph threshold " + std::to_string(*options.glyphThreshold) : "";
+    return words;
 }
 
 std::string AutoBackgroundName(Colour background) {

@@ -11,12 +11,36 @@ namespace mikropic {
 
 // The preparation chosen from the picture itself, for a user who knows nothing of dithering.
 
+// The kind of picture the automatic choice judged it to be.
+enum class PictureKind { BlackAndWhite, TwoTone, FewTones, TextOnPaper, Photo };
+
+// What the automatic choice chose, as data for each front end to word (AutoChoiceWords for the command line's).
 struct AutoChoice {
+    // The options chosen: the threshold or the dither among them.
     PreparationOptions options;
-    // One line on what was chosen, each step in the command line's words, for example "two-tone, levels auto,
-    // threshold 97" or "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson".
-    std::string description;
+    PictureKind kind = PictureKind::Photo;
+    // The background chosen for a picture on transparency, none when the choice made none.
+    std::optional<Colour> background;
+    // A black-and-white picture within the picture area, with no resize asked: the options asked, unchanged.
+    bool leftAsIs = false;
+    // A black-and-white picture fitted to the standard screen, no resize having been asked.
+    bool fitted = false;
+    // Text on paper, its light evened out.
+    bool evenLight = false;
+    // A photograph lightened by its PhotoGamma and sharpened by kAutoPhotoSharpen, each unless it was asked.
+    bool lightened = false;
+    bool sharpened = false;
+    // With every glyph of a font, the glyph threshold set (kAutoGlyphThreshold or kAutoPhotoGlyphThreshold) since
+    // none was asked.
+    bool glyphThresholdChosen = false;
 };
+
+// The kind in the command line's words: "black and white", "two-tone", "few tones", "text on paper", "photo".
+std::string PictureKindName(PictureKind kind);
+
+// One line on what was chosen, each step in the command line's words in the order the steps run, for example
+// "two-tone, levels auto, threshold 97" or "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson".
+std::string AutoChoiceWords(const AutoChoice& choice);
 
 // The choice, starting from options that SetUpPreparation made; what those ask for explicitly wins:
 // - a picture of nothing but pure black and white that lies within the standard screen's picture area
@@ -25,12 +49,12 @@ struct AutoChoice {
 //   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold; a picture of few tones
 //   (HasFewTones: text, a screenshot, a larger black-and-white picture) auto levels and SplittingThreshold's
 //   threshold; text on paper (IsTextOnPaper) gets the light evened out, auto levels and the threshold that best
-//   splits its tones then; anything else (a photograph) auto levels, kAutoPhotoGamma, kAutoPhotoSharpen and the
+//   splits its tones then; anything else (a photograph) auto levels, PhotoGamma, kAutoPhotoSharpen and the
 //   Atkinson dither; unless a threshold or a dither is asked, and each of the gamma and the sharpening unless it is
 //   asked. The same for the block characters and for the font's glyphs: the kind is judged on the picture resized
 //   for the block characters.
 // chosenBackground is the background the automatic choice laid a transparent picture on (black or white, see
-// AutoBackground), told in the description. alpha is the picture's alpha before it was laid on a background
+// AutoBackground), told in the choice. alpha is the picture's alpha before it was laid on a background
 // (Transparency::alpha), none for an opaque one: the kind and the threshold are then judged on what covers the
 // background, on the pixels the picture covers at least kLeastJudgedCover of (ResizedCover at the judged size), so
 // that a logo's background, often most of its area, and its outline's mixed pixels do not pass for its tones. A

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <utility>
 
-#include "conversion/conversion_job.h"
 #include "core/error.h"
+#include "settings/load_address.h"
 
 namespace mikropic {
 
@@ -430,7 +430,9 @@ AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings
 
 AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings, const Transparency& transparency) {
     if (!settings.autoPreparation) {
-        return {settings.preparation, {}};
+        AutoChoice asked;
+        asked.options = settings.preparation;
+        return asked;
     }
     return AutoPreparation(picture, settings.preparation, AutoChosenBackground(settings, transparency),
                            transparency.alpha.get());

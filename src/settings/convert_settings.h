@@ -135,9 +135,9 @@ OptionsEnabled EnabledOptions(const ConvertSettings& ticks);
 bool AsksForPreparation(const ConvertSettings& settings);
 
 // The preparation a picture gets: the automatic choice made from the picture with the options given (which
-// win), or those options as they are, with an empty description.
+// win), or those options as they are, with nothing else chosen.
 // The transparency is what the loader saw of the picture before it laid it on BackgroundFor's colour, so that the
-// description names a background the automatic choice chose.
+// choice tells a background it chose.
 AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings& settings,
                              const Transparency& transparency = {});
 AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings, const Transparency& transparency = {});

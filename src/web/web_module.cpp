@@ -175,11 +175,9 @@ void makeVariants(Picture& picture, const std::vector<Variant>& variants, const 
 // automatic choice in the command line's words ("photo, levels auto, gamma 1.6, sharpen 2, dither atkinson"), with
 // the background it chose for the transparency the picture was read with.
 void convert(MemoryPicture picture, const ConvertSettings& settings, const Transparency& transparency = {}) {
-    SilentConversionHost host;
-    const Conversion conversion =
-        Convert(picture, settings, PlanConversion(picture, settings, transparency), nullptr, {}, host);
+    const ConversionResult conversion = Convert(picture, {.settings = settings, .transparency = transparency});
     g_result.bytes = conversion.tapeImage;
-    g_result.text = conversion.autoChoice;
+    g_result.text = conversion.autoChoice ? AutoChoiceWords(*conversion.autoChoice) : std::string();
     if (conversion.blackAndWhite) {
         g_result.blackAndWhite = *conversion.blackAndWhite ? 1 : 0;
     }

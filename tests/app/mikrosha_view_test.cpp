@@ -125,8 +125,7 @@ QString firstPixelDifference(const QImage& expected, const QImage& actual) {
 // The screen that the file converted from the picture with these settings shows, as the command line converts
 // it and `preview --scale 1` draws it.
 QImage convertedScreen(const QImage& picture, const ConvertSettings& settings) {
-    QImagePicture converted(picture);
-    const Conversion conversion = Convert(converted, settings);
+    const ConversionResult conversion = Convert(QImagePicture(picture), {.settings = settings});
     return ImageFrom(RenderScreenPreview(conversion.tapeImage, 1, nullptr, conversion.grid, settings.options.Machine));
 }
 
@@ -440,8 +439,14 @@ void MikroshaViewTest::variantsTakeTheirSettingsIntoTheControls_data() {
     QTest::newRow("tones stretched and sharpened")
         << 1
         << PreparationChoice{.size = fit, .method = MethodChoice::FloydSteinberg, .autoLevels = true, .sharpen = 10};
-    QTest::newRow("ordered") << 3
-                             << PreparationChoice{.size = fit, .method = MethodChoice::Ordered, .autoLevels = true};
+    // The automatic choice a step lighter: the picture is a photograph, whose --auto is gamma 1.6 and sharpening 2.
+    QTest::newRow("lighter") << 2
+                             << PreparationChoice{.size = fit,
+                                                  .method = MethodChoice::Atkinson,
+                                                  .autoLevels = true,
+                                                  .gamma = 200,
+                                                  .sharpen = 20};
+    QTest::newRow("search") << 4 << PreparationChoice{.size = fit, .method = MethodChoice::Search, .autoLevels = true};
     // The threshold is the picture's own (see the test).
     QTest::newRow("threshold") << 5 << PreparationChoice{.size = fit, .method = MethodChoice::Threshold};
 }
@@ -540,23 +545,35 @@ void MikroshaViewTest::screenFollowsCompressLines() {
 void MikroshaViewTest::hintLine_data() {
     QTest::addColumn<bool>("shaded");
     QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("resized");
     QTest::addColumn<bool>("hinted");
-    QTest::newRow("shades kept only as black") << true << 0 << true;
-    QTest::newRow("shades dithered") << true << 2 << false;
-    QTest::newRow("pure black and white") << false << 0 << false;
+    QTest::newRow("shades kept only as black") << true << 0 << false << true;
+    QTest::newRow("shades dithered") << true << 2 << false << false;
+    QTest::newRow("pure black and white") << false << 0 << false << false;
+    // The hint follows what is converted, as the command line's warning does: a resize mixes black and white.
+    QTest::newRow("black and white resized into shades") << false << 0 << true << true;
 }
 
 void MikroshaViewTest::hintLine() {
     QFETCH(bool, shaded);
     QFETCH(int, method);
+    QFETCH(bool, resized);
     QFETCH(bool, hinted);
     DrivenWindow window;
     QCOMPARE(window.controls().hintLabel->text(), QString());
     const QString path = m_fixture->filePath(QStringLiteral("picture.bmp"));
-    WriteFile(path,
-              shaded ? Bmp24(6, 4, [](int x, int) { return qRgb(40 * x, 40 * x, 40 * x); }) : Bmp24({"X..X", "XX.."}));
+    // Stripes of one pixel, which no resize down keeps apart.
+    const QByteArray stripes = Bmp24(300, 200, [](int x, int) { return x % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255); });
+    WriteFile(path, shaded    ? Bmp24(6, 4, [](int x, int) { return qRgb(40 * x, 40 * x, 40 * x); })
+                    : resized ? stripes
+                              : Bmp24({"X..X", "XX.."}));
     window.open(path);
     window.controls().preparationPanel->MethodBox->setCurrentIndex(method);
+    QCOMPARE(window.controls().hintLabel->text().contains(QStringLiteral("Темным будет только черный")),
+             hinted && !resized);
+    if (resized) {
+        window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    }
     QCOMPARE(window.controls().hintLabel->text().contains(QStringLiteral("Темным будет только черный")), hinted);
     // Read whole beside the zoom box and the buttons: the window widens for it.
     window.show();
@@ -1087,9 +1104,11 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
         panel.GlyphsBox->setChecked(true);
     }
     panel.AutoButton->click();
-    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(window.picture()->image()),
-                                              PreparationFor({}, window.convertSettings().options));
-    QCOMPARE(panel.ToldChoiceLabel->text(), QStringLiteral("«Авто»: ") + QString::fromStdString(chosen.description));
+    PreparationOptions asked = PreparationFor({}, window.convertSettings().options);
+    asked.fontGlyphs = window.convertSettings().allGlyphs;
+    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(window.picture()->image()), asked);
+    QCOMPARE(panel.ToldChoiceLabel->text(),
+             QStringLiteral("«Авто»: ") + QString::fromStdString(AutoChoiceWords(chosen)));
     QVERIFY(!panel.ToldChoiceLabel->isHidden());
 
     window.controls().okButton->click();

@@ -262,9 +262,9 @@ void OptionsPanelTest::okWritesTapeImage() {
     const QString difference = FirstByteDifference(fileStart, written.left(fileStart.size()));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     if (!displayProgram.isEmpty()) {
-        const Bytes& expected = displayProgram == QLatin1String("compressed")
-                                    ? window->displayPrograms().CompressedDisplayProgram
-                                    : window->displayPrograms().PlainDisplayProgram;
+        const DisplayPrograms programs = DisplayProgramsFor(TapeSignal::Standard);
+        const Bytes& expected = displayProgram == QLatin1String("compressed") ? programs.CompressedDisplayProgram
+                                                                              : programs.PlainDisplayProgram;
         const QString programDifference = FirstByteDifference(asBytes(expected), written.mid(4, 208));
         QVERIFY2(programDifference.isEmpty(), qPrintable(programDifference));
     }

@@ -287,13 +287,20 @@ void WindowTest::startWithoutHelpFile() {
     DrivenWindow window;
     QCOMPARE(m_fixture->shownErrors(), QStringList{QStringLiteral("Cannot open file help.txt.")});
     QCOMPARE(window.controls().helpText->toPlainText(), QString());
-    // Start-up goes on past the missing help: the display programs are there for the first save.
-    QCOMPARE(window.displayPrograms().CompressedDisplayProgram.size(), std::size_t{208});
-    QCOMPARE(window.displayPrograms().PlainDisplayProgram.size(), std::size_t{208});
     QCOMPARE(window.outputPath(), m_fixture->filePath(QStringLiteral("scrmikr.rk")));
     window.controls().helpButton->click();
     QVERIFY(!window.controls().helpPanel->isHidden());
     QCOMPARE(window.controls().helpText->toPlainText(), QString());
+    // Start-up goes on past the missing help: the first save carries its display program.
+    const QString picture = m_fixture->filePath(QStringLiteral("picture.bmp"));
+    WriteFile(picture, WhiteBmp24(10, 6));
+    window.open(picture);
+    window.controls().saveButton->click();
+    window.controls().standardScreenBox->setChecked(true);
+    window.controls().autostartBox->setChecked(true);
+    window.controls().okButton->click();
+    const Bytes program = DisplayProgramsFor(TapeSignal::Standard).PlainDisplayProgram;
+    QCOMPARE(ReadFile(window.outputPath()).mid(4, 208), QByteArray(program.data(), qsizetype(program.size())));
 }
 
 void WindowTest::helpText_data() {

@@ -96,14 +96,16 @@ TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
                 memory.setPixel(x, y, colours[static_cast<std::size_t>(y * width + x)]);
             }
         }
-        WorkingSize size = WorkingSizeFor(width, height);
         class Quiet final : public ConversionHost {
             void hideOptionsPanel() override {}
+            void takeFittedPicture(const MemoryPicture&) override {}
             void showPictureSize(int, int) override {}
             void setAddressText(const std::string&) override {}
             void showMessage(const std::string&) override {}
         } host;
-        RunConversionJob(memory, size, c.saveOptions, folder.file("job.rkm"), BuildDisplayPrograms(), host);
+        ConversionRequest request;
+        request.settings.options = c.saveOptions;
+        RunConversionJob(memory, request, folder.file("job.rkm"), host);
         EXPECT_TRUE(SameBytes(ReadFile(folder.file("job.rkm")), ReadFile(folder.file("cli.rkm")))) << c.options[0];
     }
 }

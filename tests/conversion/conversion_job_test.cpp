@@ -8,6 +8,7 @@
 #include "core/cell_encoder.h"
 #include "core/error.h"
 #include "core/memory_picture.h"
+#include "screen/screen_layout.h"
 #include "support/bytes_matchers.h"
 #include "support/temporary_folder.h"
 
@@ -19,10 +20,17 @@ using test_support::ReadFile;
 using test_support::SameBytes;
 using test_support::TemporaryFolder;
 
-// Keeps the host calls in order, as text, and the address field as the window would.
+// Keeps the host calls in order, as text, and takes the fitted picture as the window does.
 class RecordingHost final : public ConversionHost {
   public:
+    explicit RecordingHost(MemoryPicture& picture) : m_picture(picture) {}
+
     void hideOptionsPanel() override { calls.push_back("hideOptionsPanel"); }
+    void takeFittedPicture(const MemoryPicture& fitted) override {
+        calls.push_back("takeFittedPicture " + std::to_string(fitted.width()) + " : " +
+                        std::to_string(fitted.height()));
+        m_picture = fitted;
+    }
     void showPictureSize(int width, int height) override {
         calls.push_back("showPictureSize " + std::to_string(width) + " : " + std::to_string(height));
     }
@@ -30,14 +38,23 @@ class RecordingHost final : public ConversionHost {
     void showMessage(const std::string& text) override { calls.push_back("showMessage " + text); }
 
     std::vector<std::string> calls;
+
+  private:
+    MemoryPicture& m_picture;
 };
+
+ConversionRequest RequestFor(const SaveOptions& options) {
+    ConversionRequest request;
+    request.settings.options = options;
+    return request;
+}
 
 class ConversionJobTest : public ::testing::Test {
   protected:
     // Runs the job on the picture and returns the failure text, or "" when it succeeded.
     std::string Run(const SaveOptions& options) {
         try {
-            RunConversionJob(picture, size, options, path, programs, host);
+            RunConversionJob(picture, RequestFor(options), path, host);
         } catch (const Error& error) {
             return error.what();
         }
@@ -48,9 +65,8 @@ class ConversionJobTest : public ::testing::Test {
     TemporaryFolder folder;
     std::string path = folder.file("картинка.rkm");
     MemoryPicture picture{128, 50, kBlack};
-    WorkingSize size{128, 50};
-    DisplayPrograms programs = BuildDisplayPrograms();
-    RecordingHost host;
+    DisplayPrograms programs = DisplayProgramsFor(TapeSignal::Standard);
+    RecordingHost host{picture};
 };
 
 SaveOptions WithAddress(const std::string& text) {
@@ -98,35 +114,12 @@ TEST_F(ConversionJobTest, ABadAddressStopsBeforeAnyFileAndKeepsTheField) {
     EXPECT_EQ(0u, folder.entryCount());
 }
 
-// The address alone, read as the job reads it, for a front end that checks it before reading any picture.
-TEST(LoadAddressOf, ReadsTheFieldAsTheJobDoes) {
-    const struct {
-        const char* field;
-        bool standardScreen;
-        std::int32_t address;
-    } cases[] = {
-        {" 1a2b ", false, 0x1A2B}, {"", false, 0}, {" \t", false, 0}, {"12G4", true, 0x76D0}, {"10000", false, 0x10000},
-    };
-    for (const auto& c : cases) {
-        SaveOptions options;
-        options.AddressText = c.field;
-        options.StandardScreen = c.standardScreen;
-        EXPECT_EQ(c.address, LoadAddressOf(options)) << c.field;
-    }
-    SaveOptions bad;
-    bad.AddressText = "12G4";
-    EXPECT_THROW(LoadAddressOf(bad), Error);
-}
-
 TEST_F(ConversionJobTest, StandardScreenFitsShowsTheSizeAndForces76D0) {
     picture = MemoryPicture(300, 7, kBlack);
-    size = {300, 8};
     ASSERT_EQ("", Run(StandardScreen()));
-    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "showPictureSize 128 : 50", "setAddressText 76D0",
-                                        "showMessage Файл сохранен (" + path + ")"}),
+    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "takeFittedPicture 128 : 50", "showPictureSize 128 : 50",
+                                        "setAddressText 76D0", "showMessage Файл сохранен (" + path + ")"}),
               host.calls);
-    EXPECT_EQ(128, size.width);
-    EXPECT_EQ(50, size.height);
     EXPECT_EQ(128, picture.width());
     EXPECT_EQ(50, picture.height());
     const std::string file = Written();
@@ -139,8 +132,9 @@ TEST_F(ConversionJobTest, StandardScreenWithABlankFieldRewritesItTwice) {
     SaveOptions options = StandardScreen();
     options.AddressText = "";
     ASSERT_EQ("", Run(options));
-    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "showPictureSize 128 : 50", "setAddressText 0000",
-                                        "setAddressText 76D0", "showMessage Файл сохранен (" + path + ")"}),
+    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "takeFittedPicture 128 : 50", "showPictureSize 128 : 50",
+                                        "setAddressText 0000", "setAddressText 76D0",
+                                        "showMessage Файл сохранен (" + path + ")"}),
               host.calls);
 }
 
@@ -171,7 +165,6 @@ TEST_F(ConversionJobTest, AutostartWithoutTheStandardScreenIsAFreeSizeFile) {
 
 TEST_F(ConversionJobTest, AFreeSizeSaveAfterAStandardOneKeepsTheFittedPicture) {
     picture = MemoryPicture(100, 40, kBlack);
-    size = {100, 40};
     SaveOptions standard = StandardScreen();
     standard.Border = BorderChoice::White;
     ASSERT_EQ("", Run(standard));
@@ -186,46 +179,43 @@ TEST_F(ConversionJobTest, AFreeSizeSaveAfterAStandardOneKeepsTheFittedPicture) {
 
 TEST_F(ConversionJobTest, AFailedWriteComesAfterTheFitAndTheFieldButBeforeAnyMessage) {
     picture = MemoryPicture(64, 64, kBlack);
-    size = {64, 64};
     path = folder.file("gone/screen.rkm");
     EXPECT_EQ("Invalid filename", Run(StandardScreen()));
-    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "showPictureSize 128 : 50", "setAddressText 76D0"}),
+    EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "takeFittedPicture 128 : 50", "showPictureSize 128 : 50",
+                                        "setAddressText 76D0"}),
               host.calls);
     EXPECT_EQ(128, picture.width());
     EXPECT_EQ(0u, folder.entryCount());
 }
 
-// The step without the file: the same bytes the job writes, the same host calls up to the report, no file.
-TEST_F(ConversionJobTest, ConvertingGivesTheBytesTheJobWritesAndWritesNothing) {
-    for (const SaveOptions& options : {WithAddress("1a2b"), StandardScreen(true, true)}) {
+// The conversion without the job: the same bytes the job writes, the field rewritten as the job rewrites it, no
+// file, and the picture as it was.
+TEST_F(ConversionJobTest, ConvertingGivesTheBytesTheJobWritesAndChangesNothing) {
+    for (const SaveOptions& options : {WithAddress(""), StandardScreen(true, true)}) {
         MemoryPicture built(101, 37, kBlack);
         built.setPixel(3, 5, kWhite);
         picture = built;
-        size = WorkingSizeFor(101, 37);
-        WorkingSize builtSize = size;
-        RecordingHost builtHost;
         const std::size_t entries = folder.entryCount();
-        const Bytes image = ConvertPicture(built, builtSize, options, programs, builtHost);
+        const ConversionResult result = Convert(built, RequestFor(options));
         EXPECT_EQ(entries, folder.entryCount());
+        EXPECT_EQ(101, built.width());
+        EXPECT_EQ(37, built.height());
+        EXPECT_EQ(MemoryPicture(picture).colours(), built.colours());
         host.calls.clear();
         ASSERT_EQ("", Run(options));
-        EXPECT_TRUE(SameBytes(Written(), image)) << options.AddressText;
-        EXPECT_EQ(size.width, builtSize.width);
-        EXPECT_EQ(size.height, builtSize.height);
-        host.calls.pop_back();  // the closing report, which only the job gives
-        EXPECT_EQ(host.calls, builtHost.calls);
+        EXPECT_TRUE(SameBytes(Written(), result.tapeImage)) << options.AddressText;
+        std::vector<std::string> rewrites;
+        for (const std::string& call : host.calls) {
+            if (call.starts_with("setAddressText ")) {
+                rewrites.push_back(call.substr(std::string_view("setAddressText ").size()));
+            }
+        }
+        EXPECT_EQ(rewrites, result.address.fieldRewrites);
     }
 }
 
-TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEndsOnly) {
-    EXPECT_EQ("1a 2b", TrimBlanks("\t\r\n 1a 2b \x01"));
-    EXPECT_EQ("", TrimBlanks(" \x1F\x20 "));
-    EXPECT_EQ("Ж", TrimBlanks(" Ж "));
-}
-
-// Cells coded beforehand (by a font's glyphs) are framed and saved as the job frames and saves the block codes
-// of a picture: for the block codes of a picture, the very same file in every layout.
-TEST(ConversionJobOnCells, WritesWhatThePictureJobWritesForTheSameCodes) {
+// The result's cells are the picture area's codes, and the file holds them framed as its layout places them.
+TEST(ConversionResult, CellsAreThePictureAreasCodesAsTheFileHoldsThem) {
     MemoryPicture picture(128, 50, kWhite);
     for (int y = 0; y < 50; ++y) {
         for (int x = 0; x < 128; ++x) {
@@ -234,56 +224,67 @@ TEST(ConversionJobOnCells, WritesWhatThePictureJobWritesForTheSameCodes) {
             }
         }
     }
-    const CellCodes cells{64, 25, EncodeScreenBlock(picture, 128, 50, ScreenFraming{})};
-    SaveOptions whiteBorder = StandardScreen(true);
+    const Bytes codes = EncodeScreenBlock(picture, 128, 50, ScreenFraming{});
+    struct Case {
+        SaveOptions options;
+        std::size_t firstCell;  // where the first picture cell lies in the file
+        std::size_t rowLength;  // from one picture row to the next
+    };
+    SaveOptions whiteBorder = StandardScreen();
     whiteBorder.Border = BorderChoice::White;
-    const DisplayPrograms programs = BuildDisplayPrograms();
-    TemporaryFolder folder;
-    for (const SaveOptions& options :
-         {WithAddress("4000"), StandardScreen(), whiteBorder, StandardScreen(true, true)}) {
-        MemoryPicture copy = picture;
-        WorkingSize size{128, 50};
-        RecordingHost pictureHost;
-        RunConversionJob(copy, size, options, folder.file("picture.rkm"), programs, pictureHost);
-        RecordingHost cellsHost;
-        RunConversionJob(cells, options, folder.file("cells.rkm"), programs, cellsHost);
-        EXPECT_TRUE(SameBytes(ReadFile(folder.file("picture.rkm")), ReadFile(folder.file("cells.rkm"))));
-        EXPECT_EQ(cellsHost.calls.front(), "hideOptionsPanel");
-        EXPECT_EQ(cellsHost.calls.back(), "showMessage Файл сохранен (" + folder.file("cells.rkm") + ")");
+    const std::size_t aboveAndLeft = kRowsAbovePicture * kScreenColumns + kColumnsLeftOfPicture;
+    const std::size_t programLength = DisplayProgramsFor(TapeSignal::Standard).PlainDisplayProgram.size();
+    const Case cases[] = {
+        {WithAddress("4000"), 4, 64},
+        {StandardScreen(), 4 + aboveAndLeft, kScreenColumns},
+        {whiteBorder, 4 + aboveAndLeft, kScreenColumns},
+        {StandardScreen(true), 4 + programLength + aboveAndLeft, kScreenColumns},
+    };
+    for (const Case& c : cases) {
+        const ConversionResult result = Convert(picture, RequestFor(c.options));
+        ASSERT_EQ(64, result.cells.columns);
+        ASSERT_EQ(25, result.cells.rows);
+        EXPECT_TRUE(SameBytes(codes, result.cells.codes));
+        for (std::size_t row = 0; row < 25; ++row) {
+            EXPECT_TRUE(
+                SameBytes(codes.substr(row * 64, 64), result.tapeImage.substr(c.firstCell + row * c.rowLength, 64)))
+                << "row " << row << " first cell " << c.firstCell;
+        }
     }
 }
 
-TEST(SelectDisplayProgram, ChoosesByTheThreeOptions) {
-    const DisplayPrograms programs = BuildDisplayPrograms();
+// The display program comes with the standard screen and autostart alone, compressed or plain as asked.
+TEST_F(ConversionJobTest, TheThreeOptionsChooseTheDisplayProgram) {
     struct Case {
         bool standardScreen, autostart, compressLines;
         const Bytes* expected;
     };
-    const Bytes none;
     const Case cases[] = {
         {true, true, true, &programs.CompressedDisplayProgram},
         {true, true, false, &programs.PlainDisplayProgram},
-        {true, false, true, &none},
-        {true, false, false, &none},
-        {false, true, true, &none},
-        {false, true, false, &none},
-        {false, false, true, &none},
-        {false, false, false, &none},
+        {true, false, true, nullptr},
+        {true, false, false, nullptr},
+        {false, true, true, nullptr},
+        {false, true, false, nullptr},
+        {false, false, true, nullptr},
+        {false, false, false, nullptr},
     };
     for (const Case& c : cases) {
-        SaveOptions options;
+        SaveOptions options = WithAddress("4000");
         options.StandardScreen = c.standardScreen;
         options.Autostart = c.autostart;
         options.CompressLines = c.compressLines;
-        EXPECT_EQ(*c.expected, SelectDisplayProgram(options, programs))
-            << c.standardScreen << c.autostart << c.compressLines;
+        const Bytes image = Convert(picture, RequestFor(options)).tapeImage;
+        const std::string context =
+            std::to_string(c.standardScreen) + std::to_string(c.autostart) + std::to_string(c.compressLines);
+        if (c.expected) {
+            EXPECT_TRUE(SameBytes(*c.expected, image.substr(4, c.expected->size()))) << context;
+        } else {
+            // The screen itself follows the header: the picture's black cells, or the border's.
+            EXPECT_EQ(0x00, test_support::ByteAt(image, 4)) << context;
+            EXPECT_EQ(image.size(), c.standardScreen ? 2346u : 1608u) << context;
+        }
     }
-}
-
-TEST(SelectDisplayProgram, GivesNothingBeforeTheImagesAreBuilt) {
-    SaveOptions options;
-    options.StandardScreen = options.Autostart = true;
-    EXPECT_EQ("", SelectDisplayProgram(options, DisplayPrograms{}));
 }
 
 }  // namespace

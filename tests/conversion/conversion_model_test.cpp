@@ -159,15 +159,20 @@ ModelResult ModelJob(ModelState& state, const SaveOptions& options, const Displa
     return result;
 }
 
+// Keeps the address field and the fitted picture as the window does.
 class FieldHost final : public ConversionHost {
   public:
-    explicit FieldHost(std::string field) : field(std::move(field)) {}
+    FieldHost(std::string field, MemoryPicture& picture) : field(std::move(field)), m_picture(picture) {}
     void hideOptionsPanel() override {}
+    void takeFittedPicture(const MemoryPicture& fitted) override { m_picture = fitted; }
     void showPictureSize(int, int) override {}
     void setAddressText(const std::string& text) override { field = text; }
     void showMessage(const std::string&) override { ++messages; }
     std::string field;
     int messages = 0;
+
+  private:
+    MemoryPicture& m_picture;
 };
 
 class RandomCases {
@@ -214,7 +219,7 @@ class RandomCases {
 };
 
 TEST(ConversionModel, RandomPicturesOptionsAndAddressesMatchTheModel) {
-    const DisplayPrograms programs = BuildDisplayPrograms();
+    const DisplayPrograms programs = DisplayProgramsFor(TapeSignal::Standard);
     test_support::TemporaryFolder folder;
     const std::string path = folder.file("model.rkm");
     RandomCases random(20261215);
@@ -226,17 +231,19 @@ TEST(ConversionModel, RandomPicturesOptionsAndAddressesMatchTheModel) {
                 picture.setPixel(x, y, grid.at(x, y));
             }
         }
-        WorkingSize size = WorkingSizeFor(grid.width, grid.height);
+        const WorkingSize size = WorkingSizeFor(grid.width, grid.height);
         ModelState model{grid, size.width, size.height};
         // Two jobs on the same picture, so that a fitted picture is saved again in either mode.
         for (int job = 0; job < 2; ++job) {
             const SaveOptions options = random.options();
             std::filesystem::remove(path);
             const ModelResult expected = ModelJob(model, options, programs);
-            FieldHost host(options.AddressText);
+            FieldHost host(options.AddressText, picture);
             std::optional<std::string> failure;
             try {
-                RunConversionJob(picture, size, options, path, programs, host);
+                ConversionRequest request;
+                request.settings.options = options;
+                RunConversionJob(picture, request, path, host);
             } catch (const Error& error) {
                 failure = error.what();
             }
@@ -245,8 +252,9 @@ TEST(ConversionModel, RandomPicturesOptionsAndAddressesMatchTheModel) {
                                         options.AddressText + "'";
             ASSERT_EQ(expected.failure, failure) << context;
             ASSERT_EQ(expected.field, host.field) << context;
-            ASSERT_EQ(model.workingWidth, size.width) << context;
-            ASSERT_EQ(model.workingHeight, size.height) << context;
+            const WorkingSize fitted = WorkingSizeFor(picture.width(), picture.height());
+            ASSERT_EQ(model.workingWidth, fitted.width) << context;
+            ASSERT_EQ(model.workingHeight, fitted.height) << context;
             if (failure) {
                 ASSERT_FALSE(std::filesystem::exists(path)) << context;
                 ASSERT_EQ(0, host.messages) << context;

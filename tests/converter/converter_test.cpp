@@ -60,9 +60,9 @@ TEST(Convert, GivesTheSameBytesWhereverThePixelsLie) {
         FinishConvertSettings(settings, given);
         MemoryPicture inMemory = Ramp(211, 97);
         PixelsOnly behindTheInterface(Ramp(211, 97));
-        const Conversion ours = Convert(inMemory, settings, &font);
+        const ConversionResult ours = Convert(inMemory, {.settings = settings, .font = &font});
         EXPECT_FALSE(ours.tapeImage.empty());
-        EXPECT_EQ(Convert(behindTheInterface, settings, &font).tapeImage, ours.tapeImage);
+        EXPECT_EQ(Convert(behindTheInterface, {.settings = settings, .font = &font}).tapeImage, ours.tapeImage);
     }
 }
 
@@ -70,33 +70,38 @@ TEST(Convert, GivesTheSameBytesWhereverThePixelsLie) {
 // of a free-size file, cells of 2 x 2 pixels or glyphs of 6 x 10 dots.
 TEST(PlanConversion, TellsWhatTheWorkWillMake) {
     const MemoryPicture picture = Ramp(300, 200);
-    const ConversionPlan asIs = PlanConversion(picture, ParseConvertSettings({}));
+    const ConversionPlan asIs = PlanConversion(picture, {.settings = ParseConvertSettings({})});
     EXPECT_FALSE(asIs.prepares);
     EXPECT_EQ(asIs.freeSizeGrid.columns, 150);
     EXPECT_EQ(asIs.freeSizeGrid.rows, 100);
 
-    const ConversionPlan automatic = PlanConversion(picture, ParseConvertSettings({"--auto"}));
+    const ConversionPlan automatic = PlanConversion(picture, {.settings = ParseConvertSettings({"--auto"})});
     EXPECT_TRUE(automatic.prepares);
-    EXPECT_EQ(automatic.autoChoice.rfind("photo", 0), 0u) << automatic.autoChoice;
+    ASSERT_TRUE(automatic.autoChoice);
+    EXPECT_EQ(AutoChoiceWords(*automatic.autoChoice).rfind("photo", 0), 0u) << AutoChoiceWords(*automatic.autoChoice);
+    EXPECT_EQ(automatic.preparation.dither, automatic.autoChoice->options.dither);
     EXPECT_EQ(automatic.convertedSize.width, 128);
-    MemoryPicture converted = picture;
-    EXPECT_EQ(Convert(converted, ParseConvertSettings({"--auto"})).autoChoice, automatic.autoChoice);
+    const std::optional<AutoChoice> converted =
+        Convert(picture, {.settings = ParseConvertSettings({"--auto"})}).autoChoice;
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(AutoChoiceWords(*converted), AutoChoiceWords(*automatic.autoChoice));
+    EXPECT_FALSE(PlanConversion(picture, {.settings = ParseConvertSettings({"--dither=atkinson"})}).autoChoice);
 
     ConvertSettings glyphs = ParseConvertSettings({});
     glyphs.allGlyphs = true;
-    const ConversionPlan glyphPlan = PlanConversion(picture, glyphs);
+    const MikroshaFont font = MikroshaFont::fromFile(test_support::SyntheticFontFile());
+    const ConversionPlan glyphPlan = PlanConversion(picture, {.settings = glyphs, .font = &font});
     EXPECT_EQ(glyphPlan.freeSizeGrid.columns, 50);
     EXPECT_EQ(glyphPlan.freeSizeGrid.rows, 20);
 }
 
 // What a front end warns of: a picture with colours converted as it is; not one dithered, nor one black and white.
 TEST(Convert, TellsWhetherTheConvertedPictureWasBlackAndWhite) {
-    MemoryPicture grey = Ramp(40, 30);
-    EXPECT_EQ(Convert(grey, ParseConvertSettings({})).blackAndWhite, false);
-    MemoryPicture dithered = Ramp(40, 30);
-    EXPECT_EQ(Convert(dithered, ParseConvertSettings({"--dither=atkinson"})).blackAndWhite, std::nullopt);
-    MemoryPicture blackAndWhite(40, 30, kBlack);
-    EXPECT_EQ(Convert(blackAndWhite, ParseConvertSettings({})).blackAndWhite, true);
+    const MemoryPicture grey = Ramp(40, 30);
+    EXPECT_EQ(Convert(grey, {.settings = ParseConvertSettings({})}).blackAndWhite, false);
+    EXPECT_EQ(Convert(grey, {.settings = ParseConvertSettings({"--dither=atkinson"})}).blackAndWhite, std::nullopt);
+    const MemoryPicture blackAndWhite(40, 30, kBlack);
+    EXPECT_EQ(Convert(blackAndWhite, {.settings = ParseConvertSettings({})}).blackAndWhite, true);
 }
 
 // A front end that converts one picture again and again keeps its resize: what it makes is what a whole
@@ -116,9 +121,8 @@ TEST(ResizedPictureCache, GivesTheBytesOfAWholeConversion) {
     for (const auto& words : changes) {
         SCOPED_TRACE(testing::PrintToString(words));
         const ConvertSettings settings = ParseConvertSettings(words);
-        MemoryPicture cached = picture;
-        MemoryPicture whole = picture;
-        EXPECT_EQ(Convert(cached, settings, nullptr, {}, cache).tapeImage, Convert(whole, settings).tapeImage);
+        EXPECT_EQ(Convert(picture, {.settings = settings, .cache = &cache}).tapeImage,
+                  Convert(picture, {.settings = settings}).tapeImage);
     }
     // The resize is kept while the picture's memory and the resize stay: pixels changed in that memory do not show
     // until the cache forgets, or the resize changes.
@@ -148,11 +152,91 @@ TEST(ResizedPictureCache, GivesTheBytesOfAWholeConversion) {
     EXPECT_EQ(cache.resized(changing.rows(), fit).colours(), std::vector<Colour>(resized.size(), kWhite));
 }
 
+// A picture of black columns between grey ones: half of its quarters lit, none of it black and white.
+MemoryPicture GreyStripes(int width, int height) {
+    MemoryPicture picture(width, height, kBlack);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 1; x < width; x += 2) {
+            picture.setPixel(x, y, 0x808080);
+        }
+    }
+    return picture;
+}
+
+ConversionWarning Warning(ConversionWarningKind kind) {
+    ConversionWarning warning;
+    warning.kind = kind;
+    return warning;
+}
+
+ConversionWarning NotBlackAndWhite(int litPercent) {
+    ConversionWarning warning = Warning(ConversionWarningKind::NotBlackAndWhite);
+    warning.litPercent = litPercent;
+    return warning;
+}
+
+ConversionWarning OutsideStandardScreen(PictureSize size) {
+    ConversionWarning warning = Warning(ConversionWarningKind::OutsideStandardScreen);
+    warning.pictureSize = size;
+    return warning;
+}
+
+ConversionWarning RunsPastMemoryEnd(std::int32_t start, std::int64_t cells) {
+    ConversionWarning warning = Warning(ConversionWarningKind::RunsPastMemoryEnd);
+    warning.start = start;
+    warning.cells = cells;
+    return warning;
+}
+
+// The warnings come as data, in the order the command line tells them: past the memory's end, then what the block
+// characters make of the picture, the lit share counted over the cells the picture covers; the font's glyphs are
+// matched to the shades themselves.
+TEST(Convert, WarnsOfWhatTheUserMayNotExpect) {
+    const MikroshaFont font = MikroshaFont::fromFile(test_support::SyntheticFontFile());
+    const struct {
+        std::vector<std::string> words;
+        bool glyphs;
+        MemoryPicture picture;
+        std::vector<ConversionWarning> expected;
+    } cases[] = {
+        {{}, false, MemoryPicture(40, 30, kBlack), {}},
+        {{}, false, GreyStripes(40, 30), {NotBlackAndWhite(50)}},
+        {{}, false, MemoryPicture(40, 30, 0x808080), {NotBlackAndWhite(100)}},
+        {{"--dither=atkinson"}, false, GreyStripes(40, 30), {}},
+        {{"--threshold=100"}, false, GreyStripes(40, 30), {}},
+        {{}, true, GreyStripes(40, 30), {}},
+        // On the standard screen, only the part of the picture area the picture reaches counts.
+        {{"--standard-screen"}, false, GreyStripes(20, 10), {NotBlackAndWhite(50)}},
+        {{"--standard-screen"}, false, MemoryPicture(300, 40, kBlack), {OutsideStandardScreen({300, 40})}},
+        {{"--standard-screen"}, false, GreyStripes(128, 51), {NotBlackAndWhite(50), OutsideStandardScreen({128, 51})}},
+        {{"--address=FF00"}, false, MemoryPicture(300, 40, kBlack), {RunsPastMemoryEnd(0xFF00, 150 * 20)}},
+        {{"--address=1FF00"}, false, GreyStripes(300, 40), {RunsPastMemoryEnd(0xFF00, 150 * 20), NotBlackAndWhite(50)}},
+        {{"--address=FF00"}, true, GreyStripes(300, 200), {RunsPastMemoryEnd(0xFF00, 50 * 20)}},
+        {{"--address=FF00"}, false, MemoryPicture(20, 20, kBlack), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words) + (c.glyphs ? " glyphs" : ""));
+        ConvertSettings settings = ParseConvertSettings(c.words);
+        settings.allGlyphs = c.glyphs;
+        const std::vector<ConversionWarning> warnings =
+            Convert(c.picture, {.settings = settings, .font = &font}).warnings;
+        ASSERT_EQ(warnings.size(), c.expected.size());
+        for (std::size_t i = 0; i < warnings.size(); ++i) {
+            EXPECT_EQ(static_cast<int>(warnings[i].kind), static_cast<int>(c.expected[i].kind)) << i;
+            EXPECT_EQ(warnings[i].litPercent, c.expected[i].litPercent) << i;
+            EXPECT_EQ(warnings[i].pictureSize.width, c.expected[i].pictureSize.width) << i;
+            EXPECT_EQ(warnings[i].pictureSize.height, c.expected[i].pictureSize.height) << i;
+            EXPECT_EQ(warnings[i].start, c.expected[i].start) << i;
+            EXPECT_EQ(warnings[i].cells, c.expected[i].cells) << i;
+        }
+    }
+}
+
 TEST(Convert, RefusesTheFontsGlyphsWithoutAFont) {
-    MemoryPicture picture = Ramp(40, 30);
+    const MemoryPicture picture = Ramp(40, 30);
     ConvertSettings settings = ParseConvertSettings({});
     settings.allGlyphs = true;
-    EXPECT_THROW(Convert(picture, settings), Error);
+    EXPECT_THROW(Convert(picture, {.settings = settings}), Error);
 }
 
 }  // namespace

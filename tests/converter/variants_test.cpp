@@ -83,10 +83,8 @@ TEST(VariantsFor, KeepsTheUsersOptionsButThePreparation) {
         SCOPED_TRACE(VariantLabel(variant));
         std::vector<std::string> words = saveWords;
         words.insert(words.end(), variant.words.begin(), variant.words.end());
-        MemoryPicture fromWords = picture;
-        MemoryPicture fromVariant = picture;
-        EXPECT_EQ(Convert(fromWords, settingsOf(words), &font()).tapeImage,
-                  Convert(fromVariant, variant.settings, &font()).tapeImage);
+        EXPECT_EQ(Convert(picture, {.settings = settingsOf(words), .font = &font()}).tapeImage,
+                  Convert(picture, {.settings = variant.settings, .font = &font()}).tapeImage);
         EXPECT_TRUE(variant.settings.allGlyphs);
         EXPECT_TRUE(variant.settings.preparation.fontGlyphs);
         EXPECT_FALSE(variant.settings.preparation.invert);
@@ -112,11 +110,9 @@ TEST(ConvertVariants, GivesEachVariantsOwnConversion) {
         for (std::size_t index = 0; index < variants.size(); ++index) {
             SCOPED_TRACE(VariantLabel(variants[index]));
             const Bytes& made = conversions[index].conversion.tapeImage;
-            MemoryPicture alone = picture;
-            EXPECT_EQ(made, Convert(alone, variants[index].settings, &font()).tapeImage);
-            MemoryPicture chosen = picture;
+            EXPECT_EQ(made, Convert(picture, {.settings = variants[index].settings, .font = &font()}).tapeImage);
             EXPECT_FALSE(conversions[index].chosen.autoPreparation);
-            EXPECT_EQ(made, Convert(chosen, conversions[index].chosen, &font()).tapeImage);
+            EXPECT_EQ(made, Convert(picture, {.settings = conversions[index].chosen, .font = &font()}).tapeImage);
             for (std::size_t other = 0; other < index; ++other) {
                 EXPECT_NE(made, conversions[other].conversion.tapeImage) << "the same as variant " << other;
             }
@@ -129,7 +125,9 @@ TEST(ConvertVariants, TheAutomaticVariantChoosesAsAutoDoes) {
     MemoryPicture picture = Ramp(300, 200);
     const std::vector<VariantConversion> conversions = ConvertVariants(picture, VariantsFor(settingsOf({})));
     ASSERT_FALSE(conversions.empty());
-    EXPECT_EQ(conversions[0].conversion.autoChoice, "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson");
+    ASSERT_TRUE(conversions[0].conversion.autoChoice);
+    EXPECT_EQ(AutoChoiceWords(*conversions[0].conversion.autoChoice),
+              "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson");
     EXPECT_EQ(conversions[0].chosen.preparation.dither, DitherMethod::Atkinson);
     EXPECT_TRUE(conversions[0].chosen.preparation.autoLevels);
 }
@@ -180,7 +178,7 @@ TEST(VariantsFor, PutsTheAutomaticChoiceBesideItsLighterAndDarkerNeighbours) {
         const ConvertSettings user = settingsOf({"--standard-screen"});
         const std::vector<Variant> variants = VariantsFor(user, *picture);
         ASSERT_EQ(variants.size(), static_cast<std::size_t>(kVariantCount));
-        const PreparationOptions chosen = PlanConversion(*picture, variants.front().settings).preparation;
+        const PreparationOptions chosen = PlanConversion(*picture, {.settings = variants.front().settings}).preparation;
         const PreparationOptions& lighter = variants[2].settings.preparation;
         const PreparationOptions& darker = variants[3].settings.preparation;
         if (chosen.threshold) {

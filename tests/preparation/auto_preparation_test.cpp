@@ -68,7 +68,7 @@ MemoryPicture photographedPage() {
     return picture;
 }
 
-// What each kind of picture gets: its description's start, whether its light is evened out, and whether a
+// What each kind of picture gets: its kind, which its words begin with, whether its light is evened out, and whether a
 // threshold (or else a dither) makes it black and white.
 struct KindCase {
     const char* name;
@@ -83,8 +83,11 @@ class AutoKindTest : public ::testing::TestWithParam<KindCase> {};
 TEST_P(AutoKindTest, ChoosesTheTreatmentOfItsKind) {
     const KindCase& c = GetParam();
     const AutoChoice choice = AutoPreparation(c.picture());
-    EXPECT_EQ(choice.description.substr(0, choice.description.find(", ")), c.kind) << choice.description;
+    const std::string words = AutoChoiceWords(choice);
+    EXPECT_EQ(PictureKindName(choice.kind), c.kind);
+    EXPECT_EQ(words.substr(0, words.find(", ")), c.kind) << words;
     EXPECT_EQ(choice.options.evenLight, c.evenLight);
+    EXPECT_EQ(choice.evenLight, c.evenLight);
     EXPECT_EQ(choice.options.threshold.has_value(), c.threshold);
     EXPECT_EQ(choice.options.dither.has_value(), !c.threshold);
     EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
@@ -102,7 +105,7 @@ TEST(AutoPreparationTest, ThresholdsTextOnUnevenPaperCleanly) {
     const MemoryPicture page = photographedPage();
     const AutoChoice choice = AutoPreparation(page);
     ASSERT_TRUE(choice.options.threshold.has_value());
-    EXPECT_EQ(choice.description,
+    EXPECT_EQ(AutoChoiceWords(choice),
               "text on paper, even light, levels auto, threshold " + std::to_string(*choice.options.threshold));
     PreparationOptions atItsSize = choice.options;
     atItsSize.resize = ResizeMode::None;
@@ -122,7 +125,7 @@ TEST(AutoPreparationTest, LeavesPureBlackAndWhiteAsItIs) {
     PreparationOptions asked;
     asked.invert = true;
     const AutoChoice choice = AutoPreparation(picture, asked);
-    EXPECT_EQ(choice.description, "black and white, left as it is");
+    EXPECT_EQ(AutoChoiceWords(choice), "black and white, left as it is");
     EXPECT_EQ(choice.options.resize, ResizeMode::None);
     EXPECT_FALSE(choice.options.autoLevels);
     EXPECT_FALSE(choice.options.threshold || choice.options.dither);
@@ -164,8 +167,8 @@ int darkPixels(const MemoryPicture& picture, const PreparationOptions& options) 
 TEST(AutoPreparationTest, FitsALargerBlackAndWhitePictureKeepingItsInk) {
     const MemoryPicture picture = blackAndWhiteStrokes(500, 330);
     const AutoChoice choice = AutoPreparation(picture);
-    ASSERT_TRUE(choice.options.threshold.has_value()) << choice.description;
-    EXPECT_EQ(choice.description,
+    ASSERT_TRUE(choice.options.threshold.has_value()) << AutoChoiceWords(choice);
+    EXPECT_EQ(AutoChoiceWords(choice),
               "black and white, resize fit, levels auto, threshold " + std::to_string(*choice.options.threshold));
     EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
     const PreparationOptions fitted = choice.options;
@@ -200,8 +203,8 @@ TEST(AutoPreparationTest, LeavesOnlyABlackAndWhitePictureThatFitsAsItIs) {
         PreparationOptions asked;
         asked.resize = c.asked;
         const AutoChoice choice = AutoPreparation(blackAndWhiteStrokes(c.width, c.height), asked);
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ": " + choice.description);
-        EXPECT_EQ(choice.description == "black and white, left as it is", c.leftAsItIs);
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ": " + AutoChoiceWords(choice));
+        EXPECT_EQ(AutoChoiceWords(choice) == "black and white, left as it is", c.leftAsItIs);
         EXPECT_EQ(choice.options.threshold.has_value(), !c.leftAsItIs);
         EXPECT_EQ(choice.options.resize, c.leftAsItIs ? ResizeMode::None : WithAutoResize(asked).resize);
     }
@@ -243,26 +246,28 @@ MemoryPicture renderedText() {
 TEST(AutoPreparationTest, ThresholdsTextAndScreenshots) {
     for (const auto& [name, picture] : {std::pair{"terminal", terminalScreenshot()}, {"text", renderedText()}}) {
         const AutoChoice choice = AutoPreparation(picture);
-        SCOPED_TRACE(name + std::string(": ") + choice.description);
+        SCOPED_TRACE(name + std::string(": ") + AutoChoiceWords(choice));
         EXPECT_TRUE(HasFewTones(picture.rows()));
         ASSERT_TRUE(choice.options.threshold.has_value());
         EXPECT_FALSE(choice.options.dither.has_value());
         EXPECT_EQ(choice.options.gamma, 1.0);
         EXPECT_EQ(choice.options.sharpen, 0.0);
-        EXPECT_TRUE(
-            choice.description == "few tones, levels auto, threshold " + std::to_string(*choice.options.threshold) ||
-            choice.description == "two-tone, levels auto, threshold " + std::to_string(*choice.options.threshold));
+        EXPECT_TRUE(AutoChoiceWords(choice) ==
+                        "few tones, levels auto, threshold " + std::to_string(*choice.options.threshold) ||
+                    AutoChoiceWords(choice) ==
+                        "two-tone, levels auto, threshold " + std::to_string(*choice.options.threshold));
     }
 }
 
 // A background the automatic choice chose is told as the first step after the kind.
 TEST(AutoPreparationTest, TellsTheBackgroundItChose) {
-    EXPECT_EQ(AutoPreparation(drawnRing(), {}, kBlack).description.rfind("two-tone, background black, levels auto", 0),
-              0u);
+    EXPECT_EQ(
+        AutoChoiceWords(AutoPreparation(drawnRing(), {}, kBlack)).rfind("two-tone, background black, levels auto", 0),
+        0u);
     MemoryPicture small(40, 30, kWhite);
     small.setPixel(3, 4, kBlack);
-    EXPECT_EQ(AutoPreparation(small, {}, kWhite).description, "black and white, background white, left as it is");
-    EXPECT_EQ(AutoPreparation(softGradient(), {}, kBlack).description,
+    EXPECT_EQ(AutoChoiceWords(AutoPreparation(small, {}, kWhite)), "black and white, background white, left as it is");
+    EXPECT_EQ(AutoChoiceWords(AutoPreparation(softGradient(), {}, kBlack)),
               "photo, background black, levels auto, gamma 1.6, sharpen 2, dither atkinson");
 }
 
@@ -336,7 +341,7 @@ TEST(AutoPreparationTest, JudgesATransparentPictureByWhatCoversTheBackground) {
          {std::optional<Colour>{}, std::optional<Colour>{kBlack}, std::optional<Colour>{kWhite}}) {
         const ReadLogo read = readLogo(given);
         const AutoChoice choice = AutoPreparation(read.picture, {}, read.chosen, read.transparency.alpha.get());
-        SCOPED_TRACE(choice.description);
+        SCOPED_TRACE(AutoChoiceWords(choice));
         if (!given) {
             EXPECT_EQ(read.chosen, kBlack);
         }
@@ -369,7 +374,7 @@ TEST(AutoPreparationTest, JudgesALogoOfOneColourWithTheBackground) {
     ASSERT_NE(seen.alpha, nullptr);
     const MemoryPicture picture(kLogoWidth, kLogoHeight, std::move(colours));
     const AutoChoice withAlpha = AutoPreparation(picture, {}, kBlack, seen.alpha.get());
-    EXPECT_EQ(withAlpha.description, AutoPreparation(picture, {}, kBlack).description);
+    EXPECT_EQ(AutoChoiceWords(withAlpha), AutoChoiceWords(AutoPreparation(picture, {}, kBlack)));
     EXPECT_EQ(withAlpha.options.threshold, AutoPreparation(picture, {}, kBlack).options.threshold);
 }
 
@@ -406,7 +411,7 @@ TEST(AutoPreparationTest, ThresholdsATwoTonePictureAtTheValley) {
     ASSERT_TRUE(choice.options.threshold.has_value());
     EXPECT_GT(*choice.options.threshold, 64);
     EXPECT_LT(*choice.options.threshold, 192);
-    EXPECT_EQ(choice.description, "two-tone, levels auto, threshold " + std::to_string(*choice.options.threshold));
+    EXPECT_EQ(AutoChoiceWords(choice), "two-tone, levels auto, threshold " + std::to_string(*choice.options.threshold));
     EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen);
     EXPECT_TRUE(choice.options.autoLevels);
     EXPECT_FALSE(choice.options.dither);
@@ -433,8 +438,8 @@ TEST(AutoPreparationTest, JudgesAPhotographAlikeForBlocksAndGlyphs) {
         PreparationOptions asked;
         asked.fontGlyphs = glyphs;
         const AutoChoice choice = AutoPreparation(barkBesideSky(), asked);
-        EXPECT_EQ(choice.description.substr(0, choice.description.find(", ")), "photo")
-            << choice.description << (glyphs ? " with glyphs" : " with blocks");
+        EXPECT_EQ(AutoChoiceWords(choice).substr(0, AutoChoiceWords(choice).find(", ")), "photo")
+            << AutoChoiceWords(choice) << (glyphs ? " with glyphs" : " with blocks");
         EXPECT_FALSE(choice.options.evenLight) << glyphs;
         EXPECT_EQ(choice.options.fontGlyphs, glyphs);
     }
@@ -447,7 +452,7 @@ TEST(AutoPreparationTest, LightensSharpensAndDithersAPhotographForBlocksAndGlyph
         PreparationOptions asked;
         asked.fontGlyphs = glyphs;
         const AutoChoice choice = AutoPreparation(softGradient(), asked);
-        EXPECT_EQ(choice.description,
+        EXPECT_EQ(AutoChoiceWords(choice),
                   "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson"s +
                       (glyphs ? ", glyph threshold " + std::to_string(kAutoPhotoGlyphThreshold) : ""))
             << glyphs;
@@ -500,7 +505,7 @@ TEST(AutoPreparationTest, SpreadsADimPhotographOverTheWholeRange) {
         }
     }
     const AutoChoice choice = AutoPreparation(dim);
-    ASSERT_EQ(choice.description, "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson");
+    ASSERT_EQ(AutoChoiceWords(choice), "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson");
     const MemoryPicture prepared = PreparePicture(dim, choice.options);
     const auto litShare = [&](int left, int top) {
         int lit = 0;
@@ -523,7 +528,7 @@ TEST(AutoPreparationTest, ExplicitOptionsWin) {
     asked.gamma = 1.2;
     asked.sharpen = 1;
     const AutoChoice photo = AutoPreparation(softGradient(), asked);
-    EXPECT_EQ(photo.description, "photo, levels auto, dither atkinson");
+    EXPECT_EQ(AutoChoiceWords(photo), "photo, levels auto, dither atkinson");
     EXPECT_EQ(photo.options.gamma, 1.2);
     EXPECT_EQ(photo.options.sharpen, 1);
     EXPECT_EQ(photo.options.resize, ResizeMode::StandardScreenFill);
@@ -533,7 +538,7 @@ TEST(AutoPreparationTest, ExplicitOptionsWin) {
     asked.gamma = 1.0;
     asked.sharpen = 0;
     const AutoChoice ring = AutoPreparation(drawnRing(), asked);
-    EXPECT_EQ(ring.description, "two-tone, levels auto, threshold 40");
+    EXPECT_EQ(AutoChoiceWords(ring), "two-tone, levels auto, threshold 40");
 }
 
 // Flat bands of eight colours from dark to light, as a painted wallpaper: few colours, but more than two tones.

@@ -172,14 +172,14 @@ TEST(ChosenPreparation, TheOptionsAsTheyAreUnlessTheChoiceIsAutomatic) {
     const MemoryPicture ramp = GreyRamp();
     const ConvertSettings asked = ParseConvertSettings({"--resize=fill", "--dither=ordered"});
     const AutoChoice given = ChosenPreparation(ramp, asked);
-    EXPECT_EQ("", given.description);
+    EXPECT_FALSE(given.background);
+    EXPECT_FALSE(given.leftAsIs || given.fitted || given.evenLight || given.lightened || given.sharpened);
     EXPECT_EQ(ResizeMode::StandardScreenFill, given.options.resize);
     EXPECT_EQ(DitherMethod::Ordered, given.options.dither);
 
     const ConvertSettings automatic = ParseConvertSettings({"--standard-screen", "--auto"});
     const AutoChoice chosen = ChosenPreparation(ramp, automatic);
-    EXPECT_EQ(AutoPreparation(ramp, automatic.preparation).description, chosen.description);
-    EXPECT_NE("", chosen.description);
+    EXPECT_EQ(AutoChoiceWords(AutoPreparation(ramp, automatic.preparation)), AutoChoiceWords(chosen));
     EXPECT_EQ(ResizeMode::StandardScreen, chosen.options.resize);
 
     // What is asked explicitly wins over the choice.
@@ -188,7 +188,7 @@ TEST(ChosenPreparation, TheOptionsAsTheyAreUnlessTheChoiceIsAutomatic) {
 }
 
 // Under a white logo on transparency, the background the loaders use: the automatic choice's black unless a
-// background is given or the choice is not asked for; the choice's description names it only when it chose it.
+// background is given or the choice is not asked for; the choice tells it only when it chose it.
 TEST(BackgroundFor, TheAutomaticChoiceChoosesOnlyWhatIsNotGiven) {
     const Transparency whiteLogo{.transparentShare = 0.8, .nearWhiteShare = 1.0, .alpha = nullptr};
     const Transparency opaque{};
@@ -211,8 +211,7 @@ TEST(BackgroundFor, TheAutomaticChoiceChoosesOnlyWhatIsNotGiven) {
         SCOPED_TRACE(testing::PrintToString(c.words));
         EXPECT_EQ(BackgroundFor(settings)(c.transparency), c.background);
         EXPECT_EQ(AutoChosenBackground(settings, c.transparency).has_value(), c.told);
-        const std::string description = ChosenPreparation(ramp, settings, c.transparency).description;
-        EXPECT_EQ(description.find(", background ") != std::string::npos, c.told) << description;
+        EXPECT_EQ(ChosenPreparation(ramp, settings, c.transparency).background.has_value(), c.told);
     }
 }
 
@@ -264,13 +263,14 @@ TEST(ReadEffectiveOptions, LeavesOutWhatTheOthersMakeInert) {
     EXPECT_EQ(ReadEffectiveOptions({"--autostart", "--dither=atkinson"}).settings.preparation.dither,
               DitherMethod::Atkinson);
     // Greyed: every option that would do nothing, given or not.
-    EXPECT_EQ(ReadEffectiveOptions({}).greyed,
-              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--border", "--upscale"}));
+    EXPECT_EQ(ReadEffectiveOptions({}).greyed, (Words{"--autostart", "--compress-lines", "--inverted-tape", "--border",
+                                                      "--upscale", "--glyph-threshold"}));
     EXPECT_EQ(ReadEffectiveOptions({"--standard-screen"}).greyed,
-              (Words{"--compress-lines", "--inverted-tape", "--address", "--upscale"}));
-    EXPECT_EQ(ReadEffectiveOptions({"--standard-screen", "--autostart", "--resize=40x30"}).greyed, Words{"--address"});
+              (Words{"--compress-lines", "--inverted-tape", "--address", "--upscale", "--glyph-threshold"}));
+    EXPECT_EQ(ReadEffectiveOptions({"--standard-screen", "--autostart", "--resize=40x30"}).greyed,
+              (Words{"--address", "--glyph-threshold"}));
     EXPECT_EQ(ReadEffectiveOptions({"--autostart", "--compress-lines", "--resize=fit"}).greyed,
-              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--upscale"}));
+              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--upscale", "--glyph-threshold"}));
     EXPECT_THROW(ReadEffectiveOptions({"--brightness=200"}), UsageError);
     EXPECT_THROW(ReadEffectiveOptions({"--no-such-option"}), UsageError);
 }
