@@ -111,6 +111,7 @@ const TEXTS = {
       'gamma': 'гамма',
       'dither': 'способ',
       'sharpen': 'резкость',
+      'glyph threshold': 'порог знаков',
       'floyd-steinberg': 'Флойд–Стейнберг',
       'atkinson': 'Аткинсон',
       'ordered': 'упорядоченный',
@@ -189,7 +190,9 @@ function toldChoice(texts, choice) {
     if (part in words) {
       return words[part];
     }
-    const [name, value] = part.split(' ');
+    // The value is the last word: a name may have two ("glyph threshold 70").
+    const space = part.lastIndexOf(' ');
+    const [name, value] = space < 0 ? [part, undefined] : [part.slice(0, space), part.slice(space + 1)];
     if (!(name in words) || value === undefined) {
       return part;
     }
