@@ -238,13 +238,16 @@ ConversionPlan PlanConversion(const Picture& picture, const ConversionRequest& r
     if (!settings.options.StandardScreen) {
         RequireFreeSizeFits(settings.options.Machine, plan.freeSizeGrid.columns, plan.freeSizeGrid.rows);
     }
-    if (settings.allGlyphs && !request.font) {
+    return plan;
+}
+
+void RequireConvertible(const ConversionPlan& plan, const ConversionRequest& request) {
+    if (request.settings.allGlyphs && !request.font) {
         throw Error("--glyphs all needs --font");
     }
     if (plan.prepares) {
         RequireSearchable(plan.convertedSize, plan.preparation);
     }
-    return plan;
 }
 
 ConversionResult Convert(const Picture& picture, const ConversionRequest& request) {
@@ -252,6 +255,7 @@ ConversionResult Convert(const Picture& picture, const ConversionRequest& reques
 }
 
 ConversionResult Convert(const Picture& picture, const ConversionRequest& request, const ConversionPlan& plan) {
+    RequireConvertible(plan, request);
     const ConvertSettings& settings = request.settings;
     ConversionResult result;
     result.address = SettleAddress(settings.options);
