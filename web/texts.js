@@ -117,6 +117,7 @@ const TEXTS = {
       'gamma': 'гамма',
       'dither': 'способ',
       'sharpen': 'резкость',
+      'glyph threshold': 'порог знаков',
       'floyd-steinberg': 'Флойд–Стейнберг',
       'atkinson': 'Аткинсон',
       'ordered': 'упорядоченный',
@@ -221,6 +222,7 @@ function toldChoice(texts, choice) {
     ...(choice.lightened ? [`${word('gamma')} ${number(choice.gamma)}`] : []),
     ...(choice.sharpened ? [`${word('sharpen')} ${number(choice.sharpen)}`] : []),
     choice.threshold !== null ? `${word('threshold')} ${choice.threshold}` : `${word('dither')} ${word(choice.dither)}`,
+    ...(choice.glyphThreshold !== null ? [`${word('glyph threshold')} ${choice.glyphThreshold}`] : []),
   ].join(', ');
 }
 

@@ -294,8 +294,9 @@ Options of convert:
                          preparations side by side, each as the machine shows
                          it and labelled with its options: --auto; tones
                          stretched and sharpened with --dither
-                         floyd-steinberg; --dither atkinson; stretched with
-                         --dither ordered and --dither search; a threshold at
+                         floyd-steinberg; the automatic choice a step lighter
+                         and a step darker; stretched with --dither search;
+                         a threshold at
                          the picture's own split of its tones; the other
                          options stay as given (no resize given: --resize
                          fit); not with --output, --preview or the
@@ -310,6 +311,10 @@ Options of convert:
                          --font, matched to the picture's dots (6 across and 10
                          lines down a cell, 8 with the compressed display), for
                          light line art and tones seen from a distance
+  --glyph-threshold N    with --glyphs all, 0 to 100 (default 0): a cell takes
+                         a letter or sign only where its difference from the
+                         picture is below (100 - N)% of the best block
+                         character's; 100 keeps to the block characters
   --font FILE            the machine's character generator as emulators keep
                          it (2048 bytes, mikrosha.fnt in MAME's ROM set; one
                          page of 1024 bytes for --machine radio86, 2048 for
@@ -326,8 +331,10 @@ order: crop, resize, tone, sharpen, threshold or dither, invert):
                          picture (logo, line art) or one of few tones (text,
                          a screenshot) gets fit, auto levels and a threshold
                          between its tones; text on paper gets --even-light as
-                         well; a photograph gets fit, auto levels, --gamma
-                         1.6, --sharpen 2 and --dither atkinson; a picture on
+                         well; a photograph gets fit, auto levels, a gamma
+                         of 1.6 (middle tones) to 2.6 (a night), --sharpen 2
+                         and --dither atkinson; with --glyphs all, a glyph
+                         threshold of 70, 100 for a photograph; a picture on
                          transparency lies on black when mostly white, else
                          on white. The choice is told on standard error;
                          options given explicitly win

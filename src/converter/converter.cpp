@@ -125,7 +125,7 @@ Blocks blocksOf(const Picture& picture, const ConvertSettings& settings, const M
 Screen glyphsOf(const Picture& picture, const ConvertSettings& settings, const PreparationOptions& preparation,
                 const MikroshaFont& font, StopToken stop) {
     const GlyphChoice choice = SearchesGlyphs(preparation) ? GlyphChoice::Search : GlyphChoice::Match;
-    return MatchFontGlyphs(picture, settings.options, font, choice, stop);
+    return MatchFontGlyphs(picture, settings.options, font, choice, preparation.glyphThreshold.value_or(0), stop);
 }
 
 Bytes framedCells(const Screen& cells, const ScreenFraming& framing) {

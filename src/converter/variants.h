@@ -36,14 +36,17 @@ inline constexpr std::string_view kOptionsVariantsReplace[] = {
 inline constexpr int kVariantCount = 6;
 
 // The six variants of the settings for the picture, in this order: --auto; tone stretched and sharpened with Floyd
-// and Steinberg's dither; Atkinson's dither alone; tone stretched with the ordered dither and with the search
-// dither; a threshold at the picture's own level between dark and light (SplittingThreshold on their shared resize),
-// where the middle grey would leave a dark picture black or a light one white. The transparency is what the loader
-// saw of the picture, whose alpha the threshold is judged by as the automatic choice judges it.
+// and Steinberg's dither; the automatic choice for the picture a step lighter and a step darker (its gamma 0.4 higher
+// and lower, or its threshold 24 lower and higher, its glyph threshold kept), in the words of its options; tone
+// stretched with the search dither; a threshold at the picture's own level between dark and light
+// (SplittingThreshold on their shared resize), where the middle grey would leave a dark picture black or a light one
+// white. The transparency is what the loader saw of the picture, whose alpha the threshold is judged by as the
+// automatic choice judges it. The user's glyph threshold stays in the others.
 std::vector<Variant> VariantsFor(const ConvertSettings& settings, const Picture& picture,
                                  const Transparency& transparency = {});
 // The same before the picture is read, to know how to read it (the first variant's settings: the resize they
-// share, the background the automatic choice lays it on): the last threshold at middle grey.
+// share, the background the automatic choice lays it on): the last threshold at middle grey, the neighbours those of
+// a photograph's lowest gamma.
 std::vector<Variant> VariantsFor(const ConvertSettings& settings);
 
 // The variant's words as one line, for its label.

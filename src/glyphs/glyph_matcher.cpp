@@ -129,8 +129,10 @@ std::vector<float> GlyphCellDots(const GlyphLines& glyph, ScreenMode mode) {
     return dots;
 }
 
-GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode)
-    : m_mode(mode), m_cellSize(kCellDots * mode.linesPerRow) {
+GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode, int glyphThreshold)
+    : m_mode(mode),
+      m_cellSize(kCellDots * mode.linesPerRow),
+      m_letterShare(1.0F - static_cast<float>(glyphThreshold) / kLargestGlyphThreshold) {
     assert(mode.linesPerRow <= kNormalScreenMode.linesPerRow && mode.firstGlyphLine + kGlyphLines <= mode.linesPerRow);
     const std::vector<std::uint8_t> codes = font.distinctCodes();
     m_blurredGlyphs.assign(static_cast<std::size_t>(m_cellSize) * codes.size(), 0.0F);
@@ -141,6 +143,7 @@ GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode)
         m_codes.push_back(codes[i]);
         m_squaredNorms.push_back(dotProduct(blurred.data(), blurred.data(), m_cellSize));
         m_sums.push_back(sumOf(blurred.data(), m_cellSize));
+        m_isLetter.push_back(!IsBlockCode(codes[i]));
         m_lightness.push_back(sumOf(dots.data(), m_cellSize) / kGlyphDots);
         for (int dot = 0; dot < m_cellSize; ++dot) {
             m_blurredGlyphs[static_cast<std::size_t>(dot) * codes.size() + i] = blurred[static_cast<std::size_t>(dot)];
@@ -171,8 +174,23 @@ std::size_t GlyphMatcher::bestCandidate(const float* blurredTarget, float carrie
             costs[i] -= glyphDots[i] * target;
         }
     }
-    return static_cast<std::size_t>(
+    const auto nearest = static_cast<std::size_t>(
         std::min_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(count)) - costs.begin());
+    if (m_letterShare >= 1.0F || !m_isLetter[nearest]) {
+        return nearest;
+    }
+    // The part left out, to weigh the letter's difference against the block's as shares.
+    float common = 0;
+    for (int dot = 0; dot < m_cellSize; ++dot) {
+        common += (blurredTarget[dot] + carried) * (blurredTarget[dot] + carried);
+    }
+    std::size_t block = nearest;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!m_isLetter[i] && (block == nearest || costs[i] < costs[block])) {
+            block = i;
+        }
+    }
+    return costs[nearest] + common < m_letterShare * (costs[block] + common) ? nearest : block;
 }
 
 Screen GlyphMatcher::match(const Picture& dots, StopToken stop) const {
@@ -213,12 +231,14 @@ Screen GlyphMatcher::match(const Picture& dots, StopToken stop) const {
     return cells;
 }
 
-Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font, GlyphChoice choice,
-                       StopToken stop) {
+Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font,
+                          GlyphChoice choice, int glyphThreshold, StopToken stop) {
     const ScreenMode mode = ScreenModeFor(options);
     const auto chosen = [&](const Picture& dots) {
-        Screen cells = GlyphMatcher(font, mode).match(dots, stop);
-        return choice == GlyphChoice::Search ? GlyphSearch(font, mode).refine(dots, std::move(cells), stop) : cells;
+        Screen cells = GlyphMatcher(font, mode, glyphThreshold).match(dots, stop);
+        const LetterCells letters = glyphThreshold > 0 ? LetterCells::WhereGiven : LetterCells::Anywhere;
+        return choice == GlyphChoice::Search ? GlyphSearch(font, mode).refine(dots, std::move(cells), stop, letters)
+                                             : cells;
     };
     if (!options.StandardScreen) {
         return chosen(picture);

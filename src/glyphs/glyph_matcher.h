@@ -29,10 +29,13 @@ std::vector<float> GlyphCellDots(const GlyphLines& glyph, ScreenMode mode);
 // Chooses, for every cell of a picture given in dots, the glyph of the font that renders it best: the
 // picture and each glyph (with its row's dark lines) compared in linear light after a small blur, the mean
 // error of each cell diffused to the cells after it. Only the font's distinct glyphs take part, each by its
-// lowest code, so no code of 0x80 or above is ever chosen.
+// lowest code, so no code of 0x80 or above is ever chosen. With a glyph threshold t above 0 (percent, up to
+// kLargestGlyphThreshold), a cell takes a letter or sign only where its squared difference from the cell is below
+// (100 − t) % of the best block character's: where it draws an edge or a fine line that the blocks miss, not where a
+// block character shows the tone nearly as well; at 100, never.
 class GlyphMatcher {
   public:
-    GlyphMatcher(const MikroshaFont& font, ScreenMode mode);
+    GlyphMatcher(const MikroshaFont& font, ScreenMode mode, int glyphThreshold = 0);
 
     // ceil(width / 6) × ceil(height / linesPerRow) cells, row by row; dots past the picture read as white. A
     // stop requested through `stop` (by another thread) ends the matching between rows: the codes returned
@@ -55,6 +58,9 @@ class GlyphMatcher {
     std::vector<float> m_lightness;
     std::vector<float> m_squaredNorms;
     std::vector<float> m_sums;
+    // The share of the best block character's difference below which a letter's must lie, 1 for no threshold.
+    float m_letterShare;
+    std::vector<bool> m_isLetter;
     std::vector<float> m_blurredGlyphs;
 };
 
@@ -63,11 +69,12 @@ enum class GlyphChoice { Match, Search };
 
 // What the conversion job writes for a prepared picture (in dots) with the font's glyphs: on the standard
 // screen the picture is cut or extended in the border colour to StandardDotArea and matched in the rows of
-// the display the file shows itself in; otherwise it is matched as it is in 10-line rows. A stop requested
-// through `stop` (by another thread) ends the matching and the search between rows: the codes returned then are
-// unfinished, for the caller to throw away.
+// the display the file shows itself in; otherwise it is matched as it is in 10-line rows; both with the glyph
+// threshold, under which the search gives letters only to the cells that the matcher gave one. A stop requested through
+// `stop` (by another thread) ends the matching and the search between rows: the codes returned then are unfinished, for
+// the caller to throw away.
 Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font,
-                       GlyphChoice choice = GlyphChoice::Match, StopToken stop = {});
+                          GlyphChoice choice = GlyphChoice::Match, int glyphThreshold = 0, StopToken stop = {});
 
 // The columns and rows of cells that MatchFontGlyphs gives for a prepared picture of width × height dots, its
 // codes left empty: known before anything is matched, so that what cannot be written is refused first.

@@ -47,6 +47,7 @@ GlyphSearch::GlyphSearch(const MikroshaFont& font, ScreenMode mode)
     m_footprints.reserve(footprintSize * count);
     for (std::size_t i = 0; i < count; ++i) {
         m_candidateOfCode[m_codes[i]] = static_cast<int>(i);
+        m_isLetter.push_back(!IsBlockCode(m_codes[i]));
         const std::vector<float> dots = GlyphCellDots(font.glyphs()[m_codes[i]], mode);
         // The padding is the blur's reach, so the blur's edge rule only ever repeats zeros.
         GreyPlane cell(m_footprintWidth, m_footprintHeight);
@@ -104,7 +105,7 @@ GreyPlane GlyphSearch::blurredDifference(const Picture& dots, const Screen& cell
 }
 
 bool GlyphSearch::improveCell(int column, int row, GreyPlane& difference, std::size_t& chosen,
-                              std::vector<float>& products) const {
+                              std::vector<float>& products, bool lettersAllowed) const {
     const std::size_t count = m_codes.size();
     const int left = m_reachX + column * kCellDots;
     const int top = m_reachY + row * m_mode.linesPerRow;
@@ -127,7 +128,7 @@ bool GlyphSearch::improveCell(int column, int row, GreyPlane& difference, std::s
     std::size_t best = now;
     for (std::size_t i = 0; i < count; ++i) {
         const float gain = 2 * products[i] + m_overlaps[i * count + i] - 2 * overlapsWithNow[i] + nowTerm;
-        if (gain < bestGain) {
+        if (gain < bestGain && (lettersAllowed || !m_isLetter[i])) {
             bestGain = gain;
             best = i;
         }
@@ -148,13 +149,18 @@ bool GlyphSearch::improveCell(int column, int row, GreyPlane& difference, std::s
     return true;
 }
 
-Screen GlyphSearch::refine(const Picture& dots, Screen cells, StopToken stop) const {
+Screen GlyphSearch::refine(const Picture& dots, Screen cells, StopToken stop, LetterCells letters) const {
     std::vector<std::size_t> chosen;
     chosen.reserve(cells.codes.size());
     for (const char code : cells.codes) {
         const int candidate = m_candidateOfCode[static_cast<std::uint8_t>(code)];
         assert(candidate >= 0);
         chosen.push_back(static_cast<std::size_t>(candidate));
+    }
+    std::vector<bool> lettersAllowed;
+    lettersAllowed.reserve(chosen.size());
+    for (const std::size_t candidate : chosen) {
+        lettersAllowed.push_back(letters == LetterCells::Anywhere || m_isLetter[candidate]);
     }
     GreyPlane difference = blurredDifference(dots, cells, chosen);
     std::vector<float> products(m_codes.size());
@@ -164,7 +170,7 @@ Screen GlyphSearch::refine(const Picture& dots, Screen cells, StopToken stop) co
             for (int column = 0; column < cells.columns; ++column) {
                 const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns) +
                                          static_cast<std::size_t>(column);
-                changed = improveCell(column, row, difference, chosen[cell], products) || changed;
+                changed = improveCell(column, row, difference, chosen[cell], products, lettersAllowed[cell]) || changed;
             }
         }
         if (!changed) {

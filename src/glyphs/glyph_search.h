@@ -29,6 +29,9 @@ inline constexpr double kGlyphEyeDeviation = 0.625;
 // Changing a cell's glyph changes the blurred difference by the blur of the change, so the search keeps the
 // difference blurred twice (by the eye's blur and its mirror); a candidate is then weighed by its dot product
 // with that and a constant table of the glyphs' blurred overlaps.
+// Where the search may put a letter or sign: in any cell, or only in the cells that held one when it began.
+enum class LetterCells { Anywhere, WhereGiven };
+
 class GlyphSearch {
   public:
     GlyphSearch(const MikroshaFont& font, ScreenMode mode);
@@ -36,15 +39,17 @@ class GlyphSearch {
     // The cells refined for the picture in dots (cells as GlyphMatcher::match makes them for it: every code one
     // of the font's distinct glyphs by its lowest code). A stop requested through `stop` (by another thread) ends
     // the search between rows: the cells returned then are unfinished, for the caller to throw away.
-    Screen refine(const Picture& dots, Screen cells, StopToken stop = {}) const;
+    Screen refine(const Picture& dots, Screen cells, StopToken stop = {},
+                     LetterCells letters = LetterCells::Anywhere) const;
 
   private:
     // The difference screen − picture on a canvas padded by the double blur's reach, blurred twice.
     GreyPlane blurredDifference(const Picture& dots, const Screen& cells, const std::vector<std::size_t>& chosen) const;
     // Gives the cell the candidate that lowers the difference most, and the difference its change; false when
     // none does. products has room for one value a candidate.
-    bool improveCell(int column, int row, GreyPlane& difference, std::size_t& chosen,
-                     std::vector<float>& products) const;
+    // Letters take part only where lettersAllowed.
+    bool improveCell(int column, int row, GreyPlane& difference, std::size_t& chosen, std::vector<float>& products,
+                     bool lettersAllowed) const;
 
     ScreenMode m_mode;
     int m_cellSize;
@@ -59,6 +64,7 @@ class GlyphSearch {
     std::vector<float> m_glyphDots;      // dot-major: a dot's values for every candidate side by side
     std::vector<float> m_footprints;     // each candidate's glyph blurred twice, m_footprintWidth × Height
     std::vector<float> m_overlaps;       // candidate × candidate: the glyph times the other's footprint
+    std::vector<bool> m_isLetter;        // a candidate that is no block character
 };
 
 }  // namespace mikropic

@@ -208,6 +208,8 @@ struct Kind {
     PictureKind kind = PictureKind::Photo;
     std::optional<int> threshold;
     bool evenLight = false;
+    // A photograph's gamma (PhotoGamma).
+    double gamma = 1.0;
 };
 
 // The pixels of a picture resized as judged (coded, its luminance) whose tones are judged: those it covers (almost)
@@ -253,7 +255,7 @@ Kind kindOf(PixelRows picture, const AlphaPlane* alpha, const MemoryPicture& res
         levelled.evenLight = true;
         return {PictureKind::TextOnPaper, splittingThreshold(TonedLuminance(resized, levelled), cover), true};
     }
-    return {PictureKind::Photo, std::nullopt};
+    return {PictureKind::Photo, std::nullopt, false, PhotoGamma(levelledLuminance, cover)};
 }
 
 // As the command line takes it: 1, 0.5.
@@ -342,6 +344,19 @@ AutoChoice AutoPreparation(const MemoryPicture& picture, const PreparationOption
     return AutoPreparation(picture.rows(), asked, chosenBackground, alpha);
 }
 
+double PhotoGamma(const GreyPlane& levelled, const GreyPlane& cover) {
+    const Histogram histogram = histogramOf(levelled, cover);
+    double mean = 0;
+    for (std::size_t level = 0; level < histogram.size(); ++level) {
+        mean += static_cast<double>(level) * histogram[level] / (kLevels - 1);
+    }
+    if (mean <= 0 || mean >= 1) {
+        return mean <= 0 ? kHighestAutoPhotoGamma : kLowestAutoPhotoGamma;
+    }
+    const double gamma = std::log(mean) / std::log(kAutoPhotoMean);
+    return std::round(std::clamp(gamma, kLowestAutoPhotoGamma, kHighestAutoPhotoGamma) * 10) / 10;
+}
+
 bool HasFewTones(PixelRows picture, const AlphaPlane* alpha) {
     std::vector<Sample> samples = sampledPixels(picture, alpha);
     std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.colour < b.colour; });
@@ -395,10 +410,10 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, s
     const std::optional<int> threshold = kind.threshold;
     // A photograph is also lightened and sharpened unless the tone or the sharpening is asked (see the header).
     const bool photo = !threshold;
-    choice.lightened = photo && options.gamma == 1.0;
+    choice.lightened = photo && options.gamma == 1.0 && kind.gamma != 1.0;
     choice.sharpened = photo && options.sharpen == 0.0;
     if (choice.lightened) {
-        options.gamma = kAutoPhotoGamma;
+        options.gamma = kind.gamma;
     }
     if (choice.sharpened) {
         options.sharpen = kAutoPhotoSharpen;
@@ -409,6 +424,11 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, s
         } else {
             options.dither = DitherMethod::Atkinson;
         }
+    }
+    // The cells are chosen last: letters only where they add detail, unless the user moved the threshold.
+    choice.glyphThresholdChosen = options.fontGlyphs && !options.glyphThreshold;
+    if (choice.glyphThresholdChosen) {
+        options.glyphThreshold = photo ? kAutoPhotoGlyphThreshold : kAutoGlyphThreshold;
     }
     choice.options = options;
     return choice;
@@ -442,11 +462,13 @@ std::string AutoChoiceWords(const AutoChoice& choice) {
     words += choice.evenLight ? ", even light" : "";
     // Every kind but black and white that fits gets its tones stretched.
     words += ", levels auto";
-    words += choice.lightened ? ", gamma " + formattedNumber(kAutoPhotoGamma) : "";
-    words += choice.sharpened ? ", sharpen " + formattedNumber(kAutoPhotoSharpen) : "";
     const PreparationOptions& options = choice.options;
+    words += choice.lightened ? ", gamma " + formattedNumber(options.gamma) : "";
+    words += choice.sharpened ? ", sharpen " + formattedNumber(kAutoPhotoSharpen) : "";
     words += options.threshold ? ", threshold " + std::to_string(*options.threshold)
                                : ", dither " + std::string(DitherMethodName(*options.dither));
+    // The cells are chosen last.
+    words += choice.glyphThresholdChosen ? ", glyph threshold " + std::to_string(*options.glyphThreshold) : "";
     return words;
 }
 

@@ -27,9 +27,12 @@ struct AutoChoice {
     bool fitted = false;
     // Text on paper, its light evened out.
     bool evenLight = false;
-    // A photograph lightened by kAutoPhotoGamma and sharpened by kAutoPhotoSharpen, each unless it was asked.
+    // A photograph lightened by its PhotoGamma and sharpened by kAutoPhotoSharpen, each unless it was asked.
     bool lightened = false;
     bool sharpened = false;
+    // With every glyph of a font, the glyph threshold set (kAutoGlyphThreshold or kAutoPhotoGlyphThreshold) since
+    // none was asked.
+    bool glyphThresholdChosen = false;
 };
 
 // The kind in the command line's words: "black and white", "two-tone", "few tones", "text on paper", "photo".
@@ -46,7 +49,7 @@ std::string AutoChoiceWords(const AutoChoice& choice);
 //   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold; a picture of few tones
 //   (HasFewTones: text, a screenshot, a larger black-and-white picture) auto levels and SplittingThreshold's
 //   threshold; text on paper (IsTextOnPaper) gets the light evened out, auto levels and the threshold that best
-//   splits its tones then; anything else (a photograph) auto levels, kAutoPhotoGamma, kAutoPhotoSharpen and the
+//   splits its tones then; anything else (a photograph) auto levels, PhotoGamma, kAutoPhotoSharpen and the
 //   Atkinson dither; unless a threshold or a dither is asked, and each of the gamma and the sharpening unless it is
 //   asked. The same for the block characters and for the font's glyphs: the kind is judged on the picture resized
 //   for the block characters.
@@ -75,9 +78,26 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked = 
 // A background the automatic choice chooses (AutoBackground), as the command line takes it.
 std::string AutoBackgroundName(Colour background);
 
-// The gamma and the sharpening --auto gives a photograph.
-inline constexpr double kAutoPhotoGamma = 1.6;
+// The sharpening --auto gives a photograph.
 inline constexpr double kAutoPhotoSharpen = 2.0;
+
+// The gamma --auto gives a photograph: the one that lifts the mean of its stretched tones (coded luminance, 0..1,
+// weighed by the cover as AutoPreparation weighs it) to kAutoPhotoMean, between kLowestAutoPhotoGamma and
+// kHighestAutoPhotoGamma, to a tenth; an empty plane the lowest. A night, a dark forest or a dark uniform is mostly
+// near black and lifted the most, so that what lies in its shadows shows; a photograph mostly of middle tones (fur,
+// a dusk sky, leaves out of focus) keeps the lowest, since lightened more its texture is lost in white. The mean
+// rather than the median, since the eye weighs how much of the screen is dark, not where its middle pixel lies.
+inline constexpr double kAutoPhotoMean = 0.6;
+inline constexpr double kLowestAutoPhotoGamma = 1.6;
+inline constexpr double kHighestAutoPhotoGamma = 2.6;
+double PhotoGamma(const GreyPlane& levelled, const GreyPlane& cover = {});
+
+// The glyph threshold --auto gives every glyph of a font, unless one is asked: for a picture it thresholds (text, a
+// logo, line art), a letter or sign only where it draws an edge or a line that the block characters miss; for a
+// photograph none, since among its dithered dots any letter reads as a letter rather than as the picture's detail, and
+// the block characters, matched dot by dot, show its shapes.
+inline constexpr int kAutoGlyphThreshold = 70;
+inline constexpr int kAutoPhotoGlyphThreshold = kLargestGlyphThreshold;
 
 // The asked options with the resize the automatic choice makes when none is asked: the standard screen's fit.
 PreparationOptions WithAutoResize(const PreparationOptions& asked);

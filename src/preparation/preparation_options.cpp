@@ -51,6 +51,9 @@ PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveO
     requireWithin("contrast", asked.contrast, -kToneRange, kToneRange);
     requireWithin("gamma", asked.gamma, kLowestGamma, kHighestGamma);
     requireWithin("sharpening", asked.sharpen, 0.0, kLargestSharpen);
+    if (asked.glyphThreshold) {
+        requireWithin("glyph threshold", *asked.glyphThreshold, 0, kLargestGlyphThreshold);
+    }
     if (asked.threshold) {
         requireWithin("threshold", *asked.threshold, 0, kLargestThreshold);
         if (asked.dither) {

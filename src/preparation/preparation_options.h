@@ -29,6 +29,9 @@ inline constexpr int kToneRange = 100;  // brightness and contrast: −100 to 10
 inline constexpr double kLowestGamma = 0.2;
 inline constexpr double kHighestGamma = 5.0;
 inline constexpr double kLargestSharpen = 5.0;
+// The glyph threshold: 0 lets the closest of the font's glyphs win every cell, kLargestGlyphThreshold keeps
+// nearly every letter and sign out (see GlyphMatcher).
+inline constexpr int kLargestGlyphThreshold = 100;
 
 // Everything asked of the preparation; nothing asked leaves the picture as it is. The steps run in this order:
 // crop, resize, tone (even light, levels, brightness, contrast, gamma), sharpen, threshold or dither, invert, centre.
@@ -46,6 +49,7 @@ struct PreparationOptions {
     PictureSize pictureArea = Machine(kDefaultMachine).pictureArea();
     // StandardScreen and StandardScreenFill: the area in dots (StandardDotArea) for the font's glyphs.
     bool fontGlyphs = false;
+    std::optional<int> glyphThreshold;  // fontGlyphs: 0..kLargestGlyphThreshold, none as 0 unless --auto sets it
     bool evenLight = false;        // each tone against the paper's light around it (EvenOutLight)
     bool autoLevels = false;       // stretch so that the darkest and lightest 0.5 % clip
     int brightness = 0;            // −kToneRange..kToneRange

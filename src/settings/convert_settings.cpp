@@ -231,6 +231,8 @@ constexpr Requirement kRequirements[] = {
     {"--glyphs",
      [](const ConvertSettings& s, const GivenOptions& given) { return !s.allGlyphs || given.contains("--font"); },
      "--glyphs all needs --font"},
+    {"--glyph-threshold", [](const ConvertSettings& s, const GivenOptions&) { return s.allGlyphs; },
+     "--glyph-threshold needs --glyphs all"},
     {"--dither", [](const ConvertSettings&, const GivenOptions& given) { return !given.contains("--threshold"); },
      "--threshold and --dither cannot be used together"},
 };
@@ -363,6 +365,9 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
         }
     } else if (argument.name == "--text") {
         settings.texts.push_back(parsePlacedText(reader.valueFor(argument)));
+    } else if (argument.name == "--glyph-threshold") {
+        settings.preparation.glyphThreshold =
+            ParseNumber(argument, reader.valueFor(argument), 0, kLargestGlyphThreshold);
     } else {
         return readPreparationOption(argument, reader, settings.preparation);
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 
 namespace mikropic {
 
@@ -142,6 +143,12 @@ std::string BackgroundText(Colour colour) {
     return colour == kBlack ? "black" : colourText(colour);
 }
 
+std::vector<std::string> PreparationWords(const PreparationOptions& preparation) {
+    std::vector<std::string> words;
+    addPreparationWords(preparation, words);
+    return words;
+}
+
 std::vector<std::string> ConvertOptionWords(const ConvertSettings& settings) {
     std::vector<std::string> words;
     addSaveOptionWords(settings, words);
@@ -188,6 +195,9 @@ std::string ConvertCommandLine(const ConvertCommand& command) {
     if (command.fontPath && command.settings.allGlyphs) {
         words.push_back("--font=" + *command.fontPath);
         words.emplace_back("--glyphs=all");
+        if (const std::optional<int> threshold = command.settings.preparation.glyphThreshold) {
+            words.push_back("--glyph-threshold=" + std::to_string(*threshold));
+        }
     }
     if (pictureLast) {
         words.emplace_back("--");

@@ -28,6 +28,9 @@ std::string DecimalText(double value);
 // A background as --background takes it: "black", else "#RRGGBB".
 std::string BackgroundText(Colour colour);
 
+// The preparation's own options as ConvertOptionWords words them, the resize first.
+std::vector<std::string> PreparationWords(const PreparationOptions& preparation);
+
 // The word as a POSIX shell reads it back: as it is when it holds only letters, digits and "_.,:=+/-", else in
 // single quotes (a quote within as '\'').
 std::string ShellWord(std::string_view word);

@@ -135,6 +135,7 @@ std::string autoChoiceJson(const AutoChoice& choice) {
         .decimal("sharpen", options.sharpen)
         .json("threshold", options.threshold ? std::to_string(*options.threshold) : "null")
         .text("dither", options.dither ? DitherMethodName(*options.dither) : "")
+        .json("glyphThreshold", choice.glyphThresholdChosen ? std::to_string(*options.glyphThreshold) : "null")
         .str();
 }
 

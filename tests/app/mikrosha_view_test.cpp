@@ -441,8 +441,14 @@ void MikroshaViewTest::variantsTakeTheirSettingsIntoTheControls_data() {
     QTest::newRow("tones stretched and sharpened")
         << 1
         << PreparationChoice{.size = fit, .method = MethodChoice::FloydSteinberg, .autoLevels = true, .sharpen = 10};
-    QTest::newRow("ordered") << 3
-                             << PreparationChoice{.size = fit, .method = MethodChoice::Ordered, .autoLevels = true};
+    // The automatic choice a step lighter: the picture is a photograph, whose --auto is gamma 1.6 and sharpening 2.
+    QTest::newRow("lighter") << 2
+                             << PreparationChoice{.size = fit,
+                                                  .method = MethodChoice::Atkinson,
+                                                  .autoLevels = true,
+                                                  .gamma = 200,
+                                                  .sharpen = 20};
+    QTest::newRow("search") << 4 << PreparationChoice{.size = fit, .method = MethodChoice::Search, .autoLevels = true};
     // The threshold is the picture's own (see the test).
     QTest::newRow("threshold") << 5 << PreparationChoice{.size = fit, .method = MethodChoice::Threshold};
 }
@@ -1100,8 +1106,9 @@ void MikroshaViewTest::autoChoiceAndCommandLineAreTold() {
         panel.GlyphsBox->setChecked(true);
     }
     panel.AutoButton->click();
-    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(window.picture()->image()),
-                                              PreparationFor({}, window.convertSettings().options));
+    PreparationOptions asked = PreparationFor({}, window.convertSettings().options);
+    asked.fontGlyphs = window.convertSettings().allGlyphs;
+    const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(window.picture()->image()), asked);
     QCOMPARE(panel.ToldChoiceLabel->text(),
              QStringLiteral("«Авто»: ") + QString::fromStdString(AutoChoiceWords(chosen)));
     QVERIFY(!panel.ToldChoiceLabel->isHidden());

@@ -54,8 +54,8 @@ TEST(VariantsFor, LabelsEachVariantWithItsPreparationInTheCommandLinesWords) {
     const std::vector<std::string> labels = {
         "--resize fit --auto",
         "--resize fit --levels auto --sharpen 1 --dither floyd-steinberg",
-        "--resize fit --dither atkinson",
-        "--resize fit --levels auto --dither ordered",
+        "--resize fit --levels auto --gamma 2 --sharpen 2 --dither atkinson",
+        "--resize fit --levels auto --gamma 1.2 --sharpen 2 --dither atkinson",
         "--resize fit --levels auto --dither search",
         "--resize fit --threshold 128",
     };
@@ -65,9 +65,9 @@ TEST(VariantsFor, LabelsEachVariantWithItsPreparationInTheCommandLinesWords) {
         EXPECT_EQ(VariantLabel(variants[index]), labels[index]);
     }
     EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=300x20", "--upscale", "--invert"}))[2]),
-              "--resize 300x20 --upscale --dither atkinson");
-    EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=fill", "--auto"}))[3]),
-              "--resize fill --levels auto --dither ordered");
+              "--resize 300x20 --upscale --levels auto --gamma 2 --sharpen 2 --dither atkinson");
+    EXPECT_EQ(VariantLabel(VariantsFor(settingsOf({"--resize=fill", "--auto"}))[4]),
+              "--resize fill --levels auto --dither search");
 }
 
 // A variant's words, with the user's options other than the preparation, are the variant's settings: what the
@@ -161,6 +161,36 @@ TEST(VariantsFor, ThresholdsAtThePicturesOwnLevel) {
         const auto lit = std::count(prepared.colours().begin(), prepared.colours().end(), kWhite);
         EXPECT_NEAR(static_cast<double>(lit) / static_cast<double>(prepared.colours().size()), 0.5, 0.05)
             << c.dark << " and " << c.light;
+    }
+}
+
+// The automatic choice's neighbours are its own preparation for the picture, a step lighter and a step darker: a
+// photograph's gamma either way, a two-tone picture's threshold the other way round.
+TEST(VariantsFor, PutsTheAutomaticChoiceBesideItsLighterAndDarkerNeighbours) {
+    MemoryPicture checkerboard(300, 200);
+    for (int y = 0; y < checkerboard.height(); ++y) {
+        for (int x = 0; x < checkerboard.width(); ++x) {
+            checkerboard.setPixel(x, y, (x / 20 + y / 20) % 2 == 0 ? 0x202020U : 0xC0C0C0U);
+        }
+    }
+    MemoryPicture ramp = Ramp(300, 200);
+    for (MemoryPicture* picture : {&ramp, &checkerboard}) {
+        const ConvertSettings user = settingsOf({"--standard-screen"});
+        const std::vector<Variant> variants = VariantsFor(user, *picture);
+        ASSERT_EQ(variants.size(), static_cast<std::size_t>(kVariantCount));
+        const PreparationOptions chosen = PlanConversion(*picture, {.settings = variants.front().settings}).preparation;
+        const PreparationOptions& lighter = variants[2].settings.preparation;
+        const PreparationOptions& darker = variants[3].settings.preparation;
+        if (chosen.threshold) {
+            EXPECT_EQ(lighter.threshold, *chosen.threshold - 24);
+            EXPECT_EQ(darker.threshold, *chosen.threshold + 24);
+        } else {
+            EXPECT_DOUBLE_EQ(lighter.gamma, chosen.gamma + 0.4);
+            EXPECT_DOUBLE_EQ(darker.gamma, chosen.gamma - 0.4);
+            EXPECT_EQ(lighter.dither, chosen.dither);
+        }
+        EXPECT_EQ(lighter.autoLevels, chosen.autoLevels);
+        EXPECT_EQ(darker.sharpen, chosen.sharpen);
     }
 }
 

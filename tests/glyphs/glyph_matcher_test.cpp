@@ -11,14 +11,17 @@
 #include <vector>
 
 #include "glyphs/glyph_search.h"
+#include "preparation/auto_preparation.h"
 #include "preparation/linear_light.h"
 #include "screen/screen_fit.h"
+#include "support/picture_text.h"
 #include "support/synthetic_font.h"
 
 namespace mikropic {
 namespace {
 
 using namespace std::string_literals;
+using test_support::Grey;
 using test_support::kDuplicateSlashCode;
 using test_support::kSlashCode;
 using test_support::SyntheticFontFile;
@@ -340,6 +343,47 @@ INSTANTIATE_TEST_SUITE_P(GlyphSearch, SearchedPictures,
                              const bool normal = std::get<1>(info.param).linesPerRow == kNormalScreenMode.linesPerRow;
                              return std::string(std::get<0>(info.param).name) + (normal ? "Normal" : "Compressed");
                          });
+
+// How many cells hold a letter or sign rather than a block character.
+long LettersIn(const Screen& cells) {
+    return std::count_if(cells.codes.begin(), cells.codes.end(),
+                         [](char code) { return !IsBlockCode(static_cast<std::uint8_t>(code)); });
+}
+
+// A soft ramp of greys, the tone of a photograph's sky.
+MemoryPicture GreyRamp(int columns, int rows, ScreenMode mode) {
+    MemoryPicture picture(columns * kCellDots, rows * mode.linesPerRow);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, Grey(40 + 170 * x / picture.width()));
+        }
+    }
+    return picture;
+}
+
+// The glyph threshold keeps letters out of a smooth tone, which the block characters show as well, but not out of
+// the fine lines that only a letter or sign draws; matched or searched alike.
+TEST(GlyphMatcher, GlyphThresholdKeepsLettersToFineDetail) {
+    for (const GlyphChoice choice : {GlyphChoice::Match, GlyphChoice::Search}) {
+        SaveOptions options;
+        const auto cells = [&](const MemoryPicture& picture, int threshold) {
+            return MatchFontGlyphs(picture, options, Font(), choice, threshold);
+        };
+        const MemoryPicture ramp = GreyRamp(16, 6, kNormalScreenMode);
+        const long everywhere = LettersIn(cells(ramp, 0));
+        ASSERT_GT(everywhere, 0) << "the ramp takes letters without the threshold";
+        EXPECT_LT(LettersIn(cells(ramp, kAutoGlyphThreshold)), everywhere);
+        EXPECT_EQ(LettersIn(cells(ramp, kLargestGlyphThreshold)), 0);
+        // Letters drawn as the screen shows them: the matcher gives them back, and the search, free to put letters
+        // wherever the matcher did, refines them as it does without the threshold.
+        const MemoryPicture letters = DrawnWith("\x58\x4F\x58\x4F\x4F\x58\x4F\x58"s, 4, kNormalScreenMode);
+        EXPECT_EQ(Grid(cells(letters, kAutoGlyphThreshold).codes, 4), Grid(cells(letters, 0).codes, 4))
+            << (choice == GlyphChoice::Search ? "searched" : "matched");
+        if (choice == GlyphChoice::Match) {
+            EXPECT_EQ(Grid(cells(letters, kAutoGlyphThreshold).codes, 4), Grid("\x58\x4F\x58\x4F\x4F\x58\x4F\x58"s, 4));
+        }
+    }
+}
 
 }  // namespace
 }  // namespace mikropic

@@ -19,6 +19,8 @@
 namespace mikropic {
 namespace {
 
+using namespace std::string_literals;
+
 using test_support::Grey;
 
 // A dark grey ring on a light grey ground, its edges softened as a scanner or JPEG leaves them: two clear
@@ -453,9 +455,14 @@ TEST(AutoPreparationTest, LightensSharpensAndDithersAPhotographForBlocksAndGlyph
         PreparationOptions asked;
         asked.fontGlyphs = glyphs;
         const AutoChoice choice = AutoPreparation(softGradient(), asked);
-        EXPECT_EQ(AutoChoiceWords(choice), "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson") << glyphs;
+        EXPECT_EQ(AutoChoiceWords(choice),
+                  "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson"s +
+                      (glyphs ? ", glyph threshold " + std::to_string(kAutoPhotoGlyphThreshold) : ""))
+            << glyphs;
         EXPECT_EQ(choice.options.dither, DitherMethod::Atkinson) << glyphs;
-        EXPECT_EQ(choice.options.gamma, kAutoPhotoGamma) << glyphs;
+        EXPECT_EQ(choice.options.glyphThreshold, glyphs ? std::optional(kAutoPhotoGlyphThreshold) : std::nullopt);
+        EXPECT_GE(choice.options.gamma, kLowestAutoPhotoGamma) << glyphs;
+        EXPECT_LE(choice.options.gamma, kHighestAutoPhotoGamma) << glyphs;
         EXPECT_EQ(choice.options.sharpen, kAutoPhotoSharpen) << glyphs;
         EXPECT_EQ(choice.options.resize, ResizeMode::StandardScreen) << glyphs;
         EXPECT_TRUE(choice.options.autoLevels) << glyphs;
@@ -575,6 +582,38 @@ TEST(TwoToneThresholdTest, FindsTwoModesOnly) {
         ramp.at(x, 0) = static_cast<float>(x) / 255.0F;
     }
     EXPECT_FALSE(TwoToneThreshold(ramp).has_value());
+}
+
+// The gamma follows the picture's light: a dark photograph is lifted the most, a light one the least, and each in
+// between lands its mean tone on the same light.
+TEST(AutoPreparationTest, LightensADarkPhotographMoreThanALightOne) {
+    struct Case {
+        float mean;
+        double gamma;
+    };
+    const Case cases[] = {
+        {0.05F, kHighestAutoPhotoGamma},  // a night: the most
+        {0.33F, 2.2},
+        {0.4F, 1.8},
+        {0.8F, kLowestAutoPhotoGamma},  // a bright beach: the least
+    };
+    for (const Case& test : cases) {
+        GreyPlane plane(10, 10);
+        std::fill(plane.values.begin(), plane.values.end(), test.mean);
+        EXPECT_DOUBLE_EQ(PhotoGamma(plane), test.gamma) << test.mean;
+        if (test.gamma > kLowestAutoPhotoGamma && test.gamma < kHighestAutoPhotoGamma) {
+            EXPECT_NEAR(std::pow(test.mean, 1 / test.gamma), kAutoPhotoMean, 0.02) << test.mean;
+        }
+    }
+    // Only the covered pixels count: a dark subject on a white ground is lifted as a dark photograph.
+    GreyPlane plane(10, 10);
+    GreyPlane cover(10, 10);
+    for (std::size_t i = 0; i < plane.values.size(); ++i) {
+        plane.values[i] = i < 20 ? 0.05F : 1.0F;
+        cover.values[i] = i < 20 ? 1.0F : 0.0F;
+    }
+    EXPECT_DOUBLE_EQ(PhotoGamma(plane), kLowestAutoPhotoGamma);
+    EXPECT_DOUBLE_EQ(PhotoGamma(plane, cover), kHighestAutoPhotoGamma);
 }
 
 }  // namespace
