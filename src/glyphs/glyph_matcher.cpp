@@ -231,8 +231,8 @@ Screen GlyphMatcher::match(const Picture& dots, StopToken stop) const {
     return cells;
 }
 
-Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font,
-                          GlyphChoice choice, int glyphThreshold, StopToken stop) {
+Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font, GlyphChoice choice,
+                       int glyphThreshold, StopToken stop) {
     const ScreenMode mode = ScreenModeFor(options);
     const auto chosen = [&](const Picture& dots) {
         Screen cells = GlyphMatcher(font, mode, glyphThreshold).match(dots, stop);

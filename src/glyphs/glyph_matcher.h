@@ -74,7 +74,7 @@ enum class GlyphChoice { Match, Search };
 // `stop` (by another thread) ends the matching and the search between rows: the codes returned then are unfinished, for
 // the caller to throw away.
 Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font,
-                          GlyphChoice choice = GlyphChoice::Match, int glyphThreshold = 0, StopToken stop = {});
+                       GlyphChoice choice = GlyphChoice::Match, int glyphThreshold = 0, StopToken stop = {});
 
 // The columns and rows of cells that MatchFontGlyphs gives for a prepared picture of width × height dots, its
 // codes left empty: known before anything is matched, so that what cannot be written is refused first.

@@ -40,7 +40,7 @@ class GlyphSearch {
     // of the font's distinct glyphs by its lowest code). A stop requested through `stop` (by another thread) ends
     // the search between rows: the cells returned then are unfinished, for the caller to throw away.
     Screen refine(const Picture& dots, Screen cells, StopToken stop = {},
-                     LetterCells letters = LetterCells::Anywhere) const;
+                  LetterCells letters = LetterCells::Anywhere) const;
 
   private:
     // The difference screen − picture on a canvas padded by the double blur's reach, blurred twice.

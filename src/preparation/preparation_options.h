@@ -50,13 +50,13 @@ struct PreparationOptions {
     // StandardScreen and StandardScreenFill: the area in dots (StandardDotArea) for the font's glyphs.
     bool fontGlyphs = false;
     std::optional<int> glyphThreshold;  // fontGlyphs: 0..kLargestGlyphThreshold, none as 0 unless --auto sets it
-    bool evenLight = false;        // each tone against the paper's light around it (EvenOutLight)
-    bool autoLevels = false;       // stretch so that the darkest and lightest 0.5 % clip
-    int brightness = 0;            // −kToneRange..kToneRange
-    int contrast = 0;              // −kToneRange..kToneRange
-    double gamma = 1.0;            // kLowestGamma..kHighestGamma
-    double sharpen = 0.0;          // 0..kLargestSharpen
-    std::optional<int> threshold;  // 0..kLargestThreshold; not with dither
+    bool evenLight = false;             // each tone against the paper's light around it (EvenOutLight)
+    bool autoLevels = false;            // stretch so that the darkest and lightest 0.5 % clip
+    int brightness = 0;                 // −kToneRange..kToneRange
+    int contrast = 0;                   // −kToneRange..kToneRange
+    double gamma = 1.0;                 // kLowestGamma..kHighestGamma
+    double sharpen = 0.0;               // 0..kLargestSharpen
+    std::optional<int> threshold;       // 0..kLargestThreshold; not with dither
     std::optional<DitherMethod> dither;
     bool invert = false;
 };

@@ -277,14 +277,15 @@ TEST(ReadEffectiveOptions, LeavesOutWhatTheOthersMakeInert) {
     EXPECT_EQ(ReadEffectiveOptions({"--autostart", "--dither=atkinson"}).settings.preparation.dither,
               DitherMethod::Atkinson);
     // Greyed: every option that would do nothing, given or not.
-    EXPECT_EQ(ReadEffectiveOptions({}).greyed,
-              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--border", "--caption", "--upscale", "--glyph-threshold"}));
+    EXPECT_EQ(ReadEffectiveOptions({}).greyed, (Words{"--autostart", "--compress-lines", "--inverted-tape", "--border",
+                                                      "--caption", "--upscale", "--glyph-threshold"}));
     EXPECT_EQ(ReadEffectiveOptions({"--standard-screen"}).greyed,
               (Words{"--compress-lines", "--inverted-tape", "--address", "--upscale", "--glyph-threshold"}));
     EXPECT_EQ(ReadEffectiveOptions({"--standard-screen", "--autostart", "--resize=40x30"}).greyed,
               (Words{"--address", "--glyph-threshold"}));
-    EXPECT_EQ(ReadEffectiveOptions({"--autostart", "--compress-lines", "--resize=fit"}).greyed,
-              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--caption", "--upscale", "--glyph-threshold"}));
+    EXPECT_EQ(
+        ReadEffectiveOptions({"--autostart", "--compress-lines", "--resize=fit"}).greyed,
+        (Words{"--autostart", "--compress-lines", "--inverted-tape", "--caption", "--upscale", "--glyph-threshold"}));
     EXPECT_THROW(ReadEffectiveOptions({"--brightness=200"}), UsageError);
     EXPECT_THROW(ReadEffectiveOptions({"--no-such-option"}), UsageError);
 }
