@@ -99,6 +99,8 @@ class ScreenEditingTest : public QObject {
     void cropIsDraggedOnThePicture();
     void projectOfTheCommandLineSavesItsFile();
     void lettersAreDrawnWithTheChosenFontElseTheDrawnOne();
+    void shownScreenIsTheEditedFilesPreview_data();
+    void shownScreenIsTheEditedFilesPreview();
     void filesThatCannotBeOpenedAreToldWithTheirPath_data();
     void filesThatCannotBeOpenedAreToldWithTheirPath();
 
@@ -561,6 +563,52 @@ void ScreenEditingTest::lettersAreDrawnWithTheChosenFontElseTheDrawnOne() {
     window.controls().preparationPanel->FontButton->click();
     QCOMPARE(shownGlyph(), GlyphArt(SyntheticGlyphs()[0x4F]));
     QCOMPARE(GlyphArt(window.editing().panel().Picker->glyphs()[0x4F]), GlyphArt(SyntheticGlyphs()[0x4F]));
+}
+
+void ScreenEditingTest::shownScreenIsTheEditedFilesPreview_data() {
+    QTest::addColumn<bool>("standardScreen");
+    QTest::addColumn<bool>("compressLines");
+    QTest::newRow("free size") << false << false;
+    QTest::newRow("standard screen") << true << false;
+    QTest::newRow("compressed lines") << true << true;
+}
+
+// However the edits came (a stroke, letters, a selection moved, an undo), the screen shown is what the file saved
+// with them shows, as `preview` draws it with the same font.
+void ScreenEditingTest::shownScreenIsTheEditedFilesPreview() {
+    QFETCH(bool, standardScreen);
+    QFETCH(bool, compressLines);
+    DrivenWindow window;
+    openForEditing(window, greyPicture(40, 24));
+    // The free-size screen is the one opened; the others are drawn again for their settings.
+    if (standardScreen) {
+        QVERIFY(drawnAfter(window, [&] {
+            window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+            window.controls().standardScreenBox->setChecked(true);
+            window.controls().autostartBox->setChecked(compressLines);
+            window.controls().compressLinesBox->setChecked(compressLines);
+        }));
+    }
+    const EditPanel& panel = window.editing().panel();
+    panel.PencilButton->click();
+    dragOn(window, blockPixel(2, 1), blockPixel(9, 4), Qt::RightButton);
+    panel.TextButton->click();
+    pressOn(window, cellPixel(3, 2));
+    typeInto(window.controls().pictureView, QStringLiteral("ЖУК 7"));
+    panel.SelectButton->click();
+    dragOn(window, cellPixel(1, 1), cellPixel(5, 3));
+    dragOn(window, cellPixel(2, 2), cellPixel(4, 3));
+    panel.UndoButton->click();
+    panel.InvertButton->click();
+    // Without the selection's outline.
+    panel.PencilButton->click();
+    const ScreenEditor& editor = window.editing().editor();
+    QVERIFY(editor.screen().hasEdits());
+    const ConvertSettings settings = window.convertSettings();
+    const QImage expected = ImageFrom(RenderScreenPreview(editor.editedTapeImage(), 1, &DrawnFontGlyphs(),
+                                                          CellGrid{editor.screen().columns(), editor.screen().rows()},
+                                                          Machine(settings.options.Machine)));
+    QCOMPARE(editor.image().convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 }
 
 void ScreenEditingTest::filesThatCannotBeOpenedAreToldWithTheirPath_data() {
