@@ -279,6 +279,10 @@ CommandLine projectCommand(const CommandLine& command) {
         }
         words.push_back(word);
     }
+    // The font file is the command line's, for a project whose glyphs are the font's.
+    if (command.fontPath) {
+        words.push_back("--font=" + *command.fontPath);
+    }
     words.insert(words.end(), {"--", ResolvedPicturePath(folderOf(projectPath), project.picturePath)});
     CommandLine fromProject;
     try {
@@ -292,9 +296,6 @@ CommandLine projectCommand(const CommandLine& command) {
     fromProject.previewPath = command.previewPath;
     fromProject.variantsPath = command.variantsPath;
     fromProject.quiet = command.quiet;
-    if (command.fontPath) {
-        fromProject.fontPath = command.fontPath;
-    }
     return fromProject;
 }
 

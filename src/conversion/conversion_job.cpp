@@ -28,8 +28,9 @@ std::string SavedMessage(const std::string& path) {
 
 ConversionResult RunConversionJob(const Picture& picture, const ConversionRequest& request,
                                   const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
-    // A picture the settings cannot convert is refused with the panel still open, as the plan finds it.
+    // A picture the settings cannot convert is refused with the panel still open; a bad address after it is hidden.
     const ConversionPlan plan = PlanConversion(picture, request);
+    RequireConvertible(plan, request);
     host.hideOptionsPanel();
     ConversionResult result = Convert(picture, request, plan);
     tellConverted(result, request.settings, host);

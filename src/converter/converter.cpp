@@ -276,13 +276,16 @@ ConversionPlan PlanConversion(const MachineDescription& machine, const Picture& 
     if (!settings.options.StandardScreen) {
         RequireFreeSizeFits(machine, plan.freeSizeGrid.columns, plan.freeSizeGrid.rows);
     }
-    if (settings.allGlyphs && !request.font) {
+    return plan;
+}
+
+void RequireConvertible(const ConversionPlan& plan, const ConversionRequest& request) {
+    if (request.settings.allGlyphs && !request.font) {
         throw Error("--glyphs all needs --font");
     }
     if (plan.prepares) {
         RequireSearchable(plan.convertedSize, plan.preparation);
     }
-    return plan;
 }
 
 ConversionResult Convert(const Picture& picture, const ConversionRequest& request) {
@@ -290,6 +293,7 @@ ConversionResult Convert(const Picture& picture, const ConversionRequest& reques
 }
 
 ConversionResult Convert(const Picture& picture, const ConversionRequest& request, const ConversionPlan& plan) {
+    RequireConvertible(plan, request);
     const ConvertSettings& settings = request.settings;
     const MachineDescription& machine = *plan.machine;
     ConversionResult result;

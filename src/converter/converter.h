@@ -122,12 +122,16 @@ class ResizedPictureCache {
 };
 
 // The plan for the picture and the request, reading the picture as the automatic choice needs. Throws Error
-// where the automatic choice does, for a free-size grid that the machine's format cannot hold
-// (RequireFreeSizeFits), for a picture too large for the search dither and for glyphs without a font.
+// where the automatic choice does, and for a free-size grid that the machine's format cannot hold
+// (RequireFreeSizeFits).
 ConversionPlan PlanConversion(const Picture& picture, const ConversionRequest& request);
 // The same for the machine given, whichever the settings name: a description of no table converts as any other.
 ConversionPlan PlanConversion(const MachineDescription& machine, const Picture& picture,
                               const ConversionRequest& request);
+
+// Refuses, throwing Error, what cannot be converted as planned: the font's glyphs without a font, a prepared picture
+// too large for the search dither. Convert refuses them too, before any work.
+void RequireConvertible(const ConversionPlan& plan, const ConversionRequest& request);
 
 // Converts the picture: the address settled (refused before any work when it is not hexadecimal), the picture
 // prepared when asked, block characters or the font's glyphs, then the tape image with the display program the
@@ -135,7 +139,7 @@ ConversionPlan PlanConversion(const MachineDescription& machine, const Picture& 
 // hold, a picture too large for the search dither, or a missing font; stops early, with an unfinished result,
 // when the request's stop is requested.
 ConversionResult Convert(const Picture& picture, const ConversionRequest& request);
-// The same as planned already by PlanConversion for this picture and request, whose refusals it does not repeat.
+// The same as planned already by PlanConversion for this picture and request.
 ConversionResult Convert(const Picture& picture, const ConversionRequest& request, const ConversionPlan& plan);
 
 }  // namespace mikropic

@@ -378,6 +378,16 @@ TEST_F(CommandLineConvert, WarnsOfTheAddressSpaceOfAWrittenFileAlone) {
                   "it first.\n",
               refused.err);
     EXPECT_FALSE(std::filesystem::exists(tape));
+    // The automatic choice is told before the work that refuses the picture.
+    const Outcome told =
+        RunCli({"convert", large, "--auto", "--resize", "1100x1000", "--dither", "search", "--output", tape});
+    EXPECT_EQ(kExitFailure, told.exitCode);
+    EXPECT_TRUE(told.err.starts_with("mikropic-cli: auto: ")) << told.err;
+    EXPECT_TRUE(told.err.ends_with(", dither search\nmikropic-cli: " + large +
+                                   ": The search dither takes pictures of at most 1048576 pixels, and this one is "
+                                   "1100 x 1000; resize it first.\n"))
+        << told.err;
+    EXPECT_FALSE(std::filesystem::exists(tape));
     const Outcome fitted = RunCli({"convert", large, "--dither", "search", "--resize", "fit", "--output", tape});
     EXPECT_EQ(kExitSuccess, fitted.exitCode) << fitted.err;
     EXPECT_EQ("", fitted.err);

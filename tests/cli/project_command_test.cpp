@@ -10,6 +10,7 @@
 #include "editing/project_file.h"
 #include "editing/tape_screen.h"
 #include "support/bytes_matchers.h"
+#include "support/synthetic_font.h"
 #include "support/temporary_folder.h"
 
 namespace mikropic {
@@ -66,6 +67,22 @@ TEST_F(ProjectCommand, MakesWhatTheOptionsMakeWithTheCellsOverIt) {
 
     ASSERT_EQ(SaveTo(folder.file("elsewhere.rkm"), {"convert", project, "--quiet"}), "");
     EXPECT_TRUE(SameBytes(expected, ReadFile(folder.file("elsewhere.rkm"))));
+}
+
+// A project whose glyphs are the font's takes the font file from the command line, as convert does.
+TEST_F(ProjectCommand, TakesTheFontFileFromTheCommandLine) {
+    const std::string font = folder.file("synthetic.fnt");
+    WriteFile(font, SyntheticFontFile());
+    const std::vector<std::string> options = {"--standard-screen", "--resize=fit", "--glyphs=all", "--caption=ГЛИФЫ"};
+    std::vector<std::string> arguments = {"convert", picture, "--font", font, "--output", folder.file("options.rkm")};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    ASSERT_EQ(RunCli(arguments).exitCode, kExitSuccess);
+    const std::string project = writeProject(ProjectText({"фото/снимок.bmp", options, {}}));
+    ASSERT_EQ(SaveTo(folder.file("project.rkm"), {"convert", project, "--font", font}), "");
+    EXPECT_TRUE(SameBytes(ReadFile(folder.file("options.rkm")), ReadFile(folder.file("project.rkm"))));
+    const Outcome withoutFont = RunCli({"convert", project});
+    EXPECT_EQ(withoutFont.exitCode, kExitFailure);
+    EXPECT_EQ(withoutFont.err, "mikropic-cli: " + project + ": --glyphs all needs --font.\n");
 }
 
 TEST_F(ProjectCommand, FaultsOfAProjectNameItAndTheLine) {
