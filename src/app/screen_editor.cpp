@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "glyphs/drawn_font.h"
 #include "picture/qimage_picture.h"
+#include "tape/tape_inspect.h"
 
 namespace mikropic {
 
@@ -325,14 +326,16 @@ void ScreenEditor::invertSelection() {
 }
 
 void ScreenEditor::undo() {
+    const Bytes before = m_screen.codes();
     if (m_screen.undo()) {
-        redraw();
+        redrawChanged(before);
     }
 }
 
 void ScreenEditor::redo() {
+    const Bytes before = m_screen.codes();
     if (m_screen.redo()) {
-        redraw();
+        redrawChanged(before);
     }
 }
 
@@ -352,12 +355,39 @@ void ScreenEditor::edit(Operation operation) {
     if (!hasScreen()) {
         return;
     }
+    const Bytes before = m_screen.codes();
     try {
         operation();
     } catch (const Error& error) {
         emit refused(QString::fromStdString(error.what()));
     }
-    redraw();
+    redrawChanged(before);
+}
+
+void ScreenEditor::redrawChanged(const Bytes& before) {
+    const Bytes after = m_screen.codes();
+    // The drawn screen is the cells' grid drawn a pixel a dot, unless a free-size file's written grid differs from
+    // the one its bytes tell: then only drawing it whole places the cells.
+    const bool cellsInPlace =
+        m_drawn.width() >= m_screen.columns() * kCellDots && m_drawn.height() >= m_screen.rows() * m_mode.linesPerRow &&
+        (m_tape->inspection.layout != TapeLayout::FreeSize || !m_grid || m_grid->columns == m_screen.columns()) &&
+        before.size() == after.size();
+    if (!cellsInPlace) {
+        redraw();
+        return;
+    }
+    QPainter painter(&m_drawn);
+    for (std::size_t index = 0; index < after.size(); ++index) {
+        if (before[index] != after[index]) {
+            const int column = static_cast<int>(index % static_cast<std::size_t>(m_screen.columns()));
+            const int row = static_cast<int>(index / static_cast<std::size_t>(m_screen.columns()));
+            // The one cell drawn as the whole screen draws it.
+            const QImage cell = ImageFrom(RenderScreen(std::string_view(&after[index], 1), 1, 1, m_mode, 1, m_glyphs));
+            painter.drawImage(column * kCellDots, row * m_mode.linesPerRow, cell);
+        }
+    }
+    painter.end();
+    showOverlay();
 }
 
 void ScreenEditor::redraw() {

@@ -119,6 +119,8 @@ class ScreenEditor : public QObject {
     void edit(Operation operation);
     // Draws the screen again after a change of its cells.
     void redraw();
+    // Draws again only the cells whose codes differ from before.
+    void redrawChanged(const Bytes& before);
     // The selection and the text cursor over the drawn screen.
     void showOverlay();
     QRect pixelsOf(CellRect cells) const;

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/character_picker.h"
 #include "app/edit_panel.h"
@@ -98,6 +99,10 @@ class ScreenEditingTest : public QObject {
     void cropIsDraggedOnThePicture();
     void projectOfTheCommandLineSavesItsFile();
     void lettersAreDrawnWithTheChosenFontElseTheDrawnOne();
+    void shownScreenIsTheEditedFilesPreview_data();
+    void shownScreenIsTheEditedFilesPreview();
+    void filesThatCannotBeOpenedAreToldWithTheirPath_data();
+    void filesThatCannotBeOpenedAreToldWithTheirPath();
 
   private:
     // A window showing the screen of the picture at 3×, the "Правка" panel open.
@@ -112,6 +117,8 @@ class ScreenEditingTest : public QObject {
                 Qt::KeyboardModifiers modifiers = {});
 
     std::optional<WindowFixture> m_fixture;
+    // How many failures the test shows in the error box on purpose.
+    qsizetype m_expectedErrors = 0;
 };
 
 void ScreenEditingTest::init() {
@@ -119,8 +126,9 @@ void ScreenEditingTest::init() {
 }
 
 void ScreenEditingTest::cleanup() {
-    QCOMPARE(m_fixture->shownErrors(), QStringList());
+    const QStringList shown = m_fixture->shownErrors();
     m_fixture.reset();
+    QCOMPARE(shown.size(), std::exchange(m_expectedErrors, 0));
 }
 
 void ScreenEditingTest::openForEditing(DrivenWindow& window, const QImage& picture) {
@@ -555,6 +563,81 @@ void ScreenEditingTest::lettersAreDrawnWithTheChosenFontElseTheDrawnOne() {
     window.controls().preparationPanel->FontButton->click();
     QCOMPARE(shownGlyph(), GlyphArt(SyntheticGlyphs()[0x4F]));
     QCOMPARE(GlyphArt(window.editing().panel().Picker->glyphs()[0x4F]), GlyphArt(SyntheticGlyphs()[0x4F]));
+}
+
+void ScreenEditingTest::shownScreenIsTheEditedFilesPreview_data() {
+    QTest::addColumn<bool>("standardScreen");
+    QTest::addColumn<bool>("compressLines");
+    QTest::newRow("free size") << false << false;
+    QTest::newRow("standard screen") << true << false;
+    QTest::newRow("compressed lines") << true << true;
+}
+
+// However the edits came (a stroke, letters, a selection moved, an undo), the screen shown is what the file saved
+// with them shows, as `preview` draws it with the same font.
+void ScreenEditingTest::shownScreenIsTheEditedFilesPreview() {
+    QFETCH(bool, standardScreen);
+    QFETCH(bool, compressLines);
+    DrivenWindow window;
+    openForEditing(window, greyPicture(40, 24));
+    // The free-size screen is the one opened; the others are drawn again for their settings.
+    if (standardScreen) {
+        QVERIFY(drawnAfter(window, [&] {
+            window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+            window.controls().standardScreenBox->setChecked(true);
+            window.controls().autostartBox->setChecked(compressLines);
+            window.controls().compressLinesBox->setChecked(compressLines);
+        }));
+    }
+    const EditPanel& panel = window.editing().panel();
+    panel.PencilButton->click();
+    dragOn(window, blockPixel(2, 1), blockPixel(9, 4), Qt::RightButton);
+    panel.TextButton->click();
+    pressOn(window, cellPixel(3, 2));
+    typeInto(window.controls().pictureView, QStringLiteral("ЖУК 7"));
+    panel.SelectButton->click();
+    dragOn(window, cellPixel(1, 1), cellPixel(5, 3));
+    dragOn(window, cellPixel(2, 2), cellPixel(4, 3));
+    panel.UndoButton->click();
+    panel.InvertButton->click();
+    // Without the selection's outline.
+    panel.PencilButton->click();
+    const ScreenEditor& editor = window.editing().editor();
+    QVERIFY(editor.screen().hasEdits());
+    const ConvertSettings settings = window.convertSettings();
+    const QImage expected = ImageFrom(RenderScreenPreview(editor.editedTapeImage(), 1, &DrawnFontGlyphs(),
+                                                          CellGrid{editor.screen().columns(), editor.screen().rows()},
+                                                          Machine(settings.options.Machine)));
+    QCOMPARE(editor.image().convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+}
+
+void ScreenEditingTest::filesThatCannotBeOpenedAreToldWithTheirPath_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("project");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("not a tape image") << QStringLiteral("noise.rkm") << QByteArray("\x01\x02\x03") << false
+                                      << QStringLiteral(": Not a Mikrosha tape image: ");
+    QTest::newRow("a project's unknown field")
+        << QStringLiteral("bad.mikropic") << QByteArray("mikropic project 1\nsize: 3\n") << true
+        << QStringLiteral(": line 2: ");
+}
+
+void ScreenEditingTest::filesThatCannotBeOpenedAreToldWithTheirPath() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, project);
+    QFETCH(QString, told);
+    const QString path = m_fixture->filePath(name);
+    WriteFile(path, bytes);
+    DrivenWindow window;
+    window.setFileDialog([&](const QString&, const QString&, bool) { return path; });
+    (project ? window.editing().panel().OpenProjectButton : window.editing().panel().OpenTapeButton)->click();
+    QCOMPARE(m_fixture->shownErrors().size(), 1);
+    const QString shown = m_fixture->shownErrors().first();
+    QVERIFY2(shown.startsWith(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + told), qPrintable(shown));
+    QVERIFY(!window.editing().editor().hasScreen());
+    m_expectedErrors = 1;
 }
 
 QTEST_MAIN(ScreenEditingTest)
