@@ -17,8 +17,8 @@ using namespace mikropic;
 
 // A font with the block characters at their codes and 112 other glyphs of random dots: every code a distinct
 // glyph, the most candidates a font can give the matcher.
-const MikroshaFont& RandomFont() {
-    static const MikroshaFont font = [] {
+const MachineFont& RandomFont() {
+    static const MachineFont font = [] {
         std::mt19937 random(2026);
         Bytes file;
         for (int code = 0; code < 2 * kGlyphCodes; ++code) {
@@ -29,7 +29,7 @@ const MikroshaFont& RandomFont() {
                 file += static_cast<char>(0xC0 | (~dots & 0x3F));
             }
         }
-        return MikroshaFont::fromFile(file);
+        return MachineFont::fromFile(file);
     }();
     return font;
 }

@@ -27,13 +27,13 @@
 
 #include "app/error_display.h"
 #include "app/help_text.h"
-#include "app/mikrosha_view_worker.h"
 #include "app/picture_view.h"
 #include "app/preparation_panel.h"
 #include "app/screen_editing.h"
-#include "conversion/output_path.h"
+#include "app/screen_view_worker.h"
 #include "core/error.h"
 #include "core/hex_text.h"
+#include "files/output_path.h"
 #include "picture/picture_loader.h"
 #include "settings/convert_words.h"
 #include "version.h"
@@ -73,14 +73,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_controls(*this)
                                   : QFileDialog::getOpenFileName(this, caption, folder, filter);
         return QDir::toNativeSeparators(path);
     };
-    m_screenWorker = new MikroshaViewWorker(this);
+    m_screenWorker = new ScreenViewWorker(this);
     m_editing = new ScreenEditing(*this, *m_controls.pictureView);
     setAcceptDrops(true);
 
     connectHandlers();
     connectEditing();
     startUp();
-    connectMikroshaView();
+    connectScreenView();
     restorePreparation();
     showMachineTexts();
     showCommandLine();
@@ -111,7 +111,7 @@ void MainWindow::connectHandlers() {
     connect(controls.machineBox, &QComboBox::currentIndexChanged, this, &MainWindow::machineChanged);
 }
 
-void MainWindow::connectMikroshaView() {
+void MainWindow::connectScreenView() {
     const MainWindowLayout& controls = m_controls;
     // Every setting that changes what the file holds changes the screen too.
     for (QCheckBox* box :
@@ -141,7 +141,7 @@ void MainWindow::connectMikroshaView() {
             [this] { m_controls.prepareButton->setChecked(!m_controls.preparationDock->isHidden()); });
     connect(controls.aboutButton, &QToolButton::clicked, this, [this] { showAbout(); });
     connect(controls.hintLabel, &QLabel::linkActivated, this, [this] { m_controls.prepareButton->setChecked(true); });
-    connect(m_screenWorker, &MikroshaViewWorker::drawn, this, &MainWindow::showDrawnScreen);
+    connect(m_screenWorker, &ScreenViewWorker::drawn, this, &MainWindow::showDrawnScreen);
 }
 
 MainWindow::~MainWindow() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/main_window_layout.h"
-#include "app/mikrosha_view.h"
+#include "app/screen_view.h"
 #include "app/window_settings.h"
 #include "conversion/conversion_host.h"
 #include "editing/screen_text.h"
@@ -25,7 +25,7 @@ class QDropEvent;
 
 namespace mikropic {
 
-class MikroshaViewWorker;
+class ScreenViewWorker;
 class ScreenEditing;
 class VariantsDialog;
 
@@ -73,7 +73,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     WorkingSize workingSize() const;
 
     // The screen as the Mikrosha shows it for the current picture and settings, once drawn.
-    const QImage& mikroshaScreen() const { return m_screen; }
+    const QImage& shownScreen() const { return m_screen; }
     // The editing of the screen shown: the "Правка" panel, its tools and the screen with the user's edits.
     ScreenEditing& editing() const { return *m_editing; }
     // "Варианты", once shown: the six variants of the picture, a click on one taking its settings into the panel.
@@ -122,7 +122,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
 
   private:
     void connectHandlers();
-    void connectMikroshaView();
+    void connectScreenView();
     // Reads the help text.
     void startUp();
     void restorePreparation();
@@ -224,7 +224,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     QString m_startupDirectory;
     // The font file the user has chosen, read again for each machine chosen; its font, when valid for the machine.
     QString m_fontPath;
-    std::shared_ptr<const MikroshaFont> m_font;
+    std::shared_ptr<const MachineFont> m_font;
     // The choice "Авто" last showed while the panel still shows it, for its words to be told.
     std::optional<PreparationChoice> m_autoChoice;
 
@@ -233,7 +233,7 @@ class MainWindow : public QMainWindow, public ConversionHost {
     // The resize of the picture the hint's conversion last read; forgotten whenever another picture may lie in
     // that memory.
     ResizedPictureCache m_hintResize;
-    MikroshaViewWorker* m_screenWorker = nullptr;
+    ScreenViewWorker* m_screenWorker = nullptr;
     quint64 m_screenRequest = 0;
     QImage m_screen;
     VariantsDialog* m_variantsDialog = nullptr;

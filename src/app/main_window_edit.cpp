@@ -18,10 +18,10 @@
 #include "app/picture_view.h"
 #include "app/preparation_panel.h"
 #include "app/screen_editing.h"
-#include "conversion/file_reading.h"
-#include "conversion/tape_file.h"
 #include "core/error.h"
 #include "editing/project_file.h"
+#include "files/file_reading.h"
+#include "files/tape_file.h"
 #include "settings/convert_words.h"
 
 namespace mikropic {

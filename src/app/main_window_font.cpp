@@ -26,7 +26,7 @@ void MainWindow::useFont(const QString& path) {
     m_fontPath = path;
     // Read as the command line reads it for the machine the file is for.
     try {
-        m_font = std::make_shared<const MikroshaFont>(ReadFontFile(QFile::encodeName(path).toStdString(), machine()));
+        m_font = std::make_shared<const MachineFont>(ReadFontFile(QFile::encodeName(path).toStdString(), machine()));
     } catch (...) {
         // The reason stays in the panel, where the font is chosen; the glyphs are unavailable until a valid one is.
         m_font.reset();

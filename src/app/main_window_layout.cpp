@@ -197,7 +197,7 @@ QFileDialog* createOpenFileDialog(QWidget& window) {
     return dialog;
 }
 
-void createMikroshaView(MainWindowLayout& controls, QMainWindow& window) {
+void createScreenView(MainWindowLayout& controls, QMainWindow& window) {
     controls.hintLabel = new QLabel(&window);
     controls.hintLabel->setObjectName(QStringLiteral("HintLabel"));
     controls.hintLabel->setTextFormat(Qt::RichText);
@@ -319,7 +319,7 @@ MainWindowLayout::MainWindowLayout(QMainWindow& window) {
     createOptionsPanel(*this);
     updateScrollExtent();
     openFileDialog = createOpenFileDialog(window);
-    createMikroshaView(*this, window);
+    createScreenView(*this, window);
     arrangeTabOrder(*this);
     window.move(kWindowPosition);
     // The fixed client area keeps its size; the Mikrosha view's bar lies below it.

@@ -16,9 +16,9 @@
 #include "app/preparation_panel.h"
 #include "app/screen_editing.h"
 #include "app/variants_dialog.h"
-#include "conversion/output_path.h"
 #include "core/error.h"
 #include "core/picture_formats.h"
+#include "files/output_path.h"
 #include "picture/picture_loader.h"
 
 namespace mikropic {

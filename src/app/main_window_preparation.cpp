@@ -9,8 +9,8 @@
 
 #include "app/preparation_panel.h"
 #include "app/variants_dialog.h"
-#include "converter/converter.h"
-#include "converter/variants.h"
+#include "conversion/converter.h"
+#include "conversion/variants.h"
 #include "preparation/auto_preparation.h"
 
 namespace mikropic {

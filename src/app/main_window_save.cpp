@@ -11,8 +11,8 @@
 #include "app/preparation_panel.h"
 #include "app/screen_editing.h"
 #include "conversion/conversion_job.h"
-#include "conversion/tape_file.h"
 #include "core/error.h"
+#include "files/tape_file.h"
 #include "picture/picture_loader.h"
 #include "tape/screen_preview.h"
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "app/error_display.h"
-#include "app/mikrosha_view_worker.h"
 #include "app/preparation_panel.h"
 #include "app/screen_editing.h"
-#include "converter/converter.h"
+#include "app/screen_view_worker.h"
+#include "conversion/converter.h"
 #include "core/error.h"
 #include "preparation/auto_preparation.h"
 

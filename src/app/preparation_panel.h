@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/mikrosha_view.h"
+#include "app/screen_view.h"
 #include "core/picture.h"
 
 class QCheckBox;

@@ -137,7 +137,7 @@ void ScreenEditing::addShortcuts(QMainWindow& window) {
     window.addActions({undo, redo, selectAll});
 }
 
-void ScreenEditing::setFont(std::shared_ptr<const MikroshaFont> font) {
+void ScreenEditing::setFont(std::shared_ptr<const MachineFont> font) {
     m_font = std::move(font);
     const FontGlyphs& glyphs = m_font ? m_font->glyphs() : DrawnFontGlyphs();
     m_editor.setGlyphs(glyphs);

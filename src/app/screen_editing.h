@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/screen_editor.h"
-#include "glyphs/mikrosha_font.h"
+#include "glyphs/machine_font.h"
 #include "preparation/picture_preparation.h"
 
 class QAction;
@@ -44,7 +44,7 @@ class ScreenEditing : public QObject {
 
     // The font the user has chosen, or none: the screen's letters and the picker's glyphs are drawn with it, else
     // with the font drawn for mikropic.
-    void setFont(std::shared_ptr<const MikroshaFont> font);
+    void setFont(std::shared_ptr<const MachineFont> font);
     // The picture's size while the view shows it, for the crop tool; empty while it shows the screen.
     void setViewShowsPicture(QSize picture) { m_picture = picture; }
     // Whether the view shows the editor's screen, which alone the tools edit.
@@ -90,7 +90,7 @@ class ScreenEditing : public QObject {
     // Where a crop's drag began, in the picture's pixels.
     std::optional<QPoint> m_cropFrom;
     std::optional<std::vector<CellEdit>> m_waitingEdits;
-    std::shared_ptr<const MikroshaFont> m_font;
+    std::shared_ptr<const MachineFont> m_font;
 };
 
 }  // namespace mikropic

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "app/window_geometry.h"
-#include "converter/variants.h"
+#include "conversion/variants.h"
 #include "core/error.h"
 #include "picture/qimage_picture.h"
 #include "tape/screen_preview.h"
@@ -89,7 +89,7 @@ VariantsDialog::Drawing VariantsDialog::draw(const Request& request, std::stop_t
         anyAddress.options.AddressText.assign(1, '0');
         QImagePicture picture(request.picture);
         const std::vector<Variant> variants = VariantsFor(anyAddress, picture, request.transparency);
-        const MikroshaFont* font = request.settings.allGlyphs ? request.font.get() : nullptr;
+        const MachineFont* font = request.settings.allGlyphs ? request.font.get() : nullptr;
         for (const VariantConversion& each : ConvertVariants(picture, variants, font, stop, request.transparency)) {
             drawing.screens.push_back(
                 ImageFrom(RenderScreenPreview(each.conversion.tapeImage, kScreenScale, font ? &font->glyphs() : nullptr,

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "glyphs/mikrosha_font.h"
+#include "glyphs/machine_font.h"
 #include "preparation/transparency.h"
 #include "settings/convert_settings.h"
 
@@ -33,7 +33,7 @@ class VariantsDialog : public QDialog {
         // The window's settings, whose preparation the variants replace.
         ConvertSettings settings;
         // The font whose glyphs settings.allGlyphs asks for.
-        std::shared_ptr<const MikroshaFont> font;
+        std::shared_ptr<const MachineFont> font;
         // What the loader saw of the picture's transparency, for the automatic choice.
         Transparency transparency;
     };

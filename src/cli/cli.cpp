@@ -20,13 +20,13 @@
 #include "cli/command_line.h"
 #include "cli/tool_files.h"
 #include "conversion/conversion_job.h"
-#include "conversion/output_path.h"
-#include "conversion/tape_file.h"
-#include "converter/converter.h"
-#include "converter/variant_sheet.h"
-#include "converter/variants.h"
+#include "conversion/converter.h"
+#include "conversion/variant_sheet.h"
+#include "conversion/variants.h"
 #include "core/error.h"
 #include "editing/project_file.h"
+#include "files/output_path.h"
+#include "files/tape_file.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
@@ -92,7 +92,7 @@ void requireOtherThanFont(const CommandLine& command, const std::string& writePa
     }
 }
 
-std::optional<MikroshaFont> fontOf(const CommandLine& command) {
+std::optional<MachineFont> fontOf(const CommandLine& command) {
     if (!command.fontPath) {
         return std::nullopt;
     }
@@ -106,7 +106,7 @@ void writePreview(const CommandLine& command, std::ostream& out, std::ostream& e
     const std::string& previewPath = *command.outputPath;
     requireDifferentFiles(command.tapeImagePath, previewPath);
     requireOtherThanFont(command, previewPath);
-    const std::optional<MikroshaFont> font = fontOf(command);
+    const std::optional<MachineFont> font = fontOf(command);
     const Bytes tapeImage = readTapeImage(command);
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
     writeFile(previewPath,
@@ -196,7 +196,7 @@ QImage loadPicture(const CommandLine& command, const ConvertSettings& settings, 
 // (unless --quiet), and the preview of the very grid written. A file never written is warned of in nothing.
 // transparency is what the loader saw of the picture, for the automatic choice to tell the background it chose.
 void convertPicture(const Picture& picture, const Transparency& transparency, const CommandLine& command,
-                    const std::optional<MikroshaFont>& font, const std::string& outputPath, std::ostream& out,
+                    const std::optional<MachineFont>& font, const std::string& outputPath, std::ostream& out,
                     std::ostream& err) {
     const ConversionRequest request{.settings = command, .font = font ? &*font : nullptr, .transparency = transparency};
     const ConversionPlan plan = onFile(command.picturePath, [&] { return PlanConversion(picture, request); });
@@ -222,7 +222,7 @@ void convertPicture(const Picture& picture, const Transparency& transparency, co
 
 // A plain 24- or 32-bit bitmap is read straight from its file; every other picture is loaded and decoded first,
 // a JPEG reduced to what a resize uses.
-void convertPicture(const CommandLine& command, const std::optional<MikroshaFont>& font, const std::string& outputPath,
+void convertPicture(const CommandLine& command, const std::optional<MachineFont>& font, const std::string& outputPath,
                     std::ostream& out, std::ostream& err) {
     if (!AsksForPreparation(command) && !command.allGlyphs) {
         const std::unique_ptr<MappedBitmapPicture> mapped =
@@ -244,7 +244,7 @@ void writeVariants(const CommandLine& command, std::ostream& out, std::ostream& 
     requireDifferentFiles(command.picturePath, sheetPath);
     requireOtherThanFont(command, sheetPath);
     LoadAddressOf(command.options);
-    const std::optional<MikroshaFont> font = fontOf(command);
+    const std::optional<MachineFont> font = fontOf(command);
     // Read as the automatic variant reads it: the resize they share, the background it chooses.
     Transparency transparency;
     QImagePicture picture(loadPicture(command, VariantsFor(command).front().settings, transparency));
@@ -328,7 +328,7 @@ void convertOnly(const CommandLine& command, std::ostream& out, std::ostream& er
     }
     // A bad address is refused before any picture is read; it is about no file.
     LoadAddressOf(command.options);
-    const std::optional<MikroshaFont> font = fontOf(command);
+    const std::optional<MachineFont> font = fontOf(command);
     convertPicture(command, font, outputPath, out, err);
 }
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "converter/variants.h"
+#include "conversion/variants.h"
 #include "editing/project_file.h"
 #include "version.h"
 

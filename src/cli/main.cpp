@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "conversion/file_system.h"
-#include "conversion/tape_file.h"
 #include "core/error.h"
+#include "files/file_system.h"
+#include "files/tape_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "conversion/file_reading.h"
 #include "core/error.h"
+#include "files/file_reading.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_image.h"
 

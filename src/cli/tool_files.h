@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/file_reading.h"
 #include "core/bytes.h"
 #include "core/memory_picture.h"
+#include "files/file_reading.h"
 #include "screen/machine.h"
 
 namespace mikropic {

@@ -1,6 +1,6 @@
 #include "conversion/conversion_job.h"
 
-#include "conversion/tape_file.h"
+#include "files/tape_file.h"
 
 namespace mikropic {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "conversion/conversion_host.h"
-#include "conversion/file_system.h"
-#include "converter/converter.h"
+#include "conversion/converter.h"
 #include "core/picture.h"
+#include "files/file_system.h"
 
 namespace mikropic {
 

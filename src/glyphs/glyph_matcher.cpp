@@ -129,7 +129,7 @@ std::vector<float> GlyphCellDots(const GlyphLines& glyph, ScreenMode mode) {
     return dots;
 }
 
-GlyphMatcher::GlyphMatcher(const MikroshaFont& font, ScreenMode mode, int glyphThreshold)
+GlyphMatcher::GlyphMatcher(const MachineFont& font, ScreenMode mode, int glyphThreshold)
     : m_mode(mode),
       m_cellSize(kCellDots * mode.linesPerRow),
       m_letterShare(1.0F - static_cast<float>(glyphThreshold) / kLargestGlyphThreshold) {
@@ -231,7 +231,7 @@ Screen GlyphMatcher::match(const Picture& dots, StopToken stop) const {
     return cells;
 }
 
-Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font, GlyphChoice choice,
+Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MachineFont& font, GlyphChoice choice,
                        int glyphThreshold, StopToken stop) {
     const ScreenMode mode = ScreenModeFor(options);
     const auto chosen = [&](const Picture& dots) {

@@ -6,7 +6,7 @@
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/stop_token.h"
-#include "glyphs/mikrosha_font.h"
+#include "glyphs/machine_font.h"
 #include "preparation/picture_preparation.h"
 #include "screen/cell_grid.h"
 #include "screen/save_options.h"
@@ -35,7 +35,7 @@ std::vector<float> GlyphCellDots(const GlyphLines& glyph, ScreenMode mode);
 // block character shows the tone nearly as well; at 100, never.
 class GlyphMatcher {
   public:
-    GlyphMatcher(const MikroshaFont& font, ScreenMode mode, int glyphThreshold = 0);
+    GlyphMatcher(const MachineFont& font, ScreenMode mode, int glyphThreshold = 0);
 
     // ceil(width / 6) × ceil(height / linesPerRow) cells, row by row; dots past the picture read as white. A
     // stop requested through `stop` (by another thread) ends the matching between rows: the codes returned
@@ -73,7 +73,7 @@ enum class GlyphChoice { Match, Search };
 // threshold, under which the search gives letters only to the cells that the matcher gave one. A stop requested through
 // `stop` (by another thread) ends the matching and the search between rows: the codes returned then are unfinished, for
 // the caller to throw away.
-Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font,
+Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MachineFont& font,
                        GlyphChoice choice = GlyphChoice::Match, int glyphThreshold = 0, StopToken stop = {});
 
 // The columns and rows of cells that MatchFontGlyphs gives for a prepared picture of width × height dots, its

@@ -30,7 +30,7 @@ int reachOf(const std::vector<float>& kernel) {
 
 }  // namespace
 
-GlyphSearch::GlyphSearch(const MikroshaFont& font, ScreenMode mode)
+GlyphSearch::GlyphSearch(const MachineFont& font, ScreenMode mode)
     : m_mode(mode),
       m_cellSize(kCellDots * mode.linesPerRow),
       m_kernelX(blurredTwice(kGlyphEyeDeviation * kCellDots)),

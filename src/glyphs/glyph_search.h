@@ -6,7 +6,7 @@
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
 #include "core/stop_token.h"
-#include "glyphs/mikrosha_font.h"
+#include "glyphs/machine_font.h"
 #include "preparation/linear_light.h"
 #include "screen/cell_grid.h"
 #include "screen/screen.h"
@@ -34,7 +34,7 @@ enum class LetterCells { Anywhere, WhereGiven };
 
 class GlyphSearch {
   public:
-    GlyphSearch(const MikroshaFont& font, ScreenMode mode);
+    GlyphSearch(const MachineFont& font, ScreenMode mode);
 
     // The cells refined for the picture in dots (cells as GlyphMatcher::match makes them for it: every code one
     // of the font's distinct glyphs by its lowest code). A stop requested through `stop` (by another thread) ends

@@ -1,11 +1,11 @@
 #include "picture/font_file.h"
 
-#include "conversion/file_reading.h"
+#include "files/file_reading.h"
 
 namespace mikropic {
 
-MikroshaFont ReadFontFile(const std::string& path, MachineId machine) {
-    return MikroshaFont::fromFile(
+MachineFont ReadFontFile(const std::string& path, MachineId machine) {
+    return MachineFont::fromFile(
         ReadWholeFile(path, FontFileBytes(machine),
                       [machine](std::uint64_t size) { return FontFileSizeText(size, machine); }),
         machine);

@@ -16,9 +16,9 @@
 #include <utility>
 
 #include "bmp/bmp_decoder.h"
-#include "conversion/file_reading.h"
 #include "core/error.h"
 #include "core/picture_formats.h"
+#include "files/file_reading.h"
 #include "jpeg/jpeg_decoder.h"
 #include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"

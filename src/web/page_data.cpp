@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "conversion/output_path.h"
 #include "core/hex_text.h"
+#include "files/output_path.h"
 #include "preparation/auto_preparation.h"
 #include "preparation/halftone.h"
 #include "preparation/picture_preparation.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "converter/converter.h"
+#include "conversion/converter.h"
 #include "core/picture_formats.h"
 #include "settings/convert_settings.h"
 

@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
-#include "conversion/output_path.h"
-#include "converter/converter.h"
-#include "converter/variants.h"
+#include "conversion/converter.h"
+#include "conversion/variants.h"
 #include "core/error.h"
 #include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
 #include "core/picture_formats.h"
+#include "files/output_path.h"
 #include "jpeg/jpeg_decoder.h"
 #include "preparation/auto_preparation.h"
 #include "preparation/picture_preparation.h"
@@ -260,7 +260,7 @@ EMSCRIPTEN_KEEPALIVE int ConvertPixels(const std::uint8_t* rgba, int width, int 
     });
 }
 
-// The six variants of a picture for the page's words (see converter/variants.h), held for Variant; the picture
+// The six variants of a picture for the page's words (see conversion/variants.h), held for Variant; the picture
 // given as to ConvertBitmap, DecodeJpegFile or ConvertPixels, a JPEG read as the command line reads it for the
 // variants' resize.
 EMSCRIPTEN_KEEPALIVE int VariantsOfBitmap(const std::uint8_t* file, std::size_t size, const char* words) {

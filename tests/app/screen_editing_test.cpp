@@ -23,7 +23,7 @@
 #include "app/edit_panel.h"
 #include "app/preparation_panel.h"
 #include "app/screen_editing.h"
-#include "converter/converter.h"
+#include "conversion/converter.h"
 #include "editing/tape_screen.h"
 #include "glyphs/drawn_font.h"
 #include "picture/qimage_picture.h"

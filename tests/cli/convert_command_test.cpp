@@ -17,7 +17,7 @@
 #include "bmp/bmp_writer.h"
 #include "cli/command_line.h"
 #include "conversion/conversion_job.h"
-#include "converter/variants.h"
+#include "conversion/variants.h"
 #include "core/memory_picture.h"
 #include "glyphs/glyph_matcher.h"
 #include "picture/picture_loader.h"
@@ -930,7 +930,7 @@ TEST_F(FontCommands, ConvertWithAllGlyphsAndTheSearchDitherSearchesTheGlyphs) {
     ASSERT_EQ(0, outcome.exitCode) << outcome.err;
     SaveOptions options;
     options.StandardScreen = true;
-    const MikroshaFont synthetic = MikroshaFont::fromFile(test_support::SyntheticFontFile());
+    const MachineFont synthetic = MachineFont::fromFile(test_support::SyntheticFontFile());
     const Screen searched = MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Search);
     ASSERT_NE(searched.codes, MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Match).codes);
     Bytes screen(test_support::Mikrosha().screenLength(), '\x00');

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "glyphs/mikrosha_font.h"
+#include "glyphs/machine_font.h"
 #include "support/synthetic_font.h"
 
 namespace mikropic {
@@ -45,7 +45,7 @@ TEST(DrawnFont, TellsEveryCodeFromEveryOtherButTheLettersWrittenAlike) {
 TEST(DrawnFont, IsAFontTheMachinesChecksAccept) {
     Bytes file = FontPageOf(DrawnFontGlyphs());
     file.resize(FontFileBytes(MachineId::Mikrosha), static_cast<char>(0xFF));
-    EXPECT_EQ(MikroshaFont::fromFile(file).glyphs(), DrawnFontGlyphs());
+    EXPECT_EQ(MachineFont::fromFile(file).glyphs(), DrawnFontGlyphs());
 }
 
 // Letters, digits and punctuation leave the rightmost dot and the lowest line dark, so that a word's letters and

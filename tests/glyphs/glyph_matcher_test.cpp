@@ -27,8 +27,8 @@ using test_support::kSlashCode;
 using test_support::SyntheticFontFile;
 using test_support::SyntheticGlyphs;
 
-const MikroshaFont& Font() {
-    static const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile());
+const MachineFont& Font() {
+    static const MachineFont font = MachineFont::fromFile(SyntheticFontFile());
     return font;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conversion/file_system.h"
+#include "files/file_system.h"
 
 namespace mikropic::test_support {
 
