@@ -33,7 +33,7 @@ QImage photo() {
 
 SaveOptions standardScreen() {
     SaveOptions options;
-    options.StandardScreen = true;
+    options.standardScreen = true;
     return options;
 }
 

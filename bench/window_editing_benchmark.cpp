@@ -101,7 +101,7 @@ void requireEdited(benchmark::State& state, EditingWindow& window) {
 // Each step moves the stroke on by one block pixel along a row of the screen's picture area.
 void BM_PencilStroke(benchmark::State& state) {
     EditingWindow& window = editingWindow();
-    window.editing().panel().PencilButton->click();
+    window.editing().panel().pencilButton->click();
     int step = 0;
     const auto pixelOf = [](int at) { return QPoint(48 + at % 360, 40 + (at / 360 % 20) * 10 + 3); };
     window.mouse(QEvent::MouseButtonPress, pixelOf(step));
@@ -117,7 +117,7 @@ BENCHMARK(BM_PencilStroke)->Unit(benchmark::kMillisecond);
 
 void BM_TypedLetter(benchmark::State& state) {
     EditingWindow& window = editingWindow();
-    window.editing().panel().TextButton->click();
+    window.editing().panel().textButton->click();
     window.mouse(QEvent::MouseButtonPress, {60, 290});
     window.mouse(QEvent::MouseButtonRelease, {60, 290});
     int letter = 0;

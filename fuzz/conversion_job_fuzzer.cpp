@@ -86,11 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mikropic::ConversionRequest request;
     request.settings = mikropic::ParseConvertSettings(PreparationWords(preparationFlags, level));
     mikropic::SaveOptions& options = request.settings.options;
-    options.StandardScreen = (flags & 1) != 0;
-    options.Border = (flags & 2) != 0 ? mikropic::BorderChoice::White : mikropic::BorderChoice::Black;
-    options.Autostart = (flags & 4) != 0;
-    options.CompressLines = (flags & 8) != 0;
-    options.AddressText = input.text(flags >> 4);
+    options.standardScreen = (flags & 1) != 0;
+    options.border = (flags & 2) != 0 ? mikropic::BorderChoice::White : mikropic::BorderChoice::Black;
+    options.autostart = (flags & 4) != 0;
+    options.compressLines = (flags & 8) != 0;
+    options.addressText = input.text(flags >> 4);
     mikropic::MemoryPicture picture(width, height, mikropic::kWhite);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -115,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const auto length = std::filesystem::file_size(OutputPath());
-    const bool autostart = options.StandardScreen && options.Autostart;
-    const std::uintmax_t expected = autostart ? 2564 : options.StandardScreen ? 2346 : cells + 8;
+    const bool autostart = options.standardScreen && options.autostart;
+    const std::uintmax_t expected = autostart ? 2564 : options.standardScreen ? 2346 : cells + 8;
     if (!host.reported || length != expected || picture.colours() != before) {
         std::abort();
     }

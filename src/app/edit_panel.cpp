@@ -52,56 +52,56 @@ EditPanel::EditPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("EditPanel"));
     auto* column = new QVBoxLayout(this);
 
-    PencilButton =
+    pencilButton =
         toolButton(QStringLiteral("Карандаш"), QStringLiteral("Блочные точки: левая кнопка зажигает, правая гасит"),
                    "PencilButton", this);
-    TextButton =
+    textButton =
         toolButton(QStringLiteral("Текст"), QStringLiteral("Щелкните по клетке и печатайте; Enter — следующая строка"),
                    "TextButton", this);
-    SelectButton =
+    selectButton =
         toolButton(QStringLiteral("Выделение"),
                    QStringLiteral("Прямоугольник клеток; перетащите выделенное, чтобы сдвинуть, с Ctrl — скопировать"),
                    "SelectButton", this);
-    CropButton = toolButton(QStringLiteral("Кадр"),
+    cropButton = toolButton(QStringLiteral("Кадр"),
                             QStringLiteral("Часть картинки для перекодировки: обведите ее; щелчок — вся картинка"),
                             "CropButton", this);
-    ToolButtons = new QButtonGroup(this);
-    ToolButtons->setExclusive(true);
-    ToolButtons->addButton(PencilButton, static_cast<int>(EditTool::Pencil));
-    ToolButtons->addButton(TextButton, static_cast<int>(EditTool::Text));
-    ToolButtons->addButton(SelectButton, static_cast<int>(EditTool::Select));
-    ToolButtons->addButton(CropButton, static_cast<int>(EditTool::Crop));
-    PencilButton->setChecked(true);
-    column->addLayout(rowOf({PencilButton, TextButton, SelectButton, CropButton}));
+    toolButtons = new QButtonGroup(this);
+    toolButtons->setExclusive(true);
+    toolButtons->addButton(pencilButton, static_cast<int>(EditTool::Pencil));
+    toolButtons->addButton(textButton, static_cast<int>(EditTool::Text));
+    toolButtons->addButton(selectButton, static_cast<int>(EditTool::Select));
+    toolButtons->addButton(cropButton, static_cast<int>(EditTool::Crop));
+    pencilButton->setChecked(true);
+    column->addLayout(rowOf({pencilButton, textButton, selectButton, cropButton}));
 
-    FillButton =
+    fillButton =
         pushButton(QStringLiteral("Заполнить"), QStringLiteral("Выделенное — выбранным символом"), "FillButton", this);
-    ClearButton =
+    clearButton =
         pushButton(QStringLiteral("Очистить"), QStringLiteral("Выделенное — темным (Delete)"), "ClearButton", this);
-    InvertButton = pushButton(QStringLiteral("Инвертировать"), QStringLiteral("Блочные точки выделенного наоборот"),
+    invertButton = pushButton(QStringLiteral("Инвертировать"), QStringLiteral("Блочные точки выделенного наоборот"),
                               "InvertButton", this);
-    column->addLayout(rowOf({FillButton, ClearButton, InvertButton}));
+    column->addLayout(rowOf({fillButton, clearButton, invertButton}));
 
-    Picker = new CharacterPicker(this);
-    column->addWidget(Picker, 0, Qt::AlignHCenter);
+    picker = new CharacterPicker(this);
+    column->addWidget(picker, 0, Qt::AlignHCenter);
 
-    UndoButton = pushButton(QStringLiteral("Отменить"), QStringLiteral("Ctrl+Z"), "UndoButton", this);
-    RedoButton = pushButton(QStringLiteral("Повторить"), QStringLiteral("Ctrl+Shift+Z"), "RedoButton", this);
-    ClearEditsButton =
+    undoButton = pushButton(QStringLiteral("Отменить"), QStringLiteral("Ctrl+Z"), "UndoButton", this);
+    redoButton = pushButton(QStringLiteral("Повторить"), QStringLiteral("Ctrl+Shift+Z"), "RedoButton", this);
+    clearEditsButton =
         pushButton(QStringLiteral("Убрать правки"),
                    QStringLiteral("Экран снова такой, каким его сделала перекодировка"), "ClearEditsButton", this);
-    column->addLayout(rowOf({UndoButton, RedoButton, ClearEditsButton}));
+    column->addLayout(rowOf({undoButton, redoButton, clearEditsButton}));
 
     auto* files = new QGridLayout;
-    OpenTapeButton = pushButton(QStringLiteral("Открыть ленту…"), QStringLiteral("Файл ленты как экран для правки"),
+    openTapeButton = pushButton(QStringLiteral("Открыть ленту…"), QStringLiteral("Файл ленты как экран для правки"),
                                 "OpenTapeButton", this);
-    OpenProjectButton = pushButton(QStringLiteral("Открыть проект…"), QString(), "OpenProjectButton", this);
-    SaveProjectButton =
+    openProjectButton = pushButton(QStringLiteral("Открыть проект…"), QString(), "OpenProjectButton", this);
+    saveProjectButton =
         pushButton(QStringLiteral("Сохранить проект…"), QStringLiteral("Картинка, настройки и правки в одном файле"),
                    "SaveProjectButton", this);
-    files->addWidget(OpenTapeButton, 0, 0, 1, 2);
-    files->addWidget(OpenProjectButton, 1, 0);
-    files->addWidget(SaveProjectButton, 1, 1);
+    files->addWidget(openTapeButton, 0, 0, 1, 2);
+    files->addWidget(openProjectButton, 1, 0);
+    files->addWidget(saveProjectButton, 1, 1);
     column->addLayout(files);
     column->addStretch();
 }

@@ -20,21 +20,21 @@ class EditPanel : public QWidget {
     explicit EditPanel(QWidget* parent = nullptr);
 
     // The tool buttons, with EditTool's values as ids.
-    QButtonGroup* ToolButtons;
-    QToolButton* PencilButton;
-    QToolButton* TextButton;
-    QToolButton* SelectButton;
-    QToolButton* CropButton;
-    QPushButton* FillButton;
-    QPushButton* ClearButton;
-    QPushButton* InvertButton;
-    CharacterPicker* Picker;
-    QPushButton* UndoButton;
-    QPushButton* RedoButton;
-    QPushButton* ClearEditsButton;
-    QPushButton* OpenTapeButton;
-    QPushButton* OpenProjectButton;
-    QPushButton* SaveProjectButton;
+    QButtonGroup* toolButtons;
+    QToolButton* pencilButton;
+    QToolButton* textButton;
+    QToolButton* selectButton;
+    QToolButton* cropButton;
+    QPushButton* fillButton;
+    QPushButton* clearButton;
+    QPushButton* invertButton;
+    CharacterPicker* picker;
+    QPushButton* undoButton;
+    QPushButton* redoButton;
+    QPushButton* clearEditsButton;
+    QPushButton* openTapeButton;
+    QPushButton* openProjectButton;
+    QPushButton* saveProjectButton;
 };
 
 }  // namespace mikropic

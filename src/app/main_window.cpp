@@ -124,10 +124,10 @@ void MainWindow::connectScreenView() {
     PreparationPanel* panel = controls.preparationPanel;
     connect(panel, &PreparationPanel::changed, this, [this] { preparationChanged(); });
     connect(panel, &PreparationPanel::backgroundChanged, this, [this] { runHandler([this] { backgroundChanged(); }); });
-    connect(panel->FontButton, &QPushButton::clicked, this, [this] { runHandler([this] { chooseFont(); }); });
-    connect(panel->AutoButton, &QPushButton::clicked, this,
+    connect(panel->fontButton, &QPushButton::clicked, this, [this] { runHandler([this] { chooseFont(); }); });
+    connect(panel->autoButton, &QPushButton::clicked, this,
             [this] { runHandler([this] { choosePreparationAutomatically(); }); });
-    connect(panel->VariantsButton, &QPushButton::clicked, this, [this] { runHandler([this] { showVariants(); }); });
+    connect(panel->variantsButton, &QPushButton::clicked, this, [this] { runHandler([this] { showVariants(); }); });
     connect(controls.screenToggle, &QCheckBox::toggled, this, [this] {
         requestScreen();
         showPicture();
@@ -250,7 +250,7 @@ void MainWindow::showCommandLine() {
     // The command line writes its file beside the picture under its own rule for the name; where the window's
     // differs, the line names it.
     if (!m_picturePath.isEmpty() &&
-        m_outputPath.toStdString() != TapeImagePathReplacingExtension(command.picturePath, settings.options.Machine)) {
+        m_outputPath.toStdString() != TapeImagePathReplacingExtension(command.picturePath, settings.options.machine)) {
         command.outputPath = m_outputPath.toStdString();
     }
     if (m_font) {
@@ -281,12 +281,12 @@ void MainWindow::okClicked() {
 
 SaveOptions MainWindow::saveOptions() const {
     SaveOptions options;
-    options.AddressText = m_controls.addressEdit->text().toStdString();
-    options.StandardScreen = m_controls.standardScreenBox->isChecked();
-    options.Border = static_cast<BorderChoice>(m_controls.borderButtons->checkedId());
-    options.Autostart = m_controls.autostartBox->isChecked();
-    options.CompressLines = m_controls.compressLinesBox->isChecked();
-    options.Machine = machine();
+    options.addressText = m_controls.addressEdit->text().toStdString();
+    options.standardScreen = m_controls.standardScreenBox->isChecked();
+    options.border = static_cast<BorderChoice>(m_controls.borderButtons->checkedId());
+    options.autostart = m_controls.autostartBox->isChecked();
+    options.compressLines = m_controls.compressLinesBox->isChecked();
+    options.machine = machine();
     return options;
 }
 

@@ -74,9 +74,9 @@ void MainWindow::connectEditing() {
     });
     connect(m_editing, &ScreenEditing::cropDragged, this, &MainWindow::cropDragged);
     const EditPanel& panel = m_editing->panel();
-    connect(panel.OpenTapeButton, &QPushButton::clicked, this, &MainWindow::openTapeClicked);
-    connect(panel.SaveProjectButton, &QPushButton::clicked, this, &MainWindow::saveProjectClicked);
-    connect(panel.OpenProjectButton, &QPushButton::clicked, this, &MainWindow::openProjectClicked);
+    connect(panel.openTapeButton, &QPushButton::clicked, this, &MainWindow::openTapeClicked);
+    connect(panel.saveProjectButton, &QPushButton::clicked, this, &MainWindow::saveProjectClicked);
+    connect(panel.openProjectButton, &QPushButton::clicked, this, &MainWindow::openProjectClicked);
 }
 
 void MainWindow::openTapeClicked() {

@@ -17,7 +17,7 @@ namespace mikropic {
 
 void MainWindow::preparationChanged() {
     PreparationPanel& panel = *m_controls.preparationPanel;
-    m_settings.setPreparationChoice(panel.choice(), panel.GlyphsBox->isEnabled());
+    m_settings.setPreparationChoice(panel.choice(), panel.glyphsBox->isEnabled());
     m_settings.setSaveOptions(saveOptions());
     // The words told are of "Авто"'s choice only while the panel shows it.
     if (m_autoChoice && panel.choice() != *m_autoChoice) {
@@ -47,14 +47,14 @@ void MainWindow::restorePreparation() {
 }
 
 void MainWindow::showSaveOptions(const SaveOptions& options) {
-    m_controls.machineBox->setCurrentIndex(m_controls.machineBox->findData(static_cast<int>(options.Machine)));
-    m_controls.standardScreenBox->setChecked(options.StandardScreen);
-    m_controls.autostartBox->setChecked(options.Autostart);
-    m_controls.compressLinesBox->setChecked(options.CompressLines);
-    m_controls.borderButtons->button(static_cast<int>(options.Border))->setChecked(true);
+    m_controls.machineBox->setCurrentIndex(m_controls.machineBox->findData(static_cast<int>(options.machine)));
+    m_controls.standardScreenBox->setChecked(options.standardScreen);
+    m_controls.autostartBox->setChecked(options.autostart);
+    m_controls.compressLinesBox->setChecked(options.compressLines);
+    m_controls.borderButtons->button(static_cast<int>(options.border))->setChecked(true);
     // Ticking the standard screen writes its address; one given differs from it.
-    if (!options.AddressText.empty()) {
-        m_controls.addressEdit->setText(QString::fromStdString(options.AddressText));
+    if (!options.addressText.empty()) {
+        m_controls.addressEdit->setText(QString::fromStdString(options.addressText));
     }
 }
 
@@ -87,7 +87,7 @@ ConvertSettings MainWindow::automaticSettings(const PreparationChoice& asked) co
     settings.autoPreparation = true;
     // The choice is the same for the block characters and the glyphs, and does not depend on the address.
     settings.allGlyphs = false;
-    settings.options.AddressText.assign(1, '0');
+    settings.options.addressText.assign(1, '0');
     return settings;
 }
 

@@ -47,7 +47,7 @@ bool MainWindow::warnsNotBlackAndWhite() {
         return false;
     }
     ConvertSettings settings = convertSettings();
-    settings.options.AddressText.assign(1, '0');
+    settings.options.addressText.assign(1, '0');
     try {
         const ConversionResult result =
             Convert(QImagePicture(pictureToConvert(settings)), {.settings = settings, .cache = &m_hintResize});

@@ -77,62 +77,62 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PreparationPanel"));
     const PreparationChoice untouched;
     // The items follow the order of SizeChoice and MethodChoice.
-    SizeBox = choiceBox(
+    sizeBox = choiceBox(
         "SizeBox", {QStringLiteral("как есть"), QStringLiteral("вписать в экран"), QStringLiteral("заполнить экран")},
         this);
-    EvenLightBox = new QCheckBox(QStringLiteral("выровнять свет (текст на бумаге)"), this);
-    EvenLightBox->setObjectName(QStringLiteral("EvenLightBox"));
-    LevelsBox = new QCheckBox(QStringLiteral("автоуровни"), this);
-    LevelsBox->setObjectName(QStringLiteral("LevelsBox"));
-    BrightnessSlider = slider("BrightnessSlider", -kToneRange, kToneRange, untouched.brightness, this);
-    BrightnessValue = valueLabel("BrightnessValue", this);
-    ContrastSlider = slider("ContrastSlider", -kToneRange, kToneRange, untouched.contrast, this);
-    ContrastValue = valueLabel("ContrastValue", this);
-    GammaSlider = slider("GammaSlider", static_cast<int>(kLowestGamma * kGammaSteps),
+    evenLightBox = new QCheckBox(QStringLiteral("выровнять свет (текст на бумаге)"), this);
+    evenLightBox->setObjectName(QStringLiteral("EvenLightBox"));
+    levelsBox = new QCheckBox(QStringLiteral("автоуровни"), this);
+    levelsBox->setObjectName(QStringLiteral("LevelsBox"));
+    brightnessSlider = slider("BrightnessSlider", -kToneRange, kToneRange, untouched.brightness, this);
+    brightnessValue = valueLabel("BrightnessValue", this);
+    contrastSlider = slider("ContrastSlider", -kToneRange, kToneRange, untouched.contrast, this);
+    contrastValue = valueLabel("ContrastValue", this);
+    gammaSlider = slider("GammaSlider", static_cast<int>(kLowestGamma * kGammaSteps),
                          static_cast<int>(kHighestGamma * kGammaSteps), untouched.gamma, this);
-    GammaValue = valueLabel("GammaValue", this);
-    SharpenSlider =
+    gammaValue = valueLabel("GammaValue", this);
+    sharpenSlider =
         slider("SharpenSlider", 0, static_cast<int>(kLargestSharpen * kSharpenSteps), untouched.sharpen, this);
-    SharpenValue = valueLabel("SharpenValue", this);
-    MethodBox =
+    sharpenValue = valueLabel("SharpenValue", this);
+    methodBox =
         choiceBox("MethodBox",
                   {QStringLiteral("как есть — только черный"), QStringLiteral("порог"), QStringLiteral("Аткинсон"),
                    QStringLiteral("Флойд–Стейнберг"), QStringLiteral("упорядоченный"), QStringLiteral("поиск")},
                   this);
-    ThresholdSlider = slider("ThresholdSlider", 0, kLargestThreshold, untouched.threshold, this);
-    ThresholdValue = valueLabel("ThresholdValue", this);
-    InvertBox = new QCheckBox(QStringLiteral("инвертировать"), this);
-    InvertBox->setObjectName(QStringLiteral("InvertBox"));
-    AutoButton = new QPushButton(QStringLiteral("Авто"), this);
-    AutoButton->setObjectName(QStringLiteral("AutoButton"));
-    VariantsButton = new QPushButton(QStringLiteral("Варианты"), this);
-    VariantsButton->setObjectName(QStringLiteral("VariantsButton"));
-    BackgroundBox = choiceBox("BackgroundBox",
+    thresholdSlider = slider("ThresholdSlider", 0, kLargestThreshold, untouched.threshold, this);
+    thresholdValue = valueLabel("ThresholdValue", this);
+    invertBox = new QCheckBox(QStringLiteral("инвертировать"), this);
+    invertBox->setObjectName(QStringLiteral("InvertBox"));
+    autoButton = new QPushButton(QStringLiteral("Авто"), this);
+    autoButton->setObjectName(QStringLiteral("AutoButton"));
+    variantsButton = new QPushButton(QStringLiteral("Варианты"), this);
+    variantsButton->setObjectName(QStringLiteral("VariantsButton"));
+    backgroundBox = choiceBox("BackgroundBox",
                               {QStringLiteral("белый"), QStringLiteral("черный"), QStringLiteral("другой…")}, this);
-    FontButton = new QPushButton(QStringLiteral("Файл шрифта…"), this);
-    FontButton->setObjectName(QStringLiteral("FontButton"));
-    FontLabel = new QLabel(QStringLiteral("не выбран"), this);
-    FontLabel->setObjectName(QStringLiteral("FontLabel"));
-    FontLabel->setWordWrap(true);
-    GlyphsBox = new QCheckBox(QStringLiteral("Все символы шрифта"), this);
-    GlyphsBox->setObjectName(QStringLiteral("GlyphsBox"));
-    GlyphsBox->setEnabled(false);
-    ToldChoiceLabel = new QLabel(this);
-    ToldChoiceLabel->setObjectName(QStringLiteral("ToldChoiceLabel"));
-    ToldChoiceLabel->setWordWrap(true);
-    ToldChoiceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    ToldChoiceLabel->hide();
-    CommandEdit = new QPlainTextEdit(this);
-    CommandEdit->setObjectName(QStringLiteral("CommandEdit"));
-    CommandEdit->setReadOnly(true);
-    CommandEdit->setTabChangesFocus(true);
+    fontButton = new QPushButton(QStringLiteral("Файл шрифта…"), this);
+    fontButton->setObjectName(QStringLiteral("FontButton"));
+    fontLabel = new QLabel(QStringLiteral("не выбран"), this);
+    fontLabel->setObjectName(QStringLiteral("FontLabel"));
+    fontLabel->setWordWrap(true);
+    glyphsBox = new QCheckBox(QStringLiteral("Все символы шрифта"), this);
+    glyphsBox->setObjectName(QStringLiteral("GlyphsBox"));
+    glyphsBox->setEnabled(false);
+    toldChoiceLabel = new QLabel(this);
+    toldChoiceLabel->setObjectName(QStringLiteral("ToldChoiceLabel"));
+    toldChoiceLabel->setWordWrap(true);
+    toldChoiceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    toldChoiceLabel->hide();
+    commandEdit = new QPlainTextEdit(this);
+    commandEdit->setObjectName(QStringLiteral("CommandEdit"));
+    commandEdit->setReadOnly(true);
+    commandEdit->setTabChangesFocus(true);
     // Paths are long and hold no blanks: the line wraps anywhere, shown whole in a few lines.
-    CommandEdit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    CommandEdit->setFixedHeight(
-        CommandEdit->fontMetrics().lineSpacing() * kCommandLines +
-        2 * (CommandEdit->frameWidth() + static_cast<int>(CommandEdit->document()->documentMargin())));
-    CopyCommandButton = new QPushButton(QStringLiteral("Копировать"), this);
-    CopyCommandButton->setObjectName(QStringLiteral("CopyCommandButton"));
+    commandEdit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    commandEdit->setFixedHeight(
+        commandEdit->fontMetrics().lineSpacing() * kCommandLines +
+        2 * (commandEdit->frameWidth() + static_cast<int>(commandEdit->document()->documentMargin())));
+    copyCommandButton = new QPushButton(QStringLiteral("Копировать"), this);
+    copyCommandButton->setObjectName(QStringLiteral("CopyCommandButton"));
     m_colourDialog = [this](const QColor& current) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(current, this, QStringLiteral("Фон"));
         return chosen.isValid() ? std::optional(chosen) : std::nullopt;
@@ -140,27 +140,27 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
 
     auto* form = new QFormLayout(this);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(QStringLiteral("Фон:"), BackgroundBox);
-    form->addRow(QStringLiteral("Размер:"), SizeBox);
-    form->addRow(QString(), EvenLightBox);
-    form->addRow(QString(), LevelsBox);
-    form->addRow(QStringLiteral("Яркость:"), sliderRow(BrightnessSlider, BrightnessValue));
-    form->addRow(QStringLiteral("Контраст:"), sliderRow(ContrastSlider, ContrastValue));
-    form->addRow(QStringLiteral("Гамма:"), sliderRow(GammaSlider, GammaValue));
-    form->addRow(QStringLiteral("Резкость:"), sliderRow(SharpenSlider, SharpenValue));
-    form->addRow(QStringLiteral("Способ:"), MethodBox);
-    form->addRow(QStringLiteral("Порог:"), sliderRow(ThresholdSlider, ThresholdValue));
-    form->addRow(QString(), InvertBox);
-    form->addRow(QStringLiteral("Шрифт:"), FontButton);
-    form->addRow(QString(), FontLabel);
-    form->addRow(QString(), GlyphsBox);
+    form->addRow(QStringLiteral("Фон:"), backgroundBox);
+    form->addRow(QStringLiteral("Размер:"), sizeBox);
+    form->addRow(QString(), evenLightBox);
+    form->addRow(QString(), levelsBox);
+    form->addRow(QStringLiteral("Яркость:"), sliderRow(brightnessSlider, brightnessValue));
+    form->addRow(QStringLiteral("Контраст:"), sliderRow(contrastSlider, contrastValue));
+    form->addRow(QStringLiteral("Гамма:"), sliderRow(gammaSlider, gammaValue));
+    form->addRow(QStringLiteral("Резкость:"), sliderRow(sharpenSlider, sharpenValue));
+    form->addRow(QStringLiteral("Способ:"), methodBox);
+    form->addRow(QStringLiteral("Порог:"), sliderRow(thresholdSlider, thresholdValue));
+    form->addRow(QString(), invertBox);
+    form->addRow(QStringLiteral("Шрифт:"), fontButton);
+    form->addRow(QString(), fontLabel);
+    form->addRow(QString(), glyphsBox);
     auto* choosers = new QHBoxLayout;
-    choosers->addWidget(AutoButton);
-    choosers->addWidget(VariantsButton);
+    choosers->addWidget(autoButton);
+    choosers->addWidget(variantsButton);
     form->addRow(QString(), choosers);
-    form->addRow(QString(), ToldChoiceLabel);
-    form->addRow(QStringLiteral("Команда:"), CommandEdit);
-    form->addRow(QString(), CopyCommandButton);
+    form->addRow(QString(), toldChoiceLabel);
+    form->addRow(QStringLiteral("Команда:"), commandEdit);
+    form->addRow(QString(), copyCommandButton);
     showValues();
 
     const auto announce = [this] {
@@ -169,18 +169,18 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
             emit changed();
         }
     };
-    connect(SizeBox, &QComboBox::currentIndexChanged, this, announce);
-    connect(MethodBox, &QComboBox::currentIndexChanged, this, announce);
-    for (QSlider* each : {BrightnessSlider, ContrastSlider, GammaSlider, SharpenSlider, ThresholdSlider}) {
+    connect(sizeBox, &QComboBox::currentIndexChanged, this, announce);
+    connect(methodBox, &QComboBox::currentIndexChanged, this, announce);
+    for (QSlider* each : {brightnessSlider, contrastSlider, gammaSlider, sharpenSlider, thresholdSlider}) {
         connect(each, &QSlider::valueChanged, this, announce);
     }
-    for (QCheckBox* each : {EvenLightBox, LevelsBox, InvertBox, GlyphsBox}) {
+    for (QCheckBox* each : {evenLightBox, levelsBox, invertBox, glyphsBox}) {
         connect(each, &QCheckBox::toggled, this, announce);
     }
-    connect(CopyCommandButton, &QPushButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(CommandEdit->toPlainText()); });
+    connect(copyCommandButton, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(commandEdit->toPlainText()); });
     // activated, not currentIndexChanged: choosing "другой…" again asks for another colour.
-    connect(BackgroundBox, &QComboBox::activated, this, &PreparationPanel::backgroundChosen);
+    connect(backgroundBox, &QComboBox::activated, this, &PreparationPanel::backgroundChosen);
 }
 
 void PreparationPanel::setColourDialog(ColourDialog dialog) {
@@ -210,73 +210,73 @@ void PreparationPanel::backgroundChosen(int item) {
 
 void PreparationPanel::showBackground() {
     const bool other = m_background != kWhite && m_background != kBlack;
-    BackgroundBox->setItemIcon(OtherBackground, other ? swatch(m_background, *BackgroundBox) : QIcon());
-    BackgroundBox->setItemData(OtherBackground, other ? colourOf(m_background).name() : QString(), Qt::ToolTipRole);
-    BackgroundBox->setCurrentIndex(other                    ? OtherBackground
+    backgroundBox->setItemIcon(OtherBackground, other ? swatch(m_background, *backgroundBox) : QIcon());
+    backgroundBox->setItemData(OtherBackground, other ? colourOf(m_background).name() : QString(), Qt::ToolTipRole);
+    backgroundBox->setCurrentIndex(other                    ? OtherBackground
                                    : m_background == kWhite ? WhiteBackground
                                                             : BlackBackground);
 }
 
 void PreparationPanel::showFont(const QString& text, const QString& fullText, bool valid) {
-    FontLabel->setText(text);
-    FontLabel->setToolTip(fullText);
+    fontLabel->setText(text);
+    fontLabel->setToolTip(fullText);
     const bool wasInForce = choice().allGlyphs;
-    GlyphsBox->setEnabled(valid);
+    glyphsBox->setEnabled(valid);
     if (choice().allGlyphs != wasInForce) {
         emit changed();
     }
 }
 
 void PreparationPanel::showToldChoice(const QString& text) {
-    ToldChoiceLabel->setText(text);
-    ToldChoiceLabel->setHidden(text.isEmpty());
+    toldChoiceLabel->setText(text);
+    toldChoiceLabel->setHidden(text.isEmpty());
 }
 
 void PreparationPanel::showCommandLine(const QString& text) {
-    CommandEdit->setPlainText(text);
+    commandEdit->setPlainText(text);
 }
 
 PreparationChoice PreparationPanel::choice() const {
-    return {.size = static_cast<SizeChoice>(SizeBox->currentIndex()),
-            .method = static_cast<MethodChoice>(MethodBox->currentIndex()),
-            .threshold = ThresholdSlider->value(),
-            .invert = InvertBox->isChecked(),
-            .evenLight = EvenLightBox->isChecked(),
-            .autoLevels = LevelsBox->isChecked(),
-            .brightness = BrightnessSlider->value(),
-            .contrast = ContrastSlider->value(),
-            .gamma = GammaSlider->value(),
-            .sharpen = SharpenSlider->value(),
-            .allGlyphs = GlyphsBox->isChecked() && GlyphsBox->isEnabled()};
+    return {.size = static_cast<SizeChoice>(sizeBox->currentIndex()),
+            .method = static_cast<MethodChoice>(methodBox->currentIndex()),
+            .threshold = thresholdSlider->value(),
+            .invert = invertBox->isChecked(),
+            .evenLight = evenLightBox->isChecked(),
+            .autoLevels = levelsBox->isChecked(),
+            .brightness = brightnessSlider->value(),
+            .contrast = contrastSlider->value(),
+            .gamma = gammaSlider->value(),
+            .sharpen = sharpenSlider->value(),
+            .allGlyphs = glyphsBox->isChecked() && glyphsBox->isEnabled()};
 }
 
 void PreparationPanel::setChoice(const PreparationChoice& choice) {
     m_settingChoice = true;
-    SizeBox->setCurrentIndex(static_cast<int>(choice.size));
-    MethodBox->setCurrentIndex(static_cast<int>(choice.method));
-    ThresholdSlider->setValue(choice.threshold);
-    InvertBox->setChecked(choice.invert);
-    EvenLightBox->setChecked(choice.evenLight);
-    LevelsBox->setChecked(choice.autoLevels);
-    BrightnessSlider->setValue(choice.brightness);
-    ContrastSlider->setValue(choice.contrast);
-    GammaSlider->setValue(choice.gamma);
-    SharpenSlider->setValue(choice.sharpen);
-    GlyphsBox->setChecked(choice.allGlyphs);
+    sizeBox->setCurrentIndex(static_cast<int>(choice.size));
+    methodBox->setCurrentIndex(static_cast<int>(choice.method));
+    thresholdSlider->setValue(choice.threshold);
+    invertBox->setChecked(choice.invert);
+    evenLightBox->setChecked(choice.evenLight);
+    levelsBox->setChecked(choice.autoLevels);
+    brightnessSlider->setValue(choice.brightness);
+    contrastSlider->setValue(choice.contrast);
+    gammaSlider->setValue(choice.gamma);
+    sharpenSlider->setValue(choice.sharpen);
+    glyphsBox->setChecked(choice.allGlyphs);
     m_settingChoice = false;
     showValues();
     emit changed();
 }
 
 void PreparationPanel::showValues() {
-    BrightnessValue->setText(QString::number(BrightnessSlider->value()));
-    ContrastValue->setText(QString::number(ContrastSlider->value()));
-    GammaValue->setText(fraction(GammaSlider->value(), kGammaSteps, 2));
-    SharpenValue->setText(fraction(SharpenSlider->value(), kSharpenSteps, 1));
-    ThresholdValue->setText(QString::number(ThresholdSlider->value()));
-    const bool threshold = MethodBox->currentIndex() == static_cast<int>(MethodChoice::Threshold);
-    ThresholdSlider->setEnabled(threshold);
-    ThresholdValue->setEnabled(threshold);
+    brightnessValue->setText(QString::number(brightnessSlider->value()));
+    contrastValue->setText(QString::number(contrastSlider->value()));
+    gammaValue->setText(fraction(gammaSlider->value(), kGammaSteps, 2));
+    sharpenValue->setText(fraction(sharpenSlider->value(), kSharpenSteps, 1));
+    thresholdValue->setText(QString::number(thresholdSlider->value()));
+    const bool threshold = methodBox->currentIndex() == static_cast<int>(MethodChoice::Threshold);
+    thresholdSlider->setEnabled(threshold);
+    thresholdValue->setEnabled(threshold);
 }
 
 }  // namespace mikropic

@@ -51,35 +51,35 @@ class PreparationPanel : public QWidget {
     // Shows the choice in the controls, announcing it once.
     void setChoice(const PreparationChoice& choice);
 
-    QComboBox* SizeBox;
-    QCheckBox* EvenLightBox;
-    QCheckBox* LevelsBox;
-    QSlider* BrightnessSlider;
-    QLabel* BrightnessValue;
-    QSlider* ContrastSlider;
-    QLabel* ContrastValue;
-    QSlider* GammaSlider;
-    QLabel* GammaValue;
-    QSlider* SharpenSlider;
-    QLabel* SharpenValue;
-    QComboBox* MethodBox;
-    QSlider* ThresholdSlider;
-    QLabel* ThresholdValue;
-    QCheckBox* InvertBox;
+    QComboBox* sizeBox;
+    QCheckBox* evenLightBox;
+    QCheckBox* levelsBox;
+    QSlider* brightnessSlider;
+    QLabel* brightnessValue;
+    QSlider* contrastSlider;
+    QLabel* contrastValue;
+    QSlider* gammaSlider;
+    QLabel* gammaValue;
+    QSlider* sharpenSlider;
+    QLabel* sharpenValue;
+    QComboBox* methodBox;
+    QSlider* thresholdSlider;
+    QLabel* thresholdValue;
+    QCheckBox* invertBox;
     // The items follow BackgroundItem: white, black, a colour of the user's choice.
-    QComboBox* BackgroundBox;
-    QPushButton* FontButton;
-    QLabel* FontLabel;
-    QCheckBox* GlyphsBox;
+    QComboBox* backgroundBox;
+    QPushButton* fontButton;
+    QLabel* fontLabel;
+    QCheckBox* glyphsBox;
     // The automatic choice for the opened picture; the window makes it and shows it with setChoice.
-    QPushButton* AutoButton;
+    QPushButton* autoButton;
     // The six variants of the opened picture side by side; the window shows them.
-    QPushButton* VariantsButton;
+    QPushButton* variantsButton;
     // The automatic choice's words, selectable; hidden until "Авто" has chosen.
-    QLabel* ToldChoiceLabel;
+    QLabel* toldChoiceLabel;
     // The equivalent command line, read-only and wrapped, and the button that copies it to the clipboard.
-    QPlainTextEdit* CommandEdit;
-    QPushButton* CopyCommandButton;
+    QPlainTextEdit* commandEdit;
+    QPushButton* copyCommandButton;
 
   signals:
     void changed();

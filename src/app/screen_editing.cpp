@@ -88,7 +88,7 @@ ScreenEditing::ScreenEditing(QMainWindow& window, PictureView& view)
 
 void ScreenEditing::connectPanel() {
     EditPanel& panel = *m_panel;
-    connect(panel.ToolButtons, &QButtonGroup::idToggled, this, [this](int tool, bool checked) {
+    connect(panel.toolButtons, &QButtonGroup::idToggled, this, [this](int tool, bool checked) {
         if (checked) {
             m_editor.setTool(static_cast<EditTool>(tool));
         }
@@ -96,20 +96,20 @@ void ScreenEditing::connectPanel() {
             emit cropChosen(checked);
         }
     });
-    connect(panel.Picker, &CharacterPicker::chosen, this, [this](std::uint8_t code) { m_editor.setFillCode(code); });
-    connect(panel.FillButton, &QPushButton::clicked, this, [this] { m_editor.fillSelection(); });
-    connect(panel.ClearButton, &QPushButton::clicked, this, [this] { m_editor.clearSelection(); });
-    connect(panel.InvertButton, &QPushButton::clicked, this, [this] { m_editor.invertSelection(); });
-    connect(panel.UndoButton, &QPushButton::clicked, this, [this] { m_editor.undo(); });
-    connect(panel.RedoButton, &QPushButton::clicked, this, [this] { m_editor.redo(); });
-    connect(panel.ClearEditsButton, &QPushButton::clicked, this, [this] { m_editor.clearEdits(); });
+    connect(panel.picker, &CharacterPicker::chosen, this, [this](std::uint8_t code) { m_editor.setFillCode(code); });
+    connect(panel.fillButton, &QPushButton::clicked, this, [this] { m_editor.fillSelection(); });
+    connect(panel.clearButton, &QPushButton::clicked, this, [this] { m_editor.clearSelection(); });
+    connect(panel.invertButton, &QPushButton::clicked, this, [this] { m_editor.invertSelection(); });
+    connect(panel.undoButton, &QPushButton::clicked, this, [this] { m_editor.undo(); });
+    connect(panel.redoButton, &QPushButton::clicked, this, [this] { m_editor.redo(); });
+    connect(panel.clearEditsButton, &QPushButton::clicked, this, [this] { m_editor.clearEdits(); });
     connect(&m_editor, &ScreenEditor::changed, this, [this] {
         const EditedScreen& screen = m_editor.screen();
-        m_panel->UndoButton->setEnabled(screen.canUndo());
-        m_panel->RedoButton->setEnabled(screen.canRedo());
-        m_panel->ClearEditsButton->setEnabled(screen.hasEdits());
+        m_panel->undoButton->setEnabled(screen.canUndo());
+        m_panel->redoButton->setEnabled(screen.canRedo());
+        m_panel->clearEditsButton->setEnabled(screen.hasEdits());
         const bool selected = m_editor.selection().has_value();
-        for (QPushButton* button : {m_panel->FillButton, m_panel->ClearButton, m_panel->InvertButton}) {
+        for (QPushButton* button : {m_panel->fillButton, m_panel->clearButton, m_panel->invertButton}) {
             button->setEnabled(selected);
         }
     });
@@ -130,7 +130,7 @@ void ScreenEditing::addShortcuts(QMainWindow& window) {
     selectAll->setShortcuts(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, this, [this] {
         if (editsNow()) {
-            m_panel->SelectButton->setChecked(true);
+            m_panel->selectButton->setChecked(true);
             m_editor.selectAll();
         }
     });
@@ -141,7 +141,7 @@ void ScreenEditing::setFont(std::shared_ptr<const MachineFont> font) {
     m_font = std::move(font);
     const FontGlyphs& glyphs = m_font ? m_font->glyphs() : DrawnFontGlyphs();
     m_editor.setGlyphs(glyphs);
-    m_panel->Picker->setGlyphs(glyphs);
+    m_panel->picker->setGlyphs(glyphs);
 }
 
 void ScreenEditing::applyWhenDrawn(std::vector<CellEdit> edits) {

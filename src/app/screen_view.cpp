@@ -84,12 +84,12 @@ DrawnScreen DrawMikroshaScreen(const Picture& picture, const ConvertSettings& se
                                const MachineFont* font, StopToken stop, ResizedPictureCache* cache) {
     ConversionRequest request{.settings = settings, .font = font, .stop = stop, .cache = cache};
     // not = "0": GCC 12 takes that copy for an overlapping one
-    request.settings.options.AddressText.assign(1, '0');
+    request.settings.options.addressText.assign(1, '0');
     DrawnScreen drawn;
     drawn.conversion = Convert(picture, request);
     drawn.screen =
         RenderScreenPreview(drawn.conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
-                            drawn.conversion.grid, Machine(settings.options.Machine));
+                            drawn.conversion.grid, Machine(settings.options.machine));
     return drawn;
 }
 

@@ -86,14 +86,14 @@ VariantsDialog::Drawing VariantsDialog::draw(const Request& request, std::stop_t
     try {
         ConvertSettings anyAddress = request.settings;
         // Any address stands in for a typed one that is not valid: the screen does not depend on it.
-        anyAddress.options.AddressText.assign(1, '0');
+        anyAddress.options.addressText.assign(1, '0');
         QImagePicture picture(request.picture);
         const std::vector<Variant> variants = VariantsFor(anyAddress, picture, request.transparency);
         const MachineFont* font = request.settings.allGlyphs ? request.font.get() : nullptr;
         for (const VariantConversion& each : ConvertVariants(picture, variants, font, stop, request.transparency)) {
             drawing.screens.push_back(
                 ImageFrom(RenderScreenPreview(each.conversion.tapeImage, kScreenScale, font ? &font->glyphs() : nullptr,
-                                              each.conversion.grid, Machine(each.chosen.options.Machine))));
+                                              each.conversion.grid, Machine(each.chosen.options.machine))));
             drawing.chosen.push_back(each.chosen);
         }
         for (const Variant& variant : variants) {

@@ -114,20 +114,20 @@ void WindowSettings::setMachine(MachineId machine) {
 SaveOptions WindowSettings::saveOptions() const {
     const SaveOptions untouched;
     const int whiteBorder = static_cast<int>(BorderChoice::White);
-    return {.AddressText = {},
-            .StandardScreen = flag(kStandardScreenKey, untouched.StandardScreen),
-            .Border = static_cast<BorderChoice>(
-                storedNumber(value(kBorderKey), 0, whiteBorder).value_or(static_cast<int>(untouched.Border))),
-            .Autostart = flag(kAutostartKey, untouched.Autostart),
-            .CompressLines = flag(kCompressLinesKey, untouched.CompressLines),
-            .Machine = machine()};
+    return {.addressText = {},
+            .standardScreen = flag(kStandardScreenKey, untouched.standardScreen),
+            .border = static_cast<BorderChoice>(
+                storedNumber(value(kBorderKey), 0, whiteBorder).value_or(static_cast<int>(untouched.border))),
+            .autostart = flag(kAutostartKey, untouched.autostart),
+            .compressLines = flag(kCompressLinesKey, untouched.compressLines),
+            .machine = machine()};
 }
 
 void WindowSettings::setSaveOptions(const SaveOptions& options) {
-    setValue(kStandardScreenKey, options.StandardScreen);
-    setValue(kBorderKey, static_cast<int>(options.Border));
-    setValue(kAutostartKey, options.Autostart);
-    setValue(kCompressLinesKey, options.CompressLines);
+    setValue(kStandardScreenKey, options.standardScreen);
+    setValue(kBorderKey, static_cast<int>(options.border));
+    setValue(kAutostartKey, options.autostart);
+    setValue(kCompressLinesKey, options.compressLines);
 }
 
 Colour WindowSettings::background() const {
@@ -150,17 +150,17 @@ PreparationChoice WindowSettings::preparationChoice(const PreparationPanel& pane
     const auto storedValue = [&stored](const QString& key, const QSlider* slider, int otherwise) {
         return stored(key, slider->minimum(), slider->maximum(), otherwise);
     };
-    return {.size = static_cast<SizeChoice>(storedIndex(kSizeKey, panel.SizeBox, static_cast<int>(untouched.size))),
+    return {.size = static_cast<SizeChoice>(storedIndex(kSizeKey, panel.sizeBox, static_cast<int>(untouched.size))),
             .method =
-                static_cast<MethodChoice>(storedIndex(kMethodKey, panel.MethodBox, static_cast<int>(untouched.method))),
-            .threshold = storedValue(kThresholdKey, panel.ThresholdSlider, untouched.threshold),
+                static_cast<MethodChoice>(storedIndex(kMethodKey, panel.methodBox, static_cast<int>(untouched.method))),
+            .threshold = storedValue(kThresholdKey, panel.thresholdSlider, untouched.threshold),
             .invert = flag(kInvertKey, untouched.invert),
             .evenLight = flag(kEvenLightKey, untouched.evenLight),
             .autoLevels = flag(kLevelsKey, untouched.autoLevels),
-            .brightness = storedValue(kBrightnessKey, panel.BrightnessSlider, untouched.brightness),
-            .contrast = storedValue(kContrastKey, panel.ContrastSlider, untouched.contrast),
-            .gamma = storedValue(kGammaKey, panel.GammaSlider, untouched.gamma),
-            .sharpen = storedValue(kSharpenKey, panel.SharpenSlider, untouched.sharpen),
+            .brightness = storedValue(kBrightnessKey, panel.brightnessSlider, untouched.brightness),
+            .contrast = storedValue(kContrastKey, panel.contrastSlider, untouched.contrast),
+            .gamma = storedValue(kGammaKey, panel.gammaSlider, untouched.gamma),
+            .sharpen = storedValue(kSharpenKey, panel.sharpenSlider, untouched.sharpen),
             .allGlyphs = flag(kAllGlyphsKey, untouched.allGlyphs)};
 }
 

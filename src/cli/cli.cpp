@@ -98,7 +98,7 @@ std::optional<MachineFont> fontOf(const CommandLine& command) {
     }
     // convert reads the font of the machine it writes for, preview that of the tape image's machine.
     const MachineId machine =
-        command.action == CommandLine::Action::Convert ? command.options.Machine : TapeMachineOf(command);
+        command.action == CommandLine::Action::Convert ? command.options.machine : TapeMachineOf(command);
     return onFile(*command.fontPath, [&] { return ReadFontFile(*command.fontPath, machine); });
 }
 
@@ -125,7 +125,7 @@ std::string sizeText(int width, int height) {
 // A preview of a free-size file too large for convert's fixed scale is refused, naming the preview, before
 // anything is written; the standard screen's always fits.
 void requirePreviewFits(CellGrid grid, const CommandLine& command) {
-    if (command.previewPath && !command.options.StandardScreen) {
+    if (command.previewPath && !command.options.standardScreen) {
         onFile(*command.previewPath, [&] {
             RequirePreviewFits(grid.columns, grid.rows, kNormalScreenMode, kDefaultPreviewScale,
                                PreviewRemedy::SmallerPicture);
@@ -138,7 +138,7 @@ std::string warningText(const ConversionWarning& warning, const CommandLine& com
     switch (warning.kind) {
         case ConversionWarningKind::RunsPastMemoryEnd:
             return outputPath + ": its " +
-                   RunPastMemoryText(warning.start, warning.cells, Machine(command.options.Machine)) +
+                   RunPastMemoryText(warning.start, warning.cells, Machine(command.options.machine)) +
                    "; a lower --address or a smaller picture keeps them within it";
         case ConversionWarningKind::NotBlackAndWhite:
             return command.picturePath + ": the picture is not black and white, and only pure black stays dark: " +
@@ -146,8 +146,8 @@ std::string warningText(const ConversionWarning& warning, const CommandLine& com
                    "% of it will be lit; --dither atkinson or --threshold 128 make it black and white";
         case ConversionWarningKind::OutsideStandardScreen:
             return command.picturePath + ": the standard screen keeps only the top-left " +
-                   sizeText(Machine(command.options.Machine).pictureWidth(),
-                            Machine(command.options.Machine).pictureHeight()) +
+                   sizeText(Machine(command.options.machine).pictureWidth(),
+                            Machine(command.options.machine).pictureHeight()) +
                    " of the " + sizeText(warning.pictureSize.width, warning.pictureSize.height) +
                    " picture; --resize fit scales it to fit";
     }
@@ -215,7 +215,7 @@ void convertPicture(const Picture& picture, const Transparency& transparency, co
         const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
         writeFile(*command.previewPath,
                   PngBytes(RenderScreenPreview(conversion.tapeImage, kDefaultPreviewScale, glyphs, conversion.grid,
-                                               Machine(command.options.Machine))),
+                                               Machine(command.options.machine))),
                   out, err);
     }
 }
@@ -292,7 +292,7 @@ CommandLine projectCommand(const CommandLine& command) {
     }
     fromProject.cells = project.cells;
     fromProject.outputPath =
-        command.outputPath.value_or(TapeImagePathReplacingExtension(projectPath, fromProject.options.Machine));
+        command.outputPath.value_or(TapeImagePathReplacingExtension(projectPath, fromProject.options.machine));
     fromProject.previewPath = command.previewPath;
     fromProject.variantsPath = command.variantsPath;
     fromProject.quiet = command.quiet;
@@ -317,10 +317,10 @@ void convertOnly(const CommandLine& command, std::ostream& out, std::ostream& er
         return;
     }
     const std::string outputPath =
-        command.outputPath.value_or(TapeImagePathReplacingExtension(command.picturePath, command.options.Machine));
+        command.outputPath.value_or(TapeImagePathReplacingExtension(command.picturePath, command.options.machine));
     requireDifferentFiles(command.picturePath, outputPath);
     requireOtherThanFont(command, outputPath);
-    onFile(outputPath, [&] { RequireMachinesExtension(outputPath, command.options.Machine); });
+    onFile(outputPath, [&] { RequireMachinesExtension(outputPath, command.options.machine); });
     if (command.previewPath) {
         requireDifferentFiles(command.picturePath, *command.previewPath);
         requireDifferentFiles(outputPath, *command.previewPath);

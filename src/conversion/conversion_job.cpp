@@ -12,7 +12,7 @@ void tellConverted(const ConversionResult& result, const ConvertSettings& settin
         host.takeFittedPicture(*result.fittedPicture);
     }
     // The glyphs are matched to the standard screen's picture area itself: no fit changes the size shown.
-    if (settings.options.StandardScreen && !settings.allGlyphs) {
+    if (settings.options.standardScreen && !settings.allGlyphs) {
         host.showPictureSize(result.fittedSize.width, result.fittedSize.height);
     }
     for (const std::string& text : result.address.fieldRewrites) {

@@ -109,13 +109,13 @@ Blocks blocksOf(const Picture& picture, const ConvertSettings& settings, const M
         blocks.blackAndWhite = IsBlackAndWhite(picture, picture.width(), picture.height());
     }
     const WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
-    if (!settings.options.StandardScreen) {
+    if (!settings.options.standardScreen) {
         blocks.cells = encodedCells(picture, size);
         blocks.fittedSize = size;
         return blocks;
     }
     MemoryPicture fitted = copyOfCorner(picture, machine.pictureWidth(), machine.pictureHeight());
-    FitStandardScreen(machine, fitted, size.width, size.height, settings.options.Border);
+    FitStandardScreen(machine, fitted, size.width, size.height, settings.options.border);
     blocks.fittedSize = {machine.pictureWidth(), machine.pictureHeight()};
     blocks.cells = encodedCells(fitted, blocks.fittedSize);
     blocks.fittedPicture = std::move(fitted);
@@ -129,34 +129,34 @@ Screen glyphsOf(const Picture& picture, const ConvertSettings& settings, const P
 }
 
 Bytes framedCells(const Screen& cells, const ScreenFraming& framing) {
-    Bytes block = framing.LeadRun;
+    Bytes block = framing.leadRun;
     for (int row = 0; row < cells.rows; ++row) {
-        block += framing.RowStartRun;
+        block += framing.rowStartRun;
         block.append(cells.codes, static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns),
                      static_cast<std::size_t>(cells.columns));
-        block += framing.RowEndRun;
+        block += framing.rowEndRun;
     }
-    return block + framing.TailRun;
+    return block + framing.tailRun;
 }
 
 // The machine's screen of the cells at the address: its standard screen with the cells framed in the border, or
 // the cells alone as a free-size grid.
 Screen screenOf(const Screen& cells, const SaveOptions& options, const MachineDescription& machine,
                 std::int32_t address) {
-    if (!options.StandardScreen) {
+    if (!options.standardScreen) {
         Screen screen = cells;
         screen.address = address;
         return screen;
     }
     return {machine.screenColumns, machine.screenRows,
-            framedCells(cells, StandardScreenFraming(machine, options.Border)), machine.screenAddress, true};
+            framedCells(cells, StandardScreenFraming(machine, options.border)), machine.screenAddress, true};
 }
 
 // The file of the screen, with the display program the settings ask for where the machine has one.
 Bytes tapeImageOf(const Screen& screen, const ConvertSettings& settings, const MachineDescription& machine) {
     const SaveOptions& options = settings.options;
     if (ShowsItself(options, machine)) {
-        return BuildShowingTapeImage(machine, screen.codes, options.CompressLines, settings.tapeSignal);
+        return BuildShowingTapeImage(machine, screen.codes, options.compressLines, settings.tapeSignal);
     }
     return WriteScreenTapeImage(machine, screen);
 }
@@ -188,7 +188,7 @@ std::vector<ConversionWarning> warningsOf(const ConversionResult& result, const 
                                           const ConvertSettings& settings, const MachineDescription& machine) {
     std::vector<ConversionWarning> warnings;
     const SaveOptions& options = settings.options;
-    if (!options.StandardScreen) {
+    if (!options.standardScreen) {
         const std::int64_t cells = std::int64_t{plan.freeSizeGrid.columns} * plan.freeSizeGrid.rows;
         // The header keeps the address modulo the address space; 80000000 and above come back negative.
         const auto start =
@@ -209,7 +209,7 @@ std::vector<ConversionWarning> warningsOf(const ConversionResult& result, const 
         warning.litPercent = litPercent(result.cells, plan.convertedSize);
     }
     const PictureSize size = plan.convertedSize;
-    if (options.StandardScreen && (size.width > machine.pictureWidth() || size.height > machine.pictureHeight())) {
+    if (options.standardScreen && (size.width > machine.pictureWidth() || size.height > machine.pictureHeight())) {
         ConversionWarning& warning = warnings.emplace_back();
         warning.kind = ConversionWarningKind::OutsideStandardScreen;
         warning.pictureSize = size;
@@ -247,7 +247,7 @@ void takeBlocks(ConversionResult& result, Blocks&& blocks) {
 }  // namespace
 
 ConversionPlan PlanConversion(const Picture& picture, const ConversionRequest& request) {
-    return PlanConversion(Machine(request.settings.options.Machine), picture, request);
+    return PlanConversion(Machine(request.settings.options.machine), picture, request);
 }
 
 ConversionPlan PlanConversion(const MachineDescription& machine, const Picture& picture,
@@ -273,7 +273,7 @@ ConversionPlan PlanConversion(const MachineDescription& machine, const Picture& 
     } else {
         plan.freeSizeGrid = cellsOf(WorkingSizeFor(plan.convertedSize.width, plan.convertedSize.height));
     }
-    if (!settings.options.StandardScreen) {
+    if (!settings.options.standardScreen) {
         RequireFreeSizeFits(machine, plan.freeSizeGrid.columns, plan.freeSizeGrid.rows);
     }
     return plan;

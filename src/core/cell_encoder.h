@@ -9,10 +9,10 @@ namespace mikropic {
 
 // The runs of fill codes placed around the picture's cell rows; all empty in free-size mode.
 struct ScreenFraming {
-    Bytes LeadRun;
-    Bytes RowStartRun;
-    Bytes RowEndRun;
-    Bytes TailRun;
+    Bytes leadRun;
+    Bytes rowStartRun;
+    Bytes rowEndRun;
+    Bytes tailRun;
 };
 
 // Weights of the lit quarters of a cell. Bottom-right has the lower bit (0x04) and bottom-left skips bit 3
@@ -41,13 +41,13 @@ Bytes EncodeScreenBlock(const PixelSource& picture, int width, int height, const
     const int columns = width > 0 ? width / 2 : 0;
     const int rows = height > 0 ? height / 2 : 0;
     Bytes block;
-    block.reserve(framing.LeadRun.size() +
+    block.reserve(framing.leadRun.size() +
                   static_cast<std::size_t>(rows) *
-                      (framing.RowStartRun.size() + static_cast<std::size_t>(columns) + framing.RowEndRun.size()) +
-                  framing.TailRun.size());
-    block += framing.LeadRun;
+                      (framing.rowStartRun.size() + static_cast<std::size_t>(columns) + framing.rowEndRun.size()) +
+                  framing.tailRun.size());
+    block += framing.leadRun;
     for (int j = 0; j < rows; ++j) {
-        block += framing.RowStartRun;
+        block += framing.rowStartRun;
         const int top = 2 * j;
         for (int i = 0; i < columns; ++i) {
             const int left = 2 * i;
@@ -57,9 +57,9 @@ Bytes EncodeScreenBlock(const PixelSource& picture, int width, int height, const
             const bool bottomRight = IsLit(picture.pixel(left + 1, top + 1));
             block += static_cast<char>(PseudographicCode(topLeft, topRight, bottomLeft, bottomRight));
         }
-        block += framing.RowEndRun;
+        block += framing.rowEndRun;
     }
-    block += framing.TailRun;
+    block += framing.tailRun;
     return block;
 }
 

@@ -240,19 +240,19 @@ Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const
         return choice == GlyphChoice::Search ? GlyphSearch(font, mode).refine(dots, std::move(cells), stop, letters)
                                              : cells;
     };
-    if (!options.StandardScreen) {
+    if (!options.standardScreen) {
         return chosen(picture);
     }
     return chosen(
-        onArea(picture, StandardDotArea(mode, Machine(options.Machine).pictureArea()), BorderColour(options.Border)));
+        onArea(picture, StandardDotArea(mode, Machine(options.machine).pictureArea()), BorderColour(options.border)));
 }
 
 Screen FontGlyphGrid(int width, int height, const SaveOptions& options) {
     const ScreenMode mode = ScreenModeFor(options);
-    if (!options.StandardScreen) {
+    if (!options.standardScreen) {
         return gridOf(width, height, mode);
     }
-    const PictureSize area = StandardDotArea(mode, Machine(options.Machine).pictureArea());
+    const PictureSize area = StandardDotArea(mode, Machine(options.machine).pictureArea());
     return gridOf(area.width, area.height, mode);
 }
 

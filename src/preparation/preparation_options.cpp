@@ -62,8 +62,8 @@ PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveO
     }
     PreparationOptions options = asked;
     options.compressedLines = ShowsCompressedLines(save);
-    options.border = BorderColour(save.Border);
-    options.pictureArea = Machine(save.Machine).pictureArea();
+    options.border = BorderColour(save.border);
+    options.pictureArea = Machine(save.machine).pictureArea();
     return options;
 }
 

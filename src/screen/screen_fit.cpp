@@ -39,8 +39,8 @@ ScreenFraming StandardScreenFraming(const MachineDescription& machine, BorderCho
         FillRun(fill, machine.columnsRightOfPicture()),
         FillRun(fill, machine.rowsBelowPicture() * machine.screenColumns),
     };
-    if (machine.screenAttribute && !framing.LeadRun.empty()) {
-        framing.LeadRun.front() = static_cast<char>(*machine.screenAttribute);
+    if (machine.screenAttribute && !framing.leadRun.empty()) {
+        framing.leadRun.front() = static_cast<char>(*machine.screenAttribute);
     }
     return framing;
 }

@@ -209,21 +209,21 @@ struct Requirement {
 };
 
 constexpr Requirement kRequirements[] = {
-    {"--autostart", [](const ConvertSettings& s, const GivenOptions&) { return s.options.StandardScreen; },
+    {"--autostart", [](const ConvertSettings& s, const GivenOptions&) { return s.options.standardScreen; },
      "--autostart needs --standard-screen"},
-    {"--compress-lines", [](const ConvertSettings& s, const GivenOptions&) { return s.options.Autostart; },
+    {"--compress-lines", [](const ConvertSettings& s, const GivenOptions&) { return s.options.autostart; },
      "--compress-lines needs --autostart"},
-    {"--inverted-tape", [](const ConvertSettings& s, const GivenOptions&) { return s.options.Autostart; },
+    {"--inverted-tape", [](const ConvertSettings& s, const GivenOptions&) { return s.options.autostart; },
      "--inverted-tape needs --autostart"},
     {"--border",
      [](const ConvertSettings& s, const GivenOptions&) {
-         return s.options.StandardScreen || s.preparation.resize == ResizeMode::StandardScreen ||
+         return s.options.standardScreen || s.preparation.resize == ResizeMode::StandardScreen ||
                 s.preparation.resize == ResizeMode::StandardScreenFill;
      },
      "--border needs --standard-screen or --resize fit"},
-    {"--caption", [](const ConvertSettings& s, const GivenOptions&) { return s.options.StandardScreen; },
+    {"--caption", [](const ConvertSettings& s, const GivenOptions&) { return s.options.standardScreen; },
      "--caption needs --standard-screen"},
-    {"--address", [](const ConvertSettings& s, const GivenOptions&) { return !s.options.StandardScreen; },
+    {"--address", [](const ConvertSettings& s, const GivenOptions&) { return !s.options.standardScreen; },
      "--address cannot be used with --standard-screen, whose addresses are fixed"},
     {"--upscale",
      [](const ConvertSettings& s, const GivenOptions&) { return s.preparation.resize == ResizeMode::FitInside; },
@@ -333,18 +333,18 @@ int ParseNumber(const Argument& argument, const std::string& value, int lowest, 
 bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, ConvertSettings& settings) {
     SaveOptions& options = settings.options;
     if (argument.name == "--address") {
-        options.AddressText = reader.valueFor(argument);
+        options.addressText = reader.valueFor(argument);
     } else if (argument.name == "--border") {
-        options.Border = parseBorder(reader.valueFor(argument));
+        options.border = parseBorder(reader.valueFor(argument));
     } else if (argument.name == "--standard-screen") {
         RequireNoValue(argument);
-        options.StandardScreen = true;
+        options.standardScreen = true;
     } else if (argument.name == "--autostart") {
         RequireNoValue(argument);
-        options.Autostart = true;
+        options.autostart = true;
     } else if (argument.name == "--compress-lines") {
         RequireNoValue(argument);
-        options.CompressLines = true;
+        options.compressLines = true;
     } else if (argument.name == "--inverted-tape") {
         RequireNoValue(argument);
         settings.tapeSignal = TapeSignal::Inverted;
@@ -355,7 +355,7 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
         RequireNoValue(argument);
         settings.autoPreparation = true;
     } else if (argument.name == "--machine") {
-        options.Machine = ParseMachine(reader.valueFor(argument));
+        options.machine = ParseMachine(reader.valueFor(argument));
     } else if (argument.name == "--glyphs") {
         settings.allGlyphs = parseGlyphs(reader.valueFor(argument));
     } else if (argument.name == "--caption") {
@@ -376,7 +376,7 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
 
 void RequireAddressOption(const std::string& text) {
     SaveOptions options;
-    options.AddressText = text;
+    options.addressText = text;
     try {
         LoadAddressOf(options);
     } catch (const Error&) {
@@ -386,7 +386,7 @@ void RequireAddressOption(const std::string& text) {
 
 void FinishConvertSettings(ConvertSettings& settings, const GivenOptions& given) {
     if (given.contains("--address")) {
-        RequireAddressOption(settings.options.AddressText);
+        RequireAddressOption(settings.options.addressText);
     }
     for (const Requirement& requirement : kRequirements) {
         if (given.contains(requirement.option) && !requirement.met(settings, given)) {
@@ -443,16 +443,16 @@ EffectiveOptions ReadEffectiveOptions(std::vector<std::string> words) {
 
 OptionsEnabled EnabledOptions(const ConvertSettings& ticks) {
     std::vector<std::string> words;
-    if (ticks.options.StandardScreen) {
+    if (ticks.options.standardScreen) {
         words.emplace_back("--standard-screen");
     }
-    if (ticks.options.Autostart) {
+    if (ticks.options.autostart) {
         words.emplace_back("--autostart");
     }
-    if (ticks.options.CompressLines) {
+    if (ticks.options.compressLines) {
         words.emplace_back("--compress-lines");
     }
-    words.emplace_back("--machine=" + std::string(Machine(ticks.options.Machine).optionName));
+    words.emplace_back("--machine=" + std::string(Machine(ticks.options.machine).optionName));
     if (ticks.preparation.resize == ResizeMode::StandardScreen) {
         words.emplace_back("--resize=fit");
     } else if (ticks.preparation.resize == ResizeMode::StandardScreenFill) {
@@ -463,7 +463,7 @@ OptionsEnabled EnabledOptions(const ConvertSettings& ticks) {
         return std::find(greyed.begin(), greyed.end(), option) == greyed.end();
     };
     return {.border = enabled("--border"),
-            .pictureProgram = ticks.options.StandardScreen,
+            .pictureProgram = ticks.options.standardScreen,
             .autostart = enabled("--autostart"),
             .compressLines = enabled("--compress-lines")};
 }

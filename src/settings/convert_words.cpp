@@ -24,22 +24,22 @@ std::string colourText(Colour colour) {
 void addSaveOptionWords(const ConvertSettings& settings, std::vector<std::string>& words) {
     const SaveOptions& options = settings.options;
     const SaveOptions untouched;
-    if (options.Machine != untouched.Machine) {
-        words.push_back("--machine=" + std::string(Machine(options.Machine).optionName));
+    if (options.machine != untouched.machine) {
+        words.push_back("--machine=" + std::string(Machine(options.machine).optionName));
     }
-    if (!options.AddressText.empty()) {
-        words.push_back("--address=" + options.AddressText);
+    if (!options.addressText.empty()) {
+        words.push_back("--address=" + options.addressText);
     }
-    if (options.StandardScreen) {
+    if (options.standardScreen) {
         words.emplace_back("--standard-screen");
     }
-    if (options.Border != untouched.Border) {
+    if (options.border != untouched.border) {
         words.emplace_back("--border=white");
     }
-    if (options.Autostart) {
+    if (options.autostart) {
         words.emplace_back("--autostart");
     }
-    if (options.CompressLines) {
+    if (options.compressLines) {
         words.emplace_back("--compress-lines");
     }
     if (settings.tapeSignal == TapeSignal::Inverted) {

@@ -27,12 +27,12 @@ std::string_view TrimBlanks(std::string_view text) {
 
 SettledAddress SettleAddress(const SaveOptions& options, const MachineDescription& machine) {
     SettledAddress settled;
-    std::string field = options.AddressText;
+    std::string field = options.addressText;
     if (TrimBlanks(field).empty()) {
         field = kBlankAddressText;
         settled.fieldRewrites.push_back(field);
     }
-    if (options.StandardScreen) {
+    if (options.standardScreen) {
         field = HexText(machine.screenAddress);
         settled.fieldRewrites.push_back(field);
     }
@@ -41,7 +41,7 @@ SettledAddress SettleAddress(const SaveOptions& options, const MachineDescriptio
 }
 
 SettledAddress SettleAddress(const SaveOptions& options) {
-    return SettleAddress(options, Machine(options.Machine));
+    return SettleAddress(options, Machine(options.machine));
 }
 
 std::int32_t LoadAddressOf(const SaveOptions& options) {

@@ -68,9 +68,9 @@ std::uint8_t TapePolarityFlag(TapeSignal signal) {
 DisplayPrograms DisplayProgramsFor(TapeSignal signal) {
     DisplayPrograms programs = BuildDisplayPrograms();
     const char flag = static_cast<char>(TapePolarityFlag(signal));
-    programs.CompressedDisplayProgram[kTapePolarityFlagOffset] = flag;
-    programs.PlainDisplayProgram[kTapePolarityFlagOffset] = flag;
-    programs.Signal = signal;
+    programs.compressedDisplayProgram[kTapePolarityFlagOffset] = flag;
+    programs.plainDisplayProgram[kTapePolarityFlagOffset] = flag;
+    programs.signal = signal;
     return programs;
 }
 

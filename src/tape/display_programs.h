@@ -23,14 +23,14 @@ std::uint8_t TapePolarityFlag(TapeSignal signal);
 // The two fixed 208-byte images; empty until BuildDisplayPrograms has filled them. The signal they are built
 // for also sets the flag in a Radio-86RK file, which carries it outside its program.
 struct DisplayPrograms {
-    Bytes CompressedDisplayProgram;
-    Bytes PlainDisplayProgram;
-    TapeSignal Signal = TapeSignal::Standard;
+    Bytes compressedDisplayProgram;
+    Bytes plainDisplayProgram;
+    TapeSignal signal = TapeSignal::Standard;
 };
 
 // The compressed image or the plain one.
 inline const Bytes& ChosenDisplayProgram(const DisplayPrograms& programs, bool compressedLines) {
-    return compressedLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
+    return compressedLines ? programs.compressedDisplayProgram : programs.plainDisplayProgram;
 }
 
 // Both images for the standard signal, decoded from their hex digit pairs.

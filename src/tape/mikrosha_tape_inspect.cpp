@@ -72,8 +72,8 @@ std::optional<TapeInspection> asAutostart(const Bytes& image, const MachineDescr
     static const DisplayPrograms known = BuildDisplayPrograms();
     const std::string_view program(image.data() + kHeaderLength, kDisplayProgramLength);
     const std::size_t fromCompressed =
-        FirstDifference(program, known.CompressedDisplayProgram, kTapePolarityFlagOffset);
-    const std::size_t fromPlain = FirstDifference(program, known.PlainDisplayProgram, kTapePolarityFlagOffset);
+        FirstDifference(program, known.compressedDisplayProgram, kTapePolarityFlagOffset);
+    const std::size_t fromPlain = FirstDifference(program, known.plainDisplayProgram, kTapePolarityFlagOffset);
     if (fromCompressed != std::string_view::npos && fromPlain != std::string_view::npos) {
         const std::size_t furthest = std::max(fromCompressed, fromPlain);
         reason =

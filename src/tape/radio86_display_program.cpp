@@ -150,16 +150,16 @@ Radio86ProgramFile BuildRadio86ProgramFile(MachineId machine, const Bytes& scree
     assert(screen.size() == static_cast<std::size_t>(screenLength(Machine(machine))));
     const Bytes program = Radio86DisplayProgram(machine, display);
     Radio86ProgramFile file;
-    file.Address = Radio86PictureCopyAddress(machine) - static_cast<std::int32_t>(program.size());
-    file.Data = program + screen + Radio86MonitorArea(machine, signal);
-    file.Data += static_cast<char>(LowByte(file.Address));
-    file.Data += static_cast<char>(HighByte(file.Address));
+    file.address = Radio86PictureCopyAddress(machine) - static_cast<std::int32_t>(program.size());
+    file.data = program + screen + Radio86MonitorArea(machine, signal);
+    file.data += static_cast<char>(LowByte(file.address));
+    file.data += static_cast<char>(HighByte(file.address));
     return file;
 }
 
 Bytes BuildRadio86ProgramTapeImage(MachineId machine, const Bytes& screen, Radio86Display display, TapeSignal signal) {
     const Radio86ProgramFile file = BuildRadio86ProgramFile(machine, screen, display, signal);
-    return BuildRadio86TapeImage(file.Address, file.Data);
+    return BuildRadio86TapeImage(file.address, file.data);
 }
 
 }  // namespace mikropic

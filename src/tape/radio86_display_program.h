@@ -21,8 +21,8 @@ enum class Radio86Display { Plain, Compressed };
 
 // Where a file loads and what it loads.
 struct Radio86ProgramFile {
-    std::int32_t Address = 0;
-    Bytes Data;
+    std::int32_t address = 0;
+    Bytes data;
 };
 
 // Where the picture's copy begins in the machine's file: directly below the monitor's working area.

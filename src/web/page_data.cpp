@@ -218,12 +218,12 @@ std::string FormValuesJson(const ConvertSettings& settings) {
     const PictureSize box =
         preparation.resize == ResizeMode::FitInside ? preparation.bounds : StandardCanvas(PreparationOptions{});
     return JsonObject()
-        .text("machine", Machine(options.Machine).optionName)
-        .text("address", options.AddressText)
-        .flag("standardScreen", options.StandardScreen)
-        .text("border", options.Border == BorderChoice::White ? "white" : "black")
-        .flag("autostart", options.Autostart)
-        .flag("compressLines", options.CompressLines)
+        .text("machine", Machine(options.machine).optionName)
+        .text("address", options.addressText)
+        .flag("standardScreen", options.standardScreen)
+        .text("border", options.border == BorderChoice::White ? "white" : "black")
+        .flag("autostart", options.autostart)
+        .flag("compressLines", options.compressLines)
         .flag("invertedTape", settings.tapeSignal == TapeSignal::Inverted)
         .text("background", backgroundValue(settings))
         .flag("auto", settings.autoPreparation)
@@ -248,7 +248,7 @@ std::string VariantJson(std::string_view label, const ConvertSettings& settings)
 }
 
 std::string SettledJson(const EffectiveOptions& effective, std::string_view pictureName) {
-    const MachineId machine = effective.settings.options.Machine;
+    const MachineId machine = effective.settings.options.machine;
     const std::string picture(pictureName);
     return JsonObject()
         .json("greyed", jsonStrings(effective.greyed))

@@ -101,7 +101,7 @@ std::vector<std::string> splitWords(const char* joined) {
 EffectiveOptions effectiveOptionsOf(const char* joined) {
     EffectiveOptions effective = ReadEffectiveOptions(splitWords(joined));
     // The page tells a bad address as the command line does, its controls being its command line's words.
-    RequireAddressOption(effective.settings.options.AddressText);
+    RequireAddressOption(effective.settings.options.addressText);
     return effective;
 }
 
@@ -168,7 +168,7 @@ void makeVariants(Picture& picture, const std::vector<Variant>& variants, const 
 void convert(MemoryPicture picture, const ConvertSettings& settings, const Transparency& transparency = {}) {
     const ConversionResult conversion = Convert(picture, {.settings = settings, .transparency = transparency});
     g_result.bytes = conversion.tapeImage;
-    g_result.text = ConversionFactsJson(conversion, settings.options.Machine);
+    g_result.text = ConversionFactsJson(conversion, settings.options.machine);
     // The grid written, for drawing the file as that grid.
     g_result.width = conversion.grid.columns;
     g_result.height = conversion.grid.rows;

@@ -263,8 +263,8 @@ void OptionsPanelTest::okWritesTapeImage() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     if (!displayProgram.isEmpty()) {
         const DisplayPrograms programs = DisplayProgramsFor(TapeSignal::Standard);
-        const Bytes& expected = displayProgram == QLatin1String("compressed") ? programs.CompressedDisplayProgram
-                                                                              : programs.PlainDisplayProgram;
+        const Bytes& expected = displayProgram == QLatin1String("compressed") ? programs.compressedDisplayProgram
+                                                                              : programs.plainDisplayProgram;
         const QString programDifference = FirstByteDifference(asBytes(expected), written.mid(4, 208));
         QVERIFY2(programDifference.isEmpty(), qPrintable(programDifference));
     }

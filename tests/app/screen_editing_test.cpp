@@ -171,7 +171,7 @@ void ScreenEditingTest::strokeSetsTheBlockPixelsUnderIt() {
     openForEditing(window, blackPicture(16, 6));
     const EditedScreen& screen = window.editing().editor().screen();
     QCOMPARE(codesText(screen, 0), QStringLiteral("00 00 00 00 00 00 00 00"));
-    window.editing().panel().PencilButton->click();
+    window.editing().panel().pencilButton->click();
     // Along the top block pixels of the first row's cells 1 to 3, from the right half of cell 1 to the left of 3:
     // a fast drag leaves no gap between the two ends.
     dragOn(window, blockPixel(3, 0), blockPixel(6, 0));
@@ -184,10 +184,10 @@ void ScreenEditingTest::strokeSetsTheBlockPixelsUnderIt() {
     QCOMPARE(shown.pixel(6 + 4, 2) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(shown.pixel(6 + 1, 2) & 0xFFFFFF, 0x000000u);
     // One stroke is one step: undo takes back the press, then the whole drag.
-    QVERIFY(window.editing().panel().UndoButton->isEnabled());
-    window.editing().panel().UndoButton->click();
+    QVERIFY(window.editing().panel().undoButton->isEnabled());
+    window.editing().panel().undoButton->click();
     QCOMPARE(codesText(screen, 0), QStringLiteral("00 02 03 01 00 00 00 00"));
-    window.editing().panel().UndoButton->click();
+    window.editing().panel().undoButton->click();
     QCOMPARE(codesText(screen, 0), QStringLiteral("00 00 00 00 00 00 00 00"));
 }
 
@@ -213,7 +213,7 @@ void ScreenEditingTest::typingPutsTheMachinesLetters() {
     QFETCH(QString, secondRow);
     DrivenWindow window;
     openForEditing(window, blackPicture(16, 6));
-    window.editing().panel().TextButton->click();
+    window.editing().panel().textButton->click();
     pressOn(window, cellPixel(1, 0));
     QWidget* view = window.controls().pictureView;
     for (const QChar character : typed) {
@@ -239,7 +239,7 @@ void ScreenEditingTest::typingPutsTheMachinesLetters() {
 void ScreenEditingTest::undoAndRedoOnTheKeys() {
     DrivenWindow window;
     openForEditing(window, blackPicture(16, 6));
-    window.editing().panel().TextButton->click();
+    window.editing().panel().textButton->click();
     pressOn(window, cellPixel(0, 1));
     QWidget* view = window.controls().pictureView;
     typeInto(view, QStringLiteral("HI"));
@@ -256,7 +256,7 @@ void ScreenEditingTest::undoAndRedoOnTheKeys() {
         QTest::keySequence(view, redo);
     }
     QCOMPARE(codesText(screen, 1), QStringLiteral("48 49 00 00 00 00 00 00"));
-    QVERIFY(!window.editing().panel().RedoButton->isEnabled());
+    QVERIFY(!window.editing().panel().redoButton->isEnabled());
 }
 
 void ScreenEditingTest::selectionFillsClearsInvertsAndMoves_data() {
@@ -292,16 +292,16 @@ void ScreenEditingTest::selectionFillsClearsInvertsAndMoves() {
     }
     openForEditing(window, picture);
     const EditPanel& panel = window.editing().panel();
-    panel.SelectButton->click();
+    panel.selectButton->click();
     dragOn(window, cellPixel(1, 0), cellPixel(3, 1));
     QCOMPARE(window.editing().editor().selection(), std::optional(CellRect{1, 0, 3, 2}));
     if (operation == QLatin1String("fill")) {
-        QTest::mouseClick(panel.Picker, Qt::LeftButton, {}, panel.Picker->glyphRect(0x41).center());
-        panel.FillButton->click();
+        QTest::mouseClick(panel.picker, Qt::LeftButton, {}, panel.picker->glyphRect(0x41).center());
+        panel.fillButton->click();
     } else if (operation == QLatin1String("clear")) {
         QTest::keyClick(window.controls().pictureView, Qt::Key_Delete);
     } else if (operation == QLatin1String("invert")) {
-        panel.InvertButton->click();
+        panel.invertButton->click();
     } else if (operation == QLatin1String("all")) {
         QTest::keyClick(window.controls().pictureView, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(window.editing().editor().selection(), std::optional(CellRect{0, 0, 8, 2}));
@@ -323,7 +323,7 @@ void ScreenEditingTest::statusLineSaysTheCellUnderTheMouse() {
     QTest::mouseMove(view, viewPointOf(window, cellPixel(5, 2)));
     QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(), QStringLiteral("Столбец 5, строка 2, код 17"),
                               kWait);
-    window.editing().panel().TextButton->click();
+    window.editing().panel().textButton->click();
     pressOn(window, cellPixel(5, 2));
     typeInto(view, QStringLiteral("Ж"));
     QTest::mouseMove(view, viewPointOf(window, cellPixel(5, 2)) + QPoint(1, 0));
@@ -336,9 +336,9 @@ void ScreenEditingTest::editsSurviveANewConversion() {
     openForEditing(window, greyPicture(16, 6));
     const EditedScreen& screen = window.editing().editor().screen();
     QCOMPARE(codesText(screen, 0), QStringLiteral("17 17 17 17 17 17 17 17"));
-    window.editing().panel().PencilButton->click();
+    window.editing().panel().pencilButton->click();
     pressOn(window, blockPixel(0, 0), Qt::RightButton);
-    window.editing().panel().TextButton->click();
+    window.editing().panel().textButton->click();
     pressOn(window, cellPixel(3, 1));
     typeInto(window.controls().pictureView, QStringLiteral("OK"));
     // A threshold above the grey: every cell the conversion makes is dark now, the edited ones stay.
@@ -350,7 +350,7 @@ void ScreenEditingTest::editsSurviveANewConversion() {
     QCOMPARE(codesText(screen, 0), QStringLiteral("16 00 00 00 00 00 00 00"));
     QCOMPARE(codesText(screen, 1), QStringLiteral("00 00 00 4f 4b 00 00 00"));
     // Undo still takes the edits back, over the new cells.
-    window.editing().panel().UndoButton->click();
+    window.editing().panel().undoButton->click();
     QCOMPARE(codesText(screen, 1), QStringLiteral("00 00 00 4f 00 00 00 00"));
 }
 
@@ -358,7 +358,7 @@ void ScreenEditingTest::savedTapeImageHoldsTheEdits() {
     DrivenWindow window;
     const QImage picture = greyPicture(16, 6);
     openForEditing(window, picture);
-    window.editing().panel().TextButton->click();
+    window.editing().panel().textButton->click();
     pressOn(window, cellPixel(2, 2));
     typeInto(window.controls().pictureView, QStringLiteral("ЭВМ"));
     QVERIFY(drawnAfter(window, [&] {
@@ -381,10 +381,10 @@ void ScreenEditingTest::tapeImageOpensToEditAndSavesInItsLayout() {
     // A standard screen with its compressed-lines display program, as the converter writes it.
     QImagePicture picture(greyPicture(40, 20));
     ConvertSettings settings;
-    settings.options.StandardScreen = true;
-    settings.options.Autostart = true;
-    settings.options.CompressLines = true;
-    settings.options.AddressText = "76D0";
+    settings.options.standardScreen = true;
+    settings.options.autostart = true;
+    settings.options.compressLines = true;
+    settings.options.addressText = "76D0";
     const Bytes original = Convert(picture, {.settings = settings}).tapeImage;
     const QString path = m_fixture->filePath(QStringLiteral("screen.rkm"));
     WriteFile(path, QByteArray(original.data(), static_cast<qsizetype>(original.size())));
@@ -394,14 +394,14 @@ void ScreenEditingTest::tapeImageOpensToEditAndSavesInItsLayout() {
     QVERIFY(QTest::qWaitForWindowExposed(&window, kWait));
     window.setFileDialog([&](const QString&, const QString&, bool save) { return save ? QString() : path; });
     window.editing().editButton().click();
-    window.editing().panel().OpenTapeButton->click();
+    window.editing().panel().openTapeButton->click();
     const EditedScreen& screen = window.editing().editor().screen();
     QCOMPARE(screen.columns(), 78);
     QCOMPARE(screen.rows(), 30);
     QCOMPARE(window.editing().editor().image().size(), QSize(78 * 6, 38 * 8));
     // The compressed rows are 8 lines high: a press on row 29's cell lands there, not on row 23's.
     window.controls().zoomBox->setCurrentIndex(static_cast<int>(ViewZoom::Single));
-    window.editing().panel().TextButton->click();
+    window.editing().panel().textButton->click();
     QTest::mouseClick(window.controls().pictureView, Qt::LeftButton, {},
                       viewPointOf(window, QPoint(10 * 6 + 2, 29 * 8 + 3)));
     typeInto(window.controls().pictureView, QStringLiteral("A"));
@@ -423,13 +423,13 @@ void ScreenEditingTest::projectSavesAndOpensTheSameFile() {
     {
         DrivenWindow window;
         openForEditing(window, greyPicture(30, 12));
-        window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+        window.controls().preparationPanel->sizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
         QVERIFY(drawnAfter(window, [&] { window.controls().standardScreenBox->setChecked(true); }));
-        window.editing().panel().TextButton->click();
+        window.editing().panel().textButton->click();
         pressOn(window, cellPixel(30, 28));
         typeInto(window.controls().pictureView, QStringLiteral("МИКРОША"));
         window.setFileDialog([&](const QString&, const QString&, bool) { return project; });
-        window.editing().panel().SaveProjectButton->click();
+        window.editing().panel().saveProjectButton->click();
         QVERIFY(QFileInfo(project).isFile());
         window.controls().saveButton->click();
         window.controls().okButton->click();
@@ -448,9 +448,9 @@ void ScreenEditingTest::projectSavesAndOpensTheSameFile() {
     QVERIFY(QTest::qWaitForWindowExposed(&window, kWait));
     // The window remembers the last settings; the project's own must be the ones shown.
     window.controls().standardScreenBox->setChecked(false);
-    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::AsItIs));
+    window.controls().preparationPanel->sizeBox->setCurrentIndex(static_cast<int>(SizeChoice::AsItIs));
     window.setFileDialog([&](const QString&, const QString&, bool) { return project; });
-    QVERIFY(drawnAfter(window, [&] { window.editing().panel().OpenProjectButton->click(); }));
+    QVERIFY(drawnAfter(window, [&] { window.editing().panel().openProjectButton->click(); }));
     QTRY_VERIFY_WITH_TIMEOUT(window.editing().editor().screen().hasEdits(), kWait);
     QVERIFY(window.controls().standardScreenBox->isChecked());
     QCOMPARE(window.editing().editor().screen().code({30, 28}), std::uint8_t{0x6D});
@@ -471,7 +471,7 @@ void ScreenEditingTest::cropIsDraggedOnThePicture() {
     }
     openForEditing(window, picture);
     QCOMPARE(window.editing().editor().screen().columns(), 20);
-    window.editing().panel().CropButton->click();
+    window.editing().panel().cropButton->click();
     QVERIFY(!window.controls().screenToggle->isChecked());
     QWidget* view = window.controls().pictureView;
     const auto onPicture = [&](QPoint pixel) {
@@ -485,14 +485,14 @@ void ScreenEditingTest::cropIsDraggedOnThePicture() {
     QTest::mouseRelease(view, Qt::LeftButton, {}, onPicture({39, 19}));
     QCOMPARE(window.convertSettings().preparation.crop, std::optional(PictureRectangle{20, 0, 20, 20}));
     QVERIFY(
-        window.controls().preparationPanel->CommandEdit->toPlainText().contains(QStringLiteral("--crop=20,0,20x20")));
+        window.controls().preparationPanel->commandEdit->toPlainText().contains(QStringLiteral("--crop=20,0,20x20")));
     // Another tool shows the screen again: the white part alone, converted.
-    QVERIFY(drawnAfter(window, [&] { window.editing().panel().PencilButton->click(); }));
+    QVERIFY(drawnAfter(window, [&] { window.editing().panel().pencilButton->click(); }));
     const EditedScreen& screen = window.editing().editor().screen();
     QCOMPARE(screen.columns(), 10);
     QCOMPARE(codesText(screen, 9), QStringLiteral("17 17 17 17 17 17 17 17 17 17"));
     // A click with the crop tool takes the whole picture again.
-    window.editing().panel().CropButton->click();
+    window.editing().panel().cropButton->click();
     QTest::mouseClick(view, Qt::LeftButton, {}, onPicture({5, 5}));
     QCOMPARE(window.convertSettings().preparation.crop, std::nullopt);
 }
@@ -521,14 +521,14 @@ void ScreenEditingTest::projectOfTheCommandLineSavesItsFile() {
     window.controls().screenToggle->setChecked(true);
     const QString resaved = m_fixture->filePath(QStringLiteral("resaved.mikropic"));
     window.setFileDialog([&](const QString&, const QString&, bool save) { return save ? resaved : project; });
-    QVERIFY(drawnAfter(window, [&] { window.editing().panel().OpenProjectButton->click(); }));
+    QVERIFY(drawnAfter(window, [&] { window.editing().panel().openProjectButton->click(); }));
     QTRY_VERIFY_WITH_TIMEOUT(window.editing().editor().screen().hasEdits(), kWait);
     // The caption and the text are the conversion's, under the user's cells.
     QCOMPARE(window.editing().editor().screen().code({2, 0}), std::uint8_t{'H'});
     window.controls().saveButton->click();
     window.controls().okButton->click();
     QCOMPARE(FirstByteDifference(ReadFile(fromCli), ReadFile(window.outputPath())), QString());
-    window.editing().panel().SaveProjectButton->click();
+    window.editing().panel().saveProjectButton->click();
     const QString text = QString::fromUtf8(ReadFile(resaved));
     QVERIFY2(text.contains(QStringLiteral("option: --caption=МИКРОША 2027")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("option: --text=2,0,HELLO")), qPrintable(text));
@@ -538,7 +538,7 @@ void ScreenEditingTest::projectOfTheCommandLineSavesItsFile() {
 void ScreenEditingTest::lettersAreDrawnWithTheChosenFontElseTheDrawnOne() {
     DrivenWindow window;
     openForEditing(window, blackPicture(16, 6));
-    window.editing().panel().TextButton->click();
+    window.editing().panel().textButton->click();
     pressOn(window, cellPixel(2, 1));
     typeInto(window.controls().pictureView, QStringLiteral("O"));
     // The glyph of the cell as the view shows it, a line of text a glyph line.
@@ -555,14 +555,14 @@ void ScreenEditingTest::lettersAreDrawnWithTheChosenFontElseTheDrawnOne() {
         return GlyphArt(lines);
     };
     QCOMPARE(shownGlyph(), GlyphArt(DrawnFontGlyphs()[0x4F]));
-    QCOMPARE(GlyphArt(window.editing().panel().Picker->glyphs()[0x4F]), GlyphArt(DrawnFontGlyphs()[0x4F]));
+    QCOMPARE(GlyphArt(window.editing().panel().picker->glyphs()[0x4F]), GlyphArt(DrawnFontGlyphs()[0x4F]));
     const QString fontPath = m_fixture->filePath(QStringLiteral("synthetic.fnt"));
     const Bytes font = SyntheticFontFile();
     WriteFile(fontPath, QByteArray(font.data(), static_cast<qsizetype>(font.size())));
     window.setFontDialog([&] { return fontPath; });
-    window.controls().preparationPanel->FontButton->click();
+    window.controls().preparationPanel->fontButton->click();
     QCOMPARE(shownGlyph(), GlyphArt(SyntheticGlyphs()[0x4F]));
-    QCOMPARE(GlyphArt(window.editing().panel().Picker->glyphs()[0x4F]), GlyphArt(SyntheticGlyphs()[0x4F]));
+    QCOMPARE(GlyphArt(window.editing().panel().picker->glyphs()[0x4F]), GlyphArt(SyntheticGlyphs()[0x4F]));
 }
 
 void ScreenEditingTest::shownScreenIsTheEditedFilesPreview_data() {
@@ -583,31 +583,31 @@ void ScreenEditingTest::shownScreenIsTheEditedFilesPreview() {
     // The free-size screen is the one opened; the others are drawn again for their settings.
     if (standardScreen) {
         QVERIFY(drawnAfter(window, [&] {
-            window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+            window.controls().preparationPanel->sizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
             window.controls().standardScreenBox->setChecked(true);
             window.controls().autostartBox->setChecked(compressLines);
             window.controls().compressLinesBox->setChecked(compressLines);
         }));
     }
     const EditPanel& panel = window.editing().panel();
-    panel.PencilButton->click();
+    panel.pencilButton->click();
     dragOn(window, blockPixel(2, 1), blockPixel(9, 4), Qt::RightButton);
-    panel.TextButton->click();
+    panel.textButton->click();
     pressOn(window, cellPixel(3, 2));
     typeInto(window.controls().pictureView, QStringLiteral("ЖУК 7"));
-    panel.SelectButton->click();
+    panel.selectButton->click();
     dragOn(window, cellPixel(1, 1), cellPixel(5, 3));
     dragOn(window, cellPixel(2, 2), cellPixel(4, 3));
-    panel.UndoButton->click();
-    panel.InvertButton->click();
+    panel.undoButton->click();
+    panel.invertButton->click();
     // Without the selection's outline.
-    panel.PencilButton->click();
+    panel.pencilButton->click();
     const ScreenEditor& editor = window.editing().editor();
     QVERIFY(editor.screen().hasEdits());
     const ConvertSettings settings = window.convertSettings();
     const QImage expected = ImageFrom(RenderScreenPreview(editor.editedTapeImage(), 1, &DrawnFontGlyphs(),
                                                           CellGrid{editor.screen().columns(), editor.screen().rows()},
-                                                          Machine(settings.options.Machine)));
+                                                          Machine(settings.options.machine)));
     QCOMPARE(editor.image().convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 }
 
@@ -632,7 +632,7 @@ void ScreenEditingTest::filesThatCannotBeOpenedAreToldWithTheirPath() {
     WriteFile(path, bytes);
     DrivenWindow window;
     window.setFileDialog([&](const QString&, const QString&, bool) { return path; });
-    (project ? window.editing().panel().OpenProjectButton : window.editing().panel().OpenTapeButton)->click();
+    (project ? window.editing().panel().openProjectButton : window.editing().panel().openTapeButton)->click();
     QCOMPARE(m_fixture->shownErrors().size(), 1);
     const QString shown = m_fixture->shownErrors().first();
     QVERIFY2(shown.startsWith(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + told), qPrintable(shown));

@@ -127,7 +127,7 @@ QString firstPixelDifference(const QImage& expected, const QImage& actual) {
 QImage convertedScreen(const QImage& picture, const ConvertSettings& settings) {
     const ConversionResult conversion = Convert(QImagePicture(picture), {.settings = settings});
     return ImageFrom(
-        RenderScreenPreview(conversion.tapeImage, 1, nullptr, conversion.grid, Machine(settings.options.Machine)));
+        RenderScreenPreview(conversion.tapeImage, 1, nullptr, conversion.grid, Machine(settings.options.machine)));
 }
 
 // Waits for the screen that the window draws after the change that `change` makes.
@@ -285,21 +285,21 @@ void ScreenViewTest::controlsPrepareAsTheLibrary() {
     window.controls().standardScreenBox->setChecked(standardScreen);
     window.controls().borderButtons->button(1)->setChecked(true);
     PreparationPanel& panel = *window.controls().preparationPanel;
-    panel.SizeBox->setCurrentIndex(static_cast<int>(choice.size));
-    panel.MethodBox->setCurrentIndex(static_cast<int>(choice.method));
-    panel.ThresholdSlider->setValue(choice.threshold);
-    panel.InvertBox->setChecked(choice.invert);
-    panel.EvenLightBox->setChecked(choice.evenLight);
-    panel.LevelsBox->setChecked(choice.autoLevels);
-    panel.BrightnessSlider->setValue(choice.brightness);
-    panel.ContrastSlider->setValue(choice.contrast);
-    panel.GammaSlider->setValue(choice.gamma);
-    panel.SharpenSlider->setValue(choice.sharpen);
+    panel.sizeBox->setCurrentIndex(static_cast<int>(choice.size));
+    panel.methodBox->setCurrentIndex(static_cast<int>(choice.method));
+    panel.thresholdSlider->setValue(choice.threshold);
+    panel.invertBox->setChecked(choice.invert);
+    panel.evenLightBox->setChecked(choice.evenLight);
+    panel.levelsBox->setChecked(choice.autoLevels);
+    panel.brightnessSlider->setValue(choice.brightness);
+    panel.contrastSlider->setValue(choice.contrast);
+    panel.gammaSlider->setValue(choice.gamma);
+    panel.sharpenSlider->setValue(choice.sharpen);
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
 
     SaveOptions options;
-    options.StandardScreen = standardScreen;
-    options.Border = BorderChoice::White;
+    options.standardScreen = standardScreen;
+    options.border = BorderChoice::White;
     // The library's own options for the row, written out here rather than taken from the window.
     PreparationOptions expected;
     if (choice.size != SizeChoice::AsItIs) {
@@ -396,11 +396,11 @@ void ScreenViewTest::autoFillsTheControls() {
     window.controls().preparationPanel->setChoice(
         {.method = MethodChoice::Ordered, .invert = true, .brightness = 50, .gamma = 300});
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
-    QVERIFY(drawnAfter(window, [&] { window.controls().preparationPanel->AutoButton->click(); }));
+    QVERIFY(drawnAfter(window, [&] { window.controls().preparationPanel->autoButton->click(); }));
 
     const SaveOptions options = [] {
         SaveOptions standard;
-        standard.StandardScreen = true;
+        standard.standardScreen = true;
         return standard;
     }();
     PreparationOptions asked;
@@ -419,10 +419,10 @@ void ScreenViewTest::autoFillsTheControls() {
     if (shown.method == MethodChoice::Threshold) {
         QVERIFY(chosen.options.threshold.has_value());
         QCOMPARE(choice.threshold, *chosen.options.threshold);
-        QCOMPARE(window.controls().preparationPanel->ThresholdValue->text(),
+        QCOMPARE(window.controls().preparationPanel->thresholdValue->text(),
                  QString::number(*chosen.options.threshold));
     }
-    QCOMPARE(window.controls().preparationPanel->SharpenValue->text(), QString::number(shown.sharpen / 10.0, 'f', 1));
+    QCOMPARE(window.controls().preparationPanel->sharpenValue->text(), QString::number(shown.sharpen / 10.0, 'f', 1));
     const QImage screen = convertedScreen(picture, {.options = options, .preparation = chosen.options});
     const QString difference = firstPixelDifference(screen, window.shownScreen());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -468,7 +468,7 @@ void ScreenViewTest::variantsTakeTheirSettingsIntoTheControls() {
         {.method = MethodChoice::FloydSteinberg, .threshold = 40, .invert = true, .brightness = 50, .gamma = 300});
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
 
-    panel.VariantsButton->click();
+    panel.variantsButton->click();
     VariantsDialog* dialog = window.variantsDialog();
     QVERIFY(dialog != nullptr);
     QSignalSpy drawn(dialog, &VariantsDialog::drawn);
@@ -514,7 +514,7 @@ void ScreenViewTest::variantsOfTheRadio86AreItsScreens() {
     machineBox.setCurrentIndex(machineBox.findText(QStringLiteral("Радио-86РК")));
     window.controls().standardScreenBox->setChecked(true);
     window.controls().autostartBox->setChecked(true);
-    window.controls().preparationPanel->VariantsButton->click();
+    window.controls().preparationPanel->variantsButton->click();
     VariantsDialog* dialog = window.variantsDialog();
     QVERIFY(dialog != nullptr);
     QSignalSpy drawn(dialog, &VariantsDialog::drawn);
@@ -523,7 +523,7 @@ void ScreenViewTest::variantsOfTheRadio86AreItsScreens() {
     QCOMPARE(screens.size(), std::size_t{6});
     for (std::size_t index = 0; index < screens.size(); ++index) {
         const ConvertSettings& chosen = dialog->chosenSettings()[index];
-        QCOMPARE(chosen.options.Machine, MachineId::Radio86);
+        QCOMPARE(chosen.options.machine, MachineId::Radio86);
         QCOMPARE(firstPixelDifference(convertedScreen(picture, chosen), screens[index]), QString());
     }
 }
@@ -531,8 +531,8 @@ void ScreenViewTest::variantsOfTheRadio86AreItsScreens() {
 void ScreenViewTest::screenFollowsCompressLines() {
     DrivenWindow window;
     window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(200, 120)));
-    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
-    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::FloydSteinberg));
+    window.controls().preparationPanel->sizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    window.controls().preparationPanel->methodBox->setCurrentIndex(static_cast<int>(MethodChoice::FloydSteinberg));
     window.controls().standardScreenBox->setChecked(true);
     window.controls().autostartBox->setChecked(true);
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
@@ -570,11 +570,11 @@ void ScreenViewTest::hintLine() {
                     : resized ? stripes
                               : Bmp24({"X..X", "XX.."}));
     window.open(path);
-    window.controls().preparationPanel->MethodBox->setCurrentIndex(method);
+    window.controls().preparationPanel->methodBox->setCurrentIndex(method);
     QCOMPARE(window.controls().hintLabel->text().contains(QStringLiteral("Темным будет только черный")),
              hinted && !resized);
     if (resized) {
-        window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+        window.controls().preparationPanel->sizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
     }
     QCOMPARE(window.controls().hintLabel->text().contains(QStringLiteral("Темным будет только черный")), hinted);
     // Read whole beside the zoom box and the buttons: the window widens for it.
@@ -625,8 +625,8 @@ void ScreenViewTest::untouchedPreparationSavesTheUnpreparedBytes() {
 void ScreenViewTest::savedScreenIsTheCommandLinePreview() {
     DrivenWindow window;
     window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(320, 200)));
-    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
-    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
+    window.controls().preparationPanel->sizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    window.controls().preparationPanel->methodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
     window.controls().standardScreenBox->setChecked(true);
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
     const QImage live = window.shownScreen();
@@ -713,7 +713,7 @@ void ScreenViewTest::standardScreenWidensTheWindow() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(100, 40)));
-    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
+    window.controls().preparationPanel->methodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
     window.controls().saveButton->click();
     QVERIFY(drawnAfter(window, [&] { window.controls().standardScreenBox->setChecked(true); }));
@@ -766,7 +766,7 @@ void ScreenViewTest::autoLaysALightLogoOnBlack() {
         window.open(writePicture(QStringLiteral("ring.png"), ring));
         QCOMPARE(window.controls().hintLabel->text().contains(QStringLiteral("черным")), light);
         QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
-        QVERIFY(drawnAfter(window, [&] { panel.AutoButton->click(); }));
+        QVERIFY(drawnAfter(window, [&] { panel.autoButton->click(); }));
         QCOMPARE(panel.background(), light ? kBlack : kWhite);
         QCOMPARE(window.picture()->image().pixel(0, 0) & 0xFFFFFF, light ? 0x000000U : 0xFFFFFFU);
         QCOMPARE(panel.choice().method, MethodChoice::Threshold);
@@ -782,9 +782,9 @@ void ScreenViewTest::zoomStepsChangeTheViewSize() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.open(writePicture(QStringLiteral("photo.png"), shadedPicture(300, 180)));
     window.controls().standardScreenBox->setChecked(true);
-    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    window.controls().preparationPanel->sizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
     // Dithered, so that no hint widens the bar.
-    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
+    window.controls().preparationPanel->methodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
     const QSize screen = window.shownScreen().size();
     QCOMPARE(screen, QSize(468, 300));
@@ -827,8 +827,8 @@ void ScreenViewTest::windowShrinksBackWithTheView() {
     const QScrollArea& area = *window.controls().scrollArea;
     QTRY_VERIFY_WITH_TIMEOUT(area.width() > desktop.width() * 3 / 4, 60000);
     window.controls().standardScreenBox->setChecked(true);
-    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
-    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
+    window.controls().preparationPanel->sizeBox->setCurrentIndex(static_cast<int>(SizeChoice::FitScreen));
+    window.controls().preparationPanel->methodBox->setCurrentIndex(static_cast<int>(MethodChoice::Atkinson));
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
     QTRY_COMPARE_WITH_TIMEOUT(area.size(), QSize(8 + 468, 40 + 300), 60000);
     QCOMPARE(window.controls().pictureView->size(), QSize(468, 300));
@@ -849,7 +849,7 @@ void ScreenViewTest::variantsLieOnTheScreenWhole() {
     // Placed low on the desktop, where a dialog centred on it would reach below the screen's edge.
     const QRect desktop = window.screen()->availableGeometry();
     window.move(desktop.left() + 40, desktop.bottom() - window.frameGeometry().height() - 10);
-    window.controls().preparationPanel->VariantsButton->click();
+    window.controls().preparationPanel->variantsButton->click();
     VariantsDialog* dialog = window.variantsDialog();
     QVERIFY(dialog != nullptr);
     QSignalSpy drawn(dialog, &VariantsDialog::drawn);
@@ -902,7 +902,7 @@ void ScreenViewTest::backgroundShowsThroughTransparency() {
         for (const Row& row : rows) {
             answer = row.answer;
             const QColor before = QColor::fromRgb(window.controls().preparationPanel->background());
-            emit window.controls().preparationPanel->BackgroundBox->activated(row.item);
+            emit window.controls().preparationPanel->backgroundBox->activated(row.item);
             if (row.item == 2) {
                 QCOMPARE(offered, before);
             }
@@ -910,14 +910,14 @@ void ScreenViewTest::backgroundShowsThroughTransparency() {
             QCOMPARE(image.pixel(0, 1) & 0xFFFFFF, row.left);
             QCOMPARE(image.pixel(1, 1) & 0xFFFFFF, row.middle);
             QCOMPARE(image.pixel(2, 1) & 0xFFFFFF, 0x282828U);
-            QCOMPARE(window.controls().preparationPanel->BackgroundBox->currentIndex(), row.shownItem);
+            QCOMPARE(window.controls().preparationPanel->backgroundBox->currentIndex(), row.shownItem);
         }
         QCOMPARE(window.outputPath(), m_fixture->filePath(QStringLiteral("transparent.rkm")));
     }
     // The colour is remembered and read under the next picture opened.
     DrivenWindow window;
     QCOMPARE(window.controls().preparationPanel->background(), 0x0AC81EU);
-    QCOMPARE(window.controls().preparationPanel->BackgroundBox->currentIndex(), 2);
+    QCOMPARE(window.controls().preparationPanel->backgroundBox->currentIndex(), 2);
     window.open(path);
     QCOMPARE(window.picture()->image().pixel(0, 0) & 0xFFFFFF, 0x0AC81EU);
 }
@@ -925,8 +925,8 @@ void ScreenViewTest::backgroundShowsThroughTransparency() {
 void ScreenViewTest::newerChangeStopsTheRunningDrawing() {
     ScreenViewWorker worker;
     SaveOptions options;
-    options.StandardScreen = true;
-    options.AddressText = "76D0";
+    options.standardScreen = true;
+    options.addressText = "76D0";
     const QImage picture = shadedPicture(300, 180);
     const ConvertSettings searched = {
         .options = options,
@@ -977,33 +977,33 @@ void ScreenViewTest::fontFileIsCheckedAndRemembered() {
         DrivenWindow window;
         QString chosen;
         window.setFontDialog([&] { return chosen; });
-        QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("не выбран"));
-        QVERIFY(!window.controls().preparationPanel->GlyphsBox->isEnabled());
+        QCOMPARE(window.controls().preparationPanel->fontLabel->text(), QStringLiteral("не выбран"));
+        QVERIFY(!window.controls().preparationPanel->glyphsBox->isEnabled());
         for (const Row& row : rows) {
             chosen = row.path;
-            window.controls().preparationPanel->FontButton->click();
-            QCOMPARE(window.controls().preparationPanel->FontLabel->text(), row.shown);
+            window.controls().preparationPanel->fontButton->click();
+            QCOMPARE(window.controls().preparationPanel->fontLabel->text(), row.shown);
             // The tip tells the whole path.
-            QVERIFY(window.controls().preparationPanel->FontLabel->toolTip().contains(row.path));
-            QCOMPARE(window.controls().preparationPanel->GlyphsBox->isEnabled(), row.available);
+            QVERIFY(window.controls().preparationPanel->fontLabel->toolTip().contains(row.path));
+            QCOMPARE(window.controls().preparationPanel->glyphsBox->isEnabled(), row.available);
         }
         // A cancelled dialog keeps the font.
         chosen.clear();
-        window.controls().preparationPanel->FontButton->click();
-        QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("synthetic.fnt"));
-        window.controls().preparationPanel->GlyphsBox->setChecked(true);
+        window.controls().preparationPanel->fontButton->click();
+        QCOMPARE(window.controls().preparationPanel->fontLabel->text(), QStringLiteral("synthetic.fnt"));
+        window.controls().preparationPanel->glyphsBox->setChecked(true);
         QVERIFY(window.controls().preparationPanel->choice().allGlyphs);
         QVERIFY(window.preparationOptions().fontGlyphs);
     }
     {
         // The font and the choice come back with the next start; a font file gone since leaves them unavailable.
         DrivenWindow window;
-        QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("synthetic.fnt"));
+        QCOMPARE(window.controls().preparationPanel->fontLabel->text(), QStringLiteral("synthetic.fnt"));
         QVERIFY(window.controls().preparationPanel->choice().allGlyphs);
     }
     QVERIFY(QFile::remove(good));
     DrivenWindow window;
-    QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
+    QCOMPARE(window.controls().preparationPanel->fontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
     QVERIFY(!window.controls().preparationPanel->choice().allGlyphs);
     QVERIFY(!window.preparationOptions().fontGlyphs);
 }
@@ -1018,8 +1018,8 @@ void ScreenViewTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
     {
         DrivenWindow window;
         window.setFontDialog([&] { return font; });
-        window.controls().preparationPanel->FontButton->click();
-        QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("synthetic.fnt"));
+        window.controls().preparationPanel->fontButton->click();
+        QCOMPARE(window.controls().preparationPanel->fontLabel->text(), QStringLiteral("synthetic.fnt"));
     }
     QVERIFY(QFile::remove(font));
     QCOMPARE(::mkfifo(QFile::encodeName(font).constData(), 0600), 0);
@@ -1029,9 +1029,9 @@ void ScreenViewTest::rememberedFontThatIsAPipeIsRefusedAtStart() {
     DrivenWindow& window = *started;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowWaitMilliseconds));
-    QCOMPARE(window.controls().preparationPanel->FontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
-    QVERIFY(window.controls().preparationPanel->FontLabel->toolTip().contains(font));
-    QVERIFY(!window.controls().preparationPanel->GlyphsBox->isEnabled());
+    QCOMPARE(window.controls().preparationPanel->fontLabel->text(), QStringLiteral("Cannot open file synthetic.fnt."));
+    QVERIFY(window.controls().preparationPanel->fontLabel->toolTip().contains(font));
+    QVERIFY(!window.controls().preparationPanel->glyphsBox->isEnabled());
     QVERIFY(!window.preparationOptions().fontGlyphs);
 #endif
 }
@@ -1051,20 +1051,20 @@ void ScreenViewTest::fontIsReadForTheChosenMachine() {
         const int radio86 = machineBox->findText(QStringLiteral("Радио-86РК"));
         machineBox->setCurrentIndex(radio86);
         window.setFontDialog([&] { return onePage; });
-        panel->FontButton->click();
-        QCOMPARE(panel->FontLabel->text(), QStringLiteral("radio.fnt"));
-        QVERIFY(panel->GlyphsBox->isEnabled());
+        panel->fontButton->click();
+        QCOMPARE(panel->fontLabel->text(), QStringLiteral("radio.fnt"));
+        QVERIFY(panel->glyphsBox->isEnabled());
         machineBox->setCurrentIndex(mikrosha);
-        QCOMPARE(panel->FontLabel->text(),
+        QCOMPARE(panel->fontLabel->text(),
                  QStringLiteral("radio.fnt: Not a Mikrosha font: it holds 1024 bytes, not 2048."));
-        QVERIFY(!panel->GlyphsBox->isEnabled());
+        QVERIFY(!panel->glyphsBox->isEnabled());
         machineBox->setCurrentIndex(radio86);
-        QCOMPARE(panel->FontLabel->text(), QStringLiteral("radio.fnt"));
-        QVERIFY(panel->GlyphsBox->isEnabled());
+        QCOMPARE(panel->fontLabel->text(), QStringLiteral("radio.fnt"));
+        QVERIFY(panel->glyphsBox->isEnabled());
     }
     DrivenWindow next;
-    QCOMPARE(next.controls().preparationPanel->FontLabel->text(), QStringLiteral("radio.fnt"));
-    QVERIFY(next.controls().preparationPanel->GlyphsBox->isEnabled());
+    QCOMPARE(next.controls().preparationPanel->fontLabel->text(), QStringLiteral("radio.fnt"));
+    QVERIFY(next.controls().preparationPanel->glyphsBox->isEnabled());
 }
 
 // "Авто" tells its choice in the words the automatic choice gives, until the panel shows another; the command line
@@ -1095,29 +1095,29 @@ void ScreenViewTest::autoChoiceAndCommandLineAreTold() {
     const QString path = writePicture(name, shadedPicture(300, 200));
     DrivenWindow window;
     PreparationPanel& panel = *window.controls().preparationPanel;
-    QVERIFY(panel.ToldChoiceLabel->isHidden());
+    QVERIFY(panel.toldChoiceLabel->isHidden());
     window.open(path);
     window.controls().machineBox->setCurrentIndex(window.controls().machineBox->findText(machine));
     applySaveSettings(window, settings);
     if (settings.contains(QStringLiteral("glyphs"))) {
         const QString font = writeFont();
         window.setFontDialog([&] { return font; });
-        panel.FontButton->click();
-        panel.GlyphsBox->setChecked(true);
+        panel.fontButton->click();
+        panel.glyphsBox->setChecked(true);
     }
-    panel.AutoButton->click();
+    panel.autoButton->click();
     PreparationOptions asked = PreparationFor({}, window.convertSettings().options);
     asked.fontGlyphs = window.convertSettings().allGlyphs;
     const AutoChoice chosen = AutoPreparation(MemoryPictureFrom(window.picture()->image()), asked);
-    QCOMPARE(panel.ToldChoiceLabel->text(),
+    QCOMPARE(panel.toldChoiceLabel->text(),
              QStringLiteral("«Авто»: ") + QString::fromStdString(AutoChoiceWords(chosen)));
-    QVERIFY(!panel.ToldChoiceLabel->isHidden());
+    QVERIFY(!panel.toldChoiceLabel->isHidden());
 
     window.controls().okButton->click();
     const QByteArray saved = ReadFile(window.outputPath());
     QVERIFY(!saved.isEmpty());
     QVERIFY(QFile::remove(window.outputPath()));
-    const QString line = panel.CommandEdit->toPlainText();
+    const QString line = panel.commandEdit->toPlainText();
     QVERIFY2(line.startsWith(QStringLiteral("mikropic-cli convert ")), qPrintable(line));
     QCOMPARE(line.contains(QStringLiteral("--output=")), namesOutput);
     QCOMPARE(line.contains(QStringLiteral("--glyphs=all")), settings.contains(QStringLiteral("glyphs")));
@@ -1131,12 +1131,12 @@ void ScreenViewTest::autoChoiceAndCommandLineAreTold() {
     const QString difference = FirstByteDifference(saved, ReadFile(window.outputPath()));
     QVERIFY2(difference.isEmpty(), qPrintable(line + QStringLiteral(": ") + difference));
 
-    panel.CopyCommandButton->click();
+    panel.copyCommandButton->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), line);
     // Another choice in the panel: the words told were of the one before.
-    panel.InvertBox->toggle();
-    QVERIFY(panel.ToldChoiceLabel->isHidden());
-    QVERIFY(panel.CommandEdit->toPlainText() != line);
+    panel.invertBox->toggle();
+    QVERIFY(panel.toldChoiceLabel->isHidden());
+    QVERIFY(panel.commandEdit->toPlainText() != line);
 }
 
 // Lines of dark blocks on paper that lightens to the right, in a JPEG large enough to be read reduced for the fit.
@@ -1176,7 +1176,7 @@ void ScreenViewTest::autoChoiceIsTheCommandLines() {
     DrivenWindow window;
     window.open(path);
     applySaveSettings(window, {QStringLiteral("standard")});
-    window.controls().preparationPanel->AutoButton->click();
+    window.controls().preparationPanel->autoButton->click();
     window.controls().okButton->click();
     const QString cliOutput = m_fixture->filePath(QStringLiteral("cli.rkm"));
     QProcess cli;
@@ -1187,7 +1187,7 @@ void ScreenViewTest::autoChoiceIsTheCommandLines() {
     QVERIFY2(cli.exitCode() == 0, qPrintable(cliTold));
     QVERIFY2(cliTold.contains(told), qPrintable(cliTold));
     QCOMPARE(QStringLiteral("mikropic-cli: auto: ") +
-                 window.controls().preparationPanel->ToldChoiceLabel->text().section(QStringLiteral("«Авто»: "), 1),
+                 window.controls().preparationPanel->toldChoiceLabel->text().section(QStringLiteral("«Авто»: "), 1),
              cliTold);
     const QString difference = FirstByteDifference(ReadFile(window.outputPath()), ReadFile(cliOutput));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -1220,7 +1220,7 @@ void ScreenViewTest::allGlyphsSaveAsTheCommandLine() {
     const QString picture = writePicture(QStringLiteral("photo.png"), shadedPicture(320, 200));
     DrivenWindow window;
     window.setFontDialog([&] { return font; });
-    window.controls().preparationPanel->FontButton->click();
+    window.controls().preparationPanel->fontButton->click();
     window.open(picture);
     PreparationChoice glyphs = choice;
     glyphs.allGlyphs = true;
@@ -1273,7 +1273,7 @@ void ScreenViewTest::reducedJpegSavesAsTheCommandLine() {
     DrivenWindow window;
     if (allGlyphs) {
         window.setFontDialog([&] { return font; });
-        window.controls().preparationPanel->FontButton->click();
+        window.controls().preparationPanel->fontButton->click();
     }
     window.open(picture);
     QCOMPARE(window.picture()->width(), 1603);
@@ -1314,7 +1314,7 @@ void ScreenViewTest::reducedJpegScreenIsTheSavedScreen() {
     const QString fontPath = writeFont();
     DrivenWindow window;
     window.setFontDialog([&] { return fontPath; });
-    window.controls().preparationPanel->FontButton->click();
+    window.controls().preparationPanel->fontButton->click();
     window.open(picture);
     QCOMPARE(window.picture()->width(), 2000);
     window.controls().preparationPanel->setChoice(choice);
@@ -1346,7 +1346,7 @@ void ScreenViewTest::reducedReadingIsKeptWhileTheReductionStays() {
     applySaveSettings(window, {"standard"});
     QVERIFY(drawnAfter(window, [&] { window.controls().screenToggle->setChecked(true); }));
     QVERIFY(QFile::remove(picture));
-    QVERIFY(drawnAfter(window, [&] { window.controls().preparationPanel->BrightnessSlider->setValue(30); }));
+    QVERIFY(drawnAfter(window, [&] { window.controls().preparationPanel->brightnessSlider->setValue(30); }));
 
     const ConvertSettings settings = window.convertSettings();
     QCOMPARE(settings.preparation.brightness, 30);

@@ -70,16 +70,16 @@ int main(int argc, char* argv[]) {
         settle();
     };
     window.controls().prepareButton->click();
-    window.controls().preparationPanel->FontButton->click();
-    window.controls().preparationPanel->SizeBox->setCurrentIndex(static_cast<int>(mikropic::SizeChoice::FitScreen));
-    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::Atkinson));
+    window.controls().preparationPanel->fontButton->click();
+    window.controls().preparationPanel->sizeBox->setCurrentIndex(static_cast<int>(mikropic::SizeChoice::FitScreen));
+    window.controls().preparationPanel->methodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::Atkinson));
     window.controls().standardScreenBox->setChecked(true);
     window.controls().screenToggle->setChecked(true);
     shown();
     written = save(window, folder, "window-mikrosha.png") && written;
     // The glyphs matched to the photo's own shades.
-    window.controls().preparationPanel->GlyphsBox->setChecked(true);
-    window.controls().preparationPanel->MethodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::OnlyBlack));
+    window.controls().preparationPanel->glyphsBox->setChecked(true);
+    window.controls().preparationPanel->methodBox->setCurrentIndex(static_cast<int>(mikropic::MethodChoice::OnlyBlack));
     shown();
     written = save(window, folder, "window-glyphs.png") && written;
 

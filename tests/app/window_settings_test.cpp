@@ -118,7 +118,7 @@ void WindowSettingsTest::settingsFileThatIsAPipe() {
                  QStringLiteral("Настройки не читаются и не запоминаются: %1 — не обычный файл")
                      .arg(QDir::toNativeSeparators(path)));
         // A change is not remembered either, and the pipe stays as it was.
-        window.controls().preparationPanel->InvertBox->setChecked(true);
+        window.controls().preparationPanel->invertBox->setChecked(true);
     }
     struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);

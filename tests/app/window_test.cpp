@@ -304,7 +304,7 @@ void WindowTest::startWithoutHelpFile() {
     window.controls().standardScreenBox->setChecked(true);
     window.controls().autostartBox->setChecked(true);
     window.controls().okButton->click();
-    const Bytes program = DisplayProgramsFor(TapeSignal::Standard).PlainDisplayProgram;
+    const Bytes program = DisplayProgramsFor(TapeSignal::Standard).plainDisplayProgram;
     QCOMPARE(ReadFile(window.outputPath()).mid(4, 208), QByteArray(program.data(), qsizetype(program.size())));
 }
 

@@ -27,26 +27,26 @@ TEST(ParseCommandLine, ConvertTakesThePictureAndEveryOption) {
     EXPECT_EQ(CommandLine::Action::Convert, command.action);
     EXPECT_EQ("pic.bmp", command.picturePath);
     EXPECT_EQ("out.rkm", command.outputPath.value_or(""));
-    EXPECT_TRUE(command.options.StandardScreen);
-    EXPECT_EQ(BorderChoice::White, command.options.Border);
-    EXPECT_TRUE(command.options.Autostart);
-    EXPECT_TRUE(command.options.CompressLines);
+    EXPECT_TRUE(command.options.standardScreen);
+    EXPECT_EQ(BorderChoice::White, command.options.border);
+    EXPECT_TRUE(command.options.autostart);
+    EXPECT_TRUE(command.options.compressLines);
 }
 
 TEST(ParseCommandLine, DefaultsMatchTheWindowAtStart) {
     const CommandLine command = ParseCommandLine({"convert", "pic.bmp"});
     EXPECT_FALSE(command.outputPath.has_value());
-    EXPECT_EQ("", command.options.AddressText);
-    EXPECT_FALSE(command.options.StandardScreen);
-    EXPECT_EQ(BorderChoice::Black, command.options.Border);
-    EXPECT_FALSE(command.options.Autostart);
-    EXPECT_FALSE(command.options.CompressLines);
+    EXPECT_EQ("", command.options.addressText);
+    EXPECT_FALSE(command.options.standardScreen);
+    EXPECT_EQ(BorderChoice::Black, command.options.border);
+    EXPECT_FALSE(command.options.autostart);
+    EXPECT_FALSE(command.options.compressLines);
 }
 
 TEST(ParseCommandLine, KeepsAddressTextAsTyped) {
-    EXPECT_EQ("  12a4 ", ParseCommandLine({"convert", "p.bmp", "--address", "  12a4 "}).options.AddressText);
-    EXPECT_EQ("", ParseCommandLine({"convert", "p.bmp", "--address="}).options.AddressText);
-    EXPECT_EQ("1a2b", ParseCommandLine({"convert", "--address=1a2b", "p.bmp"}).options.AddressText);
+    EXPECT_EQ("  12a4 ", ParseCommandLine({"convert", "p.bmp", "--address", "  12a4 "}).options.addressText);
+    EXPECT_EQ("", ParseCommandLine({"convert", "p.bmp", "--address="}).options.addressText);
+    EXPECT_EQ("1a2b", ParseCommandLine({"convert", "--address=1a2b", "p.bmp"}).options.addressText);
 }
 
 TEST(ParseCommandLine, ADoubleDashEndsTheOptions) {

@@ -75,12 +75,12 @@ TEST_F(CommandLineConvert, WritesTheSameBytesAsTheJobOnTheSamePixels) {
         SaveOptions saveOptions;
     };
     SaveOptions standardWhite;
-    standardWhite.StandardScreen = true;
-    standardWhite.Border = BorderChoice::White;
+    standardWhite.standardScreen = true;
+    standardWhite.border = BorderChoice::White;
     SaveOptions autostart = standardWhite;
-    autostart.Autostart = autostart.CompressLines = true;
+    autostart.autostart = autostart.compressLines = true;
     SaveOptions free;
-    free.AddressText = " 1a2b ";
+    free.addressText = " 1a2b ";
     const Case cases[] = {
         {{"--address", " 1a2b "}, free},
         {{"--standard-screen", "--border", "white"}, standardWhite},
@@ -929,7 +929,7 @@ TEST_F(FontCommands, ConvertWithAllGlyphsAndTheSearchDitherSearchesTheGlyphs) {
                                     "search", "--standard-screen", "--output", tape});
     ASSERT_EQ(0, outcome.exitCode) << outcome.err;
     SaveOptions options;
-    options.StandardScreen = true;
+    options.standardScreen = true;
     const MachineFont synthetic = MachineFont::fromFile(test_support::SyntheticFontFile());
     const Screen searched = MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Search);
     ASSERT_NE(searched.codes, MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Match).codes);

@@ -71,16 +71,16 @@ class ConversionJobTest : public ::testing::Test {
 
 SaveOptions WithAddress(const std::string& text) {
     SaveOptions options;
-    options.AddressText = text;
+    options.addressText = text;
     return options;
 }
 
 SaveOptions StandardScreen(bool autostart = false, bool compressLines = false) {
     SaveOptions options;
-    options.AddressText = "1234";
-    options.StandardScreen = true;
-    options.Autostart = autostart;
-    options.CompressLines = compressLines;
+    options.addressText = "1234";
+    options.standardScreen = true;
+    options.autostart = autostart;
+    options.compressLines = compressLines;
     return options;
 }
 
@@ -130,7 +130,7 @@ TEST_F(ConversionJobTest, StandardScreenFitsShowsTheSizeAndForces76D0) {
 
 TEST_F(ConversionJobTest, StandardScreenWithABlankFieldRewritesItTwice) {
     SaveOptions options = StandardScreen();
-    options.AddressText = "";
+    options.addressText = "";
     ASSERT_EQ("", Run(options));
     EXPECT_EQ((std::vector<std::string>{"hideOptionsPanel", "takeFittedPicture 128 : 50", "showPictureSize 128 : 50",
                                         "setAddressText 0000", "setAddressText 76D0",
@@ -143,7 +143,7 @@ TEST_F(ConversionJobTest, AutostartCarriesTheChosenDisplayProgram) {
         bool compressLines;
         const Bytes* program;
     };
-    for (const Case& c : {Case{true, &programs.CompressedDisplayProgram}, Case{false, &programs.PlainDisplayProgram}}) {
+    for (const Case& c : {Case{true, &programs.compressedDisplayProgram}, Case{false, &programs.plainDisplayProgram}}) {
         ASSERT_EQ("", Run(StandardScreen(true, c.compressLines)));
         const std::string file = Written();
         ASSERT_EQ(2564u, file.size());
@@ -156,7 +156,7 @@ TEST_F(ConversionJobTest, AutostartCarriesTheChosenDisplayProgram) {
 
 TEST_F(ConversionJobTest, AutostartWithoutTheStandardScreenIsAFreeSizeFile) {
     SaveOptions options = WithAddress("4000");
-    options.Autostart = options.CompressLines = true;
+    options.autostart = options.compressLines = true;
     ASSERT_EQ("", Run(options));
     const std::string file = Written();
     ASSERT_EQ(1608u, file.size());
@@ -166,7 +166,7 @@ TEST_F(ConversionJobTest, AutostartWithoutTheStandardScreenIsAFreeSizeFile) {
 TEST_F(ConversionJobTest, AFreeSizeSaveAfterAStandardOneKeepsTheFittedPicture) {
     picture = MemoryPicture(100, 40, kBlack);
     SaveOptions standard = StandardScreen();
-    standard.Border = BorderChoice::White;
+    standard.border = BorderChoice::White;
     ASSERT_EQ("", Run(standard));
     ASSERT_EQ("", Run(WithAddress("0")));
     const std::string file = Written();
@@ -203,7 +203,7 @@ TEST_F(ConversionJobTest, ConvertingGivesTheBytesTheJobWritesAndChangesNothing) 
         EXPECT_EQ(MemoryPicture(picture).colours(), built.colours());
         host.calls.clear();
         ASSERT_EQ("", Run(options));
-        EXPECT_TRUE(SameBytes(Written(), result.tapeImage)) << options.AddressText;
+        EXPECT_TRUE(SameBytes(Written(), result.tapeImage)) << options.addressText;
         std::vector<std::string> rewrites;
         for (const std::string& call : host.calls) {
             if (call.starts_with("setAddressText ")) {
@@ -231,12 +231,12 @@ TEST(ConversionResult, CellsAreThePictureAreasCodesAsTheFileHoldsThem) {
         std::size_t rowLength;  // from one picture row to the next
     };
     SaveOptions whiteBorder = StandardScreen();
-    whiteBorder.Border = BorderChoice::White;
+    whiteBorder.border = BorderChoice::White;
     const MachineDescription& mikrosha = test_support::Mikrosha();
     const auto screenRow = static_cast<std::size_t>(mikrosha.screenColumns);
     const auto aboveAndLeft = static_cast<std::size_t>(mikrosha.rowsAbovePicture) * screenRow +
                               static_cast<std::size_t>(mikrosha.columnsLeftOfPicture);
-    const std::size_t programLength = DisplayProgramsFor(TapeSignal::Standard).PlainDisplayProgram.size();
+    const std::size_t programLength = DisplayProgramsFor(TapeSignal::Standard).plainDisplayProgram.size();
     const Case cases[] = {
         {WithAddress("4000"), 4, 64},
         {StandardScreen(), 4 + aboveAndLeft, screenRow},
@@ -263,8 +263,8 @@ TEST_F(ConversionJobTest, TheThreeOptionsChooseTheDisplayProgram) {
         const Bytes* expected;
     };
     const Case cases[] = {
-        {true, true, true, &programs.CompressedDisplayProgram},
-        {true, true, false, &programs.PlainDisplayProgram},
+        {true, true, true, &programs.compressedDisplayProgram},
+        {true, true, false, &programs.plainDisplayProgram},
         {true, false, true, nullptr},
         {true, false, false, nullptr},
         {false, true, true, nullptr},
@@ -274,9 +274,9 @@ TEST_F(ConversionJobTest, TheThreeOptionsChooseTheDisplayProgram) {
     };
     for (const Case& c : cases) {
         SaveOptions options = WithAddress("4000");
-        options.StandardScreen = c.standardScreen;
-        options.Autostart = c.autostart;
-        options.CompressLines = c.compressLines;
+        options.standardScreen = c.standardScreen;
+        options.autostart = c.autostart;
+        options.compressLines = c.compressLines;
         const Bytes image = Convert(picture, RequestFor(options)).tapeImage;
         const std::string context =
             std::to_string(c.standardScreen) + std::to_string(c.autostart) + std::to_string(c.compressLines);

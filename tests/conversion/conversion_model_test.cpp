@@ -112,12 +112,12 @@ void Append16(std::string& file, std::uint32_t value) {
 
 ModelResult ModelJob(ModelState& state, const SaveOptions& options, const DisplayPrograms& programs) {
     ModelResult result;
-    result.field = options.AddressText;
+    result.field = options.addressText;
     if (Trimmed(result.field).empty()) {
         result.field = "0000";
     }
-    if (options.StandardScreen) {
-        ModelFit(state, options.Border);
+    if (options.standardScreen) {
+        ModelFit(state, options.border);
         result.field = "76D0";
     }
     const std::optional<std::uint32_t> address = ModelParse(Trimmed(result.field));
@@ -127,7 +127,7 @@ ModelResult ModelJob(ModelState& state, const SaveOptions& options, const Displa
     }
     const int columns = state.workingWidth / 2;
     const int rows = state.workingHeight / 2;
-    if (!options.StandardScreen) {
+    if (!options.standardScreen) {
         Append16(result.file, *address);
         Append16(result.file, *address + static_cast<std::uint32_t>(columns * rows) - 1);
         for (int j = 0; j < rows; ++j) {
@@ -140,7 +140,7 @@ ModelResult ModelJob(ModelState& state, const SaveOptions& options, const Displa
         result.file += std::string(2, '\0');
         return result;
     }
-    const char fill = options.Border == BorderChoice::White ? 0x17 : 0x00;
+    const char fill = options.border == BorderChoice::White ? 0x17 : 0x00;
     std::string screen;
     for (int r = 0; r < 30; ++r) {
         for (int c = 0; c < 78; ++c) {
@@ -148,9 +148,9 @@ ModelResult ModelJob(ModelState& state, const SaveOptions& options, const Displa
             screen += inPicture ? ModelCode(state.picture, c - 8, r - 3) : fill;
         }
     }
-    if (options.Autostart) {
+    if (options.autostart) {
         result.file = std::string("\x76\x00\x7F\xFD", 4);
-        result.file += options.CompressLines ? programs.CompressedDisplayProgram : programs.PlainDisplayProgram;
+        result.file += options.compressLines ? programs.compressedDisplayProgram : programs.plainDisplayProgram;
         result.file += screen + std::string(10, ' ');
     } else {
         result.file = std::string("\x76\xD0\x7F\xF3", 4) + screen;
@@ -206,11 +206,11 @@ class RandomCases {
 
     SaveOptions options() {
         SaveOptions options;
-        options.AddressText = addressText();
-        options.StandardScreen = chance(40);
-        options.Border = chance(50) ? BorderChoice::White : BorderChoice::Black;
-        options.Autostart = chance(50);
-        options.CompressLines = chance(50);
+        options.addressText = addressText();
+        options.standardScreen = chance(40);
+        options.border = chance(50) ? BorderChoice::White : BorderChoice::Black;
+        options.autostart = chance(50);
+        options.compressLines = chance(50);
         return options;
     }
 
@@ -238,7 +238,7 @@ TEST(ConversionModel, RandomPicturesOptionsAndAddressesMatchTheModel) {
             const SaveOptions options = random.options();
             std::filesystem::remove(path);
             const ModelResult expected = ModelJob(model, options, programs);
-            FieldHost host(options.AddressText, picture);
+            FieldHost host(options.addressText, picture);
             std::optional<std::string> failure;
             try {
                 ConversionRequest request;
@@ -249,7 +249,7 @@ TEST(ConversionModel, RandomPicturesOptionsAndAddressesMatchTheModel) {
             }
             const std::string context = "round " + std::to_string(round) + " job " + std::to_string(job) + " picture " +
                                         std::to_string(grid.width) + "x" + std::to_string(grid.height) + " address '" +
-                                        options.AddressText + "'";
+                                        options.addressText + "'";
             ASSERT_EQ(expected.failure, failure) << context;
             ASSERT_EQ(expected.field, host.field) << context;
             const WorkingSize fitted = WorkingSizeFor(picture.width(), picture.height());

@@ -70,7 +70,7 @@ std::vector<std::string> screenRows(const Screen& screen) {
 
 // Converts on the machine given; the settings name it by its id, which no lookup would find.
 ConversionResult ConvertOn(const MachineDescription& machine, const Picture& picture, SaveOptions options) {
-    options.Machine = machine.id;
+    options.machine = machine.id;
     ConversionRequest request;
     request.settings.options = options;
     return Convert(picture, request, PlanConversion(machine, picture, request));
@@ -86,10 +86,10 @@ class OtherMachineTest : public ::testing::TestWithParam<TapeFormat> {
 TEST_P(OtherMachineTest, PutsTheStandardScreenWhereTheMachineKeepsIt) {
     const MemoryPicture picture(70, 40, kBlack);  // wider and taller than the window: cut at the right and bottom
     SaveOptions options;
-    options.AddressText = "1234";  // the standard screen's own address replaces it
-    options.StandardScreen = true;
-    options.Border = BorderChoice::White;
-    options.Autostart = true;  // the machine has no display program: the file is the screen alone all the same
+    options.addressText = "1234";  // the standard screen's own address replaces it
+    options.standardScreen = true;
+    options.border = BorderChoice::White;
+    options.autostart = true;  // the machine has no display program: the file is the screen alone all the same
     const ConversionResult result = ConvertOn(machine, picture, options);
     const Screen& screen = result.screen;
 
@@ -136,15 +136,15 @@ TEST_P(OtherMachineTest, BeginsTheStandardScreenWithTheAttributeTheMachineNeeds)
     withAttribute.screenAttribute = 0x8C;
     const MemoryPicture picture(64, 32, kBlack);
     SaveOptions options;
-    options.StandardScreen = true;
+    options.standardScreen = true;
     const Screen plain = ConvertOn(machine, picture, options).screen;
     const Screen attributed = ConvertOn(withAttribute, picture, options).screen;
     ASSERT_EQ(attributed.codes.size(), plain.codes.size());
     EXPECT_EQ(static_cast<std::uint8_t>(attributed.codes[0]), 0x8C);
     EXPECT_EQ(attributed.codes.substr(1), plain.codes.substr(1));
 
-    options.StandardScreen = false;
-    options.AddressText = "C000";
+    options.standardScreen = false;
+    options.addressText = "C000";
     EXPECT_EQ(ConvertOn(withAttribute, picture, options).screen.codes,
               ConvertOn(machine, picture, options).screen.codes);
 }
@@ -157,7 +157,7 @@ TEST_P(OtherMachineTest, PutsTheUsersTextBesideTheAttribute) {
     const auto convert = [&](const std::vector<std::string>& words) {
         ConversionRequest request;
         request.settings = ParseConvertSettings(words);
-        request.settings.options.Machine = withAttribute.id;
+        request.settings.options.machine = withAttribute.id;
         return Convert(picture, request, PlanConversion(withAttribute, picture, request)).screen;
     };
     // The caption is centred under the picture's 32 columns from column 5, in row 18 below its 16 rows from row 2.
@@ -178,7 +178,7 @@ TEST_P(OtherMachineTest, KeepsAFreeSizeGridAtTheAddressAsked) {
     MemoryPicture picture(10, 6, kWhite);
     picture.setPixel(0, 0, kBlack);
     SaveOptions options;
-    options.AddressText = "4000";
+    options.addressText = "4000";
     const ConversionResult result = ConvertOn(machine, picture, options);
     const Screen& screen = result.screen;
     EXPECT_FALSE(screen.standard);

@@ -56,7 +56,7 @@ TEST(DrawVariantSheet, PlacesEachScreenBelowItsLabel) {
             const PictureRectangle view = sheet.views[index];
             const MemoryPicture screen = RenderScreenPreview(conversions[index].conversion.tapeImage, 2, nullptr,
                                                              conversions[index].conversion.grid,
-                                                             Machine(variants[index].settings.options.Machine));
+                                                             Machine(variants[index].settings.options.machine));
             EXPECT_EQ(pixelsIn(sheet.picture, view), screen.colours()) << "variant " << index;
             lefts.insert(view.left);
             for (std::size_t other = 0; other < index; ++other) {

@@ -91,7 +91,7 @@ TEST(VariantsFor, KeepsTheUsersOptionsButThePreparation) {
         EXPECT_NE(variant.settings.preparation.gamma, 3.0);
         EXPECT_NE(variant.settings.preparation.threshold, 20);
         EXPECT_EQ(variant.settings.preparation.resize, ResizeMode::StandardScreenFill);
-        EXPECT_EQ(variant.settings.options.Border, BorderChoice::White);
+        EXPECT_EQ(variant.settings.options.border, BorderChoice::White);
     }
 }
 

@@ -208,10 +208,10 @@ TEST_P(StandardScreens, MatchThePictureCellsInTheirDisplaysRows) {
 
 SaveOptions Standard(BorderChoice border, bool autostart, bool compress) {
     SaveOptions options;
-    options.StandardScreen = true;
-    options.Border = border;
-    options.Autostart = autostart;
-    options.CompressLines = compress;
+    options.standardScreen = true;
+    options.border = border;
+    options.autostart = autostart;
+    options.compressLines = compress;
     return options;
 }
 

@@ -341,13 +341,13 @@ namespace {
 
 TEST(SetUpPreparationTest, TakesTheDisplayAndBorderFromTheSaveOptions) {
     SaveOptions save;
-    save.StandardScreen = save.Autostart = save.CompressLines = true;
-    save.Border = BorderChoice::White;
+    save.standardScreen = save.autostart = save.compressLines = true;
+    save.border = BorderChoice::White;
     const PreparationOptions options = SetUpPreparation({}, save);
     EXPECT_TRUE(options.compressedLines);
     EXPECT_EQ(options.border, kWhite);
     // The compressed display only comes with an autostart file of the standard screen.
-    save.Autostart = false;
+    save.autostart = false;
     EXPECT_FALSE(SetUpPreparation({}, save).compressedLines);
 }
 

@@ -43,10 +43,10 @@ TEST(FitStandardScreen, MakesFourRunsOfTheFillCode) {
     for (const Case& c : {Case{BorderChoice::Black, '\x00'}, Case{BorderChoice::White, '\x17'}}) {
         MemoryPicture picture(128, 50);
         const ScreenFraming framing = FitStandardScreen(test_support::Mikrosha(), picture, 128, 50, c.border);
-        EXPECT_EQ(std::string(234, c.fill), framing.LeadRun);
-        EXPECT_EQ(std::string(8, c.fill), framing.RowStartRun);
-        EXPECT_EQ(std::string(6, c.fill), framing.RowEndRun);
-        EXPECT_EQ(std::string(156, c.fill), framing.TailRun);
+        EXPECT_EQ(std::string(234, c.fill), framing.leadRun);
+        EXPECT_EQ(std::string(8, c.fill), framing.rowStartRun);
+        EXPECT_EQ(std::string(6, c.fill), framing.rowEndRun);
+        EXPECT_EQ(std::string(156, c.fill), framing.tailRun);
     }
 }
 
@@ -162,15 +162,15 @@ TEST(FitStandardScreen, PlacesThePartnersCellsAtColumn3BehindItsAttribute) {
         MemoryPicture picture(128, 50, kWhite);
         picture.setPixel(0, 0, kBlack);  // cell (0, 0): top-left dark
         const ScreenFraming framing = FitStandardScreen(partner, picture, 128, 50, border);
-        EXPECT_EQ('\x8C' + std::string(233, fill), framing.LeadRun);
-        EXPECT_EQ(std::string(3, fill), framing.RowStartRun);
-        EXPECT_EQ(std::string(11, fill), framing.RowEndRun);
+        EXPECT_EQ('\x8C' + std::string(233, fill), framing.leadRun);
+        EXPECT_EQ(std::string(3, fill), framing.rowStartRun);
+        EXPECT_EQ(std::string(11, fill), framing.rowEndRun);
         const Bytes block = EncodeScreenBlock(picture, 128, 50, framing);
         ASSERT_EQ(2340u, block.size());
         EXPECT_EQ(0x16, ByteAt(block, 3 * 78 + 3));
         EXPECT_EQ(0x8C, ByteAt(block, 0));
     }
-    EXPECT_EQ(std::string(234, '\x00'), StandardScreenFraming(Machine(MachineId::Apogee), BorderChoice::Black).LeadRun);
+    EXPECT_EQ(std::string(234, '\x00'), StandardScreenFraming(Machine(MachineId::Apogee), BorderChoice::Black).leadRun);
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ TEST(ParseConvertSettings, ReadsEveryConversionOptionAndSetsThePreparationUp) {
                                                            "1.5",
                                                            "--sharpen=0.75",
                                                            "--glyphs=blocks"});
-    EXPECT_TRUE(settings.options.StandardScreen);
-    EXPECT_EQ(BorderChoice::White, settings.options.Border);
-    EXPECT_TRUE(settings.options.Autostart);
-    EXPECT_TRUE(settings.options.CompressLines);
+    EXPECT_TRUE(settings.options.standardScreen);
+    EXPECT_EQ(BorderChoice::White, settings.options.border);
+    EXPECT_TRUE(settings.options.autostart);
+    EXPECT_TRUE(settings.options.compressLines);
     EXPECT_EQ(TapeSignal::Inverted, settings.tapeSignal);
     EXPECT_EQ(ResizeMode::StandardScreen, settings.preparation.resize);
     EXPECT_EQ(DitherMethod::Ordered, settings.preparation.dither);
@@ -64,26 +64,26 @@ TEST(ParseConvertSettings, ReadsEveryConversionOptionAndSetsThePreparationUp) {
 
 TEST(ParseConvertSettings, ReadsTheAddressAndFillForAFreeSizeFile) {
     const ConvertSettings settings = ParseConvertSettings({"--address=1a2b", "--resize", "fill", "--dither=search"});
-    EXPECT_EQ("1a2b", settings.options.AddressText);
-    EXPECT_FALSE(settings.options.StandardScreen);
+    EXPECT_EQ("1a2b", settings.options.addressText);
+    EXPECT_FALSE(settings.options.standardScreen);
     EXPECT_EQ(ResizeMode::StandardScreenFill, settings.preparation.resize);
     EXPECT_EQ(DitherMethod::Search, settings.preparation.dither);
     EXPECT_TRUE(AsksForPreparation(settings));
 }
 
 TEST(ParseConvertSettings, ReadsTheMachineIntoTheSaveOptions) {
-    EXPECT_EQ(MachineId::Mikrosha, ParseConvertSettings({}).options.Machine);
-    EXPECT_EQ(MachineId::Mikrosha, ParseConvertSettings({"--machine", "mikrosha"}).options.Machine);
+    EXPECT_EQ(MachineId::Mikrosha, ParseConvertSettings({}).options.machine);
+    EXPECT_EQ(MachineId::Mikrosha, ParseConvertSettings({"--machine", "mikrosha"}).options.machine);
     const ConvertSettings radio86 = ParseConvertSettings({"--machine=radio86", "--standard-screen"});
-    EXPECT_EQ(MachineId::Radio86, radio86.options.Machine);
-    EXPECT_TRUE(radio86.options.StandardScreen);
+    EXPECT_EQ(MachineId::Radio86, radio86.options.machine);
+    EXPECT_TRUE(radio86.options.standardScreen);
     EXPECT_FALSE(ShowsItself(radio86.options));
 }
 
 TEST(ParseConvertSettings, NothingAskedIsTheWindowAtStart) {
     const ConvertSettings settings = ParseConvertSettings({});
-    EXPECT_EQ("", settings.options.AddressText);
-    EXPECT_FALSE(settings.options.StandardScreen || settings.options.Autostart || settings.options.CompressLines);
+    EXPECT_EQ("", settings.options.addressText);
+    EXPECT_FALSE(settings.options.standardScreen || settings.options.autostart || settings.options.compressLines);
     EXPECT_EQ(TapeSignal::Standard, settings.tapeSignal);
     EXPECT_FALSE(RequestsPreparation(settings.preparation));
     EXPECT_FALSE(settings.preparation.compressedLines);

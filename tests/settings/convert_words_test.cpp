@@ -71,13 +71,13 @@ INSTANTIATE_TEST_SUITE_P(ConvertWords, CanonicalOptions, testing::ValuesIn(kCano
 // are left out, as the command line would refuse them.
 TEST(ConvertWords, OptionsThatDoNothingAreLeftOut) {
     ConvertSettings settings;
-    settings.options.AddressText = "76D0";
-    settings.options.StandardScreen = false;
-    settings.options.Border = BorderChoice::White;
-    settings.options.Autostart = true;
-    settings.options.CompressLines = true;
+    settings.options.addressText = "76D0";
+    settings.options.standardScreen = false;
+    settings.options.border = BorderChoice::White;
+    settings.options.autostart = true;
+    settings.options.compressLines = true;
     EXPECT_EQ(joined(ConvertOptionWords(settings)), "--address=76D0");
-    settings.options.StandardScreen = true;
+    settings.options.standardScreen = true;
     EXPECT_EQ(joined(ConvertOptionWords(settings)), "--standard-screen --border=white --autostart --compress-lines");
 }
 
@@ -93,7 +93,7 @@ TEST(ConvertWords, ShellWords) {
 TEST(ConvertWords, CommandLines) {
     ConvertSettings glyphs;
     glyphs.allGlyphs = true;
-    glyphs.options.StandardScreen = true;
+    glyphs.options.standardScreen = true;
     const struct {
         ConvertCommand command;
         const char* line;

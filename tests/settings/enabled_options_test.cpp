@@ -58,12 +58,12 @@ TEST_P(EnabledOptionsTest, FollowTheTickedBoxes) {
     const Reachable& state = GetParam();
     for (const auto border : {BorderChoice::Black, BorderChoice::White}) {
         ConvertSettings ticks;
-        ticks.options = SaveOptions{.AddressText = "1234",
-                                    .StandardScreen = state.standardScreen,
-                                    .Border = border,
-                                    .Autostart = state.autostart,
-                                    .CompressLines = state.compressLines,
-                                    .Machine = state.machine};
+        ticks.options = SaveOptions{.addressText = "1234",
+                                    .standardScreen = state.standardScreen,
+                                    .border = border,
+                                    .autostart = state.autostart,
+                                    .compressLines = state.compressLines,
+                                    .machine = state.machine};
         ticks.preparation.resize = state.resize;
         const OptionsEnabled enabled = EnabledOptions(ticks);
         EXPECT_EQ(state.enabled.border, enabled.border);

@@ -22,12 +22,12 @@ TEST(LoadAddressOf, ReadsTheFieldAsTheConversionDoes) {
     };
     for (const auto& c : cases) {
         SaveOptions options;
-        options.AddressText = c.field;
-        options.StandardScreen = c.standardScreen;
+        options.addressText = c.field;
+        options.standardScreen = c.standardScreen;
         EXPECT_EQ(c.address, LoadAddressOf(options)) << c.field;
     }
     SaveOptions bad;
-    bad.AddressText = "12G4";
+    bad.addressText = "12G4";
     EXPECT_THROW(LoadAddressOf(bad), Error);
 }
 
@@ -44,8 +44,8 @@ TEST(SettleAddress, RewritesABlankFieldThenTheStandardScreensOwn) {
     };
     for (const auto& c : cases) {
         SaveOptions options;
-        options.AddressText = c.field;
-        options.StandardScreen = c.standardScreen;
+        options.addressText = c.field;
+        options.standardScreen = c.standardScreen;
         EXPECT_EQ(c.rewrites, SettleAddress(options).fieldRewrites) << c.field;
     }
 }

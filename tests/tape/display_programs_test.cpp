@@ -20,7 +20,7 @@ class DisplayProgramsTest : public ::testing::Test {
 };
 
 TEST_F(DisplayProgramsTest, BothImagesAre208BytesFramedAlike) {
-    for (const Bytes* image : {&programs.CompressedDisplayProgram, &programs.PlainDisplayProgram}) {
+    for (const Bytes* image : {&programs.compressedDisplayProgram, &programs.plainDisplayProgram}) {
         ASSERT_EQ(208u, image->size());
         EXPECT_TRUE(SameBytes(ByteString({0xD0, 0x76, 0x16, 0x06, 0x00}), image->substr(0, 5)));
         EXPECT_TRUE(SameBytes(ByteString({0x70, 0x76, 0x00}), image->substr(205)));
@@ -29,8 +29,8 @@ TEST_F(DisplayProgramsTest, BothImagesAre208BytesFramedAlike) {
 }
 
 TEST_F(DisplayProgramsTest, DifferOnlyInTheDisplayCode) {
-    const Bytes& compressed = programs.CompressedDisplayProgram;
-    const Bytes& plain = programs.PlainDisplayProgram;
+    const Bytes& compressed = programs.compressedDisplayProgram;
+    const Bytes& plain = programs.plainDisplayProgram;
     ASSERT_EQ(compressed.size(), plain.size());
     for (std::size_t offset = 0; offset < compressed.size(); ++offset) {
         if (offset < kFirstDifferentOffset || offset > kLastDifferentOffset) {
@@ -47,11 +47,11 @@ TEST_F(DisplayProgramsTest, CarryTheDisplayCodeAndTheEntryVectors) {
                                       0x63, 0x23, 0x36, 0x20, 0x7E, 0x7E, 0xE6, 0x20, 0xCA, 0x82, 0x76, 0x21, 0x08,
                                       0xF8, 0x36, 0x80, 0x2E, 0x04, 0x36, 0xD0, 0x36, 0x76, 0x2C, 0x36, 0x93, 0x36,
                                       0x4B, 0x2E, 0x08, 0x36, 0xA4, 0xCD, 0x03, 0xF8, 0xC3, 0x00, 0xF8, 0x00}),
-                          programs.CompressedDisplayProgram.substr(0x70, 0x33)));
+                          programs.compressedDisplayProgram.substr(0x70, 0x33)));
     EXPECT_TRUE(
-        SameBytes(ByteString({0xCD, 0x03, 0xF8, 0xC3, 0x00, 0xF8}), programs.PlainDisplayProgram.substr(0x70, 6)));
-    EXPECT_EQ(std::string(45, '\0'), programs.PlainDisplayProgram.substr(0x76, 45));
-    for (const Bytes* image : {&programs.CompressedDisplayProgram, &programs.PlainDisplayProgram}) {
+        SameBytes(ByteString({0xCD, 0x03, 0xF8, 0xC3, 0x00, 0xF8}), programs.plainDisplayProgram.substr(0x70, 6)));
+    EXPECT_EQ(std::string(45, '\0'), programs.plainDisplayProgram.substr(0x76, 45));
+    for (const Bytes* image : {&programs.compressedDisplayProgram, &programs.plainDisplayProgram}) {
         EXPECT_EQ("D7600,766F\r", image->substr(0x36, 11));
         EXPECT_EQ("\x1Fprogramma", image->substr(0xA6, 10));
         EXPECT_TRUE(SameBytes(ByteString({0xC3, 0x00, 0x76, 0x6F, 0x76}), image->substr(0x27, 5)));
@@ -62,15 +62,15 @@ TEST_F(DisplayProgramsTest, CarryTheDisplayCodeAndTheEntryVectors) {
 TEST(DisplayProgramsForTest, StandardSignalGivesTheImagesTheConverterWrites) {
     const DisplayPrograms standard = DisplayProgramsFor(TapeSignal::Standard);
     const DisplayPrograms built = BuildDisplayPrograms();
-    EXPECT_TRUE(SameBytes(built.PlainDisplayProgram, standard.PlainDisplayProgram));
-    EXPECT_TRUE(SameBytes(built.CompressedDisplayProgram, standard.CompressedDisplayProgram));
+    EXPECT_TRUE(SameBytes(built.plainDisplayProgram, standard.plainDisplayProgram));
+    EXPECT_TRUE(SameBytes(built.compressedDisplayProgram, standard.compressedDisplayProgram));
 }
 
 TEST(DisplayProgramsForTest, InvertedSignalChangesOnlyThePolarityFlagTo00) {
     const DisplayPrograms inverted = DisplayProgramsFor(TapeSignal::Inverted);
     for (auto [built, changed] :
-         {std::pair{BuildDisplayPrograms().PlainDisplayProgram, inverted.PlainDisplayProgram},
-          std::pair{BuildDisplayPrograms().CompressedDisplayProgram, inverted.CompressedDisplayProgram}}) {
+         {std::pair{BuildDisplayPrograms().plainDisplayProgram, inverted.plainDisplayProgram},
+          std::pair{BuildDisplayPrograms().compressedDisplayProgram, inverted.compressedDisplayProgram}}) {
         ASSERT_EQ(ByteAt(built, kTapePolarityFlagOffset), kStandardTapePolarity);
         built[kTapePolarityFlagOffset] = static_cast<char>(kInvertedTapePolarity);
         EXPECT_TRUE(SameBytes(built, changed));

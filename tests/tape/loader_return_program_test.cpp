@@ -92,7 +92,7 @@ Bytes NumberedScreen(MachineId machine) {
 // The 8080 after the loader has put the file in memory and returned through its last two bytes.
 I8080 RunFile(const MonitorFacts& monitor, const Radio86ProgramFile& file) {
     I8080 cpu;
-    cpu.load(file.Address, file.Data);
+    cpu.load(file.address, file.data);
     cpu.traps = {monitor.readKey, monitor.resetDisplay, monitor.warmStart};
     const int dma = monitor.dmaModePort;
     cpu.devices = {monitor.displayCommandPort, monitor.displayCommandPort - 1, dma, dma - 4, dma - 3};
@@ -124,19 +124,19 @@ class LoaderReturnProgram : public ::testing::TestWithParam<ProgramCase> {
     const bool compressed = GetParam().display == Radio86Display::Compressed;
 
     int landingAt(int address) const {
-        return static_cast<unsigned char>(file.Data.at(static_cast<std::size_t>(address - file.Address)));
+        return static_cast<unsigned char>(file.data.at(static_cast<std::size_t>(address - file.address)));
     }
 
     I8080 runFile() const { return RunFile(monitor, file); }
 };
 
 TEST_P(LoaderReturnProgram, EndsOverTheLoadersReturnAddressWithTheProgramsStart) {
-    EXPECT_EQ(monitor.loaderReturn + 1, file.Address + static_cast<int>(file.Data.size()) - 1);
-    EXPECT_EQ(file.Address, landingAt(monitor.loaderReturn) | landingAt(monitor.loaderReturn + 1) << 8);
+    EXPECT_EQ(monitor.loaderReturn + 1, file.address + static_cast<int>(file.data.size()) - 1);
+    EXPECT_EQ(file.address, landingAt(monitor.loaderReturn) | landingAt(monitor.loaderReturn + 1) << 8);
     // The picture's copy lies directly below the working area, the program below it.
     EXPECT_TRUE(SameBytes(
         screen,
-        file.Data.substr(static_cast<std::size_t>(monitor.workingArea - kScreenLength - file.Address), screen.size())));
+        file.data.substr(static_cast<std::size_t>(monitor.workingArea - kScreenLength - file.address), screen.size())));
     EXPECT_EQ(0xFF, landingAt(monitor.polarityFlag)) << "the standard signal's polarity flag";
 }
 
@@ -164,10 +164,10 @@ TEST_P(LoaderReturnProgram, ShowsTheScreenUntilAKeyThenGoesBackToTheMonitor) {
 TEST_P(LoaderReturnProgram, WritesNothingButTheScreenAndItsFrame) {
     const I8080 cpu = runFile();
     ASSERT_EQ("", cpu.fault);
-    const int frame = file.Address - kCompressedFrameLength;
+    const int frame = file.address - kCompressedFrameLength;
     for (const int address : cpu.memoryWrites) {
         const bool onScreen = address >= monitor.screenAddress && address < monitor.screenAddress + kScreenLength;
-        const bool inFrame = compressed && address >= frame && address < file.Address;
+        const bool inFrame = compressed && address >= frame && address < file.address;
         ASSERT_TRUE(onScreen || inFrame) << std::hex << "a write at " << address;
     }
 }
@@ -195,7 +195,7 @@ TEST(LoaderReturnMachines, CompressedShowsAFrameOf38RowsOf8Lines) {
         // lines counted from the row's first; then the cursor.
         EXPECT_EQ((std::vector<int>{77, 37, 0x77, monitor.fourthParameter & 0x7F, 0, 63}),
                   WrittenAt(cpu, monitor.displayCommandPort - 1));
-        const int frame = file.Address - kCompressedFrameLength;
+        const int frame = file.address - kCompressedFrameLength;
         EXPECT_EQ((std::vector<int>{frame & 0xFF, frame >> 8}), WrittenAt(cpu, monitor.dmaModePort - 4));
         EXPECT_EQ((std::vector<int>{(kCompressedFrameLength - 1) & 0xFF, (kCompressedFrameLength - 1) >> 8 | 0x40}),
                   WrittenAt(cpu, monitor.dmaModePort - 3));
@@ -225,17 +225,17 @@ TEST_P(LoaderReturnProgram, IsReadBackAsAConsistentAutostartFile) {
     Radio86ProgramFile inverted =
         BuildRadio86ProgramFile(monitor.machine, screen, GetParam().display, TapeSignal::Inverted);
     EXPECT_EQ(0x00, static_cast<unsigned char>(
-                        inverted.Data.at(static_cast<std::size_t>(monitor.polarityFlag - inverted.Address))));
-    inverted.Data[static_cast<std::size_t>(monitor.polarityFlag - inverted.Address)] = static_cast<char>(0xFF);
-    EXPECT_TRUE(SameBytes(file.Data, inverted.Data));
+                        inverted.data.at(static_cast<std::size_t>(monitor.polarityFlag - inverted.address))));
+    inverted.data[static_cast<std::size_t>(monitor.polarityFlag - inverted.address)] = static_cast<char>(0xFF);
+    EXPECT_TRUE(SameBytes(file.data, inverted.data));
 }
 
 // A file whose loader's return address is spoilt no longer shows itself, and inspect says so at the machine's
 // own address.
 TEST_P(LoaderReturnProgram, ASpoiltReturnAddressIsWarnedOfAtTheMachinesAddress) {
-    Bytes data = file.Data;
+    Bytes data = file.data;
     data[data.size() - 2] = static_cast<char>(data[data.size() - 2] + 1);
-    const TapeInspection inspection = InspectTapeImage(BuildRadio86TapeImage(file.Address, data), monitor.machine);
+    const TapeInspection inspection = InspectTapeImage(BuildRadio86TapeImage(file.address, data), monitor.machine);
     ASSERT_EQ(1U, inspection.warnings.size());
     char where[16];
     std::snprintf(where, sizeof where, "%04X..%04X", monitor.loaderReturn, monitor.loaderReturn + 1);

@@ -34,7 +34,7 @@ Bytes NumberedScreen() {
 
 // The byte of the file that lands at address.
 int ByteLandingAt(const Radio86ProgramFile& file, std::int32_t address) {
-    return ByteAt(file.Data, static_cast<std::size_t>(address - file.Address));
+    return ByteAt(file.data, static_cast<std::size_t>(address - file.address));
 }
 
 // The value as upper-case hex digits, at least the given number.
@@ -65,16 +65,16 @@ class Radio86ProgramFileLayout : public ::testing::TestWithParam<Radio86Display>
 };
 
 TEST_P(Radio86ProgramFileLayout, EndsWithTheProgramsAddressOverTheLoadersReturnAddress) {
-    ASSERT_EQ(kFileEnd, file.Address + static_cast<std::int32_t>(file.Data.size()) - 1);
-    EXPECT_EQ(file.Address & 0xFF, ByteLandingAt(file, 0x76C7)) << "low byte first";
-    EXPECT_EQ(file.Address >> 8, ByteLandingAt(file, 0x76C8));
+    ASSERT_EQ(kFileEnd, file.address + static_cast<std::int32_t>(file.data.size()) - 1);
+    EXPECT_EQ(file.address & 0xFF, ByteLandingAt(file, 0x76C7)) << "low byte first";
+    EXPECT_EQ(file.address >> 8, ByteLandingAt(file, 0x76C8));
 }
 
 TEST_P(Radio86ProgramFileLayout, HoldsTheProgramThenThePictureThenTheMonitorsWorkingArea) {
-    EXPECT_TRUE(SameBytes(program, file.Data.substr(0, program.size())));
-    EXPECT_EQ(0x6CDC, file.Address + static_cast<std::int32_t>(program.size())) << "the picture's copy";
-    EXPECT_TRUE(SameBytes(screen, file.Data.substr(program.size(), screen.size())));
-    EXPECT_EQ(program.size() + screen.size() + 0xC7 + 2, file.Data.size());
+    EXPECT_TRUE(SameBytes(program, file.data.substr(0, program.size())));
+    EXPECT_EQ(0x6CDC, file.address + static_cast<std::int32_t>(program.size())) << "the picture's copy";
+    EXPECT_TRUE(SameBytes(screen, file.data.substr(program.size(), screen.size())));
+    EXPECT_EQ(program.size() + screen.size() + 0xC7 + 2, file.data.size());
 }
 
 TEST_P(Radio86ProgramFileLayout, CarriesTheMonitorsValues) {
@@ -107,16 +107,16 @@ TEST_P(Radio86ProgramFileLayout, CarriesTheMonitorsValues) {
 
 TEST_P(Radio86ProgramFileLayout, InvertedSignalChangesOnlyThePolarityFlag) {
     Radio86ProgramFile inverted = BuildRadio86ProgramFile(MachineId::Radio86, screen, GetParam(), TapeSignal::Inverted);
-    ASSERT_EQ(file.Address, inverted.Address);
+    ASSERT_EQ(file.address, inverted.address);
     EXPECT_EQ(0x00, ByteLandingAt(inverted, 0x762E));
-    inverted.Data[static_cast<std::size_t>(0x762E - inverted.Address)] = static_cast<char>(0xFF);
-    EXPECT_TRUE(SameBytes(file.Data, inverted.Data));
+    inverted.data[static_cast<std::size_t>(0x762E - inverted.address)] = static_cast<char>(0xFF);
+    EXPECT_TRUE(SameBytes(file.data, inverted.data));
 }
 
 TEST_P(Radio86ProgramFileLayout, TapeImageFramesTheFileWithItsChecksum) {
     const Bytes image = BuildRadio86ProgramTapeImage(MachineId::Radio86, screen, GetParam(), TapeSignal::Standard);
-    const std::uint16_t sum = Radio86Checksum(file.Data);
-    const Bytes expected = ByteString({file.Address >> 8, file.Address & 0xFF, 0x76, 0xC8}) + file.Data +
+    const std::uint16_t sum = Radio86Checksum(file.data);
+    const Bytes expected = ByteString({file.address >> 8, file.address & 0xFF, 0x76, 0xC8}) + file.data +
                            ByteString({0x00, 0x00, 0xE6, sum >> 8, sum & 0xFF});
     EXPECT_TRUE(SameBytes(expected, image));
 }
@@ -155,12 +155,12 @@ TEST_P(Radio86ProgramFileLayout, IsInspectedAsAnAutostartFile) {
 // loader's return address is warned of. Each spoils the load or the start in the emulator.
 TEST_P(Radio86ProgramFileLayout, SpoiltAutostartFilesAreNotCalledConsistent) {
     const auto spoilt = [&](std::int32_t address, int value) {
-        Bytes data = file.Data;
-        data[static_cast<std::size_t>(address - file.Address)] = static_cast<char>(value);
-        return InspectTapeImage(BuildRadio86TapeImage(file.Address, data), MachineId::Radio86);
+        Bytes data = file.data;
+        data[static_cast<std::size_t>(address - file.address)] = static_cast<char>(value);
+        return InspectTapeImage(BuildRadio86TapeImage(file.address, data), MachineId::Radio86);
     };
-    const std::string start = Hex(file.Address, 4);
-    const std::int32_t lastOfProgram = file.Address + static_cast<std::int32_t>(program.size()) - 1;
+    const std::string start = Hex(file.address, 4);
+    const std::int32_t lastOfProgram = file.address + static_cast<std::int32_t>(program.size()) - 1;
     const TapeInspection programChanged = spoilt(lastOfProgram, ByteLandingAt(file, lastOfProgram) ^ 1);
     EXPECT_EQ(TapeLayout::None, programChanged.layout);
     EXPECT_EQ("Not a Radio-86RK tape image: unknown display program: " + start + "..6CDB differs from the " +
@@ -175,8 +175,8 @@ TEST_P(Radio86ProgramFileLayout, SpoiltAutostartFilesAreNotCalledConsistent) {
     } cases[] = {
         {0x762F, 0x2B, "the monitor's working area holds 2B at 762F, not the 2A" + wrongArea},
         {0x7609, 0x00, "the monitor's working area holds 00 at 7609, not the FF" + wrongArea},
-        {0x76C7, file.Address + 1,
-         "the loader's return address at 76C7..76C8 is " + Hex(file.Address + 1, 4) + noStart},
+        {0x76C7, file.address + 1,
+         "the loader's return address at 76C7..76C8 is " + Hex(file.address + 1, 4) + noStart},
         {0x76C8, 0x00, "the loader's return address at 76C7..76C8 is 00" + start.substr(2) + noStart},
     };
     for (const auto& c : cases) {
@@ -217,7 +217,7 @@ TEST(Radio86DisplayProgram, CompressedShowsAFrameDirectlyBelowTheFileThenTheMoni
     const Bytes program = Radio86DisplayProgram(MachineId::Radio86, Radio86Display::Compressed);
     const Radio86ProgramFile file =
         BuildRadio86ProgramFile(MachineId::Radio86, NumberedScreen(), Radio86Display::Compressed, TapeSignal::Standard);
-    const std::int32_t frame = file.Address - 38 * 78;
+    const std::int32_t frame = file.address - 38 * 78;
     const auto contains = [&program](const Bytes& part) { return program.find(part) != Bytes::npos; };
     // The copy also goes to the frame, and the 624 codes after the picture in it are cleared.
     EXPECT_TRUE(contains(ByteString({0x01, frame & 0xFF, frame >> 8})));

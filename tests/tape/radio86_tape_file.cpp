@@ -56,8 +56,8 @@ unsigned writeShowingFile(mikropic::Radio86Display display, const char* screenNa
     }
     const mikropic::Radio86ProgramFile file = mikropic::BuildRadio86ProgramFile(
         mikropic::MachineId::Radio86, screen, display, mikropic::TapeSignal::Standard);
-    writeWholeFile(outName, mikropic::BuildRadio86TapeImage(file.Address, file.Data));
-    return static_cast<unsigned>(file.Address);
+    writeWholeFile(outName, mikropic::BuildRadio86TapeImage(file.address, file.data));
+    return static_cast<unsigned>(file.address);
 }
 
 }  // namespace

@@ -42,12 +42,12 @@ Bytes standardFile() {
 
 Bytes plainAutostartFile() {
     return BuildTapeImage(test_support::Mikrosha().screenAddress, screenWith(kSampleCodes),
-                          BuildDisplayPrograms().PlainDisplayProgram, true, 0, 0);
+                          BuildDisplayPrograms().plainDisplayProgram, true, 0, 0);
 }
 
 Bytes compressedAutostartFile() {
     return BuildTapeImage(test_support::Mikrosha().screenAddress, screenWith(kSampleCodes),
-                          BuildDisplayPrograms().CompressedDisplayProgram, true, 0, 0);
+                          BuildDisplayPrograms().compressedDisplayProgram, true, 0, 0);
 }
 
 Bytes freeSizeFile() {
@@ -181,7 +181,7 @@ TEST(RenderScreenPreviewTest, DrawsTheFontsGlyphsInBothDisplays) {
     } cases[] = {
         {"standard", BuildTapeImage(test_support::Mikrosha().screenAddress, screen, {}, true, 0, 0), 10, 1},
         {"compressed",
-         BuildTapeImage(test_support::Mikrosha().screenAddress, screen, BuildDisplayPrograms().CompressedDisplayProgram,
+         BuildTapeImage(test_support::Mikrosha().screenAddress, screen, BuildDisplayPrograms().compressedDisplayProgram,
                         true, 0, 0),
          8, 0},
     };

@@ -71,7 +71,7 @@ TEST(StandardScreenLayout, Is2346BytesWithoutGridSize) {
 TEST(AutostartLayout, CarriesTheProgramTheScreenAndTenSpacesUpTo7FFD) {
     const DisplayPrograms programs = BuildDisplayPrograms();
     const Bytes block = Numbered(2340);
-    for (const Bytes* program : {&programs.PlainDisplayProgram, &programs.CompressedDisplayProgram}) {
+    for (const Bytes* program : {&programs.plainDisplayProgram, &programs.compressedDisplayProgram}) {
         const Bytes image = BuildTapeImage(0x76D0, block, *program, true, 64, 25);
         ASSERT_EQ(2564u, image.size());
         // The end address names the last byte the file carries (7600 + 208 + 2340 + 10 - 1), not 80C3.
@@ -85,7 +85,7 @@ TEST(AutostartLayout, CarriesTheProgramTheScreenAndTenSpacesUpTo7FFD) {
 
 TEST(AutostartLayout, EndAddressCoversExactlyTheBytesAfterTheHeader) {
     const DisplayPrograms programs = BuildDisplayPrograms();
-    const Bytes image = BuildTapeImage(0x76D0, Numbered(2340), programs.PlainDisplayProgram, true, 64, 25);
+    const Bytes image = BuildTapeImage(0x76D0, Numbered(2340), programs.plainDisplayProgram, true, 64, 25);
     const int start = ByteAt(image, 0) * 256 + ByteAt(image, 1);
     const int end = ByteAt(image, 2) * 256 + ByteAt(image, 3);
     EXPECT_EQ(image.size() - 4 - 2, static_cast<std::size_t>(end - start + 1));

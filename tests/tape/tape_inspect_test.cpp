@@ -43,10 +43,10 @@ Bytes autostartFile(const Bytes& program) {
 }
 
 Bytes plainAutostartFile() {
-    return autostartFile(BuildDisplayPrograms().PlainDisplayProgram);
+    return autostartFile(BuildDisplayPrograms().plainDisplayProgram);
 }
 Bytes compressedAutostartFile() {
-    return autostartFile(BuildDisplayPrograms().CompressedDisplayProgram);
+    return autostartFile(BuildDisplayPrograms().compressedDisplayProgram);
 }
 
 Bytes changed(Bytes image, std::size_t offset, std::uint8_t value) {
@@ -158,7 +158,7 @@ const LayoutCase kLayoutCases[] = {
      "tape-polarity flag: 0xFF (standard tape signal)\n"
      "consistent: yes\n"},
     {"AutostartForAnInvertedTape",
-     [] { return autostartFile(DisplayProgramsFor(TapeSignal::Inverted).CompressedDisplayProgram); },
+     [] { return autostartFile(DisplayProgramsFor(TapeSignal::Inverted).compressedDisplayProgram); },
      TapeLayout::AutostartCompressed, 212,
      "layout: autostart with the compressed display program\n"
      "start address: 7600\n"
