@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/screen_view.h"
+#include "app/preparation_choice.h"
 #include "core/picture.h"
 
 class QCheckBox;

@@ -58,7 +58,7 @@ void ScreenViewWorker::drawPending() {
         }
         QImagePicture picture(request->picture);
         const DrawnScreen drawn =
-            DrawMikroshaScreen(picture, request->settings, request->scale, request->font.get(), stop, &m_resized);
+            DrawScreen(picture, request->settings, request->scale, request->font.get(), stop, &m_resized);
         screen = ImageFrom(drawn.screen);
         const Bytes& bytes = drawn.conversion.tapeImage;
         tapeImage = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));

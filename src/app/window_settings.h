@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "app/screen_view.h"
+#include "app/preparation_choice.h"
 #include "core/picture.h"
 #include "screen/machine.h"
 #include "screen/save_options.h"

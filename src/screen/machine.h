@@ -10,8 +10,8 @@
 
 namespace mikropic {
 
-// The machines of the family whose screens mikropic writes. Each is a description that the code paths read
-// wherever machines could differ; the front ends name a machine and never test which one it is.
+// The machines of the family whose screens mikropic writes. Each is a description (MachineDescription) that the
+// code reads wherever machines differ: no code but a machine's own files tests which machine it is.
 enum class MachineId { Mikrosha, Radio86, Apogee, Partner };
 
 // The machine a file is for when nobody names one: the settings' and the tools' starting point.

@@ -70,7 +70,6 @@ DisplayPrograms DisplayProgramsFor(TapeSignal signal) {
     const char flag = static_cast<char>(TapePolarityFlag(signal));
     programs.compressedDisplayProgram[kTapePolarityFlagOffset] = flag;
     programs.plainDisplayProgram[kTapePolarityFlagOffset] = flag;
-    programs.signal = signal;
     return programs;
 }
 

@@ -20,12 +20,11 @@ inline constexpr std::uint8_t kInvertedTapePolarity = 0x00;
 
 std::uint8_t TapePolarityFlag(TapeSignal signal);
 
-// The two fixed 208-byte images; empty until BuildDisplayPrograms has filled them. The signal they are built
-// for also sets the flag in a Radio-86RK file, which carries it outside its program.
+// The Mikrosha's two fixed 208-byte display programs, which the file carries in front of its screen at 7600: the
+// one that shows the screen in rows of 8 lines and the one that leaves the display as the monitor set it.
 struct DisplayPrograms {
     Bytes compressedDisplayProgram;
     Bytes plainDisplayProgram;
-    TapeSignal signal = TapeSignal::Standard;
 };
 
 // The compressed image or the plain one.

@@ -54,8 +54,9 @@ Bytes changed(Bytes image, std::size_t offset, std::uint8_t value) {
     return image;
 }
 
-// An autostart file as the program wrote it before the end address and the polarity flag were mended.
-Bytes oldAutostartFile() {
+// An autostart file whose end address (80C3) lies past the bytes it holds and whose polarity flag holds neither
+// value the monitor stores: its data is whole, but it never starts.
+Bytes neverStartingAutostartFile() {
     return changed(changed(changed(plainAutostartFile(), 2, 0x80), 3, 0xC3), 4 + kTapePolarityFlagOffset, 0x76);
 }
 
@@ -167,7 +168,7 @@ const LayoutCase kLayoutCases[] = {
      "grid: 78 x 30 cells, shown as 38 rows of 8 lines\n"
      "tape-polarity flag: 0x00 (inverted tape signal)\n"
      "consistent: yes\n"},
-    {"AutostartThatNeverStarts", oldAutostartFile, TapeLayout::AutostartPlain, 212,
+    {"AutostartThatNeverStarts", neverStartingAutostartFile, TapeLayout::AutostartPlain, 212,
      "layout: autostart with the plain display program\n"
      "start address: 7600\n"
      "end address: 80C3\n"
@@ -235,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, InspectNoLayoutTest, ::testing::ValuesIn(kNoLay
 // A file cut short anywhere, as by an interrupted copy, is never taken for a file of some layout.
 TEST(InspectTapeImageTest, NoTruncationFitsALayout) {
     for (const Bytes& whole : {freeSizeFile(0x4000, 3, 2), standardFile(), plainAutostartFile(),
-                               compressedAutostartFile(), oldAutostartFile()}) {
+                               compressedAutostartFile(), neverStartingAutostartFile()}) {
         for (std::size_t length = 0; length < whole.size(); ++length) {
             const TapeInspection inspection = InspectTapeImage(whole.substr(0, length));
             ASSERT_EQ(inspection.layout, TapeLayout::None) << "cut to " << length << " of " << whole.size();
