@@ -69,7 +69,7 @@ void BM_ReducedReading(benchmark::State& state) {
 }
 BENCHMARK(BM_ReducedReading)->Unit(benchmark::kMillisecond);
 
-// The method as scripts/bench reports it: the command line's name for it.
+// The method as scripts/measure/bench reports it: the command line's name for it.
 std::string methodName(const PreparationOptions& preparation) {
     return preparation.dither ? std::string(DitherMethodName(*preparation.dither)) : "threshold";
 }

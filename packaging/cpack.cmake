@@ -1,4 +1,4 @@
-# The Debian package, made by "cpack -G DEB" (scripts/check-package). Configure with the prefix the package is
+# The Debian package, made by "cpack -G DEB" (scripts/stages/check-package). Configure with the prefix the package is
 # for, -DCMAKE_INSTALL_PREFIX=/usr: the menu entry names the installed paths.
 set(MIKROPIC_PACKAGE_CONTACT "The mikropic developers <maintainers@mikropic.example>" CACHE STRING
     "Maintainer named in the packages")

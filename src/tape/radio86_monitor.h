@@ -17,7 +17,7 @@ struct MonitorValue {
 // What a file that shows itself needs to know of a machine whose monitor is the Radio-86RK's or derived from it:
 // the tape loader keeps the address it returns to at the top of its stack, directly above the monitor's working
 // area, so a file ending over it starts itself once its last byte is in (tape/radio86_display_program.h).
-// Each machine's facts are read from its monitor's code and checked in the emulator (scripts/prove-machine).
+// Each machine's facts are read from its monitor's code and checked in the emulator (scripts/machine/prove-machine).
 struct Radio86Monitor {
     MachineId machine;
     // The working area the file covers, from its first byte up to the loader's return address (low byte first).

@@ -1,6 +1,6 @@
 // The display programs of the machines whose monitor is the Radio-86RK's or derived from it, run on a small 8080:
 // what the bytes do, checked against facts read from each monitor's code (and proven in the emulator by
-// scripts/prove-machine), not against the program's own bytes.
+// scripts/machine/prove-machine), not against the program's own bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 """Draws data/sample.bmp: a 128 x 50 one-bit picture for the Mikrosha's standard screen, written by the tests'
 bitmap writer (the write_bitmap program of a build).
 
-Usage: scripts/make-sample.py WRITE_BITMAP [TARGET]        writes TARGET (data/sample.bmp by default)
-       scripts/make-sample.py WRITE_BITMAP --check FILE    exits 1 unless the drawing is FILE byte for byte
+Usage: scripts/docs/make-sample.py WRITE_BITMAP [TARGET]        writes TARGET (data/sample.bmp by default)
+       scripts/docs/make-sample.py WRITE_BITMAP --check FILE    exits 1 unless the drawing is FILE byte for byte
 """
 import argparse
 import subprocess

@@ -1,7 +1,7 @@
-"""The steps by which scripts/picture-quality and scripts/font-ssim measure how close the Mikrosha's screen comes
-to a photograph: the screen made and drawn dot by dot by the command line, the photograph read, turned into
-linear light and fitted to the same dots by area averaging, both blurred by a character cell, and the figures
-that compare them (SSIM, tone error, structure).
+"""The steps by which scripts/measure/picture-quality and scripts/measure/font-ssim measure how close the
+Mikrosha's screen comes to a photograph: the screen made and drawn dot by dot by the command line, the photograph
+read, turned into linear light and fitted to the same dots by area averaging, both blurred by a character cell, and
+the figures that compare them (SSIM, tone error, structure).
 
 The scripts import it from their own folder, which Python puts first on the module path when it runs them.
 """
@@ -17,7 +17,7 @@ from skimage.color import rgba2rgb
 from skimage.metrics import structural_similarity
 from skimage.transform import resize_local_mean
 
-ROOT = Path(__file__).resolve().parent.parent
+ROOT = Path(__file__).resolve().parents[2]
 DATA = Path("/usr/lib/python3/dist-packages/skimage/data")
 DEFAULT_CLI = ROOT / "build" / "dev" / "src" / "cli" / "mikropic-cli"
 
@@ -31,7 +31,7 @@ AREA_DOTS, AREA_LINES = AREA_WIDTH * PIXEL_DOTS, AREA_HEIGHT * PIXEL_LINES
 LIT_SHARE = 0.8  # 8 of every 10 lines carry the glyph: the most light a row of the normal display gives
 
 # How red, green and blue add up to luminance: sRGB's own (Rec. 709) weights, and skimage rgb2gray's for CRT
-# phosphors, by which scripts/picture-quality measures (the sRGB ones move its figures in the last digit now
+# phosphors, by which scripts/measure/picture-quality measures (the sRGB ones move its figures in the last digit now
 # and then).
 SRGB_WEIGHTS = numpy.array([0.2126, 0.7152, 0.0722])
 CRT_WEIGHTS = numpy.array([0.2125, 0.7154, 0.0721])
@@ -101,7 +101,7 @@ def area_average(picture, size):
 
 def box_filtered(rgb, size):
     """8-bit RGB scaled to size (dots, lines) by Pillow's box filter, still sRGB-coded and rounded to 8 bits.
-    scripts/font-ssim fits its photographs so; this is not the exact area mean of area_average, and taking that
+    scripts/measure/font-ssim fits its photographs so; this is not the exact area mean of area_average, and taking that
     instead moves font-ssim's figures by a few thousandths of SSIM and about half a level of tone error."""
     return numpy.asarray(Image.fromarray(rgb).resize(size, Image.BOX), dtype=numpy.float64)
 
