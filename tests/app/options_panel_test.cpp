@@ -13,6 +13,10 @@
 #include <memory>
 #include <optional>
 
+#include "conversion/converter.h"
+#include "picture/picture_loader.h"
+#include "picture/qimage_picture.h"
+#include "settings/convert_settings.h"
 #include "tape/display_programs.h"
 #include "tape/radio86_display_program.h"
 #include "tape/radio86_tape.h"
@@ -59,6 +63,8 @@ class OptionsPanelTest : public QObject {
     void okBeforeAnyPicture();
     void freeSizeSaveAfterStandardFit();
     void machineChoice();
+    void savesEveryMachinesFile_data();
+    void savesEveryMachinesFile();
     void captionsNameTheMachine_data();
     void captionsNameTheMachine();
 
@@ -421,6 +427,52 @@ void OptionsPanelTest::machineChoice() {
 
     DrivenWindow next;
     QCOMPARE(next.controls().machineBox->currentText(), QStringLiteral("Радио-86РК"));
+}
+
+// Every machine of the list saves, with its own extension, the bytes the one conversion makes of the picture for
+// that machine with the same options: the window hands the conversion the machine it shows.
+void OptionsPanelTest::savesEveryMachinesFile_data() {
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QStringList>("words");
+    for (const MachineId id : Machines()) {
+        const MachineDescription& machine = Machine(id);
+        const QString name =
+            QString::fromUtf8(machine.windowName.data(), static_cast<qsizetype>(machine.windowName.size()));
+        const QString extension =
+            QString::fromLatin1(machine.extension.data(), static_cast<qsizetype>(machine.extension.size()));
+        const QString option =
+            QStringLiteral("--machine=") +
+            QString::fromLatin1(machine.optionName.data(), static_cast<qsizetype>(machine.optionName.size()));
+        QTest::addRow("%s, standard screen", machine.optionName.data())
+            << name << extension << QStringList{option, QStringLiteral("--standard-screen")};
+        QTest::addRow("%s, autostart", machine.optionName.data())
+            << name << extension
+            << QStringList{option, QStringLiteral("--standard-screen"), QStringLiteral("--autostart")};
+    }
+}
+
+void OptionsPanelTest::savesEveryMachinesFile() {
+    QFETCH(QString, machine);
+    QFETCH(QString, extension);
+    QFETCH(QStringList, words);
+    auto window = windowWithPicture();
+    QComboBox* machineBox = window->controls().machineBox;
+    machineBox->setCurrentIndex(machineBox->findText(machine));
+    window->controls().standardScreenBox->setChecked(true);
+    window->controls().autostartBox->setChecked(words.contains(QStringLiteral("--autostart")));
+    window->controls().okButton->click();
+    QCOMPARE(m_fixture->shownErrors(), QStringList());
+    QCOMPARE(window->outputPath(), m_fixture->filePath(QStringLiteral("picture.") + extension));
+
+    std::vector<std::string> settingWords;
+    for (const QString& word : words) {
+        settingWords.push_back(word.toStdString());
+    }
+    const QImagePicture picture(LoadPicture(m_fixture->filePath(QStringLiteral("picture.bmp"))));
+    const ConversionResult expected = Convert(picture, {.settings = ParseConvertSettings(settingWords)});
+    const QString difference = FirstByteDifference(asBytes(expected.tapeImage), ReadFile(window->outputPath()));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void OptionsPanelTest::captionsNameTheMachine_data() {
