@@ -2,7 +2,8 @@
 // at the hexadecimal ADDRESS, and prints the checksum the monitor should report for it (four hex digits).
 // radio86_tape_file --shows-itself [--compressed] SCREEN OUT.rk: writes the tape image that shows the 2340 codes
 // of the file SCREEN itself after `I` Enter, and prints its load address (four hex digits).
-// A helper for scripts/machine/check-radio86 and scripts/machine/check-radio86-program, which play such files in an emulator.
+// A helper for scripts/machine/check-radio86 and scripts/machine/check-radio86-program, which play such files in an
+// emulator.
 #include <cstdio>
 #include <exception>
 #include <fstream>
