@@ -13,6 +13,7 @@
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "preparation/halftone.h"
+#include "settings/chosen_preparation.h"
 #include "tape/display_programs.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/chosen_preparation.h"
 #include "settings/convert_settings.h"
 
 namespace {

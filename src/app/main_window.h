@@ -17,6 +17,7 @@
 #include "picture/qimage_picture.h"
 #include "screen/save_options.h"
 #include "settings/convert_settings.h"
+#include "settings/option_rules.h"
 #include "tape/display_programs.h"
 #include "tape/screen_preview.h"
 

@@ -20,6 +20,7 @@
 #include "core/picture_formats.h"
 #include "files/output_path.h"
 #include "picture/picture_loader.h"
+#include "settings/chosen_preparation.h"
 
 namespace mikropic {
 

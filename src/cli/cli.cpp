@@ -31,6 +31,7 @@
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"
+#include "settings/chosen_preparation.h"
 #include "settings/load_address.h"
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"

@@ -6,6 +6,7 @@
 
 #include "conversion/variants.h"
 #include "editing/project_file.h"
+#include "settings/option_values.h"
 #include "version.h"
 
 namespace mikropic {

@@ -13,6 +13,7 @@
 #include "preparation/picture_preparation.h"
 #include "preparation/transparency.h"
 #include "screen/cell_grid.h"
+#include "settings/chosen_preparation.h"
 #include "settings/convert_settings.h"
 #include "settings/load_address.h"
 #include "tape/screen_preview.h"

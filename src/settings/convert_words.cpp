@@ -1,4 +1,5 @@
 #include "settings/convert_words.h"
+#include "settings/option_rules.h"
 
 #include <algorithm>
 #include <array>

@@ -12,6 +12,7 @@
 #include "preparation/picture_preparation.h"
 #include "screen/machine.h"
 #include "settings/convert_words.h"
+#include "settings/option_rules.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_layout.h"
 

@@ -1357,3 +1357,4 @@ void ScreenViewTest::reducedReadingIsKeptWhileTheReductionStays() {
 
 QTEST_MAIN(ScreenViewTest)
 #include "screen_view_test.moc"
+#include "settings/chosen_preparation.h"

@@ -24,6 +24,7 @@
 #include "picture/qimage_picture.h"
 #include "preparation/picture_preparation.h"
 #include "screen/screen_fit.h"
+#include "settings/chosen_preparation.h"
 #include "support/bytes_matchers.h"
 #include "support/machines.h"
 #include "support/synthetic_font.h"

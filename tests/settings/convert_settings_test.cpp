@@ -1,4 +1,6 @@
 #include "settings/convert_settings.h"
+#include "settings/chosen_preparation.h"
+#include "settings/option_rules.h"
 
 #include <gtest/gtest.h>
 

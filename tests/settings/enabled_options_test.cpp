@@ -1,4 +1,5 @@
 #include "settings/convert_settings.h"
+#include "settings/option_rules.h"
 
 #include <gtest/gtest.h>
 
