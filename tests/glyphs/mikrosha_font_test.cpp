@@ -12,6 +12,7 @@
 namespace mikropic {
 namespace {
 
+using test_support::GlyphArt;
 using test_support::kSlashCode;
 using test_support::SyntheticFontFile;
 using test_support::SyntheticGlyphs;
@@ -23,18 +24,6 @@ std::string RefusalOf(const Bytes& file) {
         return error.what();
     }
     return "accepted";
-}
-
-// The glyph drawn as the test fonts draw them, for readable failures.
-std::string Art(const GlyphLines& glyph) {
-    std::string art;
-    for (const std::uint8_t line : glyph) {
-        for (int dot = 0; dot < kCellDots; ++dot) {
-            art += IsDotLit(line, dot) ? '#' : '.';
-        }
-        art += '\n';
-    }
-    return art;
 }
 
 struct FaultCase {
@@ -103,10 +92,11 @@ TEST(MikroshaFont, ReadsPageZeroWithLitDotsFromClearBits) {
     const MikroshaFont font = MikroshaFont::fromFile(SyntheticFontFile());
     const FontGlyphs expected = SyntheticGlyphs();
     for (int code = 0; code < kGlyphCodes; ++code) {
-        EXPECT_EQ(Art(font.glyphs()[static_cast<std::size_t>(code)]), Art(expected[static_cast<std::size_t>(code)]))
+        EXPECT_EQ(GlyphArt(font.glyphs()[static_cast<std::size_t>(code)]),
+                  GlyphArt(expected[static_cast<std::size_t>(code)]))
             << "code " << code;
     }
-    EXPECT_EQ(Art(font.glyphs()[kSlashCode]), ".....#\n....#.\n....#.\n...#..\n..#...\n.#....\n.#....\n#.....\n");
+    EXPECT_EQ(GlyphArt(font.glyphs()[kSlashCode]), ".....#\n....#.\n....#.\n...#..\n..#...\n.#....\n.#....\n#.....\n");
 }
 
 // Each glyph once, by its lowest code: blank only as 0x00, the slash as 0x2F and not as its copy at 0x60.

@@ -46,6 +46,18 @@ inline std::uint8_t LineFromArt(const char* art) {
     return dots;
 }
 
+// A glyph drawn as the drawings above draw it, a line of text a glyph line, for failures a person can read.
+inline std::string GlyphArt(const GlyphLines& glyph) {
+    std::string art;
+    for (const std::uint8_t line : glyph) {
+        for (int dot = 0; dot < kCellDots; ++dot) {
+            art += IsDotLit(line, dot) ? '#' : '.';
+        }
+        art += '\n';
+    }
+    return art;
+}
+
 // The glyphs of page 0, lit dots set.
 inline FontGlyphs SyntheticGlyphs() {
     FontGlyphs glyphs{};
@@ -67,15 +79,20 @@ inline FontGlyphs SyntheticGlyphs() {
     return glyphs;
 }
 
-// The 2048-byte file: dots stored inverted (0 lit) in bits 5..0, bits 7 and 6 set.
-inline Bytes SyntheticFontFile() {
-    const FontGlyphs glyphs = SyntheticGlyphs();
-    Bytes file;
+// Page 0 of a font file holding the glyphs: dots stored inverted (0 lit) in bits 5..0, bits 7 and 6 set.
+inline Bytes FontPageOf(const FontGlyphs& glyphs) {
+    Bytes page;
     for (const GlyphLines& glyph : glyphs) {
         for (const std::uint8_t line : glyph) {
-            file += static_cast<char>(0xC0 | (~line & 0x3F));
+            page += static_cast<char>(0xC0 | (~line & 0x3F));
         }
     }
+    return page;
+}
+
+// The 2048-byte file.
+inline Bytes SyntheticFontFile() {
+    Bytes file = FontPageOf(SyntheticGlyphs());
     for (int code = 0; code < kGlyphCodes; ++code) {
         for (int line = 0; line < kGlyphLines; ++line) {
             file += static_cast<char>(0xC0 | (line % 2 == 0 ? 0x2A : 0x15));
