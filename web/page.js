@@ -232,6 +232,17 @@ function forgetDownloads() {
   }
 }
 
+// The files of these kinds made for the tape image shown, made again when next asked for.
+function forgetMadeDownloads(kinds) {
+  for (const kind of kinds) {
+    if (objectUrls[kind]) {
+      URL.revokeObjectURL(objectUrls[kind]);
+      objectUrls[kind] = null;
+      element('download-' + kind).removeAttribute('href');
+    }
+  }
+}
+
 function addNote(text) {
   const notes = element('notes').textContent === '' ? [] : element('notes').textContent.split('\n');
   if (!notes.includes(text)) {
@@ -344,7 +355,7 @@ async function showVariants() {
 }
 
 // Sets the preparation controls to the command line's words, every other preparation control to its default.
-function takePreparation(words) {
+function setPreparation(words) {
   for (const id of ['auto', 'upscale', 'even-light', 'levels-auto', 'invert']) {
     element(id).checked = false;
   }
@@ -373,6 +384,11 @@ function takePreparation(words) {
       element(name).value = value;
     }
   }
+}
+
+// The same, converted at once.
+function takePreparation(words) {
+  setPreparation(words);
   element('options').dispatchEvent(new Event('change'));
 }
 
@@ -390,9 +406,8 @@ function showOutputs(answer) {
     link.download = name;
     link.hidden = false;
   }
-  if (answer.view) {
-    showView(answer.view);
-  } else {
+  editorShows(answer);
+  if (!answer.view) {
     addNote(answer.viewFailure);
   }
   element('inspection').hidden = false;
@@ -437,6 +452,9 @@ function answer(event) {
     setState('ready', 'ready');
     convert();
     keepForOffline();
+    return;
+  }
+  if (editorAnswers(message)) {
     return;
   }
   if (waitingOutputs.has(message.id)) {
@@ -497,9 +515,10 @@ function showSource(file, isPicture) {
 }
 
 function open(file) {
-  if (!file) {
+  if (!file || editorOpensProject(file)) {
     return;
   }
+  editorForgets();
   element('file-name').textContent = file.name;
   clearOutputs();
   element('variant-sheet').replaceChildren();
@@ -510,6 +529,7 @@ function open(file) {
     convert();
   } else {
     source = {file, kind: 'picture'};
+    editorOpensPicture();
     send({type: 'open', file});
   }
 }
@@ -545,13 +565,7 @@ for (const event of ['input', 'change']) {
   element('options').addEventListener(event, (changed) => {
     settleControls();
     if (OUTPUT_CONTROLS.includes(changed.target.id)) {
-      for (const kind of ['png', 'wav']) {
-        if (objectUrls[kind]) {
-          URL.revokeObjectURL(objectUrls[kind]);
-          objectUrls[kind] = null;
-          element('download-' + kind).removeAttribute('href');
-        }
-      }
+      forgetMadeDownloads(['png', 'wav']);
       return;
     }
     const settings = JSON.stringify(optionWords());

@@ -2,7 +2,7 @@
 // The page's worker: decodes pictures and runs the WebAssembly module, so the page never freezes.
 // Every reply carries the request's id; the page keeps only the newest answer.
 
-importScripts('mikropic.js', 'orientation.js', 'png_reading.js');
+importScripts('mikropic.js', 'orientation.js', 'png_reading.js', 'editing_worker.js');
 
 let module = null;
 // The open picture, held in the module's memory between conversions: a bitmap's or a JPEG's file bytes, which
@@ -309,15 +309,18 @@ async function handle(request) {
     const machine = machineOf(converted.kept);
     const grid = {columns: converted.width, rows: converted.height};
     return {decodeMs, convertMs, autoChoice: converted.text, greyed: converted.greyed, kept: converted.kept,
-      blackAndWhite: BLACK_AND_WHITE[converted.blackAndWhite], autoBackground: converted.autoBackground, tape: converted.bytes, machine, grid,
-      tapeName: tapeNameOf(pictureName, machine), ...viewOf(converted.bytes, machine, grid)};
+      blackAndWhite: BLACK_AND_WHITE[converted.blackAndWhite], autoBackground: converted.autoBackground, machine, grid,
+      tapeName: tapeNameOf(pictureName, machine), ...editedOutputs(converted.bytes, machine, grid)};
   }
   if (request.type === 'tape') {
     const tape = new Uint8Array(await request.file.arrayBuffer());
     const machine = withString(request.file.name, (pointer) => call(() => module._TapeMachine(pointer))).text;
     const report = call(() => withString(machine, (name) =>
       withBytes(tape, (pointer) => module._Inspect(pointer, tape.length, name))));
-    return {tape, machine, grid: NO_GRID, report: report.text, ...viewOf(tape, machine, NO_GRID)};
+    return {machine, grid: NO_GRID, report: report.text, ...editedOutputs(tape, machine, NO_GRID)};
+  }
+  if (EDITING_REQUESTS[request.type]) {
+    return EDITING_REQUESTS[request.type](request);
   }
   return output(request);
 }

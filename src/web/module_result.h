@@ -10,6 +10,7 @@
 #include "core/bytes.h"
 #include "core/error.h"
 #include "core/memory_picture.h"
+#include "settings/convert_settings.h"
 
 namespace mikropic {
 
