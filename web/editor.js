@@ -25,6 +25,7 @@ function sendEdit(op, fields = {}) {
     return;
   }
   editor.latest += 1;
+  editor.sentAt = performance.now();
   worker.postMessage({type: 'edit', op, id: 'edit-' + editor.latest, machine: shown.machine, grid: shown.grid,
     ...fields});
 }
@@ -39,9 +40,7 @@ function editorAnswers(message) {
   }
   if (!message.ok) {
     setFailure(message.text);
-    return true;
-  }
-  if (message.tape) {
+  } else if (message.tape) {
     shown.tape = message.tape;
     forgetMadeDownloads(Object.keys(objectUrls));
     element('report').textContent = '';
@@ -49,6 +48,9 @@ function editorAnswers(message) {
     editorShows(message);
     setState('done', 'edited');
   }
+  // For the tests: which change was drawn last, and how long after it was sent, in milliseconds.
+  document.body.dataset.editsDrawn = String(editor.latest);
+  document.body.dataset.editMs = (performance.now() - editor.sentAt).toFixed(1);
   return true;
 }
 

@@ -207,13 +207,16 @@ function convert() {
   }
 }
 
-// Asks the worker for one output of the tape image shown; its answer, or the module's failure.
+// Asks the worker for one output of the tape image shown, or for what needs none; its answer, or the module's
+// failure.
 function askOutput(request) {
   latestOutput += 1;
   request.id = 'output-' + latestOutput;
-  request.tape = shown.tape;
-  request.machine = shown.machine;
-  request.grid = shown.grid;
+  if (shown) {
+    request.tape = shown.tape;
+    request.machine = shown.machine;
+    request.grid = shown.grid;
+  }
   return new Promise((resolve) => {
     waitingOutputs.set(request.id, resolve);
     worker.postMessage(request);
