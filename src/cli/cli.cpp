@@ -27,6 +27,7 @@
 #include "converter/variants.h"
 #include "core/cell_encoder.h"
 #include "core/error.h"
+#include "editing/project_file.h"
 #include "picture/font_file.h"
 #include "picture/picture_loader.h"
 #include "picture/qimage_picture.h"
@@ -320,7 +321,57 @@ void writeVariants(const CommandLine& command, std::ostream& out, std::ostream& 
         out, err);
 }
 
+// The folder a path lies in, as the path names it; empty for a bare file name.
+std::string folderOf(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+// The command a project stands for: its picture, resolved from the project's folder, converted with its options and
+// its cells, and the command line's own options beside them; the tape image beside the project by default.
+CommandLine projectCommand(const CommandLine& command) {
+    const std::string& projectPath = command.picturePath;
+    const Project project = onFile(projectPath, [&] { return ReadProjectText(ReadProjectFile(projectPath)); });
+    std::vector<std::string> words = {"convert"};
+    for (const std::string& word : project.optionWords) {
+        const std::string name = SplitArgument(word).name;
+        if (IsCommandLinesOwnOption(name)) {
+            throw Error(projectPath + ": " + name + " is the command line's own option, which a project does not hold");
+        }
+        words.push_back(word);
+    }
+    words.insert(words.end(), {"--", ResolvedPicturePath(folderOf(projectPath), project.picturePath)});
+    CommandLine fromProject;
+    try {
+        fromProject = ParseCommandLine(words);
+    } catch (const UsageError& error) {
+        throw Error(projectPath + ": " + error.what());
+    }
+    fromProject.cells = project.cells;
+    fromProject.outputPath =
+        command.outputPath.value_or(TapeImagePathReplacingExtension(projectPath, fromProject.options.Machine));
+    fromProject.previewPath = command.previewPath;
+    fromProject.variantsPath = command.variantsPath;
+    fromProject.quiet = command.quiet;
+    if (command.fontPath) {
+        fromProject.fontPath = command.fontPath;
+    }
+    return fromProject;
+}
+
+void convertOnly(const CommandLine& command, std::ostream& out, std::ostream& err);
+
 void convert(const CommandLine& command, std::ostream& out, std::ostream& err) {
+    if (IsProjectPath(command.picturePath)) {
+        const CommandLine fromProject = projectCommand(command);
+        requireDifferentFiles(command.picturePath, *fromProject.outputPath);
+        convertOnly(fromProject, out, err);
+        return;
+    }
+    convertOnly(command, out, err);
+}
+
+void convertOnly(const CommandLine& command, std::ostream& out, std::ostream& err) {
     if (command.variantsPath) {
         writeVariants(command, out, err);
         return;

@@ -1,8 +1,11 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "converter/variants.h"
+#include "editing/project_file.h"
 #include "version.h"
 
 namespace mikropic {
@@ -29,6 +32,8 @@ CommandLine commandFor(CommandLine::Action action) {
     command.action = action;
     return command;
 }
+
+constexpr std::string_view kCommandLinesOwnOptions[] = {"--output", "--preview", "--variants", "--quiet", "--font"};
 
 void readConvertOption(const Argument& argument, ArgumentReader& reader, CommandLine& command) {
     if (argument.name == "--output") {
@@ -134,6 +139,19 @@ void refuseBesideVariants(const CommandLine& command, const GivenOptions& given)
     }
 }
 
+// A project holds the conversion's options; beside it the command line gives only the files to write, the font
+// file and --quiet.
+void refuseBesideProject(const std::string& projectPath, const GivenOptions& given) {
+    if (!IsProjectPath(projectPath)) {
+        return;
+    }
+    for (const std::string& option : given) {
+        if (!IsCommandLinesOwnOption(option)) {
+            throw UsageError("convert PROJECT takes the conversion's options from the project, not " + option);
+        }
+    }
+}
+
 CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
     CommandLine command;
     command.action = syntax.action;
@@ -171,6 +189,7 @@ CommandLine parseCommand(const CommandSyntax& syntax, ArgumentReader& reader) {
     }
     if (syntax.action == CommandLine::Action::Convert) {
         refuseBesideVariants(command, given);
+        refuseBesideProject(command.picturePath, given);
         FinishConvertSettings(command, given);
     }
     return command;
@@ -201,12 +220,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     throw UsageError("unknown command '" + command + "'");
 }
 
+bool IsCommandLinesOwnOption(std::string_view name) {
+    return std::find(std::begin(kCommandLinesOwnOptions), std::end(kCommandLinesOwnOptions), name) !=
+           std::end(kCommandLinesOwnOptions);
+}
+
 MachineId TapeMachineOf(const CommandLine& command) {
     return command.tapeMachine.value_or(MachineOfTapePath(command.tapeImagePath).value_or(MachineId::Mikrosha));
 }
 
 std::string UsageText() {
     return R"(Usage: mikropic-cli convert PICTURE [OPTION...]
+       mikropic-cli convert PROJECT.mikropic [--output PATH] [--preview PATH]
+                            [--font FILE] [--quiet]
        mikropic-cli preview TAPE --output PICTURE.png [--scale N] [--font FILE]
                             [--machine M]
        mikropic-cli inspect TAPE [--machine M]
@@ -249,6 +275,14 @@ Options of convert:
   --inverted-tape        with --autostart: for a tape chain that inverts the
                          signal, store the polarity flag 0x00 instead of 0xFF
                          at 762E (the other remedy is tape --invert)
+  --caption TEXT         with --standard-screen: one line in the machine's
+                         letters, centred in the border row below the picture
+  --text COL,ROW,TEXT    the text from cell COL, ROW of the whole screen (0,0
+                         top left; on the standard screen 78 x 30 with the
+                         border), over the caption; may be given more than once
+                         (the machine's letters: Latin capitals, digits and
+                         ASCII's punctuation, the Cyrillic capitals but Ъ and
+                         Ё; small letters become capitals)
   --preview PATH         also write a PNG of what the machine shows
   --variants PATH        instead of the tape image, write a PNG of six
                          preparations side by side, each as the machine shows
@@ -276,7 +310,9 @@ Options of convert:
                          preview then draws every glyph as the font does
 
 Preparing a picture that is not black and white yet (convert, opt-in; in this
-order: resize, tone, sharpen, threshold or dither, invert):
+order: crop, resize, tone, sharpen, threshold or dither, invert):
+  --crop X,Y,WxH         use only the W x H pixels from X, Y (0,0 top left) of
+                         the picture, as if it were the whole picture
   --auto                 choose from the picture itself: pure black and white
                          within the screen stays as it is, larger it gets fit
                          and a threshold that keeps its ink; a two-tone
@@ -321,6 +357,10 @@ Options of preview:
   --scale N              pixels per dot, 1 to 16 (default 2)
   --font FILE            draw every glyph as this font file draws it, instead
                          of letters as grey outlines
+
+convert PROJECT.mikropic converts the picture a project names (relative to the
+project's folder) with the project's options and cells, as the window saves it;
+the tape image goes beside the project unless --output says otherwise.
 
 preview, inspect and tape read a .rk or .rkr file as the Radio-86RK's tape
 image and any other as the Mikrosha's; --machine mikrosha|radio86 says which.

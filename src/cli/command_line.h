@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/convert_settings.h"
@@ -43,6 +44,10 @@ struct CommandLine : ConvertSettings {
 // The machine whose tape format preview, inspect and tape read the file in: --machine's, else the one its
 // extension belongs to (.rk and .rkr the Radio-86RK, .rkm the Mikrosha), else the Mikrosha.
 MachineId TapeMachineOf(const CommandLine& command);
+
+// Whether the convert option is the command line's own (the files to write, the font file, --quiet) rather than
+// the conversion's: the one kind a project does not hold.
+bool IsCommandLinesOwnOption(std::string_view name);
 
 // Reads the arguments after the program name. Throws UsageError; what() says why, for the first line of the
 // usage message.

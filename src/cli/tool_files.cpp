@@ -5,6 +5,7 @@
 
 #include "conversion/file_reading.h"
 #include "core/error.h"
+#include "editing/project_file.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_image.h"
 
@@ -30,6 +31,13 @@ void RequireDifferentFiles(const std::string& readPath, const std::string& write
 Bytes ReadTapeImageFile(const std::string& path) {
     return ReadWholeFile(path, kLargestTapeImageFile, [](std::uint64_t) -> std::string {
         return "The file is larger than 256 MiB, too large for a tape image";
+    });
+}
+
+Bytes ReadProjectFile(const std::string& path) {
+    return ReadWholeFile(path, kLargestProjectBytes, [](std::uint64_t) {
+        return "The file is larger than " + std::to_string(kLargestProjectBytes >> 20) +
+               " MiB, too large for a project";
     });
 }
 

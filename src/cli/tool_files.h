@@ -20,6 +20,10 @@ Bytes ReadTapeImageFile(const std::string& path);
 // a longer file is refused with TapeFileTooLongText before it is read.
 Bytes ReadTapeImageForSound(const std::string& path, MachineId machine);
 
+// A project's text, refused unread past kLargestProjectBytes ("The file is larger than 4 MiB, too large for a
+// project"). Throws Error as ReadTapeImageFile does.
+Bytes ReadProjectFile(const std::string& path);
+
 // Refuses, before anything is read or written, a file to write that is the very file being read (by any
 // spelling of its path, through symbolic links, or another hard link to it): the write would destroy the
 // user's file. Throws Error("Cannot write over the file being read (<path>)").

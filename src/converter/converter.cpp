@@ -8,6 +8,8 @@
 #include "core/error.h"
 #include "core/grey_picture.h"
 #include "core/memory_picture.h"
+#include "editing/screen_text.h"
+#include "editing/tape_screen.h"
 #include "glyphs/glyph_matcher.h"
 #include "tape/display_programs.h"
 #include "tape/tape_image.h"
@@ -79,6 +81,20 @@ auto withPrepared(const Picture& picture, const ConversionPlan& plan, StopToken 
 
 Conversion convertAsPlanned(Picture& picture, const ConvertSettings& settings, const ConversionPlan& plan,
                             const MikroshaFont* font, StopToken stop, ConversionHost& host, ResizedPictureCache* cache);
+
+// The tape image with the user's text and cells laid over its screen: the caption, the placed texts, then the cells.
+Bytes withScreenEdits(const Bytes& tapeImage, const ConvertSettings& settings) {
+    const MachineId machine = settings.options.Machine;
+    TapeScreen opened = OpenTapeScreen(tapeImage, machine);
+    std::vector<PlacedText> texts;
+    if (!settings.caption.empty()) {
+        texts.push_back(CaptionText(Machine(machine), settings.caption));
+    }
+    texts.insert(texts.end(), settings.texts.begin(), settings.texts.end());
+    opened.screen.applyEdits(TextEdits(texts, opened.screen.columns(), opened.screen.rows()));
+    opened.screen.applyEdits(settings.cells);
+    return SaveTapeScreen(opened, opened.screen.codes());
+}
 
 // The block characters of the picture, converted as Ok converts it.
 Conversion blocksOf(Picture& picture, const ConvertSettings& settings, ConversionHost& host) {
@@ -154,6 +170,9 @@ Conversion convertAsPlanned(Picture& picture, const ConvertSettings& settings, c
                                    : blocksOf(picture, settings, host);
     }
     conversion.autoChoice = plan.autoChoice;
+    if (EditsScreen(settings) && !stop.stop_requested()) {
+        conversion.tapeImage = withScreenEdits(conversion.tapeImage, settings);
+    }
     return conversion;
 }
 

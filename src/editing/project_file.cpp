@@ -123,6 +123,21 @@ std::string readField(std::string_view line, Project& project, bool& pictureSeen
 
 }  // namespace
 
+bool IsProjectPath(std::string_view path) {
+    const std::string_view extension = kProjectExtension;
+    if (path.size() <= extension.size() + 1 || path[path.size() - extension.size() - 1] != '.') {
+        return false;
+    }
+    const std::string_view ending = path.substr(path.size() - extension.size());
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        const char letter = ending[i] >= 'A' && ending[i] <= 'Z' ? static_cast<char>(ending[i] - 'A' + 'a') : ending[i];
+        if (letter != extension[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string ProjectText(const Project& project) {
     assert(!hasLineBreak(project.picturePath));
     std::string text = std::string(kProjectFormatLine) + "\n";

@@ -29,6 +29,9 @@ inline constexpr char kProjectExtension[] = "mikropic";
 // The longest project read: far more than the cells of any screen need.
 inline constexpr std::size_t kLargestProjectBytes = 4 * 1024 * 1024;
 
+// Whether the path names a project: it ends with "." and kProjectExtension, in any letter case.
+bool IsProjectPath(std::string_view path);
+
 struct Project {
     std::string picturePath;  // as the file holds it
     std::vector<std::string> optionWords;

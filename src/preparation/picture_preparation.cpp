@@ -336,15 +336,14 @@ MemoryPicture ResizeRegion(PixelRows picture, PictureRectangle region, PictureSi
     if (region.width <= 0 || region.height <= 0 || size.width <= 0 || size.height <= 0 || !inside) {
         return {};
     }
-    if (region == PictureRectangle{0, 0, picture.width, picture.height} &&
-        size == PictureSize{picture.width, picture.height}) {
+    if (size == PictureSize{region.width, region.height}) {
         std::vector<Colour> colours;
-        colours.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
-        for (int y = 0; y < picture.height; ++y) {
-            std::transform(picture.row(y), picture.row(y) + picture.width, std::back_inserter(colours),
-                           [](std::uint32_t pixel) { return pixel & kWhite; });
+        colours.reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+        for (int y = region.top; y < region.top + region.height; ++y) {
+            std::transform(picture.row(y) + region.left, picture.row(y) + region.left + region.width,
+                           std::back_inserter(colours), [](std::uint32_t pixel) { return pixel & kWhite; });
         }
-        return MemoryPicture(picture.width, picture.height, std::move(colours));
+        return MemoryPicture(size.width, size.height, std::move(colours));
     }
     const auto columns = axisCoverage(region.left, region.width, size.width);
     const auto rows = axisCoverage(region.top, region.height, size.height);
@@ -392,12 +391,29 @@ PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveO
 }
 
 bool RequestsPreparation(const PreparationOptions& options) {
-    return options.resize != ResizeMode::None || asksForLuminance(options) || options.invert;
+    return options.crop || options.resize != ResizeMode::None || asksForLuminance(options) || options.invert;
+}
+
+PictureRectangle CroppedPart(PictureSize picture, const PreparationOptions& options) {
+    if (!options.crop) {
+        return {0, 0, picture.width, picture.height};
+    }
+    const PictureRectangle& crop = *options.crop;
+    if (crop.left < 0 || crop.top < 0 || crop.width < 1 || crop.height < 1 || crop.left > picture.width - crop.width ||
+        crop.top > picture.height - crop.height) {
+        throw Error("The crop " + std::to_string(crop.left) + "," + std::to_string(crop.top) + "," +
+                    std::to_string(crop.width) + "x" + std::to_string(crop.height) + " does not lie inside the " +
+                    std::to_string(picture.width) + " x " + std::to_string(picture.height) + " picture");
+    }
+    return crop;
 }
 
 int ReadingReduction(PictureSize picture, const PreparationOptions& options) {
     PictureSize covered = picture;
     PictureSize made;
+    if (options.crop) {
+        return 1;
+    }
     switch (options.resize) {
         case ResizeMode::None:
             return 1;
@@ -428,13 +444,16 @@ ReadingReductionChooser ReadingReductionFor(const PreparationOptions& options) {
 }
 
 MemoryPicture ResizeForPreparation(const MemoryPicture& picture, const PreparationOptions& options) {
-    if (options.resize == ResizeMode::None) {
+    if (options.resize == ResizeMode::None && !options.crop) {
         return picture;
     }
     return ResizeForPreparation(picture.rows(), options);
 }
 
-ResizeStep ResizeStepFor(PictureSize picture, const PreparationOptions& options) {
+namespace {
+
+// The resize of the part used, in that part's own pixels.
+ResizeStep uncroppedResizeStep(PictureSize picture, const PreparationOptions& options) {
     const PictureRectangle whole{0, 0, picture.width, picture.height};
     switch (options.resize) {
         case ResizeMode::FitInside:
@@ -447,6 +466,16 @@ ResizeStep ResizeStepFor(PictureSize picture, const PreparationOptions& options)
             break;
     }
     return {whole, picture, false};
+}
+
+}  // namespace
+
+ResizeStep ResizeStepFor(PictureSize picture, const PreparationOptions& options) {
+    const PictureRectangle part = CroppedPart(picture, options);
+    ResizeStep step = uncroppedResizeStep({part.width, part.height}, options);
+    step.region.left += part.left;
+    step.region.top += part.top;
+    return step;
 }
 
 MemoryPicture Resized(PixelRows picture, const ResizeStep& step) {
@@ -488,7 +517,9 @@ GreyPlane TonedLuminance(const MemoryPicture& resized, const PreparationOptions&
     return PlaneOf(resized.width(), resized.height(), tonedRows(resized.rows(), options));
 }
 
-PictureSize PreparedSize(PictureSize picture, const PreparationOptions& options) {
+PictureSize PreparedSize(PictureSize whole, const PreparationOptions& options) {
+    const PictureRectangle part = CroppedPart(whole, options);
+    const PictureSize picture{part.width, part.height};
     switch (options.resize) {
         case ResizeMode::FitInside:
             return FitInside(picture, options.bounds, options.upscale);
@@ -516,7 +547,7 @@ bool PreparesGrey(const PreparationOptions& options) {
 
 GreyPicture PrepareGreyPicture(PixelRows picture, const PreparationOptions& options, StopToken stop) {
     RequireSearchable(PreparedSize({picture.width, picture.height}, options), options);
-    if (options.resize == ResizeMode::None) {
+    if (options.resize == ResizeMode::None && !options.crop) {
         return greyFromResized(picture, options, std::move(stop));
     }
     const MemoryPicture resized = ResizeForPreparation(picture, options);

@@ -125,6 +125,8 @@ inline constexpr double kLargestSharpen = 5.0;
 // Everything asked of the preparation; nothing asked leaves the picture as it is. The steps run in this
 // order: resize, tone (even light, levels, brightness, contrast, gamma), sharpen, threshold or dither, invert, centre.
 struct PreparationOptions {
+    // The part of the picture used, in the picture's own pixels, cut before the resize; none uses it whole.
+    std::optional<PictureRectangle> crop = std::nullopt;
     ResizeMode resize = ResizeMode::None;
     PictureSize bounds;    // FitInside: 1 to kLargestResizeSide each
     bool upscale = false;  // FitInside: let the picture grow
@@ -145,6 +147,10 @@ struct PreparationOptions {
     bool invert = false;
 };
 
+// The part of a picture of this size the options use: the crop, or the whole picture. Throws Error("The crop
+// <X>,<Y>,<W>x<H> does not lie inside the <width> x <height> picture") for a crop not wholly inside it.
+PictureRectangle CroppedPart(PictureSize picture, const PreparationOptions& options);
+
 // The standard screen's picture area for the options: 128 × 50 block pixels, or StandardDotArea for the font's
 // glyphs.
 PictureSize StandardCanvas(const PreparationOptions& options);
@@ -154,7 +160,7 @@ inline constexpr int kReducedReadingMargin = 2;
 
 // The largest of 8, 4 and 2 (JPEG's scales of decoding) by which a picture of this size can be read reduced
 // while each pixel of the resize the options ask for still covers kReducedReadingMargin source pixels each way,
-// or 1: no resize asked, or none of them keeps enough.
+// or 1: no resize asked, a crop (which counts the picture's own pixels), or none of them keeps enough.
 int ReadingReduction(PictureSize picture, const PreparationOptions& options);
 // ReadingReduction for these options, as the loaders ask it.
 ReadingReductionChooser ReadingReductionFor(const PreparationOptions& options);

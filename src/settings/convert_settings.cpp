@@ -7,6 +7,7 @@
 
 #include "conversion/conversion_job.h"
 #include "core/error.h"
+#include "editing/machine_text.h"
 
 namespace mikropic {
 
@@ -108,6 +109,49 @@ DitherMethod parseDither(const std::string& value) {
     throw UsageError("--dither takes floyd-steinberg, atkinson, ordered or search, not '" + value + "'");
 }
 
+// "X,Y,WxH": the crop's top-left pixel and its size, at least one pixel each way.
+PictureRectangle parseCrop(const std::string& value) {
+    const std::size_t first = value.find(',');
+    const std::size_t second = first == std::string::npos ? first : value.find(',', first + 1);
+    const std::size_t times = second == std::string::npos ? second : value.find('x', second + 1);
+    if (times != std::string::npos) {
+        const std::string_view text(value);
+        const std::optional<int> left = ParseDecimal(text.substr(0, first));
+        const std::optional<int> top = ParseDecimal(text.substr(first + 1, second - first - 1));
+        const std::optional<int> width = ParseDecimal(text.substr(second + 1, times - second - 1));
+        const std::optional<int> height = ParseDecimal(text.substr(times + 1));
+        if (left && top && width && height && *width >= 1 && *height >= 1) {
+            return {*left, *top, *width, *height};
+        }
+    }
+    throw UsageError("--crop takes X,Y,WxH in the picture's pixels (W and H at least 1), not '" + value + "'");
+}
+
+// Text in the machine's letters, refused as an option's value at its first letter without a code.
+std::string machineText(const std::string& text, const std::string& what) {
+    try {
+        MachineCodesOf(text, what);
+    } catch (const Error& error) {
+        throw UsageError(error.what());
+    }
+    return text;
+}
+
+// "COLUMN,ROW,TEXT": the text's first cell on the whole screen, then the text, commas and all.
+PlacedText parsePlacedText(const std::string& value) {
+    const std::size_t first = value.find(',');
+    const std::size_t second = first == std::string::npos ? first : value.find(',', first + 1);
+    if (second != std::string::npos) {
+        const std::optional<int> column = ParseDecimal(std::string_view(value).substr(0, first));
+        const std::optional<int> row = ParseDecimal(std::string_view(value).substr(first + 1, second - first - 1));
+        if (column && row && second + 1 < value.size()) {
+            const std::string what = "--text " + value.substr(0, second);
+            return {{*column, *row}, machineText(value.substr(second + 1), what)};
+        }
+    }
+    throw UsageError("--text takes COLUMN,ROW,TEXT, not '" + value + "'");
+}
+
 bool parseGlyphs(const std::string& value) {
     if (value == "all") {
         return true;
@@ -120,7 +164,9 @@ bool parseGlyphs(const std::string& value) {
 
 // The picture's preparation; false when the option is none of its own.
 bool readPreparationOption(const Argument& argument, ArgumentReader& reader, PreparationOptions& preparation) {
-    if (argument.name == "--resize") {
+    if (argument.name == "--crop") {
+        preparation.crop = parseCrop(reader.valueFor(argument));
+    } else if (argument.name == "--resize") {
         parseResize(reader.valueFor(argument), preparation);
     } else if (argument.name == "--upscale") {
         RequireNoValue(argument);
@@ -175,6 +221,8 @@ constexpr Requirement kRequirements[] = {
                 s.preparation.resize == ResizeMode::StandardScreenFill;
      },
      "--border needs --standard-screen or --resize fit"},
+    {"--caption", [](const ConvertSettings& s, const GivenOptions&) { return s.options.StandardScreen; },
+     "--caption needs --standard-screen"},
     {"--address", [](const ConvertSettings& s, const GivenOptions&) { return !s.options.StandardScreen; },
      "--address cannot be used with --standard-screen, whose addresses are fixed"},
     {"--upscale",
@@ -308,6 +356,13 @@ bool ReadConvertSetting(const Argument& argument, ArgumentReader& reader, Conver
         options.Machine = ParseMachine(reader.valueFor(argument));
     } else if (argument.name == "--glyphs") {
         settings.allGlyphs = parseGlyphs(reader.valueFor(argument));
+    } else if (argument.name == "--caption") {
+        settings.caption = machineText(reader.valueFor(argument), "--caption");
+        if (settings.caption.empty()) {
+            throw UsageError("--caption needs a text");
+        }
+    } else if (argument.name == "--text") {
+        settings.texts.push_back(parsePlacedText(reader.valueFor(argument)));
     } else {
         return readPreparationOption(argument, reader, settings.preparation);
     }
@@ -414,6 +469,10 @@ ConvertSettings ParseConvertSettings(const std::vector<std::string>& words) {
     return read.settings;
 }
 
+bool EditsScreen(const ConvertSettings& settings) {
+    return !settings.caption.empty() || !settings.texts.empty() || !settings.cells.empty();
+}
+
 bool AsksForPreparation(const ConvertSettings& settings) {
     return settings.autoPreparation || RequestsPreparation(settings.preparation);
 }
@@ -423,12 +482,42 @@ AutoChoice ChosenPreparation(const MemoryPicture& picture, const ConvertSettings
     return ChosenPreparation(picture.rows(), settings, transparency);
 }
 
+namespace {
+
+PixelRows croppedRows(PixelRows picture, PictureRectangle part) {
+    return {part.width, part.height, picture.row(part.top) + part.left, picture.stride};
+}
+
+AlphaPlane croppedAlpha(const AlphaPlane& alpha, PictureRectangle part) {
+    AlphaPlane cropped{part.width, part.height, {}};
+    cropped.values.reserve(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
+    for (int y = part.top; y < part.top + part.height; ++y) {
+        const auto row = alpha.values.begin() + static_cast<std::ptrdiff_t>(y) * alpha.width + part.left;
+        cropped.values.insert(cropped.values.end(), row, row + part.width);
+    }
+    return cropped;
+}
+
+}  // namespace
+
 AutoChoice ChosenPreparation(PixelRows picture, const ConvertSettings& settings, const Transparency& transparency) {
     if (!settings.autoPreparation) {
         return {settings.preparation, {}};
     }
-    return AutoPreparation(picture, settings.preparation, AutoChosenBackground(settings, transparency),
-                           transparency.alpha.get());
+    // The choice is made for the part used, as if it were the whole picture.
+    const PictureRectangle part = CroppedPart({picture.width, picture.height}, settings.preparation);
+    PreparationOptions asked = settings.preparation;
+    asked.crop.reset();
+    const bool alphaFits = transparency.alpha && transparency.alpha->width == picture.width &&
+                           transparency.alpha->height == picture.height;
+    const AlphaPlane alpha =
+        alphaFits && settings.preparation.crop ? croppedAlpha(*transparency.alpha, part) : AlphaPlane{};
+    const AlphaPlane* judgedAlpha =
+        settings.preparation.crop ? (alphaFits ? &alpha : nullptr) : transparency.alpha.get();
+    AutoChoice choice =
+        AutoPreparation(croppedRows(picture, part), asked, AutoChosenBackground(settings, transparency), judgedAlpha);
+    choice.options.crop = settings.preparation.crop;
+    return choice;
 }
 
 std::optional<Colour> AutoChosenBackground(const ConvertSettings& settings, const Transparency& transparency) {

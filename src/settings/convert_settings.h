@@ -11,6 +11,8 @@
 #include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
+#include "editing/edited_screen.h"
+#include "editing/screen_text.h"
 #include "preparation/auto_preparation.h"
 #include "preparation/picture_preparation.h"
 #include "preparation/transparency.h"
@@ -81,7 +83,16 @@ struct ConvertSettings {
     // What transparent pixels lie on; unless it was given, the automatic choice chooses it (BackgroundFor).
     Colour background = kWhite;
     bool backgroundGiven = false;
+    // Text on the screen in the machine's letters, checked as it is read: the caption under the standard
+    // screen's picture (CaptionText; empty for none) and lines at cells of the whole screen, later ones over
+    // earlier; then the user's own cells (a project's), over both.
+    std::string caption = {};
+    std::vector<PlacedText> texts = {};
+    std::vector<CellEdit> cells = {};
 };
+
+// Whether the settings put anything of the user's on the converted screen.
+bool EditsScreen(const ConvertSettings& settings);
 
 // The names of the options a front end was given, "--font" among them when a font file was.
 using GivenOptions = std::set<std::string, std::less<>>;

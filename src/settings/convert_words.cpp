@@ -93,6 +93,10 @@ void addResizeWords(const PreparationOptions& preparation, std::vector<std::stri
 
 void addPreparationWords(const PreparationOptions& preparation, std::vector<std::string>& words) {
     const PreparationOptions untouched;
+    if (const std::optional<PictureRectangle>& crop = preparation.crop) {
+        words.push_back("--crop=" + std::to_string(crop->left) + "," + std::to_string(crop->top) + "," +
+                        std::to_string(crop->width) + "x" + std::to_string(crop->height));
+    }
     addResizeWords(preparation, words);
     if (preparation.evenLight) {
         words.emplace_back("--even-light");
@@ -137,6 +141,13 @@ std::vector<std::string> ConvertOptionWords(const ConvertSettings& settings) {
         words.emplace_back("--auto");
     }
     addPreparationWords(settings.preparation, words);
+    if (!settings.caption.empty()) {
+        words.push_back("--caption=" + settings.caption);
+    }
+    for (const PlacedText& text : settings.texts) {
+        words.push_back("--text=" + std::to_string(text.cell.column) + "," + std::to_string(text.cell.row) + "," +
+                        text.text);
+    }
     return ReadEffectiveOptions(words).words;
 }
 

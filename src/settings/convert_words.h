@@ -16,8 +16,9 @@ inline constexpr char kProgramName[] = "mikropic-cli";
 
 // The convert options that ask for the settings, each as one "--name" or "--name=value" word: every option that
 // differs from its default and does something beside the others (ReadEffectiveOptions keeps it), the save options
-// first, then the background, --auto and the preparation in the order its steps run. ParseConvertSettings reads
-// them back to the same settings. The glyphs are left out: they need the font file's name (ConvertCommandLine).
+// first, then the background, --auto, the preparation in the order its steps run (the crop first), the caption
+// and the placed texts. ParseConvertSettings reads them back to the same settings. The glyphs are left out: they
+// need the font file's name (ConvertCommandLine); so are the user's cells, which only a project keeps.
 std::vector<std::string> ConvertOptionWords(const ConvertSettings& settings);
 
 // The word as a POSIX shell reads it back: as it is when it holds only letters, digits and "_.,:=+/-", else in

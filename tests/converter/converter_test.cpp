@@ -9,6 +9,7 @@
 
 #include "core/error.h"
 #include "core/memory_picture.h"
+#include "support/byte_difference.h"
 #include "support/ramp_picture.h"
 #include "support/synthetic_font.h"
 
@@ -146,6 +147,87 @@ TEST(ResizedPictureCache, GivesTheBytesOfAWholeConversion) {
     EXPECT_EQ(cache.resized(changing.rows(), fit).colours(), blackFit);
     cache.forget();
     EXPECT_EQ(cache.resized(changing.rows(), fit).colours(), std::vector<Colour>(resized.size(), kWhite));
+}
+
+MemoryPicture partOf(const MemoryPicture& picture, int left, int top, int width, int height) {
+    MemoryPicture part(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            part.setPixel(x, y, picture.pixel(left + x, top + y));
+        }
+    }
+    return part;
+}
+
+// A crop is the picture cut before anything else: converting with it is converting the part alone, whatever the
+// preparation, the automatic choice included.
+TEST(Convert, ACropConvertsThePartAsIfItWereThePicture) {
+    const MemoryPicture picture = Ramp(331, 227);
+    const std::vector<std::vector<std::string>> cases = {
+        {},         {"--standard-screen", "--autostart"}, {"--resize=fit", "--dither=atkinson", "--standard-screen"},
+        {"--auto"}, {"--resize=fill", "--threshold=100"}, {"--resize=90x70", "--upscale", "--dither=search"},
+    };
+    for (std::vector<std::string> words : cases) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        MemoryPicture part = partOf(picture, 37, 11, 201, 150);
+        const Bytes expected = Convert(part, ParseConvertSettings(words)).tapeImage;
+        words.emplace_back("--crop=37,11,201x150");
+        MemoryPicture whole = picture;
+        ResizedPictureCache cache;
+        const ConvertSettings cropped = ParseConvertSettings(words);
+        EXPECT_EQ(test_support::FirstByteDifference(expected, Convert(whole, cropped).tapeImage), "");
+        EXPECT_EQ(test_support::FirstByteDifference(expected, Convert(whole, cropped, nullptr, {}, cache).tapeImage),
+                  "");
+        EXPECT_EQ(PlanConversion(whole, cropped).autoChoice,
+                  PlanConversion(part, ParseConvertSettings({words.begin(), words.end() - 1})).autoChoice);
+    }
+}
+
+TEST(Convert, RefusesACropThatLeavesThePicture) {
+    const MemoryPicture picture = Ramp(100, 80);
+    for (const char* crop : {"--crop=0,0,101x80", "--crop=1,0,100x80", "--crop=0,80,1x1", "--crop=99,79,1x2"}) {
+        MemoryPicture converted = picture;
+        try {
+            Convert(converted, ParseConvertSettings({crop}));
+            ADD_FAILURE() << crop << " was not refused";
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "The crop " + std::string(crop).substr(7) + " does not lie inside the 100 x 80 picture");
+        }
+    }
+    MemoryPicture converted = picture;
+    EXPECT_NO_THROW(Convert(converted, ParseConvertSettings({"--crop=99,79,1x1"})));
+}
+
+// The caption, the placed texts and the user's cells land on the converted screen, later ones over earlier, and
+// nothing else of the file changes.
+TEST(Convert, PutsTheUsersTextAndCellsOnTheScreen) {
+    const std::vector<std::string> base = {"--standard-screen", "--resize=fit", "--dither=atkinson", "--autostart"};
+    MemoryPicture plain = Ramp(300, 200);
+    const Bytes converted = Convert(plain, ParseConvertSettings(base)).tapeImage;
+    std::vector<std::string> words = base;
+    words.insert(words.end(), {"--caption=МИКРОША", "--text=0,0,AB", "--text=1,0,Я"});
+    ConvertSettings settings = ParseConvertSettings(words);
+    settings.cells = {{{0, 0}, 0x17}, {{77, 29}, 0x05}};
+    MemoryPicture edited = Ramp(300, 200);
+    const Bytes image = Convert(edited, settings).tapeImage;
+    ASSERT_EQ(image.size(), converted.size());
+    // The screen follows the 208-byte display program; the caption is centred under the picture's 64 columns.
+    const std::size_t screen = 4 + 208;
+    Bytes expected = converted;
+    expected.replace(screen + 28 * 78 + 36, 7, "\x6D\x69\x6B\x72\x6F\x7B\x61");
+    expected.replace(screen, 2, "\x17\x71");
+    expected[screen + 29 * 78 + 77] = '\x05';
+    EXPECT_EQ(test_support::FirstByteDifference(expected, image), "");
+
+    ConvertSettings outside = ParseConvertSettings({"--text=60,3,TOO LONG FOR THE ROW"});
+    MemoryPicture small = Ramp(140, 20);
+    try {
+        Convert(small, outside);
+        ADD_FAILURE() << "text beyond the free-size grid was not refused";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "--text 60,3: 20 letters do not fit the 70 x 10 screen there");
+    }
 }
 
 TEST(Convert, RefusesTheFontsGlyphsWithoutAFont) {

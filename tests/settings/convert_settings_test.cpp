@@ -133,6 +133,20 @@ TEST(ParseConvertSettings, RefusesWhatTheCommandLineRefusesAndItsFileOptions) {
         {{"--machine"}, "option --machine needs a value"},
         {{"--dither"}, "option --dither needs a value"},
         {{"--auto=yes"}, "option --auto takes no value"},
+        // Text on the screen: in the machine's letters, placed on a cell, the caption under the standard screen's
+        // picture.
+        {{"--caption", "HELLO"}, "--caption needs --standard-screen"},
+        {{"--standard-screen", "--caption="}, "--caption needs a text"},
+        {{"--standard-screen", "--caption=ОБЪЕМ"}, "--caption: the machine has no letter 'Ъ'"},
+        {{"--text=1,2"}, "--text takes COLUMN,ROW,TEXT, not '1,2'"},
+        {{"--text=1,2,"}, "--text takes COLUMN,ROW,TEXT, not '1,2,'"},
+        {{"--text=-1,2,A"}, "--text takes COLUMN,ROW,TEXT, not '-1,2,A'"},
+        {{"--text", "x,2,A"}, "--text takes COLUMN,ROW,TEXT, not 'x,2,A'"},
+        {{"--text=1,2,{}"}, "--text 1,2: the machine has no letter '{'"},
+        {{"--crop=1,2,3"}, "--crop takes X,Y,WxH in the picture's pixels (W and H at least 1), not '1,2,3'"},
+        {{"--crop=0,0,0x5"}, "--crop takes X,Y,WxH in the picture's pixels (W and H at least 1), not '0,0,0x5'"},
+        {{"--crop=0,-1,5x5"}, "--crop takes X,Y,WxH in the picture's pixels (W and H at least 1), not '0,-1,5x5'"},
+        {{"--crop", "0,0,5x"}, "--crop takes X,Y,WxH in the picture's pixels (W and H at least 1), not '0,0,5x'"},
         // The files to write are the front end's own, and a picture's name is no option.
         {{"--output", "a.rkm"}, "unknown option '--output'"},
         {{"--preview", "a.png"}, "unknown option '--preview'"},
@@ -265,12 +279,12 @@ TEST(ReadEffectiveOptions, LeavesOutWhatTheOthersMakeInert) {
               DitherMethod::Atkinson);
     // Greyed: every option that would do nothing, given or not.
     EXPECT_EQ(ReadEffectiveOptions({}).greyed,
-              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--border", "--upscale"}));
+              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--border", "--caption", "--upscale"}));
     EXPECT_EQ(ReadEffectiveOptions({"--standard-screen"}).greyed,
               (Words{"--compress-lines", "--inverted-tape", "--address", "--upscale"}));
     EXPECT_EQ(ReadEffectiveOptions({"--standard-screen", "--autostart", "--resize=40x30"}).greyed, Words{"--address"});
     EXPECT_EQ(ReadEffectiveOptions({"--autostart", "--compress-lines", "--resize=fit"}).greyed,
-              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--upscale"}));
+              (Words{"--autostart", "--compress-lines", "--inverted-tape", "--caption", "--upscale"}));
     EXPECT_THROW(ReadEffectiveOptions({"--brightness=200"}), UsageError);
     EXPECT_THROW(ReadEffectiveOptions({"--no-such-option"}), UsageError);
 }

@@ -40,6 +40,10 @@ const char* const kCanonicalOptions[] = {
     "--gamma=5 --dither=ordered",
     "--gamma=0.25 --sharpen=0.05",
     "--gamma=1.2345678901",
+    "--crop=10,0,300x200",
+    "--crop=0,5,1x1 --resize=fit --dither=atkinson",
+    "--standard-screen --caption=ПРИВЕТ,МИР! --text=0,29,Hi,-1 --text=77,0,Ч",
+    "--text=3,4,X",
 };
 
 class CanonicalOptions : public testing::TestWithParam<const char*> {};
