@@ -1240,15 +1240,22 @@ class WebPageTest(unittest.TestCase):
                 _, made = self.download('rkm')
                 self.assertEqual(same_as, made, first_difference(same_as, made))
         # The project keeps the picture's name, the options and the cells; opened with its picture in a new page,
-        # it gives the same file.
+        # it gives the same file, and so does the command line.
         project = self.download_project()
         lines = project.splitlines()
         self.assertEqual(['mikropic project 1', 'picture: astronaut.png', 'option: --standard-screen',
                           'option: --brightness=30', 'option: --dither=atkinson'], lines[:5])
         self.assertIn('cell: 31,28 49', lines)
+        # The project beside its picture: the command line makes the page's file of it.
         path = os.path.join(self.folder, 'astronaut.mikropic')
         with open(path, 'w', encoding='utf-8') as file:
             file.write(project)
+        from_project = os.path.join(self.expected, 'from-project.rkm')
+        finished = run_cli('convert', path, '--output', from_project)
+        self.assertEqual(0, finished.returncode, finished.stderr)
+        with open(from_project, 'rb') as file:
+            made = file.read()
+        self.assertEqual(edited, made, 'convert PROJECT: ' + first_difference(edited, made))
         self.load()
         self.element('file').send_keys(path)
         WebDriverWait(self.driver, BOUND).until(lambda driver: 'astronaut.png' in self.element('status').text)
