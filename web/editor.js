@@ -207,7 +207,8 @@ function pointerDown(event) {
     setState('done', 'edited');
     return;
   }
-  TOOL_STARTS[editor.tool](event, cell);
+  // The crop tool works on the picture, not here.
+  TOOL_STARTS[editor.tool]?.(event, cell);
 }
 
 function pointerMove(event) {
@@ -387,6 +388,8 @@ function setControls(words) {
       element('background-colour').value = value.toLowerCase();
     } else if (name === '--background') {
       element('background').value = value;
+    } else if (name === '--crop') {
+      takeCropWord(value);
     } else {
       preparation.push(name, ...(value === undefined ? [] : [value]));
     }

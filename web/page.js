@@ -113,6 +113,7 @@ function optionWords() {
   } else if (background === 'colour') {
     words.push('--background=' + element('background-colour').value.toUpperCase());
   }
+  words.push(...cropWords());
   if (element('auto').checked) {
     words.push('--auto');
   }
@@ -532,6 +533,7 @@ function open(file) {
     convert();
   } else {
     source = {file, kind: 'picture'};
+    takeCropWord(undefined);
     editorOpensPicture();
     send({type: 'open', file});
   }

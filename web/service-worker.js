@@ -4,8 +4,9 @@
 // does not.
 
 const CACHE = 'mikropic-page';
-const PAGE_FILES = ['./', 'index.html', 'style.css', 'texts.js', 'editor_texts.js', 'page.js', 'editor.js', 'worker.js',
-  'editing_worker.js', 'orientation.js', 'png_reading.js', 'mikropic.js', 'mikropic.wasm', 'licences.html', 'manifest.webmanifest', 'icon.svg'];
+const PAGE_FILES = ['./', 'index.html', 'style.css', 'texts.js', 'editor_texts.js', 'page.js', 'editor.js', 'crop.js',
+  'worker.js', 'editing_worker.js', 'orientation.js', 'png_reading.js', 'mikropic.js', 'mikropic.wasm', 'licences.html',
+  'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE_FILES)).then(() => self.skipWaiting()));

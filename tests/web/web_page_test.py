@@ -1263,6 +1263,46 @@ class WebPageTest(unittest.TestCase):
         _, reopened = self.download('rkm')
         self.assertEqual(edited, reopened, first_difference(edited, reopened))
 
+    def picture_offset(self, x, y):
+        """Where the centre of a pixel of the picture lies on it as shown, from the picture's centre in CSS pixels."""
+        return self.driver.execute_script(
+            "const picture = document.getElementById('source-picture'); const box = picture.getBoundingClientRect();"
+            "const scale = Math.min(box.width / picture.naturalWidth, box.height / picture.naturalHeight);"
+            "return [(arguments[0] + 0.5 - picture.naturalWidth / 2) * scale,"
+            "        (arguments[1] + 0.5 - picture.naturalHeight / 2) * scale];", x, y)
+
+    def test_a_drag_on_the_picture_crops_it_as_the_command_lines_crop(self):
+        words = ['--standard-screen', '--resize=fit', '--dither=atkinson']
+        picture = self.pictures['chelsea.png']
+        self.load()
+        self.set_options(words)
+        self.assertEqual('done', self.open_file(picture))
+        self.choose_tool('crop')
+        answers = self.body('answers')
+        shown = self.element('source-picture')
+        ActionChains(self.driver).move_to_element_with_offset(shown, *self.picture_offset(100, 50)).click_and_hold() \
+            .move_to_element_with_offset(shown, *self.picture_offset(299, 249)).release().perform()
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: self.body('answers') != answers and self.state() == 'done')
+        # The drag's corners, to the pixel under the pointer: the crop the page names is the one converted.
+        crop = [word for word in self.element('command').text.split() if word.startswith('--crop=')]
+        self.assertEqual(1, len(crop), self.element('command').text)
+        left, top, width, height = map(int, crop[0][len('--crop='):].replace('x', ',').split(','))
+        for got, wanted in ((left, 100), (top, 50), (width, 200), (height, 200)):
+            self.assertLessEqual(abs(got - wanted), 1, crop[0])
+        self.assertFalse(self.element('crop-mark').get_property('hidden'))
+        for label, options in ((crop[0], crop), ('whole picture', [])):
+            with self.subTest(label):
+                if not options:
+                    answers = self.body('answers')
+                    self.element('crop-clear').click()
+                    WebDriverWait(self.driver, BOUND).until(
+                        lambda driver: self.body('answers') != answers and self.state() == 'done')
+                expected = self.cli_outputs(picture, words + options, 'cropped')['rkm']
+                _, made = self.download('rkm')
+                self.assertEqual(expected, made, first_difference(expected, made))
+        self.assertTrue(self.element('crop-mark').get_property('hidden'))
+
     def cell_under(self, column, row):
         ActionChains(self.driver).move_to_element_with_offset(self.element('preview'),
                                                               *self.view_offset(column, row)).perform()
