@@ -26,6 +26,7 @@ function sendEdit(op, fields = {}) {
   }
   editor.latest += 1;
   editor.sentAt = performance.now();
+  editor.lastSent = {op, ...fields};
   worker.postMessage({type: 'edit', op, id: 'edit-' + editor.latest, machine: shown.machine, grid: shown.grid,
     ...fields});
 }
@@ -40,6 +41,11 @@ function editorAnswers(message) {
   }
   if (!message.ok) {
     setFailure(message.text);
+    // A letter the machine lacks leaves its cell for the next one typed.
+    if (editor.lastSent.op === 'text') {
+      editor.cursor = {column: editor.lastSent.column, row: editor.lastSent.row};
+      drawMarks();
+    }
   } else if (message.tape) {
     shown.tape = message.tape;
     forgetMadeDownloads(Object.keys(objectUrls));

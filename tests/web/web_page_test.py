@@ -27,6 +27,9 @@ from PIL import Image, ImageDraw
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
@@ -1302,6 +1305,54 @@ class WebPageTest(unittest.TestCase):
                 _, made = self.download('rkm')
                 self.assertEqual(expected, made, first_difference(expected, made))
         self.assertTrue(self.element('crop-mark').get_property('hidden'))
+
+    def test_a_tape_image_opened_is_edited_and_saved_in_its_own_layout(self):
+        # Each machine's file as the command line wrote it, the text typed on it in the page, gives the command
+        # line's file with that text placed: the layout kept, the Radio-86RK's checksum made again.
+        picture = self.pictures['astronaut-24.bmp']
+        for words, extension, cell in ((['--standard-screen', '--autostart'], '.rkm', (5, 1)),
+                                       (['--machine=radio86', '--standard-screen'], '.rk', (60, 28)),
+                                       ([], '.rkm', (2, 3))):
+            with self.subTest(' '.join(words) or 'free size'):
+                stem = 'opened-' + str(len(words))
+                tape = self.cli_outputs(picture, words, stem)
+                self.load()
+                self.assertEqual('done', self.open_file(os.path.join(self.expected, stem + extension)))
+                self.assertFalse(self.element('editor').get_property('hidden'))
+                # A letter the machine lacks is refused, and the cursor stays on its cell.
+                self.type_text(*cell, 'Ё')
+                self.assertEqual('failed', self.state())
+                self.assertIn("'Ё'", self.element('status').text)
+                ActionChains(self.driver).send_keys('Hi!').perform()
+                self.edits_drawn()
+                text_word = f'--text={cell[0]},{cell[1]},HI!'
+                expected = self.cli_outputs(picture, words + [text_word], stem + '-text')['rkm']
+                self.assertNotEqual(tape['rkm'], expected)
+                name, made = self.download('rkm')
+                self.assertEqual(stem + extension, name)
+                self.assertEqual(expected, made, first_difference(expected, made))
+
+    def test_a_finger_draws_as_the_mouse_does(self):
+        self.load()
+        self.set_options(['--standard-screen'])
+        self.assertEqual('done', self.open_file(self.pictures['camera-grey.png']))
+        expected = self.cli_outputs(self.pictures['camera-grey.png'], ['--standard-screen'], 'touched')['rkm']
+        self.choose_tool('eraser')
+        finger = PointerInput(interaction.POINTER_TOUCH, 'finger')
+        touch = ActionBuilder(self.driver, mouse=finger)
+        view = self.element('preview')
+        # Along the cells' top halves, the upper block pixels.
+        touch.pointer_action.move_to(view, *map(int, self.view_offset(30, 10, across=0.25, down=0.25))).pointer_down()
+        touch.pointer_action.move_to(view, *map(int, self.view_offset(40, 10, across=0.75, down=0.25))).pointer_up()
+        touch.perform()
+        self.edits_drawn()
+        _, made = self.download('rkm')
+        changed = self.changed_cells(expected, made)
+        # The eraser darkens the upper quarters of the row's cells the finger crossed, and no others.
+        self.assertTrue(changed)
+        self.assertLessEqual(set(changed), {(column, 10) for column in range(30, 41)})
+        for cell, code in changed.items():
+            self.assertEqual(expected[4 + 10 * 78 + cell[0]] & 0x14, code, cell)
 
     def cell_under(self, column, row):
         ActionChains(self.driver).move_to_element_with_offset(self.element('preview'),
