@@ -141,13 +141,18 @@ function drawMarks() {
   const context = canvas.getContext('2d');
   context.putImageData(editor.view, 0, 0);
   const size = cellSize();
-  context.lineWidth = 2;
+  // Some 2 pixels wide on the page, however the view is scaled down to its frame.
+  context.lineWidth = Math.max(2, Math.round(canvas.width / canvas.getBoundingClientRect().width * 2));
   if (editor.selection) {
+    // Yellow dashes on a black line, seen on lit and dark cells alike.
     const area = editor.selection;
-    context.setLineDash([4, 3]);
-    context.strokeStyle = '#3fc0ff';
-    context.strokeRect(area.column * size.width + 1, area.row * size.height + 1, area.columns * size.width - 2,
-        area.rows * size.height - 2);
+    const outline = [area.column * size.width + 1, area.row * size.height + 1, area.columns * size.width - 2,
+      area.rows * size.height - 2];
+    context.strokeStyle = '#000';
+    context.strokeRect(...outline);
+    context.setLineDash([6, 4]);
+    context.strokeStyle = '#ffd400';
+    context.strokeRect(...outline);
     context.setLineDash([]);
   }
   if (editor.cursor && editor.tool === 'text') {
