@@ -52,7 +52,8 @@ MemoryPicture PhotoLike(PictureSize size) {
 
 void MatchStandardScreen(benchmark::State& state, ScreenMode mode) {
     const GlyphMatcher matcher(RandomFont(), mode);
-    const MemoryPicture picture = PhotoLike(StandardDotArea(mode));
+    const MemoryPicture picture =
+        PhotoLike(StandardDotArea(mode, mikropic::Machine(mikropic::kDefaultMachine).pictureArea()));
     for (auto _ : state) {
         benchmark::DoNotOptimize(matcher.match(picture));
     }
@@ -71,7 +72,8 @@ BENCHMARK(BM_MatchCompressedScreen)->Unit(benchmark::kMillisecond);
 void SearchStandardScreen(benchmark::State& state, ScreenMode mode) {
     const GlyphMatcher matcher(RandomFont(), mode);
     const GlyphSearch search(RandomFont(), mode);
-    const MemoryPicture picture = PhotoLike(StandardDotArea(mode));
+    const MemoryPicture picture =
+        PhotoLike(StandardDotArea(mode, mikropic::Machine(mikropic::kDefaultMachine).pictureArea()));
     for (auto _ : state) {
         benchmark::DoNotOptimize(search.refine(picture, matcher.match(picture)));
     }

@@ -10,6 +10,7 @@
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_inspect.h"
+#include "tape/tape_report.h"
 
 namespace {
 

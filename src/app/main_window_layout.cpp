@@ -162,7 +162,7 @@ void createOptionsPanel(MainWindowLayout& controls) {
     border->setEnabled(false);
 
     controls.machineBox = place(new QComboBox(panel), "MachineBox", 120, 148, 121, 22);
-    for (const MachineId machine : {MachineId::Mikrosha, MachineId::Radio86}) {
+    for (const MachineId machine : Machines()) {
         controls.machineBox->addItem(QString::fromUtf8(Machine(machine).windowName.data(),
                                                        static_cast<qsizetype>(Machine(machine).windowName.size())),
                                      static_cast<int>(machine));

@@ -91,7 +91,8 @@ void MainWindow::showSavedScreen(CellGrid grid) {
     // What the saved file shows, drawn from the file itself; a screen still being drawn is of older settings.
     ++m_screenRequest;
     const FontGlyphs* glyphs = m_controls.preparationPanel->choice().allGlyphs ? &m_font->glyphs() : nullptr;
-    m_screen = ImageFrom(RenderScreenPreview(readSavedFile(m_outputPath), kScreenScale, glyphs, grid, machine()));
+    m_screen =
+        ImageFrom(RenderScreenPreview(readSavedFile(m_outputPath), kScreenScale, glyphs, grid, Machine(machine())));
     showPicture();
     emit screenDrawn();
 }

@@ -82,7 +82,7 @@ MemoryPicture MikroshaView(Picture& picture, const ConvertSettings& settings, in
     const Conversion conversion =
         cache ? Convert(picture, anyAddress, font, stop, *cache) : Convert(picture, anyAddress, font, stop);
     return RenderScreenPreview(conversion.tapeImage, scale, settings.allGlyphs ? &font->glyphs() : nullptr,
-                               conversion.grid, settings.options.Machine);
+                               conversion.grid, Machine(settings.options.Machine));
 }
 
 }  // namespace mikropic

@@ -93,7 +93,7 @@ VariantsDialog::Drawing VariantsDialog::draw(const Request& request, std::stop_t
         for (const VariantConversion& each : ConvertVariants(picture, variants, font, stop, request.transparency)) {
             drawing.screens.push_back(
                 ImageFrom(RenderScreenPreview(each.conversion.tapeImage, kScreenScale, font ? &font->glyphs() : nullptr,
-                                              each.conversion.grid, each.chosen.options.Machine)));
+                                              each.conversion.grid, Machine(each.chosen.options.Machine))));
             drawing.chosen.push_back(each.chosen);
         }
         for (const Variant& variant : variants) {

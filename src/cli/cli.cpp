@@ -36,6 +36,7 @@
 #include "tape/tape_audio.h"
 #include "tape/tape_inspect.h"
 #include "tape/tape_layout.h"
+#include "tape/tape_report.h"
 
 namespace mikropic {
 
@@ -109,13 +110,13 @@ void writePreview(const CommandLine& command, std::ostream& out, std::ostream& e
     const std::optional<MikroshaFont> font = fontOf(command);
     const Bytes tapeImage = readTapeImage(command);
     const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
-    writeFile(
-        previewPath,
-        onFile(command.tapeImagePath,
-               [&] {
-                   return PngBytes(RenderScreenPreview(tapeImage, command.scale, glyphs, {}, TapeMachineOf(command)));
-               }),
-        out, err);
+    writeFile(previewPath,
+              onFile(command.tapeImagePath,
+                     [&] {
+                         return PngBytes(RenderScreenPreview(tapeImage, command.scale, glyphs, {},
+                                                             Machine(TapeMachineOf(command))));
+                     }),
+              out, err);
 }
 
 std::string sizeText(int width, int height) {
@@ -129,12 +130,14 @@ std::string litShare(const Bytes& image, int width, int height, const SaveOption
     int columns = size.width / 2;
     int rows = size.height / 2;
     // A free-size file's rows are as long as the picture is wide; the screen's codes follow the display program.
-    const auto stride = static_cast<std::size_t>(options.StandardScreen ? kScreenColumns : columns);
-    std::size_t first = InspectTapeImage(image, options.Machine).screenOffset;
+    const MachineDescription& machine = Machine(options.Machine);
+    const auto stride = static_cast<std::size_t>(options.StandardScreen ? machine.screenColumns : columns);
+    std::size_t first = InspectTapeImage(image, machine).screenOffset;
     if (options.StandardScreen) {
-        columns = std::min(columns, kStandardPictureWidth / 2);
-        rows = std::min(rows, kStandardPictureHeight / 2);
-        first += static_cast<std::size_t>(kRowsAbovePicture * kScreenColumns + kColumnsLeftOfPicture);
+        columns = std::min(columns, machine.pictureColumns);
+        rows = std::min(rows, machine.pictureRows);
+        first +=
+            static_cast<std::size_t>(machine.rowsAbovePicture * machine.screenColumns + machine.columnsLeftOfPicture);
     }
     std::int64_t lit = 0;
     for (int row = 0; row < rows; ++row) {
@@ -164,7 +167,7 @@ std::vector<std::string> addressSpaceWarnings(CellGrid grid, const CommandLine& 
     if (!RunsPastMemoryEnd(start, cells)) {
         return {};
     }
-    return {outputPath + ": its " + RunPastMemoryText(start, cells, command.options.Machine) +
+    return {outputPath + ": its " + RunPastMemoryText(start, cells, Machine(command.options.Machine)) +
             "; a lower --address or a smaller picture keeps them within it"};
 }
 
@@ -181,9 +184,10 @@ void requirePreviewFits(CellGrid grid, const CommandLine& command) {
 
 // What the user may not expect of the standard screen's file that the picture's size tells.
 std::vector<std::string> sizeWarnings(int width, int height, const CommandLine& command) {
-    if (command.options.StandardScreen && (width > kStandardPictureWidth || height > kStandardPictureHeight)) {
+    const PictureSize area = Machine(command.options.Machine).pictureArea();
+    if (command.options.StandardScreen && (width > area.width || height > area.height)) {
         return {command.picturePath + ": the standard screen keeps only the top-left " +
-                sizeText(kStandardPictureWidth, kStandardPictureHeight) + " of the " + sizeText(width, height) +
+                sizeText(area.width, area.height) + " of the " + sizeText(width, height) +
                 " picture; --resize fit scales it to fit"};
     }
     return {};
@@ -276,7 +280,7 @@ void convertPicture(Picture& picture, const Transparency& transparency, const Co
         const FontGlyphs* glyphs = font ? &font->glyphs() : nullptr;
         writeFile(*command.previewPath,
                   PngBytes(RenderScreenPreview(conversion.tapeImage, kDefaultPreviewScale, glyphs, conversion.grid,
-                                               command.options.Machine)),
+                                               Machine(command.options.Machine))),
                   out, err);
     }
 }

@@ -42,7 +42,7 @@ Bytes ReadProjectFile(const std::string& path) {
 }
 
 Bytes ReadTapeImageForSound(const std::string& path, MachineId machine) {
-    return ReadWholeFile(path, LongestTapeImage(machine),
+    return ReadWholeFile(path, LongestTapeImage(Machine(machine)),
                          [machine](std::uint64_t size) { return TapeFileTooLongText(size, machine); });
 }
 

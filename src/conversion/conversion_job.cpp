@@ -17,30 +17,32 @@ bool isBlankOrControl(char character) {
 }
 
 // Rewrites the address field where a rule applies and returns the text the address is read from.
-std::string settleAddressText(const SaveOptions& options, ConversionHost& host) {
+std::string settleAddressText(const SaveOptions& options, const MachineDescription& machine, ConversionHost& host) {
     std::string field = options.AddressText;
     if (TrimBlanks(field).empty()) {
         field = kBlankAddressText;
         host.setAddressText(field);
     }
     if (options.StandardScreen) {
-        field = HexText(Machine(options.Machine).screenAddress);
+        field = HexText(machine.screenAddress);
         host.setAddressText(field);
     }
     return std::string(TrimBlanks(field));
 }
 
-// The job's steps after the encoding: the address, the display program and the file's bytes.
-Bytes buildImage(const Bytes& screenBlock, int columns, int rows, const SaveOptions& options,
-                 const DisplayPrograms& programs, ConversionHost& host) {
-    const std::int32_t address = ParseHexText(settleAddressText(options, host));
-    if (ShowsItself(options)) {
-        return BuildShowingTapeImage(options.Machine, screenBlock, options.CompressLines, programs);
-    }
-    return BuildMachineTapeImage(options.Machine, address, screenBlock, {}, options.StandardScreen, columns, rows);
+// The job's step after the encoding: the screen of the encoded block at the settled address.
+Screen screenOf(Bytes block, int columns, int rows, const MachineDescription& machine, const SaveOptions& options,
+                ConversionHost& host) {
+    Screen screen;
+    screen.address = ParseHexText(settleAddressText(options, machine, host));
+    screen.standard = options.StandardScreen;
+    screen.columns = screen.standard ? machine.screenColumns : columns;
+    screen.rows = screen.standard ? machine.screenRows : rows;
+    screen.codes = std::move(block);
+    return screen;
 }
 
-Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
+Bytes framedCells(const Screen& cells, const ScreenFraming& framing) {
     Bytes block = framing.LeadRun;
     for (int row = 0; row < cells.rows; ++row) {
         block += framing.RowStartRun;
@@ -55,7 +57,7 @@ Bytes framedCells(const CellCodes& cells, const ScreenFraming& framing) {
 
 std::int32_t LoadAddressOf(const SaveOptions& options) {
     SilentConversionHost host;
-    return ParseHexText(settleAddressText(options, host));
+    return ParseHexText(settleAddressText(options, Machine(options.Machine), host));
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -79,24 +81,45 @@ Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& pr
     return ChosenDisplayProgram(programs, options.CompressLines);
 }
 
+Screen ScreenOfPicture(const MachineDescription& machine, Picture& picture, WorkingSize& size,
+                       const SaveOptions& options, ConversionHost& host) {
+    ScreenFraming framing;
+    if (options.StandardScreen) {
+        framing = FitStandardScreen(machine, picture, size.width, size.height, options.Border);
+        size = {machine.pictureWidth(), machine.pictureHeight()};
+        host.showPictureSize(size.width, size.height);
+    }
+    Bytes block = EncodeScreenBlock(picture, size.width, size.height, framing);
+    return screenOf(std::move(block), size.width / 2, size.height / 2, machine, options, host);
+}
+
+Screen ScreenOfCells(const MachineDescription& machine, const Screen& cells, const SaveOptions& options,
+                     ConversionHost& host) {
+    const ScreenFraming framing =
+        options.StandardScreen ? StandardScreenFraming(machine, options.Border) : ScreenFraming{};
+    return screenOf(framedCells(cells, framing), cells.columns, cells.rows, machine, options, host);
+}
+
+Bytes TapeImageOfScreen(const MachineDescription& machine, const Screen& screen, const SaveOptions& options,
+                        const DisplayPrograms& programs) {
+    if (ShowsItself(options, machine)) {
+        return BuildShowingTapeImage(machine, screen.codes, options.CompressLines, programs);
+    }
+    return WriteScreenTapeImage(machine, screen);
+}
+
 Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
                      ConversionHost& host) {
     host.hideOptionsPanel();
-    ScreenFraming framing;
-    if (options.StandardScreen) {
-        framing = FitStandardScreen(picture, size.width, size.height, options.Border);
-        size = {kStandardPictureWidth, kStandardPictureHeight};
-        host.showPictureSize(size.width, size.height);
-    }
-    const Bytes screenBlock = EncodeScreenBlock(picture, size.width, size.height, framing);
-    return buildImage(screenBlock, size.width / 2, size.height / 2, options, programs, host);
+    const MachineDescription& machine = Machine(options.Machine);
+    return TapeImageOfScreen(machine, ScreenOfPicture(machine, picture, size, options, host), options, programs);
 }
 
-Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
+Bytes ConvertCells(const Screen& cells, const SaveOptions& options, const DisplayPrograms& programs,
                    ConversionHost& host) {
     host.hideOptionsPanel();
-    const ScreenFraming framing = options.StandardScreen ? StandardScreenFraming(options.Border) : ScreenFraming{};
-    return buildImage(framedCells(cells, framing), cells.columns, cells.rows, options, programs, host);
+    const MachineDescription& machine = Machine(options.Machine);
+    return TapeImageOfScreen(machine, ScreenOfCells(machine, cells, options, host), options, programs);
 }
 
 void SaveTapeImage(const Bytes& image, const std::string& outputPath, ConversionHost& host, FileSystem& fileSystem) {
@@ -109,7 +132,7 @@ void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& op
     SaveTapeImage(ConvertPicture(picture, size, options, programs, host), outputPath, host, fileSystem);
 }
 
-void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
+void RunConversionJob(const Screen& cells, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host, FileSystem& fileSystem) {
     SaveTapeImage(ConvertCells(cells, options, programs, host), outputPath, host, fileSystem);
 }

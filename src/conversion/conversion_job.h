@@ -10,6 +10,7 @@
 #include "core/picture.h"
 #include "screen/cell_grid.h"
 #include "screen/save_options.h"
+#include "screen/screen.h"
 #include "tape/display_programs.h"
 
 namespace mikropic {
@@ -29,14 +30,27 @@ Bytes SelectDisplayProgram(const SaveOptions& options, const DisplayPrograms& pr
 // hexadecimal, so that a front end can refuse the address before any picture is read.
 std::int32_t LoadAddressOf(const SaveOptions& options);
 
-// Everything Ok does but the saving: hides the panel, fits the picture to the standard screen when asked
-// (changing the picture and the working size in place), encodes it and settles the address field; returns the
-// tape image, whose grid is half the working size. Throws Error on a bad address.
+// The job's steps on the machine the file is for, each the machine's rules alone: the screen the picture makes,
+// fitted to the standard screen when asked (changing the picture and the working size in place, and telling the
+// host the picture's size) or free size, encoded at the address it settles (telling the host the field's text);
+// the same of cells already coded (on the standard screen the machine's picture cells, framed by the border);
+// the tape image of the screen, which shows itself when the options ask and the machine can. Throw Error on a
+// bad address.
+Screen ScreenOfPicture(const MachineDescription& machine, Picture& picture, WorkingSize& size,
+                       const SaveOptions& options, ConversionHost& host);
+Screen ScreenOfCells(const MachineDescription& machine, const Screen& cells, const SaveOptions& options,
+                     ConversionHost& host);
+Bytes TapeImageOfScreen(const MachineDescription& machine, const Screen& screen, const SaveOptions& options,
+                        const DisplayPrograms& programs);
+
+// Everything Ok does but the saving, on the options' machine: hides the panel, fits the picture to the standard screen
+// when asked (changing the picture and the working size in place), encodes it and settles the address field; returns
+// the tape image, whose grid is half the working size. Throws Error on a bad address.
 Bytes ConvertPicture(Picture& picture, WorkingSize& size, const SaveOptions& options, const DisplayPrograms& programs,
                      ConversionHost& host);
 
 // The same for cells already coded, as the RunConversionJob that takes them.
-Bytes ConvertCells(const CellCodes& cells, const SaveOptions& options, const DisplayPrograms& programs,
+Bytes ConvertCells(const Screen& cells, const SaveOptions& options, const DisplayPrograms& programs,
                    ConversionHost& host);
 
 // The job's last step: writes the tape image to outputPath, then tells the host SavedMessage(outputPath). Throws
@@ -52,9 +66,9 @@ void RunConversionJob(Picture& picture, WorkingSize& size, const SaveOptions& op
                       const DisplayPrograms& programs, ConversionHost& host,
                       FileSystem& fileSystem = SystemFileSystem());
 
-// The same for cells already coded: on the standard screen they must be its 64 × 25 picture cells, framed
+// The same for cells already coded: on the standard screen they must be its picture cells, framed
 // by the border; otherwise they are the free-size grid. The picture's size is the caller's to show.
-void RunConversionJob(const CellCodes& cells, const SaveOptions& options, const std::string& outputPath,
+void RunConversionJob(const Screen& cells, const SaveOptions& options, const std::string& outputPath,
                       const DisplayPrograms& programs, ConversionHost& host,
                       FileSystem& fileSystem = SystemFileSystem());
 

@@ -104,8 +104,11 @@ Conversion blocksOf(Picture& picture, const ConvertSettings& settings, Conversio
         conversion.blackAndWhite = IsBlackAndWhite(picture, picture.width(), picture.height());
     }
     WorkingSize size = WorkingSizeFor(picture.width(), picture.height());
+    const MachineDescription& machine = Machine(settings.options.Machine);
+    host.hideOptionsPanel();
+    conversion.screen = ScreenOfPicture(machine, picture, size, settings.options, host);
     conversion.tapeImage =
-        ConvertPicture(picture, size, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
+        TapeImageOfScreen(machine, conversion.screen, settings.options, DisplayProgramsFor(settings.tapeSignal));
     conversion.grid = cellsOf(size);
     return conversion;
 }
@@ -113,10 +116,14 @@ Conversion blocksOf(Picture& picture, const ConvertSettings& settings, Conversio
 Conversion glyphsOf(const Picture& picture, const ConvertSettings& settings, const PreparationOptions& preparation,
                     const MikroshaFont& font, StopToken stop, ConversionHost& host) {
     const GlyphChoice choice = SearchesGlyphs(preparation) ? GlyphChoice::Search : GlyphChoice::Match;
-    const CellCodes cells = MatchFontGlyphs(picture, settings.options, font, choice, stop);
+    const Screen cells = MatchFontGlyphs(picture, settings.options, font, choice, stop);
+    const MachineDescription& machine = Machine(settings.options.Machine);
     Conversion conversion;
-    conversion.tapeImage = ConvertCells(cells, settings.options, DisplayProgramsFor(settings.tapeSignal), host);
-    conversion.grid = {cells.columns, cells.rows};
+    host.hideOptionsPanel();
+    conversion.screen = ScreenOfCells(machine, cells, settings.options, host);
+    conversion.tapeImage =
+        TapeImageOfScreen(machine, conversion.screen, settings.options, DisplayProgramsFor(settings.tapeSignal));
+    conversion.grid = cells.grid();
     return conversion;
 }
 
@@ -137,13 +144,13 @@ ConversionPlan PlanConversion(const Picture& picture, const ConvertSettings& set
         plan.convertedSize = PreparedSize(plan.convertedSize, plan.preparation);
     }
     if (settings.allGlyphs) {
-        const CellCodes grid = FontGlyphGrid(plan.convertedSize.width, plan.convertedSize.height, settings.options);
+        const Screen grid = FontGlyphGrid(plan.convertedSize.width, plan.convertedSize.height, settings.options);
         plan.freeSizeGrid = {grid.columns, grid.rows};
     } else {
         plan.freeSizeGrid = cellsOf(WorkingSizeFor(plan.convertedSize.width, plan.convertedSize.height));
     }
     if (!settings.options.StandardScreen) {
-        RequireFreeSizeFits(settings.options.Machine, plan.freeSizeGrid.columns, plan.freeSizeGrid.rows);
+        RequireFreeSizeFits(Machine(settings.options.Machine), plan.freeSizeGrid.columns, plan.freeSizeGrid.rows);
     }
     return plan;
 }

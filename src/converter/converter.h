@@ -32,7 +32,10 @@ struct ConversionPlan {
 // What the conversion made.
 struct Conversion {
     Bytes tapeImage;
-    CellGrid grid;           // the cells the tape image holds, for drawing its preview
+    // The screen the tape image loads, as the machine's codes; and the picture's cells in it, for drawing the
+    // preview of a free-size file.
+    Screen screen;
+    CellGrid grid;
     std::string autoChoice;  // as in the plan
     // Whether the picture the block characters were made of was pure black and white, seen before they were
     // made when the settings ask for no threshold or dither; none otherwise.

@@ -57,7 +57,7 @@ VariantSheet DrawVariantSheet(const std::vector<Variant>& variants, const std::v
     int viewHeight = 0;
     for (const VariantConversion& each : conversions) {
         views.push_back(RenderScreenPreview(each.conversion.tapeImage, scale, font, each.conversion.grid,
-                                            each.chosen.options.Machine));
+                                            Machine(each.chosen.options.Machine)));
         viewWidth = std::max(viewWidth, views.back().width());
         viewHeight = std::max(viewHeight, views.back().height());
     }

@@ -51,32 +51,36 @@ void requireCharacterCode(std::uint8_t code) {
 
 }  // namespace
 
-EditedScreen::EditedScreen(int columns, int rows, Bytes converted)
-    : m_columns(columns), m_rows(rows), m_converted(std::move(converted)), m_layer(m_converted.size(), kNotEdited) {
-    assert(columns >= 0 && rows >= 0);
-    assert(m_converted.size() == static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+EditedScreen::EditedScreen(Screen converted)
+    : m_converted(std::move(converted)), m_layer(m_converted.codes.size(), kNotEdited) {
+    assert(m_converted.columns >= 0 && m_converted.rows >= 0);
+    assert(m_converted.codes.size() ==
+           static_cast<std::size_t>(m_converted.columns) * static_cast<std::size_t>(m_converted.rows));
 }
 
+EditedScreen::EditedScreen(int columns, int rows, Bytes converted)
+    : EditedScreen(Screen{columns, rows, std::move(converted)}) {}
+
 bool EditedScreen::contains(CellPosition cell) const {
-    return cell.column >= 0 && cell.row >= 0 && cell.column < m_columns && cell.row < m_rows;
+    return cell.column >= 0 && cell.row >= 0 && cell.column < columns() && cell.row < rows();
 }
 
 std::size_t EditedScreen::indexOf(CellPosition cell) const {
     assert(contains(cell));
-    return static_cast<std::size_t>(cell.row) * static_cast<std::size_t>(m_columns) +
+    return static_cast<std::size_t>(cell.row) * static_cast<std::size_t>(columns()) +
            static_cast<std::size_t>(cell.column);
 }
 
 void EditedScreen::requireOnScreen(CellPosition cell) const {
     if (!contains(cell)) {
         throw Error("cell " + std::to_string(cell.column) + "," + std::to_string(cell.row) + " is outside the " +
-                    std::to_string(m_columns) + " x " + std::to_string(m_rows) + " screen");
+                    std::to_string(columns()) + " x " + std::to_string(rows()) + " screen");
     }
 }
 
 std::uint8_t EditedScreen::code(CellPosition cell) const {
     const std::size_t index = indexOf(cell);
-    return m_layer[index] == kNotEdited ? static_cast<std::uint8_t>(m_converted[index])
+    return m_layer[index] == kNotEdited ? static_cast<std::uint8_t>(m_converted.codes[index])
                                         : static_cast<std::uint8_t>(m_layer[index]);
 }
 
@@ -85,7 +89,7 @@ bool EditedScreen::isEdited(CellPosition cell) const {
 }
 
 Bytes EditedScreen::codes() const {
-    Bytes shown = m_converted;
+    Bytes shown = m_converted.codes;
     for (std::size_t i = 0; i < m_layer.size(); ++i) {
         if (m_layer[i] != kNotEdited) {
             shown[i] = static_cast<char>(m_layer[i]);
@@ -98,12 +102,18 @@ std::vector<CellEdit> EditedScreen::edits() const {
     std::vector<CellEdit> edits;
     for (std::size_t i = 0; i < m_layer.size(); ++i) {
         if (m_layer[i] != kNotEdited) {
-            const auto columns = static_cast<std::size_t>(m_columns);
-            edits.push_back({{static_cast<int>(i % columns), static_cast<int>(i / columns)},
-                             static_cast<std::uint8_t>(m_layer[i])});
+            const auto width = static_cast<std::size_t>(columns());
+            edits.push_back(
+                {{static_cast<int>(i % width), static_cast<int>(i / width)}, static_cast<std::uint8_t>(m_layer[i])});
         }
     }
     return edits;
+}
+
+Screen EditedScreen::shown() const {
+    Screen screen = m_converted;
+    screen.codes = codes();
+    return screen;
 }
 
 bool EditedScreen::hasEdits() const {
@@ -111,16 +121,18 @@ bool EditedScreen::hasEdits() const {
 }
 
 void EditedScreen::setConverted(int columns, int rows, Bytes converted) {
+    setConverted(Screen{columns, rows, std::move(converted)});
+}
+
+void EditedScreen::setConverted(Screen converted) {
     const std::vector<CellEdit> kept = edits();
-    EditedScreen renewed(columns, rows, std::move(converted));
+    EditedScreen renewed(std::move(converted));
     for (const CellEdit& edit : kept) {
         if (renewed.contains(edit.cell)) {
             renewed.m_layer[renewed.indexOf(edit.cell)] = edit.code;
         }
     }
-    const bool sameGrid = columns == m_columns && rows == m_rows;
-    m_columns = columns;
-    m_rows = rows;
+    const bool sameGrid = renewed.columns() == columns() && renewed.rows() == rows();
     m_converted = std::move(renewed.m_converted);
     m_layer = std::move(renewed.m_layer);
     if (!sameGrid) {
@@ -214,9 +226,9 @@ void EditedScreen::putCode(CellPosition cell, std::uint8_t code) {
 CellPosition EditedScreen::typeText(CellPosition start, std::string_view text) {
     const Bytes letters = MachineCodesOf(text, "text");
     requireOnScreen(start);
-    if (start.column + static_cast<std::int64_t>(letters.size()) > m_columns) {
+    if (start.column + static_cast<std::int64_t>(letters.size()) > columns()) {
         throw Error("the text runs past the screen's right edge: " + std::to_string(letters.size()) +
-                    " letters from column " + std::to_string(start.column) + " of " + std::to_string(m_columns));
+                    " letters from column " + std::to_string(start.column) + " of " + std::to_string(columns()));
     }
     CellPosition cell = start;
     for (const char letter : letters) {
@@ -229,7 +241,7 @@ CellPosition EditedScreen::typeText(CellPosition start, std::string_view text) {
 
 void EditedScreen::fill(CellRect area, std::uint8_t code) {
     requireCharacterCode(code);
-    forEachCell(onScreen(area, m_columns, m_rows), [&](CellPosition cell) { setLayer(indexOf(cell), code); });
+    forEachCell(onScreen(area, columns(), rows()), [&](CellPosition cell) { setLayer(indexOf(cell), code); });
     finishStep();
 }
 
@@ -238,7 +250,7 @@ void EditedScreen::clear(CellRect area) {
 }
 
 void EditedScreen::invert(CellRect area) {
-    forEachCell(onScreen(area, m_columns, m_rows), [&](CellPosition cell) {
+    forEachCell(onScreen(area, columns(), rows()), [&](CellPosition cell) {
         const std::uint8_t shown = code(cell);
         if (IsBlockCode(shown)) {
             setLayer(indexOf(cell), static_cast<std::uint8_t>(shown ^ kAllQuarters));
@@ -248,7 +260,7 @@ void EditedScreen::invert(CellRect area) {
 }
 
 void EditedScreen::copy(CellRect area, CellPosition to) {
-    const CellRect source = onScreen(area, m_columns, m_rows);
+    const CellRect source = onScreen(area, columns(), rows());
     const int shiftColumns = to.column - area.column;
     const int shiftRows = to.row - area.row;
     std::vector<std::pair<CellPosition, std::uint8_t>> copied;
@@ -266,7 +278,7 @@ void EditedScreen::copy(CellRect area, CellPosition to) {
 
 void EditedScreen::move(CellRect area, CellPosition to) {
     beginGroup();
-    const CellRect source = onScreen(area, m_columns, m_rows);
+    const CellRect source = onScreen(area, columns(), rows());
     const CellRect target{to.column + (source.column - area.column), to.row + (source.row - area.row), source.columns,
                           source.rows};
     const auto covered = [&](CellPosition cell) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "screen/screen.h"
 
 namespace mikropic {
 
@@ -44,11 +45,13 @@ class EditedScreen {
   public:
     // A screen of no cells.
     EditedScreen() = default;
-    // The converted cells, columns × rows codes row by row, with no edits. Asserts that the codes fill the grid.
+    // The converted screen, with no edits. Asserts that its codes fill its grid.
+    explicit EditedScreen(Screen converted);
+    // The same for codes alone, columns × rows row by row: a free-size grid at address 0.
     EditedScreen(int columns, int rows, Bytes converted);
 
-    int columns() const { return m_columns; }
-    int rows() const { return m_rows; }
+    int columns() const { return m_converted.columns; }
+    int rows() const { return m_converted.rows; }
     bool contains(CellPosition cell) const;
 
     // The code the cell shows: the user's if the cell is edited, else the converted one. The cell is on the screen.
@@ -56,7 +59,10 @@ class EditedScreen {
     bool isEdited(CellPosition cell) const;
     // Every cell as shown, row by row: what a tape image of the screen holds.
     Bytes codes() const;
-    const Bytes& converted() const { return m_converted; }
+    // The screen as shown, with the converted screen's geometry.
+    Screen shown() const;
+    const Bytes& converted() const { return m_converted.codes; }
+    const Screen& convertedScreen() const { return m_converted; }
 
     // The user's layer, row by row, each edited cell once.
     std::vector<CellEdit> edits() const;
@@ -65,6 +71,7 @@ class EditedScreen {
     // A new conversion of the picture: its cells replace the converted ones and the user's layer stays. A grid of
     // another size keeps the edits that lie within it. Not a step of its own: undo takes back only the user's
     // changes, which apply to the new cells as to the old.
+    void setConverted(Screen converted);
     void setConverted(int columns, int rows, Bytes converted);
 
     // The operations, each one step. Cells outside the screen are left out of a rectangle; a single cell or
@@ -125,9 +132,7 @@ class EditedScreen {
     void finishStep();
     void replay(const Step& step, bool forward);
 
-    int m_columns = 0;
-    int m_rows = 0;
-    Bytes m_converted;
+    Screen m_converted;
     std::vector<std::int16_t> m_layer;
     Step m_open;
     int m_groupDepth = 0;

@@ -61,6 +61,20 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& positi
     return value;
 }
 
+// The character as the user reads it in a message: itself in quotes, or its code point when it shows nothing
+// (a control character).
+std::string characterText(char32_t character, std::string_view utf8) {
+    if (character < U' ' || (character >= 0x7F && character <= 0x9F)) {
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        std::string text = "U+";
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            text += kDigits[(character >> shift) & 0x0F];
+        }
+        return text;
+    }
+    return "'" + std::string(utf8) + "'";
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> MachineCodeOf(char32_t character) {
@@ -87,8 +101,8 @@ Bytes MachineCodesOf(std::string_view text, std::string_view what) {
         }
         const std::optional<std::uint8_t> code = MachineCodeOf(*character);
         if (!code) {
-            throw Error(std::string(what) + ": the machine has no letter '" +
-                        std::string(text.substr(start, position - start)) + "'");
+            throw Error(std::string(what) + ": the machine has no letter " +
+                        characterText(*character, text.substr(start, position - start)));
         }
         codes += static_cast<char>(*code);
     }

@@ -17,8 +17,8 @@ namespace mikropic {
 std::optional<std::uint8_t> MachineCodeOf(char32_t character);
 
 // The codes of UTF-8 text, one a character. Throws Error("<what>: the machine has no letter '<c>'") naming the
-// first character without a code, and Error("<what>: not UTF-8 text") for bytes that are not UTF-8; what names
-// the text for the user (an option, a project line).
+// first character without a code (a control character by its code point, "U+0009"), and Error("<what>: not UTF-8 text")
+// for bytes that are not UTF-8; what names the text for the user (an option, a project line).
 Bytes MachineCodesOf(std::string_view text, std::string_view what);
 
 }  // namespace mikropic

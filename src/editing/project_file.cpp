@@ -1,5 +1,6 @@
 #include "editing/project_file.h"
 
+#include <algorithm>
 #include <cassert>
 #include <optional>
 #include <string>
@@ -172,6 +173,9 @@ Project ReadProjectText(std::string_view text) {
         }
         if (line.find('\0') != std::string_view::npos) {
             throw Error(lineError(lineNumber, "a zero byte"));
+        }
+        if (line.find('\r') != std::string_view::npos) {
+            throw Error(lineError(lineNumber, "a carriage return within the line"));
         }
         if (lineNumber == 1) {
             if (line != kProjectFormatLine) {

@@ -40,11 +40,9 @@ TapeScreen OpenTapeScreen(const Bytes& image, MachineId machine) {
     TapeScreen opened;
     opened.inspection = InspectKnownTapeImage(image, machine);
     opened.image = image;
-    const TapeInspection& inspection = opened.inspection;
-    const std::size_t grid = static_cast<std::size_t>(inspection.columns) * static_cast<std::size_t>(inspection.rows);
-    Bytes codes = image.substr(inspection.screenOffset, storedCells(inspection));
-    codes.resize(grid, '\0');
-    opened.screen = EditedScreen(inspection.columns, inspection.rows, std::move(codes));
+    Screen screen = ScreenOfInspection(opened.inspection, image);
+    screen.codes.resize(static_cast<std::size_t>(screen.columns) * static_cast<std::size_t>(screen.rows), '\0');
+    opened.screen = EditedScreen(std::move(screen));
     return opened;
 }
 
@@ -53,7 +51,7 @@ Bytes SaveTapeScreen(const TapeScreen& opened, const Bytes& codes) {
     Bytes image = opened.image;
     const std::size_t stored = storedCells(opened.inspection);
     image.replace(opened.inspection.screenOffset, stored, codes, 0, stored);
-    if (Machine(opened.inspection.machine).tapeFormat == TapeFormat::Radio86) {
+    if (opened.inspection.machine->tapeFormat == TapeFormat::Radio86) {
         sealRadio86(image, opened.inspection);
     }
     return image;

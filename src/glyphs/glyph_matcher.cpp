@@ -92,7 +92,7 @@ int cellsFor(int length, int cellLength) {
 }
 
 // The cells that cover a picture of width × height dots in the mode's rows, codes left empty.
-CellCodes gridOf(int width, int height, ScreenMode mode) {
+Screen gridOf(int width, int height, ScreenMode mode) {
     return {cellsFor(width, kCellDots), cellsFor(height, mode.linesPerRow), {}};
 }
 
@@ -175,8 +175,8 @@ std::size_t GlyphMatcher::bestCandidate(const float* blurredTarget, float carrie
         std::min_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(count)) - costs.begin());
 }
 
-CellCodes GlyphMatcher::match(const Picture& dots, StopToken stop) const {
-    CellCodes cells = gridOf(dots.width(), dots.height(), m_mode);
+Screen GlyphMatcher::match(const Picture& dots, StopToken stop) const {
+    Screen cells = gridOf(dots.width(), dots.height(), m_mode);
     cells.codes.assign(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows), '\0');
     // Errors received from the row above and this row, one slot either side for the cells past the edges.
     std::vector<float> thisRow(static_cast<std::size_t>(cells.columns) + 2);
@@ -213,25 +213,26 @@ CellCodes GlyphMatcher::match(const Picture& dots, StopToken stop) const {
     return cells;
 }
 
-CellCodes MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font,
-                          GlyphChoice choice, StopToken stop) {
+Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font, GlyphChoice choice,
+                       StopToken stop) {
     const ScreenMode mode = ScreenModeFor(options);
     const auto chosen = [&](const Picture& dots) {
-        CellCodes cells = GlyphMatcher(font, mode).match(dots, stop);
+        Screen cells = GlyphMatcher(font, mode).match(dots, stop);
         return choice == GlyphChoice::Search ? GlyphSearch(font, mode).refine(dots, std::move(cells), stop) : cells;
     };
     if (!options.StandardScreen) {
         return chosen(picture);
     }
-    return chosen(onArea(picture, StandardDotArea(mode), BorderColour(options.Border)));
+    return chosen(
+        onArea(picture, StandardDotArea(mode, Machine(options.Machine).pictureArea()), BorderColour(options.Border)));
 }
 
-CellCodes FontGlyphGrid(int width, int height, const SaveOptions& options) {
+Screen FontGlyphGrid(int width, int height, const SaveOptions& options) {
     const ScreenMode mode = ScreenModeFor(options);
     if (!options.StandardScreen) {
         return gridOf(width, height, mode);
     }
-    const PictureSize area = StandardDotArea(mode);
+    const PictureSize area = StandardDotArea(mode, Machine(options.Machine).pictureArea());
     return gridOf(area.width, area.height, mode);
 }
 

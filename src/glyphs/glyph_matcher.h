@@ -10,6 +10,7 @@
 #include "preparation/picture_preparation.h"
 #include "screen/cell_grid.h"
 #include "screen/save_options.h"
+#include "screen/screen.h"
 
 namespace mikropic {
 
@@ -36,7 +37,7 @@ class GlyphMatcher {
     // ceil(width / 6) × ceil(height / linesPerRow) cells, row by row; dots past the picture read as white. A
     // stop requested through `stop` (by another thread) ends the matching between rows: the codes returned
     // then are unfinished, for the caller to throw away.
-    CellCodes match(const Picture& dots, StopToken stop = {}) const;
+    Screen match(const Picture& dots, StopToken stop = {}) const;
 
   private:
     // The cell's dots as light, 0..1, into target (6 dots by the row's lines).
@@ -65,11 +66,11 @@ enum class GlyphChoice { Match, Search };
 // the display the file shows itself in; otherwise it is matched as it is in 10-line rows. A stop requested
 // through `stop` (by another thread) ends the matching and the search between rows: the codes returned then are
 // unfinished, for the caller to throw away.
-CellCodes MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font,
-                          GlyphChoice choice = GlyphChoice::Match, StopToken stop = {});
+Screen MatchFontGlyphs(const Picture& picture, const SaveOptions& options, const MikroshaFont& font,
+                       GlyphChoice choice = GlyphChoice::Match, StopToken stop = {});
 
 // The columns and rows of cells that MatchFontGlyphs gives for a prepared picture of width × height dots, its
 // codes left empty: known before anything is matched, so that what cannot be written is refused first.
-CellCodes FontGlyphGrid(int width, int height, const SaveOptions& options);
+Screen FontGlyphGrid(int width, int height, const SaveOptions& options);
 
 }  // namespace mikropic

@@ -77,7 +77,7 @@ GlyphSearch::GlyphSearch(const MikroshaFont& font, ScreenMode mode)
     }
 }
 
-GreyPlane GlyphSearch::blurredDifference(const Picture& dots, const CellCodes& cells,
+GreyPlane GlyphSearch::blurredDifference(const Picture& dots, const Screen& cells,
                                          const std::vector<std::size_t>& chosen) const {
     const int lines = m_mode.linesPerRow;
     const std::size_t count = m_codes.size();
@@ -148,7 +148,7 @@ bool GlyphSearch::improveCell(int column, int row, GreyPlane& difference, std::s
     return true;
 }
 
-CellCodes GlyphSearch::refine(const Picture& dots, CellCodes cells, StopToken stop) const {
+Screen GlyphSearch::refine(const Picture& dots, Screen cells, StopToken stop) const {
     std::vector<std::size_t> chosen;
     chosen.reserve(cells.codes.size());
     for (const char code : cells.codes) {

@@ -9,6 +9,7 @@
 #include "glyphs/mikrosha_font.h"
 #include "preparation/linear_light.h"
 #include "screen/cell_grid.h"
+#include "screen/screen.h"
 
 namespace mikropic {
 
@@ -35,12 +36,11 @@ class GlyphSearch {
     // The cells refined for the picture in dots (cells as GlyphMatcher::match makes them for it: every code one
     // of the font's distinct glyphs by its lowest code). A stop requested through `stop` (by another thread) ends
     // the search between rows: the cells returned then are unfinished, for the caller to throw away.
-    CellCodes refine(const Picture& dots, CellCodes cells, StopToken stop = {}) const;
+    Screen refine(const Picture& dots, Screen cells, StopToken stop = {}) const;
 
   private:
     // The difference screen − picture on a canvas padded by the double blur's reach, blurred twice.
-    GreyPlane blurredDifference(const Picture& dots, const CellCodes& cells,
-                                const std::vector<std::size_t>& chosen) const;
+    GreyPlane blurredDifference(const Picture& dots, const Screen& cells, const std::vector<std::size_t>& chosen) const;
     // Gives the cell the candidate that lowers the difference most, and the difference its change; false when
     // none does. products has room for one value a candidate.
     bool improveCell(int column, int row, GreyPlane& difference, std::size_t& chosen,

@@ -126,7 +126,7 @@ PictureSize standardFitSize(PictureSize picture, const PreparationOptions& optio
     if (options.fontGlyphs) {
         return FitInside(picture, StandardCanvas(options), true);
     }
-    return StandardScreenFitSize(picture, options.compressedLines);
+    return StandardScreenFitSize(picture, options.pictureArea, options.compressedLines);
 }
 
 // Where the picture lands on the cells: centred on the standard screen, from the first cell otherwise.
@@ -134,8 +134,8 @@ ScreenPlacement placementOf(PictureSize picture, const PreparationOptions& optio
     ScreenPlacement placement;
     placement.mode = screenMode(options);
     if (isOnStandardScreen(options)) {
-        placement.startsInRightHalf = floorHalf(kStandardPictureWidth - picture.width) % 2 != 0;
-        placement.startsInBottomHalf = floorHalf(kStandardPictureHeight - picture.height) % 2 != 0;
+        placement.startsInRightHalf = floorHalf(options.pictureArea.width - picture.width) % 2 != 0;
+        placement.startsInBottomHalf = floorHalf(options.pictureArea.height - picture.height) % 2 != 0;
     }
     return placement;
 }
@@ -266,14 +266,14 @@ Colour CompositeOver(std::uint32_t argb, Colour background) {
 
 PictureSize StandardCanvas(const PreparationOptions& options) {
     if (options.fontGlyphs) {
-        return StandardDotArea(screenMode(options));
+        return StandardDotArea(screenMode(options), options.pictureArea);
     }
-    return {kStandardPictureWidth, kStandardPictureHeight};
+    return options.pictureArea;
 }
 
-PictureSize StandardDotArea(ScreenMode mode) {
+PictureSize StandardDotArea(ScreenMode mode, PictureSize pictureArea) {
     // The picture cells: each cell holds 2 × 2 block pixels.
-    return {kStandardPictureWidth / 2 * kCellDots, kStandardPictureHeight / 2 * mode.linesPerRow};
+    return {pictureArea.width / 2 * kCellDots, pictureArea.height / 2 * mode.linesPerRow};
 }
 
 MemoryPicture Invert(const MemoryPicture& picture) {
@@ -297,23 +297,23 @@ PictureSize FitInside(PictureSize picture, PictureSize bounds, bool upscale) {
     return {scaledSide(picture.width, scale, 1), scaledSide(picture.height, scale, 1)};
 }
 
-PictureSize StandardScreenFitSize(PictureSize picture, bool compressLines) {
+PictureSize StandardScreenFitSize(PictureSize picture, PictureSize pictureArea, bool compressLines) {
     if (picture.width <= 0 || picture.height <= 0) {
         return {};
     }
     const int lines = blockPixelLines(compressLines);
     // The scale in dots (and lines) per source pixel; a block pixel is kBlockPixelDots wide and lines high.
-    const Ratio scale = smaller({kStandardPictureWidth * kBlockPixelDots, picture.width},
-                                {kStandardPictureHeight * lines, picture.height});
+    const Ratio scale =
+        smaller({pictureArea.width * kBlockPixelDots, picture.width}, {pictureArea.height * lines, picture.height});
     return {scaledSide(picture.width, scale, kBlockPixelDots), scaledSide(picture.height, scale, lines)};
 }
 
-PictureRectangle StandardScreenFillRectangle(PictureSize picture, bool compressLines) {
+PictureRectangle StandardScreenFillRectangle(PictureSize picture, PictureSize pictureArea, bool compressLines) {
     if (picture.width <= 0 || picture.height <= 0) {
         return {};
     }
-    const std::int64_t areaDots = std::int64_t{kStandardPictureWidth} * kBlockPixelDots;
-    const std::int64_t areaLines = std::int64_t{kStandardPictureHeight} * blockPixelLines(compressLines);
+    const std::int64_t areaDots = std::int64_t{pictureArea.width} * kBlockPixelDots;
+    const std::int64_t areaLines = std::int64_t{pictureArea.height} * blockPixelLines(compressLines);
     if (picture.width * areaLines > picture.height * areaDots) {
         const int width = scaledSide(picture.height, {areaDots, areaLines}, 1);
         return {floorHalf(picture.width - width), 0, width, picture.height};
@@ -387,6 +387,7 @@ PreparationOptions SetUpPreparation(const PreparationOptions& asked, const SaveO
     PreparationOptions options = asked;
     options.compressedLines = ShowsCompressedLines(save);
     options.border = BorderColour(save.Border);
+    options.pictureArea = Machine(save.Machine).pictureArea();
     return options;
 }
 
@@ -424,7 +425,8 @@ int ReadingReduction(PictureSize picture, const PreparationOptions& options) {
             made = standardFitSize(picture, options);
             break;
         case ResizeMode::StandardScreenFill: {
-            const PictureRectangle kept = StandardScreenFillRectangle(picture, options.compressedLines);
+            const PictureRectangle kept =
+                StandardScreenFillRectangle(picture, options.pictureArea, options.compressedLines);
             covered = {kept.width, kept.height};
             made = StandardCanvas(options);
             break;
@@ -461,7 +463,8 @@ ResizeStep uncroppedResizeStep(PictureSize picture, const PreparationOptions& op
         case ResizeMode::StandardScreen:
             return {whole, standardFitSize(picture, options), true};
         case ResizeMode::StandardScreenFill:
-            return {StandardScreenFillRectangle(picture, options.compressedLines), StandardCanvas(options), true};
+            return {StandardScreenFillRectangle(picture, options.pictureArea, options.compressedLines),
+                    StandardCanvas(options), true};
         case ResizeMode::None:
             break;
     }

@@ -9,6 +9,7 @@
 #include "core/jpeg_reading.h"
 #include "core/memory_picture.h"
 #include "core/picture.h"
+#include "core/picture_size.h"
 #include "core/stop_token.h"
 #include "preparation/halftone.h"
 #include "screen/save_options.h"
@@ -20,30 +21,16 @@ namespace mikropic {
 // the resize of a picture without tone or black-and-white step works on luminance; averaging, dithering and
 // the threshold's luminance are in linear light (see linear_light.h), the tone controls on the sRGB codes.
 
-struct PictureSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const PictureSize&) const = default;
-};
-
-// A part of a picture: its top-left pixel and its size.
-struct PictureRectangle {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const PictureRectangle&) const = default;
-};
-
 // The standard screen's picture area counts block pixels of 3 dots by 5 lines in the normal mode and 3 by 4
 // with compressed lines; dots and lines are square.
 inline constexpr int kBlockPixelDots = 3;
 inline constexpr int kBlockPixelLines = 5;
 inline constexpr int kCompressedBlockPixelLines = 4;
 
-// The standard screen's picture area in dots for the font's glyphs, 64 × 25 cells of 6 dots by the display's
-// row lines: 384 × 250 in the normal display, 384 × 200 in the compressed one.
-PictureSize StandardDotArea(ScreenMode mode);
+// The standard screen's picture area (in block pixels, two a cell each way) in dots for the font's glyphs, its
+// cells of 6 dots by the display's row lines: on the Mikrosha's 64 × 25 cells 384 × 250 in the normal display,
+// 384 × 200 in the compressed one.
+PictureSize StandardDotArea(ScreenMode mode, PictureSize pictureArea);
 
 // The colour a pixel shows over the background: argb is 0xAARRGGBB with alpha 0 (transparent) to 255
 // (opaque), and each channel becomes (alpha × colour + (255 − alpha) × background) / 255, rounded half up.
@@ -84,14 +71,14 @@ MemoryPicture Invert(const MemoryPicture& picture);
 PictureSize FitInside(PictureSize picture, PictureSize bounds, bool upscale);
 
 // The size in block pixels at which the picture, drawn with the target's block pixels, keeps its own aspect
-// and fits the standard screen's 128 × 50 area as closely as it can, smaller or larger; sides rounded half up,
-// never below 1.
-PictureSize StandardScreenFitSize(PictureSize picture, bool compressLines);
+// and fits the standard screen's picture area (128 × 50 on the Mikrosha) as closely as it can, smaller or larger; sides
+// rounded half up, never below 1.
+PictureSize StandardScreenFitSize(PictureSize picture, PictureSize pictureArea, bool compressLines);
 
-// The part of the picture that, drawn with the target's block pixels over the whole 128 × 50 area, keeps its
+// The part of the picture that, drawn with the target's block pixels over the whole picture area, keeps its
 // aspect: the whole height of a picture wider than the area, the whole width of one taller, cut equally on
 // both sides (an odd spare pixel goes right or below); the kept side rounded half up, never below 1.
-PictureRectangle StandardScreenFillRectangle(PictureSize picture, bool compressLines);
+PictureRectangle StandardScreenFillRectangle(PictureSize picture, PictureSize pictureArea, bool compressLines);
 
 // The picture, or its region, scaled to the size by area averaging in linear light: each new pixel is the
 // mean light of the source area it covers, weighted by the covered fraction of each source pixel, per channel,
@@ -130,10 +117,12 @@ struct PreparationOptions {
     ResizeMode resize = ResizeMode::None;
     PictureSize bounds;    // FitInside: 1 to kLargestResizeSide each
     bool upscale = false;  // FitInside: let the picture grow
-    // Set up from the save options by SetUpPreparation: the display the screen is shown on and the colour
-    // around the picture on the standard screen.
+    // Set up from the save options by SetUpPreparation: the display the screen is shown on, the colour
+    // around the picture on the standard screen, and that screen's picture area in block pixels (two a cell
+    // each way), the machine's.
     bool compressedLines = false;
     Colour border = kBlack;
+    PictureSize pictureArea = Machine(kDefaultMachine).pictureArea();
     // StandardScreen and StandardScreenFill: the area in dots (StandardDotArea) for the font's glyphs.
     bool fontGlyphs = false;
     bool evenLight = false;        // each tone against the paper's light around it (EvenOutLight)
@@ -151,8 +140,8 @@ struct PreparationOptions {
 // <X>,<Y>,<W>x<H> does not lie inside the <width> x <height> picture") for a crop not wholly inside it.
 PictureRectangle CroppedPart(PictureSize picture, const PreparationOptions& options);
 
-// The standard screen's picture area for the options: 128 × 50 block pixels, or StandardDotArea for the font's
-// glyphs.
+// The standard screen's picture area for the options: its pictureArea in block pixels, or StandardDotArea for the
+// font's glyphs.
 PictureSize StandardCanvas(const PreparationOptions& options);
 
 // How many source pixels, each way, every pixel of a resize keeps at least when the picture is read reduced.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/bytes.h"
-
 namespace mikropic {
 
 // The picture's size rounded up to even numbers; the conversion's cell grid runs over it.
@@ -10,11 +8,12 @@ struct WorkingSize {
     int height = 0;
 };
 
-// A picture already turned into cell codes (by a font's glyphs): columns × rows, row by row.
-struct CellCodes {
+// A grid of cells: a screen's columns and rows. A free-size file keeps its grid only modulo 256, so a caller that
+// wrote the file says which grid it is.
+struct CellGrid {
     int columns = 0;
     int rows = 0;
-    Bytes codes;
+    bool operator==(const CellGrid&) const = default;
 };
 
 // The working size for a picture of the given size: each odd dimension gains one column or row, which lies

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "screen/screen_layout.h"
+#include "core/error.h"
 
 namespace mikropic {
 
@@ -18,14 +18,17 @@ const MachineDescription kMikrosha{
     .windowNameGenitive = "Микроши",
     .windowNamePrepositional = "Микроше",
     .windowNameAccusative = "Микрошу",
-    .screenAddress = kStandardScreenAddress,
-    .screenColumns = kScreenColumns,
-    .screenRows = kScreenRows,
-    .rowsAbovePicture = kRowsAbovePicture,
-    .columnsLeftOfPicture = kColumnsLeftOfPicture,
-    .pictureColumns = kStandardPictureWidth / 2,
-    .pictureRows = kStandardPictureHeight / 2,
+    .screenAddress = 0x76D0,
+    .screenColumns = 78,
+    .screenRows = 30,
+    // 8 codes left of the picture, 6 right, 3 rows above, 2 below.
+    .rowsAbovePicture = 3,
+    .columnsLeftOfPicture = 8,
+    .pictureColumns = 64,
+    .pictureRows = 25,
     .fontPages = 2,
+    .fontPageShown = 0,
+    .screenAttribute = std::nullopt,
     .tapeFormat = TapeFormat::Mikrosha,
     .extension = "rkm",
     .readExtensions = {"rkm"},
@@ -54,6 +57,8 @@ const MachineDescription kRadio86{
     .pictureColumns = 64,
     .pictureRows = 25,
     .fontPages = 1,
+    .fontPageShown = 0,
+    .screenAttribute = std::nullopt,
     .tapeFormat = TapeFormat::Radio86,
     .extension = "rk",
     .readExtensions = {"rk", "rkr"},
@@ -74,7 +79,12 @@ std::string lowerCase(std::string_view text) {
 }  // namespace
 
 const MachineDescription& Machine(MachineId id) {
-    return id == MachineId::Radio86 ? kRadio86 : kMikrosha;
+    for (const MachineDescription* machine : kMachines) {
+        if (machine->id == id) {
+            return *machine;
+        }
+    }
+    throw Error("No machine has the id " + std::to_string(static_cast<int>(id)));
 }
 
 std::vector<MachineId> Machines() {

@@ -6,11 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/picture_size.h"
+
 namespace mikropic {
 
 // The machines of the family whose screens mikropic writes. Each is a description that the code paths read
 // wherever machines could differ; the front ends name a machine and never test which one it is.
 enum class MachineId { Mikrosha, Radio86 };
+
+// The machine a file is for when nobody names one: the settings' and the tools' starting point.
+inline constexpr MachineId kDefaultMachine = MachineId::Mikrosha;
 
 // How a machine's tape image is laid out around the loaded bytes, behind the big-endian start and end address.
 enum class TapeFormat {
@@ -42,15 +47,20 @@ struct MachineDescription {
     std::int32_t screenAddress;
     int screenColumns;
     int screenRows;
-    // Where the standard screen's picture cells sit, and how many: the rest is the border.
+    // Where the standard screen's picture cells sit, and how many: the rest is the border. The window need not
+    // be centred: it is where the machine's monitor leaves its visible area.
     int rowsAbovePicture;
     int columnsLeftOfPicture;
     int pictureColumns;
     int pictureRows;
 
     // The character generator as emulators keep it: pages of 128 codes × 8 lines, byte = page × 0x400 +
-    // code × 8 + line; the monitor shows page 0, whose sixteen block codes are core/cell_encoder.h's.
+    // code × 8 + line; the monitor shows fontPageShown, whose sixteen block codes are core/cell_encoder.h's.
     int fontPages;
+    int fontPageShown;
+    // The field attribute a screen must begin with for the monitor's font page to show, if any: the display
+    // controller takes it for a cell of its own.
+    std::optional<std::uint8_t> screenAttribute;
 
     TapeFormat tapeFormat;
     // The extension written (without its dot), and every extension read as this machine's tape image.
@@ -62,9 +72,19 @@ struct MachineDescription {
     DisplayProgramSet displayPrograms;
     // How a file is loaded and started at the monitor, for a person.
     std::string_view startText;
+
+    // The standard screen's codes, the last one's address, and the border's share of it.
+    int screenLength() const { return screenColumns * screenRows; }
+    std::int32_t screenEnd() const { return screenAddress + screenLength() - 1; }
+    int rowsBelowPicture() const { return screenRows - rowsAbovePicture - pictureRows; }
+    int columnsRightOfPicture() const { return screenColumns - columnsLeftOfPicture - pictureColumns; }
+    // The picture area in block pixels, two a cell each way.
+    int pictureWidth() const { return 2 * pictureColumns; }
+    int pictureHeight() const { return 2 * pictureRows; }
+    PictureSize pictureArea() const { return {pictureWidth(), pictureHeight()}; }
 };
 
-// The description of each machine.
+// The description of each machine. Throws Error for an id that names none.
 const MachineDescription& Machine(MachineId id);
 
 // Every machine, in the order the front ends list them.

@@ -17,18 +17,24 @@ struct SaveOptions {
     bool Autostart = false;
     bool CompressLines = false;
     // The machine the file is for: its tape format, its extension and its display programs.
-    MachineId Machine = MachineId::Mikrosha;
+    MachineId Machine = kDefaultMachine;
 };
 
 // Whether the machine has a display program that a file can carry.
+inline bool HasDisplayPrograms(const MachineDescription& machine) {
+    return machine.displayPrograms != DisplayProgramSet::None;
+}
 inline bool HasDisplayPrograms(MachineId machine) {
-    return Machine(machine).displayPrograms != DisplayProgramSet::None;
+    return HasDisplayPrograms(Machine(machine));
 }
 
 // Whether the file shows itself when loaded: standard screen, picture program and autostart all set, on a
-// machine with a display program.
+// machine with a display program: the options' own machine, or the one the file is written for.
+inline bool ShowsItself(const SaveOptions& options, const MachineDescription& machine) {
+    return options.StandardScreen && options.Autostart && HasDisplayPrograms(machine);
+}
 inline bool ShowsItself(const SaveOptions& options) {
-    return options.StandardScreen && options.Autostart && HasDisplayPrograms(options.Machine);
+    return ShowsItself(options, Machine(options.Machine));
 }
 
 // Whether the file shows itself with the compressed display program (rows of 8 lines): standard screen,

@@ -10,8 +10,8 @@ constexpr std::uint8_t kBlackFillCode = 0x00;
 constexpr std::uint8_t kWhiteFillCode = 0x17;
 
 void paintColumns(Picture& picture, int fromColumn, int fromRow, Colour colour) {
-    for (int x = std::max(fromColumn, 0); x < kStandardPictureWidth; ++x) {
-        for (int y = std::max(fromRow, 0); y < kStandardPictureHeight; ++y) {
+    for (int x = std::max(fromColumn, 0); x < picture.width(); ++x) {
+        for (int y = std::max(fromRow, 0); y < picture.height(); ++y) {
             picture.setPixel(x, y, colour);
         }
     }
@@ -31,20 +31,21 @@ Bytes FillRun(std::uint8_t fillCode, int count) {
     return Bytes(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(fillCode));
 }
 
-ScreenFraming StandardScreenFraming(BorderChoice border) {
+ScreenFraming StandardScreenFraming(const MachineDescription& machine, BorderChoice border) {
     const std::uint8_t fill = FillCode(border);
     return {
-        FillRun(fill, kRowsAbovePicture * kScreenColumns),
-        FillRun(fill, kColumnsLeftOfPicture),
-        FillRun(fill, kColumnsRightOfPicture),
-        FillRun(fill, kRowsBelowPicture * kScreenColumns),
+        FillRun(fill, machine.rowsAbovePicture * machine.screenColumns),
+        FillRun(fill, machine.columnsLeftOfPicture),
+        FillRun(fill, machine.columnsRightOfPicture()),
+        FillRun(fill, machine.rowsBelowPicture() * machine.screenColumns),
     };
 }
 
-ScreenFraming FitStandardScreen(Picture& picture, int width, int height, BorderChoice border) {
-    ScreenFraming framing = StandardScreenFraming(border);
-    picture.setWidth(kStandardPictureWidth);
-    picture.setHeight(kStandardPictureHeight);
+ScreenFraming FitStandardScreen(const MachineDescription& machine, Picture& picture, int width, int height,
+                                BorderChoice border) {
+    ScreenFraming framing = StandardScreenFraming(machine, border);
+    picture.setWidth(machine.pictureWidth());
+    picture.setHeight(machine.pictureHeight());
     const Colour colour = BorderColour(border);
     paintColumns(picture, width, 0, colour);   // right border, all rows
     paintColumns(picture, 0, height, colour);  // bottom border, all columns

@@ -6,7 +6,6 @@
 #include "core/cell_encoder.h"
 #include "core/picture.h"
 #include "screen/save_options.h"
-#include "screen/screen_layout.h"
 
 namespace mikropic {
 
@@ -18,12 +17,15 @@ Colour BorderColour(BorderChoice border);
 // count copies of one fill code.
 Bytes FillRun(std::uint8_t fillCode, int count);
 
-// The four fill runs that place the 64 × 25 picture cells on the 78 × 30 screen in the border.
-ScreenFraming StandardScreenFraming(BorderChoice border);
+// The four fill runs that place the machine's picture cells (64 × 25 on the Mikrosha) on its standard screen
+// (78 × 30) in the border.
+ScreenFraming StandardScreenFraming(const MachineDescription& machine, BorderChoice border);
 
-// Resizes the picture in place to 128 × 50 (cropping at the right and bottom, extending in white), paints
-// columns width..127 and rows height..49 in the border colour, and returns the four fill runs that place the
-// picture cells on the 78 × 30 screen. width and height are the working size before the fit.
-ScreenFraming FitStandardScreen(Picture& picture, int width, int height, BorderChoice border);
+// Resizes the picture in place to the machine's picture area in block pixels (128 × 50 on the Mikrosha;
+// cropping at the right and bottom, extending in white), paints the columns from width and the rows from
+// height in the border colour, and returns the four fill runs that place the picture cells on the machine's
+// standard screen. width and height are the working size before the fit.
+ScreenFraming FitStandardScreen(const MachineDescription& machine, Picture& picture, int width, int height,
+                                BorderChoice border);
 
 }  // namespace mikropic

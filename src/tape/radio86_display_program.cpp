@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "screen/machine.h"
 #include "tape/radio86_tape.h"
 
 namespace mikropic {
@@ -20,18 +21,22 @@ constexpr int kMonitorWarmStart = 0xF86C;
 constexpr int kDisplayCommandPort = 0xC001;
 constexpr int kDmaModePort = 0xE008;
 
+const MachineDescription& radio86() {
+    return Machine(MachineId::Radio86);
+}
+
 // The compressed frame: 38 rows of 78 codes, the picture's 30 rows and eight blank ones.
 constexpr int kCompressedRows = 38;
-constexpr int kCompressedFrameLength = kCompressedRows * kScreenColumns;
-constexpr int kBlankRowsLength = kCompressedFrameLength - kStandardScreenLength;
+
+int compressedFrameLength() {
+    return kCompressedRows * radio86().screenColumns;
+}
 
 // The values of the monitor's working area (7600..76C6) that matter; every other byte is 00, as the monitor's
 // cold start leaves it. The loader reads 762E and 762F for every byte after them, so those two must be what the
 // monitor already holds, or the rest of the load is garbled.
-constexpr int kCursorRow = 26;  // the warm start's LF then puts "-->" on the picture's last row, scrolling nothing
-constexpr int kCursorColumn = kColumnsLeftOfPicture;
-constexpr int kCursorAddress = kStandardScreenAddress + kCursorRow * kScreenColumns + kCursorColumn;
-constexpr int kNoKeyHeld = 0xFF;          // 7609: the last key seen, none
+constexpr int kCursorRow = 26;    // the warm start's LF then puts "-->" on the picture's last row, scrolling nothing
+constexpr int kNoKeyHeld = 0xFF;  // 7609: the last key seen, none
 constexpr int kMonitorStackTop = 0x76CF;  // 761C..761D: the stack the `G` and `X` commands restore
 constexpr int kJumpOpcode = 0xC3;         // 7626: the JMP that `G` runs through, its address after it
 constexpr int kReadDelay = 0x2A;          // 762F: the bit delay of the tape reading, as the cold start sets it
@@ -102,12 +107,13 @@ enum Opcode : int {
 // The program at origin; the compressed frame, when there is one, lies directly below it.
 Bytes assemble(int origin, Radio86Display display) {
     const bool compressed = display == Radio86Display::Compressed;
-    const int frame = origin - kCompressedFrameLength;
+    const MachineDescription& machine = radio86();
+    const int frame = origin - compressedFrameLength();
     Listing p(origin);
     // Copy the picture from the file to the screen (and to the compressed frame), one code at a time, until the
     // source reaches the monitor's working area.
-    p.opWord(LxiH, kRadio86PictureCopyAddress);
-    p.opWord(LxiD, kStandardScreenAddress);
+    p.opWord(LxiH, Radio86PictureCopyAddress());
+    p.opWord(LxiD, machine.screenAddress);
     if (compressed) {
         p.opWord(LxiB, frame);
     }
@@ -125,7 +131,7 @@ Bytes assemble(int origin, Radio86Display display) {
     p.opWord(Jnz, copy);
     if (compressed) {
         // Blank the eight rows below the picture in the frame: BC already points at them.
-        p.opWord(LxiD, kBlankRowsLength);
+        p.opWord(LxiD, compressedFrameLength() - machine.screenLength());
         const int blank = p.here();
         p.op(XraA);
         p.op(StaxB);
@@ -141,7 +147,7 @@ Bytes assemble(int origin, Radio86Display display) {
         p.opWord(LxiH, kDisplayCommandPort);
         p.op(MviM, 0x00);  // reset: four parameters follow
         p.op(DcxH);        // the parameter port
-        p.op(MviM, kScreenColumns - 1);
+        p.op(MviM, machine.screenColumns - 1);
         p.op(MviM, kCompressedRows - 1);  // the top bits 00: one row of vertical retrace
         p.op(MviM, 0x77);                 // underline on line 7, lines 0..7
         // The monitor's 93 but for its top bit: the monitor offsets the line counter by one, which puts the glyph
@@ -160,8 +166,8 @@ Bytes assemble(int origin, Radio86Display display) {
         p.op(MviM, low(frame));
         p.op(MviM, high(frame));
         p.op(InrL);  // its count register: the length less one, the top bits 01 for reading memory
-        p.op(MviM, low(kCompressedFrameLength - 1));
-        p.op(MviM, high(kCompressedFrameLength - 1) | 0x40);
+        p.op(MviM, low(compressedFrameLength() - 1));
+        p.op(MviM, high(compressedFrameLength() - 1) | 0x40);
         p.op(MviL, 0x08);
         p.op(MviM, 0xA4);  // channel 2 on, reloading itself every frame
     }
@@ -187,9 +193,12 @@ Bytes Radio86MonitorArea(TapeSignal signal) {
     const auto set = [&area](int address, int value) {
         area.at(static_cast<std::size_t>(address - kRadio86MonitorAreaAddress)) = static_cast<char>(value);
     };
-    set(0x7600, low(kCursorAddress));
-    set(0x7601, high(kCursorAddress));
-    set(0x7602, kCursorColumn);
+    const MachineDescription& machine = radio86();
+    const int cursorColumn = machine.columnsLeftOfPicture;
+    const int cursorAddress = machine.screenAddress + kCursorRow * machine.screenColumns + cursorColumn;
+    set(0x7600, low(cursorAddress));
+    set(0x7601, high(cursorAddress));
+    set(0x7602, cursorColumn);
     set(0x7603, kCursorRow);
     set(0x7609, kNoKeyHeld);
     set(0x761C, low(kMonitorStackTop));
@@ -203,16 +212,20 @@ Bytes Radio86MonitorArea(TapeSignal signal) {
     return area;
 }
 
+std::int32_t Radio86PictureCopyAddress() {
+    return kRadio86MonitorAreaAddress - radio86().screenLength();
+}
+
 Bytes Radio86DisplayProgram(Radio86Display display) {
     const std::size_t length = assemble(0, display).size();
-    return assemble(kRadio86PictureCopyAddress - static_cast<int>(length), display);
+    return assemble(Radio86PictureCopyAddress() - static_cast<int>(length), display);
 }
 
 Radio86ProgramFile BuildRadio86ProgramFile(const Bytes& screen, Radio86Display display, TapeSignal signal) {
-    assert(screen.size() == static_cast<std::size_t>(kStandardScreenLength));
+    assert(screen.size() == static_cast<std::size_t>(radio86().screenLength()));
     const Bytes program = Radio86DisplayProgram(display);
     Radio86ProgramFile file;
-    file.Address = kRadio86PictureCopyAddress - static_cast<std::int32_t>(program.size());
+    file.Address = Radio86PictureCopyAddress() - static_cast<std::int32_t>(program.size());
     file.Data = program + screen + Radio86MonitorArea(signal);
     file.Data += static_cast<char>(low(file.Address));
     file.Data += static_cast<char>(high(file.Address));

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "core/bytes.h"
-#include "screen/screen_layout.h"
 #include "tape/display_programs.h"
 
 namespace mikropic {
@@ -18,7 +17,7 @@ inline constexpr std::int32_t kRadio86MonitorAreaAddress = 0x7600;
 // The monitor's tape-polarity flag in that area (as on the Mikrosha, see tape/display_programs.h).
 inline constexpr std::int32_t kRadio86TapePolarityFlagAddress = 0x762E;
 // The picture travels directly below that area, and the program directly below the picture.
-inline constexpr std::int32_t kRadio86PictureCopyAddress = kRadio86MonitorAreaAddress - kStandardScreenLength;
+std::int32_t Radio86PictureCopyAddress();
 
 // How the program shows the picture until a key is pressed: as the monitor shows its screen (30 rows of 10
 // lines), or in 38 rows of 8 lines, with eight blank rows below the picture.
@@ -36,9 +35,9 @@ Bytes Radio86DisplayProgram(Radio86Display display);
 // The values the file lays over the monitor's working area (7600..76C6) for the signal.
 Bytes Radio86MonitorArea(TapeSignal signal);
 
-// The file that shows the standard screen's 2340 codes (asserted) itself: the program, the picture's copy, the
-// monitor's working area with the tape-polarity flag for the signal, and the program's address over the
-// loader's return address; it ends at 76C8.
+// The file that shows the Radio-86RK's standard screen (its length asserted) itself: the program, the picture's copy,
+// the monitor's working area with the tape-polarity flag for the signal, and the program's address over the loader's
+// return address; it ends at 76C8.
 Radio86ProgramFile BuildRadio86ProgramFile(const Bytes& screen, Radio86Display display, TapeSignal signal);
 
 // The whole .rk image of that file (BuildRadio86TapeImage of its address and data).

@@ -106,24 +106,27 @@ MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, S
 }
 
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale, const FontGlyphs* font,
-                                  std::optional<CellGrid> writtenGrid, MachineId machine) {
+                                  std::optional<CellGrid> writtenGrid, const MachineDescription& machine) {
     const TapeInspection inspection = InspectKnownTapeImage(tapeImage, machine);
     const PreviewRemedy remedy = writtenGrid ? PreviewRemedy::SmallerPicture : PreviewRemedy::SmallerScale;
-    // A grid whose last row the cells do not fill (a Radio-86RK free-size file's) ends with the data.
-    const std::string_view screen(
-        tapeImage.data() + inspection.screenOffset,
-        std::min(static_cast<std::size_t>(inspection.columns) * static_cast<std::size_t>(inspection.rows),
-                 inspection.dataLength));
+    Screen screen = ScreenOfInspection(inspection, tapeImage);
     if (inspection.layout == TapeLayout::AutostartCompressed) {
         // The rows below the screen show the ten spaces and whatever memory follows them on the machine; only
         // the screen itself is known, so they are drawn dark.
-        return RenderScreen(screen, kScreenColumns, kCompressedScreenRows, kCompressedScreenMode, scale, font, remedy);
+        screen.rows = kCompressedScreenRows;
+        return RenderScreen(screen, kCompressedScreenMode, scale, font, remedy);
     }
-    if (inspection.layout == TapeLayout::FreeSize && writtenGrid &&
-        std::int64_t{writtenGrid->columns} * writtenGrid->rows == static_cast<std::int64_t>(screen.size())) {
-        return RenderScreen(screen, writtenGrid->columns, writtenGrid->rows, kNormalScreenMode, scale, font, remedy);
+    if (!screen.standard && writtenGrid &&
+        std::int64_t{writtenGrid->columns} * writtenGrid->rows == static_cast<std::int64_t>(screen.codes.size())) {
+        screen.columns = writtenGrid->columns;
+        screen.rows = writtenGrid->rows;
     }
-    return RenderScreen(screen, inspection.columns, inspection.rows, kNormalScreenMode, scale, font, remedy);
+    return RenderScreen(screen, kNormalScreenMode, scale, font, remedy);
+}
+
+MemoryPicture RenderScreen(const Screen& screen, ScreenMode mode, int scale, const FontGlyphs* font,
+                           PreviewRemedy remedy) {
+    return RenderScreen(screen.codes, screen.columns, screen.rows, mode, scale, font, remedy);
 }
 
 }  // namespace mikropic

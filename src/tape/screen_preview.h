@@ -7,7 +7,9 @@
 #include "core/bytes.h"
 #include "core/character_cell.h"
 #include "core/memory_picture.h"
+#include "screen/cell_grid.h"
 #include "screen/machine.h"
+#include "screen/screen.h"
 
 namespace mikropic {
 
@@ -19,13 +21,6 @@ inline constexpr Colour kPreviewDarkColour = 0x000000;
 // Without a font, codes that are not block glyphs are letters and symbols of the target's font, drawn as an
 // outline; with one, so are the codes from 0x80 on, which are display controller commands and no glyph.
 inline constexpr Colour kPreviewOutlineColour = 0x808080;
-
-// The grid a free-size file was written with: its grid-size bytes keep it only modulo 256, so a caller that
-// wrote the file says which grid it is.
-struct CellGrid {
-    int columns = 0;
-    int rows = 0;
-};
 
 // The longest side of a preview. The PNG writer (libpng under Qt's image writer) refuses a longer side, its
 // default limit, although PNG itself allows 2^31 - 1; the window and the page show what the command line saves.
@@ -50,14 +45,19 @@ void RequirePreviewFits(int columns, int shownRows, ScreenMode mode, int scale,
 MemoryPicture RenderScreen(std::string_view codes, int columns, int shownRows, ScreenMode mode, int scale,
                            const FontGlyphs* font = nullptr, PreviewRemedy remedy = PreviewRemedy::SmallerScale);
 
-// What the Mikrosha shows for a tape image: free-size files as their grid in the normal mode; standard-screen
-// and plain autostart files as 78 × 30 rows of 10 lines; compressed autostart files as 78 × 38 rows of 8
-// lines; each cell drawn as RenderScreen draws it, with the font's glyphs when one is given; the bytes read in
-// the machine's tape format, a Radio-86RK free-size file in rows of the screen's width. Throws Error with
-// the inspection's reason for a file in no layout. A free-size file is drawn
-// with writtenGrid when given and it holds the file's cells. Given a grid, the preview is of a conversion just
-// made, whose too-large preview a smaller picture mends; a tape image read alone, a smaller scale.
+// The screen's codes drawn as RenderScreen draws them, its columns × rows cells; codes it lacks are dark.
+MemoryPicture RenderScreen(const Screen& screen, ScreenMode mode, int scale, const FontGlyphs* font = nullptr,
+                           PreviewRemedy remedy = PreviewRemedy::SmallerScale);
+
+// What the machine shows for a tape image: free-size files as their grid in the normal mode; standard-screen
+// and plain autostart files as the machine's screen (78 × 30 on the Mikrosha) in rows of 10 lines; compressed
+// autostart files as its columns × 38 rows of 8 lines; each cell drawn as RenderScreen draws it, with the font's glyphs
+// when one is given; the bytes read in the machine's tape format, a Radio-86RK free-size file in rows of the screen's
+// width. Throws Error with the inspection's reason for a file in no layout. A free-size file is drawn with writtenGrid
+// when given and it holds the file's cells. Given a grid, the preview is of a conversion just made, whose too-large
+// preview a smaller picture mends; a tape image read alone, a smaller scale.
 MemoryPicture RenderScreenPreview(const Bytes& tapeImage, int scale = 2, const FontGlyphs* font = nullptr,
-                                  std::optional<CellGrid> writtenGrid = {}, MachineId machine = MachineId::Mikrosha);
+                                  std::optional<CellGrid> writtenGrid = {},
+                                  const MachineDescription& machine = Machine(kDefaultMachine));
 
 }  // namespace mikropic

@@ -70,7 +70,7 @@ std::vector<bool> halfBitLevels(const Bytes& bytes) {
 
 std::string TapeFileTooLongText(std::uint64_t size, MachineId machine) {
     return "The file is " + std::to_string(size) + " bytes long; a " + std::string(Machine(machine).name) +
-           " tape image holds at most " + std::to_string(LongestTapeImage(machine));
+           " tape image holds at most " + std::to_string(LongestTapeImage(Machine(machine)));
 }
 
 Bytes TapeAudioWav(const Bytes& file, const TapeAudioOptions& options) {
@@ -80,7 +80,7 @@ Bytes TapeAudioWav(const Bytes& file, const TapeAudioOptions& options) {
         throw Error("The sample rate must be " + std::to_string(kLowestTapeSampleRate) + " to " +
                     std::to_string(kHighestTapeSampleRate) + " Hz");
     }
-    if (file.size() > LongestTapeImage(options.machine)) {
+    if (file.size() > LongestTapeImage(Machine(options.machine))) {
         throw Error(TapeFileTooLongText(file.size(), options.machine));
     }
     const std::vector<bool> levels = halfBitLevels(tapeBytes(file));

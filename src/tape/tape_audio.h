@@ -27,7 +27,7 @@ struct TapeAudioOptions {
     // Swaps high and low, for a playback chain that inverts the signal on its way to the machine.
     bool inverted = false;
     // Whose tape routine the signal is timed for.
-    MachineId machine = MachineId::Mikrosha;
+    MachineId machine = kDefaultMachine;
 };
 
 // A WAV file (16-bit mono PCM) of the tape signal for the file's bytes: silence, the leader, the sync byte,

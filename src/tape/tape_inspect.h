@@ -8,6 +8,7 @@
 
 #include "core/bytes.h"
 #include "screen/machine.h"
+#include "screen/screen.h"
 
 namespace mikropic {
 
@@ -22,8 +23,8 @@ enum class TapeLayout {
 
 // What a tape image holds, read back from its bytes alone.
 struct TapeInspection {
-    // The machine whose tape format the bytes were read in.
-    MachineId machine = MachineId::Mikrosha;
+    // The machine whose tape format the bytes were read in; set by every inspection.
+    const MachineDescription* machine = nullptr;
     TapeLayout layout = TapeLayout::None;
     // Why the bytes fit no layout, one line; empty when they fit one.
     std::string reason;
@@ -32,8 +33,10 @@ struct TapeInspection {
     // The header's addresses; meaningful once the file has its four header bytes.
     std::uint16_t startAddress = 0;
     std::uint16_t endAddress = 0;
-    // The bytes the layout loads behind the header: display program, screen and spaces, or the cell codes.
+    // The bytes the layout loads behind the header: display program, screen and spaces, or the cell codes;
+    // in a file that shows itself, the lengths of its parts as the format words them.
     std::size_t dataLength = 0;
+    std::string dataParts;
     // Where the screen's codes begin in the file, and their grid.
     std::size_t screenOffset = 0;
     int columns = 0;
@@ -41,6 +44,8 @@ struct TapeInspection {
     // Free size only: the grid-size bytes as stored (the grid modulo 256).
     std::uint8_t columnsByte = 0;
     std::uint8_t rowsByte = 0;
+    // Free size only: where the grid comes from, as the format words it.
+    std::string gridNote;
     // Autostart only: the byte at 762E.
     std::optional<std::uint8_t> polarityFlag;
     // The monitor's checksum the file carries, in a format that has one (the Radio-86RK's).
@@ -59,25 +64,31 @@ struct TapeInspection {
 // range's bytes, then one or more 00 and the E6 that the monitor seeks before the checksum, the checksum, and
 // whatever follows unread; a file whose length, sync byte or checksum do not fit its range is in no layout, and
 // so is one that ends over the loader's return address from a display program's start with another program.
-TapeInspection InspectTapeImage(const Bytes& image, MachineId machine = MachineId::Mikrosha);
+TapeInspection InspectTapeImage(const Bytes& image, const MachineDescription& machine = Machine(kDefaultMachine));
+TapeInspection InspectTapeImage(const Bytes& image, MachineId machine);
 
 // Whether cells loaded from start (0..FFFF) run past FFFF, where the loader's address wraps round to 0000.
 bool RunsPastMemoryEnd(std::int64_t start, std::int64_t cells);
 
 // "<cells> cells from <start> run past FFFF, the end of the <machine>'s memory", what inspect and convert say
 // of such cells; start as four hex digits.
-std::string RunPastMemoryText(std::int64_t start, std::int64_t cells, MachineId machine = MachineId::Mikrosha);
+std::string RunPastMemoryText(std::int64_t start, std::int64_t cells, const MachineDescription& machine);
 
 // "Not a <machine> tape image: <reason>", what the tools say about bytes in no layout.
 std::string NoLayoutMessage(const TapeInspection& inspection);
 
+// The screen the inspected file loads: the machine's standard screen at its screen address (also of a file
+// that shows itself), or the free-size grid at the header's start, a Radio-86RK one in rows of the screen's width
+// whose codes end where the file's cells do. Nothing for bytes in no layout.
+Screen ScreenOfInspection(const TapeInspection& inspection, const Bytes& image);
+
+// The screen a file of the machine's format loads (ScreenOfInspection). Throws Error(NoLayoutMessage) for bytes
+// in no layout.
+Screen ReadScreenTapeImage(const Bytes& image, const MachineDescription& machine);
+
 // The inspection of bytes that the tools take as a tape image: preview, inspect and tape all refuse the same
 // files. Throws Error(NoLayoutMessage) for bytes in no layout.
-TapeInspection InspectKnownTapeImage(const Bytes& image, MachineId machine = MachineId::Mikrosha);
-
-// The inspection as text for a person, one fact per line and a closing "consistent: yes" or "consistent: no";
-// for bytes in no layout the single line of NoLayoutMessage. A machine other than the Mikrosha is named first.
-// Notes do not make a file inconsistent.
-std::string InspectionReport(const TapeInspection& inspection);
+TapeInspection InspectKnownTapeImage(const Bytes& image, const MachineDescription& machine = Machine(kDefaultMachine));
+TapeInspection InspectKnownTapeImage(const Bytes& image, MachineId machine);
 
 }  // namespace mikropic

@@ -186,7 +186,7 @@ EMSCRIPTEN_KEEPALIVE int EditView(int scale, const char* machine, int columns, i
         const std::optional<CellGrid> writtenGrid =
             columns > 0 && rows > 0 ? std::optional<CellGrid>(CellGrid{columns, rows}) : std::nullopt;
         tellPixels(RenderScreenPreview(SaveTapeScreen(edited.tape, edited.screen.codes()), scale, &DrawnFontGlyphs(),
-                                       writtenGrid, ParseMachine(machine)));
+                                       writtenGrid, Machine(ParseMachine(machine))));
     });
 }
 

@@ -34,6 +34,7 @@
 #include "tape/screen_preview.h"
 #include "tape/tape_audio.h"
 #include "tape/tape_inspect.h"
+#include "tape/tape_report.h"
 #include "web/module_result.h"
 
 namespace mikropic {
@@ -264,7 +265,7 @@ EMSCRIPTEN_KEEPALIVE int Preview(const std::uint8_t* tape, std::size_t size, int
         const std::optional<CellGrid> writtenGrid =
             columns > 0 && rows > 0 ? std::optional<CellGrid>(CellGrid{columns, rows}) : std::nullopt;
         const MemoryPicture screen =
-            RenderScreenPreview(bytesOf(tape, size), scale, nullptr, writtenGrid, ParseMachine(machine));
+            RenderScreenPreview(bytesOf(tape, size), scale, nullptr, writtenGrid, Machine(ParseMachine(machine)));
         tellPixels(screen);
     });
 }

@@ -127,7 +127,8 @@ QString firstPixelDifference(const QImage& expected, const QImage& actual) {
 QImage convertedScreen(const QImage& picture, const ConvertSettings& settings) {
     QImagePicture converted(picture);
     const Conversion conversion = Convert(converted, settings);
-    return ImageFrom(RenderScreenPreview(conversion.tapeImage, 1, nullptr, conversion.grid, settings.options.Machine));
+    return ImageFrom(
+        RenderScreenPreview(conversion.tapeImage, 1, nullptr, conversion.grid, Machine(settings.options.Machine)));
 }
 
 // Waits for the screen that the window draws after the change that `change` makes.

@@ -92,8 +92,8 @@ TEST_P(MappedBitmapTest, ChangesAsAPictureInMemoryWould) {
         auto mapped = MappedBitmapPicture::open(Write(folder, "p.bmp", file));
         ASSERT_NE(nullptr, mapped);
         MemoryPicture decoded = Decoded(file);
-        const ScreenFraming framing = FitStandardScreen(decoded, 14, 10, border);
-        FitStandardScreen(*mapped, 14, 10, border);
+        const ScreenFraming framing = FitStandardScreen(Machine(MachineId::Mikrosha), decoded, 14, 10, border);
+        FitStandardScreen(Machine(MachineId::Mikrosha), *mapped, 14, 10, border);
         EXPECT_EQ(128, mapped->width());
         EXPECT_EQ(50, mapped->height());
         EXPECT_TRUE(SameBytes(EncodeScreenBlock(static_cast<const Picture&>(decoded), 128, 50, framing),

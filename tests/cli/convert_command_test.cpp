@@ -25,6 +25,7 @@
 #include "preparation/picture_preparation.h"
 #include "screen/screen_fit.h"
 #include "support/bytes_matchers.h"
+#include "support/machines.h"
 #include "support/synthetic_font.h"
 #include "support/temporary_folder.h"
 #include "tape/radio86_display_program.h"
@@ -526,8 +527,8 @@ TEST_F(CommandLineConvert, WritesTheRadio86FormatAroundTheSameCells) {
     const Outcome outcome = RunCli({"convert", picture, "--standard-screen", "--machine", "radio86", "--output",
                                     radio86, "--preview", folder.file("r.png")});
     ASSERT_EQ(0, outcome.exitCode) << outcome.err;
-    const Bytes screen = ReadFile(mikrosha).substr(kHeaderLength, kStandardScreenLength);
-    EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(kStandardScreenAddress, screen), ReadFile(radio86)));
+    const Bytes screen = ReadFile(mikrosha).substr(kHeaderLength, test_support::Mikrosha().screenLength());
+    EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(test_support::Mikrosha().screenAddress, screen), ReadFile(radio86)));
     EXPECT_TRUE(SameBytes(ReadFile(folder.file("m.png")), ReadFile(folder.file("r.png"))));
 
     const std::string free = folder.file("free.rk");
@@ -561,7 +562,8 @@ TEST_F(CommandLineConvert, WritesTheRadio86DisplayProgramAroundTheSameScreen) {
         ASSERT_EQ(0, RunCli(mikroshaArguments).exitCode);
         const Outcome outcome = RunCli(arguments);
         ASSERT_EQ(0, outcome.exitCode) << outcome.err;
-        const Bytes screen = ReadFile(folder.file("m.rkm")).substr(kAutostartScreenOffset, kStandardScreenLength);
+        const Bytes screen =
+            ReadFile(folder.file("m.rkm")).substr(kAutostartScreenOffset, test_support::Mikrosha().screenLength());
         EXPECT_TRUE(
             SameBytes(BuildRadio86ProgramTapeImage(screen, c.display, c.signal), ReadFile(folder.file("r.rk"))));
         EXPECT_TRUE(SameBytes(ReadFile(folder.file("m.png")), ReadFile(folder.file("r.png"))));
@@ -577,13 +579,15 @@ TEST_F(CommandLineConvert, FitsToTheStandardScreen) {
     const Outcome outcome = RunCli({"convert", folder.file("dot.bmp"), "--resize", "fit", "--standard-screen",
                                     "--border", "white", "--output", tape});
     ASSERT_EQ(0, outcome.exitCode) << outcome.err;
-    Bytes screen(kStandardScreenLength, '\x17');
+    Bytes screen(test_support::Mikrosha().screenLength(), '\x17');
     for (int row = 0; row < 25; ++row) {
-        const int first = (kRowsAbovePicture + row) * kScreenColumns + kColumnsLeftOfPicture;
+        const int first = (test_support::Mikrosha().rowsAbovePicture + row) * test_support::Mikrosha().screenColumns +
+                          test_support::Mikrosha().columnsLeftOfPicture;
         std::fill(screen.begin() + first + 11, screen.begin() + first + 52, '\x00');
         screen[static_cast<std::size_t>(first + 52)] = 0x06;  // the right half lit
     }
-    EXPECT_TRUE(SameBytes(BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
+    EXPECT_TRUE(
+        SameBytes(BuildTapeImage(test_support::Mikrosha().screenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
 }
 
 // A picture of spread tones and one of two tones: --auto says what it chose on standard error, --quiet not.
@@ -637,8 +641,10 @@ TEST_F(CommandLineConvert, AutoKeepsTransparentAndLargeBlackAndWhitePictures) {
     ASSERT_TRUE(strokes.save(QString::fromStdString(folder.file("strokes.png")), "PNG"));
     const std::string tape = folder.file("auto.rkm");
     // The cell in the middle of the picture area.
-    const auto middle = static_cast<std::size_t>((kRowsAbovePicture + kStandardPictureHeight / 4) * kScreenColumns +
-                                                 kColumnsLeftOfPicture + kStandardPictureWidth / 4);
+    const auto middle = static_cast<std::size_t>(
+        (test_support::Mikrosha().rowsAbovePicture + test_support::Mikrosha().pictureHeight() / 4) *
+            test_support::Mikrosha().screenColumns +
+        test_support::Mikrosha().columnsLeftOfPicture + test_support::Mikrosha().pictureWidth() / 4);
     const struct {
         std::vector<std::string> arguments;
         std::string told;
@@ -660,7 +666,7 @@ TEST_F(CommandLineConvert, AutoKeepsTransparentAndLargeBlackAndWhitePictures) {
         }
         EXPECT_EQ(err.find("keeps only the top-left"), std::string::npos) << err;
         if (c.middleCell) {
-            const std::string screen = ReadFile(tape).substr(4, kStandardScreenLength);
+            const std::string screen = ReadFile(tape).substr(4, test_support::Mikrosha().screenLength());
             EXPECT_EQ(test_support::ByteAt(screen, middle), *c.middleCell);
         }
     }
@@ -686,8 +692,9 @@ TEST_F(CommandLineConvert, ReadsAHugeJpegReducedForAResize) {
                                     "--standard-screen", "--output", tape});
     ASSERT_EQ(0, reduced.exitCode) << reduced.err;
     // 83 × 50 block pixels of a white square in the middle half of a black picture, on the black border.
-    const std::string screen = ReadFile(tape).substr(4, kStandardScreenLength);
-    const int middle = (kRowsAbovePicture + 12) * kScreenColumns + kColumnsLeftOfPicture + 32;
+    const std::string screen = ReadFile(tape).substr(4, test_support::Mikrosha().screenLength());
+    const int middle = (test_support::Mikrosha().rowsAbovePicture + 12) * test_support::Mikrosha().screenColumns +
+                       test_support::Mikrosha().columnsLeftOfPicture + 32;
     EXPECT_EQ(test_support::ByteAt(screen, static_cast<std::size_t>(middle)), 0x17);
     EXPECT_EQ(test_support::ByteAt(screen, static_cast<std::size_t>(middle - 18)), 0x00);
     EXPECT_EQ(test_support::ByteAt(screen, static_cast<std::size_t>(middle + 18)), 0x00);
@@ -839,18 +846,21 @@ TEST_F(FontCommands, ConvertWithAllGlyphsFitsThePictureToTheDots) {
     const Outcome outcome = RunCli({"convert", folder.file("wide.png"), "--glyphs", "all", "--font", font, "--resize",
                                     "fit", "--standard-screen", "--output", tape});
     ASSERT_EQ(0, outcome.exitCode) << outcome.err;
-    Bytes screen(kStandardScreenLength, '\x00');
+    Bytes screen(test_support::Mikrosha().screenLength(), '\x00');
     for (int row = 10; row < 15; ++row) {
-        screen.replace(static_cast<std::size_t>((kRowsAbovePicture + row) * kScreenColumns + kColumnsLeftOfPicture), 64,
-                       64, '\x17');
+        screen.replace(static_cast<std::size_t>((test_support::Mikrosha().rowsAbovePicture + row) *
+                                                    test_support::Mikrosha().screenColumns +
+                                                test_support::Mikrosha().columnsLeftOfPicture),
+                       64, 64, '\x17');
     }
-    EXPECT_TRUE(SameBytes(BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
+    EXPECT_TRUE(
+        SameBytes(BuildTapeImage(test_support::Mikrosha().screenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
 }
 
 // --dither search with all glyphs leaves the grey picture to the glyph search: the file holds the searched
 // glyphs of the very picture, which differ from the matcher's alone.
 TEST_F(FontCommands, ConvertWithAllGlyphsAndTheSearchDitherSearchesTheGlyphs) {
-    const PictureSize area = StandardDotArea(kNormalScreenMode);
+    const PictureSize area = StandardDotArea(kNormalScreenMode, test_support::Mikrosha().pictureArea());
     MemoryPicture ramp(area.width, area.height);
     std::vector<QRgb> pixels;
     for (int y = 0; y < area.height; ++y) {
@@ -868,16 +878,19 @@ TEST_F(FontCommands, ConvertWithAllGlyphsAndTheSearchDitherSearchesTheGlyphs) {
     SaveOptions options;
     options.StandardScreen = true;
     const MikroshaFont synthetic = MikroshaFont::fromFile(test_support::SyntheticFontFile());
-    const CellCodes searched = MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Search);
+    const Screen searched = MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Search);
     ASSERT_NE(searched.codes, MatchFontGlyphs(ramp, options, synthetic, GlyphChoice::Match).codes);
-    Bytes screen(kStandardScreenLength, '\x00');
+    Bytes screen(test_support::Mikrosha().screenLength(), '\x00');
     for (int row = 0; row < searched.rows; ++row) {
-        screen.replace(static_cast<std::size_t>((kRowsAbovePicture + row) * kScreenColumns + kColumnsLeftOfPicture),
+        screen.replace(static_cast<std::size_t>((test_support::Mikrosha().rowsAbovePicture + row) *
+                                                    test_support::Mikrosha().screenColumns +
+                                                test_support::Mikrosha().columnsLeftOfPicture),
                        static_cast<std::size_t>(searched.columns),
                        searched.codes.substr(static_cast<std::size_t>(row * searched.columns),
                                              static_cast<std::size_t>(searched.columns)));
     }
-    EXPECT_TRUE(SameBytes(BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
+    EXPECT_TRUE(
+        SameBytes(BuildTapeImage(test_support::Mikrosha().screenAddress, screen, {}, true, 0, 0), ReadFile(tape)));
 }
 
 // The preview of a file made with the font draws its glyphs, in the compressed display's rows of 8 lines too.
@@ -950,7 +963,8 @@ TEST_F(FontCommands, ConvertWithAllGlyphsWarnsOfCellsPastTheEndOfMemory) {
 TEST_F(FontCommands, RefuseAFileThatIsNotAFont) {
     WriteBitmap(folder.file("p.bmp"), 2, 2, std::vector<std::uint32_t>(4, 0x000000));
     WriteFile(folder.file("s.rkm"),
-              BuildTapeImage(kStandardScreenAddress, Bytes(kStandardScreenLength, '\x17'), {}, true, 0, 0));
+              BuildTapeImage(test_support::Mikrosha().screenAddress,
+                             Bytes(test_support::Mikrosha().screenLength(), '\x17'), {}, true, 0, 0));
     WriteFile(folder.file("short.fnt"), test_support::SyntheticFontFile().substr(0, 2000));
     Bytes spoilt = test_support::SyntheticFontFile();
     spoilt[0x11 * 8] = '\xFF';

@@ -13,6 +13,7 @@
 #include "cli/cli_runner.h"
 #include "screen/screen_fit.h"
 #include "support/bytes_matchers.h"
+#include "support/machines.h"
 #include "support/temporary_folder.h"
 #include "tape/display_programs.h"
 #include "tape/radio86_tape.h"
@@ -20,6 +21,7 @@
 #include "tape/tape_audio.h"
 #include "tape/tape_image.h"
 #include "tape/tape_inspect.h"
+#include "tape/tape_report.h"
 
 namespace mikropic {
 namespace {
@@ -28,10 +30,10 @@ using namespace test_support;
 
 // A standard-screen tape image with every code of the screen 0x17 but two.
 Bytes StandardTapeImage() {
-    Bytes screen(kStandardScreenLength, '\x17');
+    Bytes screen(test_support::Mikrosha().screenLength(), '\x17');
     screen[0] = 0x05;
     screen[1] = 0x41;
-    return BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0);
+    return BuildTapeImage(test_support::Mikrosha().screenAddress, screen, {}, true, 0, 0);
 }
 
 // A free-size tape image of one column of full blocks.
@@ -210,8 +212,8 @@ TEST_F(TapeCommands, TapeWritesTheAudioOfTheWholeFile) {
 
 // The Radio-86RK's standard screen: the same cells as StandardTapeImage's in its own format.
 Bytes Radio86TapeImage() {
-    return BuildRadio86TapeImage(kStandardScreenAddress,
-                                 StandardTapeImage().substr(kHeaderLength, kStandardScreenLength));
+    return BuildRadio86TapeImage(test_support::Mikrosha().screenAddress,
+                                 StandardTapeImage().substr(kHeaderLength, test_support::Mikrosha().screenLength()));
 }
 
 std::string FourHexDigits(unsigned value) {
@@ -229,7 +231,8 @@ TEST_F(TapeCommands, ReadTheRadio86FormatByTheExtensionOrTheMachine) {
     const std::string report =
         "machine: Radio-86RK\nlayout: standard screen\nstart address: 76D0\nend address: 7FF3\n"
         "data bytes: 2340\ngrid: 78 x 30 cells\nchecksum: " +
-        FourHexDigits(Radio86Checksum(Radio86TapeImage().substr(kHeaderLength, kStandardScreenLength))) +
+        FourHexDigits(
+            Radio86Checksum(Radio86TapeImage().substr(kHeaderLength, test_support::Mikrosha().screenLength()))) +
         " (matches the data)\nconsistent: yes\n";
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"inspect", folder.file("s.rk")},
@@ -264,8 +267,8 @@ TEST_F(TapeCommands, RefuseARadio86FileWhoseChecksumOrRangeIsWrong) {
     WriteFile(folder.file("s.rk"), Radio86TapeImage());
     const std::string stored = FourHexDigits(static_cast<std::uint16_t>(
         static_cast<unsigned char>(badChecksum.end()[-2]) << 8 | static_cast<unsigned char>(badChecksum.back())));
-    const std::string sum =
-        FourHexDigits(Radio86Checksum(Radio86TapeImage().substr(kHeaderLength, kStandardScreenLength)));
+    const std::string sum = FourHexDigits(
+        Radio86Checksum(Radio86TapeImage().substr(kHeaderLength, test_support::Mikrosha().screenLength())));
     const std::string checksumReason =
         "Not a Radio-86RK tape image: the checksum is " + stored + ", but the data sum to " + sum + ".";
     const std::string rangeReason =

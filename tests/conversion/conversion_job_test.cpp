@@ -234,7 +234,7 @@ TEST(ConversionJobOnCells, WritesWhatThePictureJobWritesForTheSameCodes) {
             }
         }
     }
-    const CellCodes cells{64, 25, EncodeScreenBlock(picture, 128, 50, ScreenFraming{})};
+    const Screen cells{64, 25, EncodeScreenBlock(picture, 128, 50, ScreenFraming{})};
     SaveOptions whiteBorder = StandardScreen(true);
     whiteBorder.Border = BorderChoice::White;
     const DisplayPrograms programs = BuildDisplayPrograms();

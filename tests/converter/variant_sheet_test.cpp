@@ -54,9 +54,9 @@ TEST(DrawVariantSheet, PlacesEachScreenBelowItsLabel) {
         std::set<int> lefts;
         for (std::size_t index = 0; index < sheet.views.size(); ++index) {
             const PictureRectangle view = sheet.views[index];
-            const MemoryPicture screen =
-                RenderScreenPreview(conversions[index].conversion.tapeImage, 2, nullptr,
-                                    conversions[index].conversion.grid, variants[index].settings.options.Machine);
+            const MemoryPicture screen = RenderScreenPreview(conversions[index].conversion.tapeImage, 2, nullptr,
+                                                             conversions[index].conversion.grid,
+                                                             Machine(variants[index].settings.options.Machine));
             EXPECT_EQ(pixelsIn(sheet.picture, view), screen.colours()) << "variant " << index;
             lefts.insert(view.left);
             for (std::size_t other = 0; other < index; ++other) {

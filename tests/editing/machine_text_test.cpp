@@ -39,6 +39,8 @@ TEST(MachineTextTest, textIsReadAsUtf8AndRefusedAtItsFirstStranger) {
     const BadCase cases[] = {
         {"ОБЪЁМ", "--caption: the machine has no letter 'Ъ'"},
         {"a{b", "--caption: the machine has no letter '{'"},
+        {"A\tB", "--caption: the machine has no letter U+0009"},
+        {"A\x7F", "--caption: the machine has no letter U+007F"},
         {"\xD0", "--caption: not UTF-8 text"},
         {"\xC0\x80", "--caption: not UTF-8 text"},
         {"\xED\xA0\x80", "--caption: not UTF-8 text"},

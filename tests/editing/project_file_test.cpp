@@ -52,6 +52,7 @@ TEST(ProjectFileTest, everyFaultNamesItsLine) {
         {"unknown field", "mikropic project 1\nsize: 3\n", "line 2: unknown field 'size'"},
         {"empty option", "mikropic project 1\npicture: a\noption: \n", "line 3: the option is empty"},
         {"zero byte", std::string("mikropic project 1\npicture: a\0b\n", 31), "line 2: a zero byte"},
+        {"carriage return", "mikropic project 1\npicture: a\rb\n", "line 2: a carriage return within the line"},
     };
     for (const BadCase& bad : cases) {
         try {

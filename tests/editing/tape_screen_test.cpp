@@ -51,14 +51,15 @@ std::vector<FileCase> files() {
         {"mikrosha compressed", MachineId::Mikrosha, goldenFile("sample-autostart-compressed.rkm"),
          TapeLayout::AutostartCompressed, 78, 30},
         {"mikrosha plain, inverted signal", MachineId::Mikrosha,
-         BuildShowingTapeImage(MachineId::Mikrosha, screen, false, programs), TapeLayout::AutostartPlain, 78, 30},
-        {"radio86 standard", MachineId::Radio86,
-         BuildMachineTapeImage(MachineId::Radio86, 0x76D0, screen, {}, true, 78, 30), TapeLayout::StandardScreen, 78,
+         BuildShowingTapeImage(Machine(MachineId::Mikrosha), screen, false, programs), TapeLayout::AutostartPlain, 78,
          30},
+        {"radio86 standard", MachineId::Radio86,
+         BuildMachineTapeImage(Machine(MachineId::Radio86), 0x76D0, screen, {}, true, 78, 30),
+         TapeLayout::StandardScreen, 78, 30},
         {"radio86 free size, short last row", MachineId::Radio86, BuildRadio86TapeImage(0x3000, patterned(100)),
          TapeLayout::FreeSize, 78, 2},
         {"radio86 compressed", MachineId::Radio86,
-         BuildShowingTapeImage(MachineId::Radio86, screen, true, DisplayProgramsFor(TapeSignal::Standard)),
+         BuildShowingTapeImage(Machine(MachineId::Radio86), screen, true, DisplayProgramsFor(TapeSignal::Standard)),
          TapeLayout::AutostartCompressed, 78, 30},
     };
 }
@@ -67,6 +68,9 @@ TEST(TapeScreenTest, savingTheScreenAsOpenedGivesTheFileBack) {
     for (const FileCase& file : files()) {
         const TapeScreen opened = OpenTapeScreen(file.image, file.machine);
         EXPECT_EQ(opened.inspection.layout, file.layout) << file.name;
+        const Screen loaded = ReadScreenTapeImage(file.image, Machine(file.machine));
+        EXPECT_EQ(opened.screen.convertedScreen().address, loaded.address) << file.name;
+        EXPECT_EQ(opened.screen.shown().standard, file.layout != TapeLayout::FreeSize) << file.name;
         if (file.columns > 0) {
             EXPECT_EQ(opened.screen.columns(), file.columns) << file.name;
             EXPECT_EQ(opened.screen.rows(), file.rows) << file.name;

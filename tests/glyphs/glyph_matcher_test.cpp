@@ -81,7 +81,7 @@ TEST_P(DrawnPictures, ComeBackAsTheirCodes) {
     const Bytes codes = EveryGlyph();
     const int columns = 6;
     ASSERT_EQ(codes.size() % columns, 0U);
-    const CellCodes cells = GlyphMatcher(Font(), GetParam()).match(DrawnWith(codes, columns, GetParam()));
+    const Screen cells = GlyphMatcher(Font(), GetParam()).match(DrawnWith(codes, columns, GetParam()));
     EXPECT_EQ(cells.columns, columns);
     EXPECT_EQ(cells.rows, static_cast<int>(codes.size()) / columns);
     EXPECT_EQ(Grid(cells.codes, columns), Grid(codes, columns));
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(GlyphMatcher, DrawnPictures, ::testing::Values(kNormalS
 // A glyph that two codes draw comes back as the lower one.
 TEST(GlyphMatcher, ChoosesTheLowestCodeOfAGlyph) {
     const Bytes drawn(4, static_cast<char>(kDuplicateSlashCode));
-    const CellCodes cells = GlyphMatcher(Font(), kNormalScreenMode).match(DrawnWith(drawn, 2, kNormalScreenMode));
+    const Screen cells = GlyphMatcher(Font(), kNormalScreenMode).match(DrawnWith(drawn, 2, kNormalScreenMode));
     EXPECT_EQ(Grid(cells.codes, 2), Grid(Bytes(4, static_cast<char>(kSlashCode)), 2));
 }
 
@@ -112,9 +112,9 @@ TEST(GlyphMatcher, NeverChoosesACommandOrASecondCodeOfAGlyph) {
                     picture.setPixel(x, y, random() & kWhite);
                 }
             }
-            const CellCodes matched = GlyphMatcher(Font(), mode).match(picture);
-            const CellCodes searched = GlyphSearch(Font(), mode).refine(picture, matched);
-            for (const CellCodes* cells : {&matched, &searched}) {
+            const Screen matched = GlyphMatcher(Font(), mode).match(picture);
+            const Screen searched = GlyphSearch(Font(), mode).refine(picture, matched);
+            for (const Screen* cells : {&matched, &searched}) {
                 for (const char code : cells->codes) {
                     const auto value = static_cast<std::uint8_t>(code);
                     EXPECT_LT(value, 0x80);
@@ -138,8 +138,8 @@ TEST(GlyphMatcher, KeepsTheToneOfAFlatGreyInLinearLight) {
         for (const auto& test : cases) {
             const int columns = 40;
             const int rows = 20;
-            const CellCodes cells = MatchFontGlyphs(MemoryPicture(columns * kCellDots, rows * 10, test.grey),
-                                                    SaveOptions{}, Font(), choice);
+            const Screen cells = MatchFontGlyphs(MemoryPicture(columns * kCellDots, rows * 10, test.grey),
+                                                 SaveOptions{}, Font(), choice);
             int lit = 0;
             for (const char code : cells.codes) {
                 for (const std::uint8_t line : glyphs[static_cast<std::uint8_t>(code)]) {
@@ -157,7 +157,7 @@ TEST(GlyphMatcher, KeepsTheToneOfAFlatGreyInLinearLight) {
 
 // A cell that the picture covers only in part reads white beyond it, as the block encoder reads it.
 TEST(GlyphMatcher, FreeSizeCountsPartCellsAndReadsBeyondThePictureAsWhite) {
-    const CellCodes cells = GlyphMatcher(Font(), kNormalScreenMode).match(MemoryPicture(7, 11, kBlack));
+    const Screen cells = GlyphMatcher(Font(), kNormalScreenMode).match(MemoryPicture(7, 11, kBlack));
     EXPECT_EQ(cells.columns, 2);
     EXPECT_EQ(cells.rows, 2);
     ASSERT_EQ(cells.codes.size(), 4U);
@@ -174,9 +174,9 @@ TEST(GlyphMatcher, StopsBetweenRowsWhenAsked) {
     const GlyphMatcher matcher(Font(), kNormalScreenMode);
     std::stop_source stop;
     stop.request_stop();
-    const CellCodes stopped = matcher.match(grey, stop.get_token());
+    const Screen stopped = matcher.match(grey, stop.get_token());
     EXPECT_EQ(stopped.codes, Bytes(40, '\0')) << Grid(stopped.codes, 10);
-    const CellCodes matched = matcher.match(grey, std::stop_source().get_token());
+    const Screen matched = matcher.match(grey, std::stop_source().get_token());
     EXPECT_NE(matched.codes, Bytes(40, '\0')) << Grid(matched.codes, 10);
 }
 
@@ -194,7 +194,7 @@ class StandardScreens : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(StandardScreens, MatchThePictureCellsInTheirDisplaysRows) {
     const ScreenCase& test = GetParam();
     const Bytes drawn = "\x2F\x5C\x4F\x58\x28\x29"s;
-    const CellCodes cells = MatchFontGlyphs(DrawnWith(drawn, 3, test.mode), test.options, Font());
+    const Screen cells = MatchFontGlyphs(DrawnWith(drawn, 3, test.mode), test.options, Font());
     ASSERT_EQ(cells.columns, 64);
     ASSERT_EQ(cells.rows, 25);
     Bytes expected(64 * 25, test.border == kBlack ? '\x00' : '\x17');
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GlyphMatcher, CutsAPictureLargerThanTheStandardScreen) {
     Bytes drawn(70 * 26, '\x17');
     drawn[0] = kSlashCode;
-    const CellCodes cells =
+    const Screen cells =
         MatchFontGlyphs(DrawnWith(drawn, 70, kNormalScreenMode), Standard(BorderChoice::Black, false, false), Font());
     Bytes expected(64 * 25, '\x17');
     expected[0] = kSlashCode;
@@ -239,14 +239,14 @@ TEST(GlyphSearch, KeepsAPictureDrawnWithTheGlyphs) {
     const Bytes codes = EveryGlyph();
     const int columns = 6;
     const MemoryPicture drawn = DrawnWith(codes, columns, kCompressedScreenMode);
-    const CellCodes cells = GlyphSearch(Font(), kCompressedScreenMode)
-                                .refine(drawn, GlyphMatcher(Font(), kCompressedScreenMode).match(drawn));
+    const Screen cells = GlyphSearch(Font(), kCompressedScreenMode)
+                             .refine(drawn, GlyphMatcher(Font(), kCompressedScreenMode).match(drawn));
     EXPECT_EQ(Grid(cells.codes, columns), Grid(codes, columns));
 }
 
 // The squared difference between the screen and the picture (at the screen's average white), both blurred by a
 // box of one cell: the test's own measure of how the screen looks from a distance, unlike the search's model.
-double BlurredDifference(const MemoryPicture& picture, const CellCodes& cells, ScreenMode mode) {
+double BlurredDifference(const MemoryPicture& picture, const Screen& cells, ScreenMode mode) {
     const FontGlyphs glyphs = SyntheticGlyphs();
     const int width = cells.columns * kCellDots;
     const int height = cells.rows * mode.linesPerRow;
@@ -310,8 +310,8 @@ TEST_P(SearchedPictures, LookNearerThePictureThanMatchedOnes) {
             picture.setPixel(x, y, test.colour(x, y));
         }
     }
-    const CellCodes matched = GlyphMatcher(Font(), mode).match(picture);
-    const CellCodes searched = GlyphSearch(Font(), mode).refine(picture, matched);
+    const Screen matched = GlyphMatcher(Font(), mode).match(picture);
+    const Screen searched = GlyphSearch(Font(), mode).refine(picture, matched);
     const double before = BlurredDifference(picture, matched, mode);
     const double after = BlurredDifference(picture, searched, mode);
     EXPECT_LT(after, 0.95 * before) << test.name << ": matched " << before << ", searched " << after;
@@ -325,7 +325,7 @@ TEST(GlyphSearch, StopsWhenAsked) {
             picture.setPixel(x, y, kPictures[0].colour(x, y));
         }
     }
-    const CellCodes matched = GlyphMatcher(Font(), kNormalScreenMode).match(picture);
+    const Screen matched = GlyphMatcher(Font(), kNormalScreenMode).match(picture);
     const GlyphSearch search(Font(), kNormalScreenMode);
     std::stop_source stop;
     stop.request_stop();

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "preparation/transparency.h"
-#include "screen/screen_layout.h"
+#include "screen/machine.h"
+#include "support/machines.h"
 #include "support/picture_text.h"
 
 namespace mikropic {
@@ -175,7 +176,8 @@ TEST(AutoPreparationTest, FitsALargerBlackAndWhitePictureKeepingItsInk) {
     const double inkShare = static_cast<double>(ink) / (picture.width() * picture.height());
     const double darkShare =
         static_cast<double>(darkPixels(picture, fitted) -
-                            (kStandardPictureWidth * kStandardPictureHeight - size.width * size.height)) /
+                            (test_support::Mikrosha().pictureWidth() * test_support::Mikrosha().pictureHeight() -
+                             size.width * size.height)) /
         (size.width * size.height);
     EXPECT_GT(darkShare, 0.6 * inkShare) << darkShare << " of the fitted picture dark, " << inkShare << " ink";
 }
@@ -322,9 +324,10 @@ ReadLogo readLogo(std::optional<Colour> given) {
 // Judged with the black background, most of the picture, the tones would be that background against the rest, and
 // frame, square and mark one lit blob.
 TEST(AutoPreparationTest, JudgesATransparentPictureByWhatCoversTheBackground) {
-    const PictureSize fit = StandardScreenFitSize({kLogoWidth, kLogoHeight}, false);
-    const int left = (kStandardPictureWidth - fit.width) / 2;
-    const int top = (kStandardPictureHeight - fit.height) / 2;
+    const PictureSize fit =
+        StandardScreenFitSize({kLogoWidth, kLogoHeight}, test_support::Mikrosha().pictureArea(), false);
+    const int left = (test_support::Mikrosha().pictureWidth() - fit.width) / 2;
+    const int top = (test_support::Mikrosha().pictureHeight() - fit.height) / 2;
     // Whether the prepared screen lights the block pixel where the logo's pixel (x, y) lands.
     const auto litAt = [&](const MemoryPicture& prepared, int x, int y) {
         return prepared.pixel(left + (2 * x + 1) * fit.width / (2 * kLogoWidth),

@@ -59,7 +59,8 @@ class StandardScreenFitSizeTest : public ::testing::TestWithParam<ScreenFitCase>
 // The area is 384 dots by 250 lines (200 with compressed lines); a block pixel is 3 dots by 5 (or 4) lines.
 TEST_P(StandardScreenFitSizeTest, KeepsTheAspectOnTheScreen) {
     const ScreenFitCase& c = GetParam();
-    const PictureSize size = StandardScreenFitSize(c.picture, c.compressLines);
+    const PictureSize size =
+        StandardScreenFitSize(c.picture, Machine(MachineId::Mikrosha).pictureArea(), c.compressLines);
     EXPECT_EQ(size.width, c.result.width);
     EXPECT_EQ(size.height, c.result.height);
 }
@@ -88,7 +89,8 @@ class StandardScreenFillTest : public ::testing::TestWithParam<FillCase> {};
 // The area is 384 dots by 250 lines (200 with compressed lines): the kept part has that aspect.
 TEST_P(StandardScreenFillTest, KeepsTheMiddleWithTheAreasAspect) {
     const FillCase& c = GetParam();
-    EXPECT_EQ(StandardScreenFillRectangle(c.picture, c.compressLines), c.kept);
+    EXPECT_EQ(StandardScreenFillRectangle(c.picture, Machine(MachineId::Mikrosha).pictureArea(), c.compressLines),
+              c.kept);
 }
 
 const FillCase kFillCases[] = {
@@ -459,6 +461,10 @@ TEST(ReadingReductionTest, KeepsTwoSourcePixelsForEveryPreparedOne) {
         EXPECT_EQ(ReadingReduction(c.picture, c.options), c.reduction)
             << c.picture.width << " x " << c.picture.height << ", resize " << static_cast<int>(c.options.resize);
     }
+    // A crop counts the picture's own pixels, which a reduced reading would not have.
+    PreparationOptions cropped = options(ResizeMode::StandardScreen);
+    cropped.crop = PictureRectangle{100, 100, 4000, 3000};
+    EXPECT_EQ(ReadingReduction({6000, 4000}, cropped), 1);
 }
 
 }  // namespace

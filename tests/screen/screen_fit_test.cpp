@@ -7,6 +7,7 @@
 #include "core/cell_encoder.h"
 #include "core/memory_picture.h"
 #include "support/bytes_matchers.h"
+#include "support/machines.h"
 
 namespace mikropic {
 namespace {
@@ -22,8 +23,9 @@ int CellAt(const Bytes& block, int column, int row) {
 
 // Fits like the conversion job does and encodes the fitted picture.
 Bytes FitAndEncode(MemoryPicture& picture, int width, int height, BorderChoice border) {
-    const ScreenFraming framing = FitStandardScreen(picture, width, height, border);
-    return EncodeScreenBlock(picture, kStandardPictureWidth, kStandardPictureHeight, framing);
+    const ScreenFraming framing = FitStandardScreen(test_support::Mikrosha(), picture, width, height, border);
+    return EncodeScreenBlock(picture, test_support::Mikrosha().pictureWidth(), test_support::Mikrosha().pictureHeight(),
+                             framing);
 }
 
 // Every screen position outside the 64 × 25 picture window.
@@ -40,7 +42,7 @@ TEST(FitStandardScreen, MakesFourRunsOfTheFillCode) {
     };
     for (const Case& c : {Case{BorderChoice::Black, '\x00'}, Case{BorderChoice::White, '\x17'}}) {
         MemoryPicture picture(128, 50);
-        const ScreenFraming framing = FitStandardScreen(picture, 128, 50, c.border);
+        const ScreenFraming framing = FitStandardScreen(test_support::Mikrosha(), picture, 128, 50, c.border);
         EXPECT_EQ(std::string(234, c.fill), framing.LeadRun);
         EXPECT_EQ(std::string(8, c.fill), framing.RowStartRun);
         EXPECT_EQ(std::string(6, c.fill), framing.RowEndRun);

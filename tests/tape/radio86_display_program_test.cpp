@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "support/bytes_matchers.h"
+#include "support/machines.h"
 #include "tape/radio86_tape.h"
 #include "tape/tape_image.h"
 #include "tape/tape_inspect.h"
+#include "tape/tape_report.h"
 
 namespace mikropic {
 namespace {
@@ -24,7 +26,7 @@ constexpr std::int32_t kFileEnd = 0x76C8;
 // A screen whose codes say where they are, so a misplaced copy shows.
 Bytes NumberedScreen() {
     Bytes screen;
-    for (int i = 0; i < kStandardScreenLength; ++i) {
+    for (int i = 0; i < test_support::Mikrosha().screenLength(); ++i) {
         screen += static_cast<char>(i * 7 + 1);
     }
     return screen;
@@ -124,10 +126,10 @@ TEST_P(Radio86ProgramFileLayout, IsWhatTheConverterWritesForTheRadio86) {
     for (const TapeSignal signal : {TapeSignal::Standard, TapeSignal::Inverted}) {
         const DisplayPrograms programs = DisplayProgramsFor(signal);
         EXPECT_TRUE(SameBytes(BuildRadio86ProgramTapeImage(screen, GetParam(), signal),
-                              BuildShowingTapeImage(MachineId::Radio86, screen, compressed, programs)));
-        EXPECT_TRUE(SameBytes(
-            BuildTapeImage(kStandardScreenAddress, screen, ChosenDisplayProgram(programs, compressed), true, 0, 0),
-            BuildShowingTapeImage(MachineId::Mikrosha, screen, compressed, programs)));
+                              BuildShowingTapeImage(Machine(MachineId::Radio86), screen, compressed, programs)));
+        EXPECT_TRUE(SameBytes(BuildTapeImage(test_support::Mikrosha().screenAddress, screen,
+                                             ChosenDisplayProgram(programs, compressed), true, 0, 0),
+                              BuildShowingTapeImage(Machine(MachineId::Mikrosha), screen, compressed, programs)));
     }
 }
 

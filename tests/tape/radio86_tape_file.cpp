@@ -13,7 +13,8 @@
 
 #include "core/error.h"
 #include "core/hex_text.h"
-#include "screen/screen_layout.h"
+#include "screen/machine.h"
+#include "support/machines.h"
 #include "tape/radio86_display_program.h"
 #include "tape/radio86_tape.h"
 
@@ -50,7 +51,7 @@ unsigned writeDataFile(const char* addressText, const char* dataName, const char
 // Writes the file that shows SCREEN itself; returns its load address.
 unsigned writeShowingFile(mikropic::Radio86Display display, const char* screenName, const char* outName) {
     const mikropic::Bytes screen = readWholeFile(screenName);
-    if (screen.size() != static_cast<std::size_t>(mikropic::kStandardScreenLength)) {
+    if (screen.size() != static_cast<std::size_t>(mikropic::test_support::Mikrosha().screenLength())) {
         throw mikropic::Error(std::string(screenName) + " does not hold the 2340 codes of a standard screen");
     }
     const mikropic::Radio86ProgramFile file =

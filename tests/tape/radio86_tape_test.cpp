@@ -13,6 +13,7 @@
 #include "tape/tape_audio.h"
 #include "tape/tape_image.h"
 #include "tape/tape_inspect.h"
+#include "tape/tape_report.h"
 
 namespace mikropic {
 namespace {
@@ -78,13 +79,13 @@ TEST(Radio86TapeImage, AddressesAreModulo10000AndTheEndWraps) {
 TEST(MachineTapeImage, IsTheMachinesFormat) {
     const Bytes screen = Ramp(0, 2340, 7);
     EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(0x76D0, screen),
-                          BuildMachineTapeImage(MachineId::Radio86, 0x76D0, screen, {}, true, 64, 25)));
+                          BuildMachineTapeImage(Machine(MachineId::Radio86), 0x76D0, screen, {}, true, 64, 25)));
     EXPECT_TRUE(SameBytes(BuildRadio86TapeImage(0x4000, Ramp(1, 6, 1)),
-                          BuildMachineTapeImage(MachineId::Radio86, 0x4000, Ramp(1, 6, 1), {}, false, 3, 2)));
+                          BuildMachineTapeImage(Machine(MachineId::Radio86), 0x4000, Ramp(1, 6, 1), {}, false, 3, 2)));
     EXPECT_TRUE(SameBytes(BuildTapeImage(0x4000, Ramp(1, 6, 1), {}, false, 3, 2),
-                          BuildMachineTapeImage(MachineId::Mikrosha, 0x4000, Ramp(1, 6, 1), {}, false, 3, 2)));
+                          BuildMachineTapeImage(Machine(MachineId::Mikrosha), 0x4000, Ramp(1, 6, 1), {}, false, 3, 2)));
     try {
-        BuildMachineTapeImage(MachineId::Radio86, 0x4000, {}, {}, false, 0, 0);
+        BuildMachineTapeImage(Machine(MachineId::Radio86), 0x4000, {}, {}, false, 0, 0);
         ADD_FAILURE() << "an empty .rk file was built";
     } catch (const Error& error) {
         EXPECT_STREQ(error.what(), "A Radio-86RK tape image holds at least one cell");
@@ -118,7 +119,7 @@ TEST_P(Radio86Inspection, ReportsTheLayoutOrTheRefusal) {
     EXPECT_EQ(inspection.layout, c.layout);
     EXPECT_EQ(InspectionReport(inspection), c.report);
     if (c.layout == TapeLayout::None) {
-        EXPECT_THROW(RenderScreenPreview(c.file, 1, nullptr, {}, MachineId::Radio86), Error);
+        EXPECT_THROW(RenderScreenPreview(c.file, 1, nullptr, {}, Machine(MachineId::Radio86)), Error);
     }
 }
 
@@ -204,8 +205,8 @@ TEST_P(Radio86LooseTrailer, IsReadAsTheMonitorReadsIt) {
         EXPECT_NE(std::string::npos, report.find("\nnote: " + note + "\n")) << report;
     }
     EXPECT_NE(std::string::npos, report.find("\nconsistent: yes\n")) << report;
-    EXPECT_EQ(RenderScreenPreview(kFreeFile, 1, nullptr, {}, MachineId::Radio86).colours(),
-              RenderScreenPreview(c.file, 1, nullptr, {}, MachineId::Radio86).colours());
+    EXPECT_EQ(RenderScreenPreview(kFreeFile, 1, nullptr, {}, Machine(MachineId::Radio86)).colours(),
+              RenderScreenPreview(c.file, 1, nullptr, {}, Machine(MachineId::Radio86)).colours());
 }
 
 const Bytes kFreeData = kFreeFile.substr(0, kFreeFile.size() - 5);
@@ -240,13 +241,13 @@ INSTANTIATE_TEST_SUITE_P(
 // ending with the data; the grid the converter wrote is drawn when it is given.
 TEST(Radio86Preview, DrawsAFreeSizeFileInScreenRowsOrItsWrittenGrid) {
     const Bytes file = BuildRadio86TapeImage(0x4000, Bytes(80, '\x17'));
-    const MemoryPicture rows = RenderScreenPreview(file, 1, nullptr, {}, MachineId::Radio86);
+    const MemoryPicture rows = RenderScreenPreview(file, 1, nullptr, {}, Machine(MachineId::Radio86));
     EXPECT_EQ(rows.width(), 78 * 6);
     EXPECT_EQ(rows.height(), 2 * 10);
     EXPECT_EQ(rows.pixel(0, 11), kPreviewLitColour);
     EXPECT_EQ(rows.pixel(6, 11), kPreviewLitColour);
     EXPECT_EQ(rows.pixel(12, 11), kPreviewDarkColour);
-    const MemoryPicture grid = RenderScreenPreview(file, 1, nullptr, CellGrid{8, 10}, MachineId::Radio86);
+    const MemoryPicture grid = RenderScreenPreview(file, 1, nullptr, CellGrid{8, 10}, Machine(MachineId::Radio86));
     EXPECT_EQ(grid.width(), 8 * 6);
     EXPECT_EQ(grid.height(), 10 * 10);
 }

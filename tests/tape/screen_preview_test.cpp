@@ -7,6 +7,7 @@
 
 #include "core/error.h"
 #include "screen/screen_fit.h"
+#include "support/machines.h"
 #include "support/synthetic_font.h"
 #include "tape/display_programs.h"
 #include "tape/tape_image.h"
@@ -26,7 +27,8 @@ const std::vector<PlacedCode> kSampleCodes = {
     {0, 0, 0x05}, {1, 0, 0x12}, {77, 0, 0x17}, {5, 3, 0x00}, {10, 29, 0x41}, {11, 29, 0x08},
 };
 
-Bytes screenWith(const std::vector<PlacedCode>& codes, int columns = kScreenColumns, int rows = kScreenRows) {
+Bytes screenWith(const std::vector<PlacedCode>& codes, int columns = test_support::Mikrosha().screenColumns,
+                 int rows = test_support::Mikrosha().screenRows) {
     Bytes screen(static_cast<std::size_t>(columns * rows), '\0');
     for (const PlacedCode& placed : codes) {
         screen[static_cast<std::size_t>(placed.row * columns + placed.column)] = static_cast<char>(placed.code);
@@ -35,16 +37,16 @@ Bytes screenWith(const std::vector<PlacedCode>& codes, int columns = kScreenColu
 }
 
 Bytes standardFile() {
-    return BuildTapeImage(kStandardScreenAddress, screenWith(kSampleCodes), {}, true, 0, 0);
+    return BuildTapeImage(test_support::Mikrosha().screenAddress, screenWith(kSampleCodes), {}, true, 0, 0);
 }
 
 Bytes plainAutostartFile() {
-    return BuildTapeImage(kStandardScreenAddress, screenWith(kSampleCodes), BuildDisplayPrograms().PlainDisplayProgram,
-                          true, 0, 0);
+    return BuildTapeImage(test_support::Mikrosha().screenAddress, screenWith(kSampleCodes),
+                          BuildDisplayPrograms().PlainDisplayProgram, true, 0, 0);
 }
 
 Bytes compressedAutostartFile() {
-    return BuildTapeImage(kStandardScreenAddress, screenWith(kSampleCodes),
+    return BuildTapeImage(test_support::Mikrosha().screenAddress, screenWith(kSampleCodes),
                           BuildDisplayPrograms().CompressedDisplayProgram, true, 0, 0);
 }
 
@@ -159,10 +161,11 @@ TEST(RenderScreenPreviewTest, DrawsTheFontsGlyphsInBothDisplays) {
         int linesPerRow;
         int firstGlyphLine;
     } cases[] = {
-        {"standard", BuildTapeImage(kStandardScreenAddress, screen, {}, true, 0, 0), 10, 1},
+        {"standard", BuildTapeImage(test_support::Mikrosha().screenAddress, screen, {}, true, 0, 0), 10, 1},
         {"compressed",
-         BuildTapeImage(kStandardScreenAddress, screen, BuildDisplayPrograms().CompressedDisplayProgram, true, 0, 0), 8,
-         0},
+         BuildTapeImage(test_support::Mikrosha().screenAddress, screen, BuildDisplayPrograms().CompressedDisplayProgram,
+                        true, 0, 0),
+         8, 0},
     };
     for (const auto& c : cases) {
         const MemoryPicture preview = RenderScreenPreview(c.file, 1, &font);

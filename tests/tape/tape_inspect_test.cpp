@@ -1,4 +1,5 @@
 #include "tape/tape_inspect.h"
+#include "tape/tape_report.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <random>
 
 #include "screen/screen_fit.h"
+#include "support/machines.h"
 #include "tape/display_programs.h"
 #include "tape/tape_image.h"
 
@@ -27,17 +29,17 @@ Bytes freeSizeFile(std::int32_t address, int columns, int rows) {
 
 // The standard screen's last 156 codes are always the border's fill code.
 Bytes standardScreenBlock() {
-    Bytes block = patternedBlock(kStandardScreenLength);
+    Bytes block = patternedBlock(test_support::Mikrosha().screenLength());
     block.replace(block.size() - 156, 156, 156, '\0');
     return block;
 }
 
 Bytes standardFile() {
-    return BuildTapeImage(kStandardScreenAddress, standardScreenBlock(), {}, true, 0, 0);
+    return BuildTapeImage(test_support::Mikrosha().screenAddress, standardScreenBlock(), {}, true, 0, 0);
 }
 
 Bytes autostartFile(const Bytes& program) {
-    return BuildTapeImage(kStandardScreenAddress, standardScreenBlock(), program, true, 0, 0);
+    return BuildTapeImage(test_support::Mikrosha().screenAddress, standardScreenBlock(), program, true, 0, 0);
 }
 
 Bytes plainAutostartFile() {
@@ -89,8 +91,8 @@ const LayoutCase kLayoutCases[] = {
      "data bytes: 60000\n"
      "grid: 300 x 200 cells (grid-size bytes 2C C8)\n"
      "consistent: yes\n"},
-    {"FreeSizeAtTheStandardScreenWithItsLength", [] { return freeSizeFile(kStandardScreenAddress, 14, 167); },
-     TapeLayout::FreeSize, 4,
+    {"FreeSizeAtTheStandardScreenWithItsLength",
+     [] { return freeSizeFile(test_support::Mikrosha().screenAddress, 14, 167); }, TapeLayout::FreeSize, 4,
      "layout: free size\n"
      "start address: 76D0\n"
      "end address: 7FF1\n"
