@@ -1108,23 +1108,26 @@ class WebPageTest(unittest.TestCase):
         # The list names every machine --machine takes, in its order, each with the extension its tape images get.
         told = run_cli('convert', self.pictures['chelsea.png'], '--machine=none').stderr
         words = told.split('--machine takes ', 1)[1].split(', not ', 1)[0].replace(' or ', ', ').split(', ')
-        self.assertEqual(['mikrosha', 'radio86'], words)
+        self.assertEqual(['mikrosha', 'radio86', 'apogee', 'partner'], words)
         try:
             self.load()
             machines = Select(self.element('machine'))
             self.assertEqual(words, [item.get_attribute('value') for item in machines.options])
             self.assertEqual(('mikrosha', 'On the Mikrosha'),
                              (machines.first_selected_option.get_attribute('value'), self.element('view-caption').text))
-            self.assertEqual(['Mikrosha (.rkm)', 'Radio-86RK (.rk)'], [item.text for item in machines.options])
+            self.assertEqual(['Mikrosha (.rkm)', 'Radio-86RK (.rk)', 'Apogey BK-01 (.rka)', 'Partner 01.01 (.rkp)'],
+                             [item.text for item in machines.options])
             self.element('language-ru').click()
-            self.assertEqual(['Микроша (.rkm)', 'Радио-86РК (.rk)'], [item.text for item in machines.options])
+            self.assertEqual(['Микроша (.rkm)', 'Радио-86РК (.rk)', 'Апогей БК-01 (.rka)', 'Партнёр 01.01 (.rkp)'],
+                             [item.text for item in machines.options])
             self.assertEqual('На Микроше', self.element('view-caption').text)
-            self.assertIn('файл ленты (.rkm, .rk) для проверки', self.element('drop').text)
+            self.assertIn('файл ленты (.rkm, .rk, .rka, .rkp) для проверки', self.element('drop').text)
         finally:
             self.driver.execute_script('localStorage.clear()')
-        # The file dialog offers the pictures a browser decodes and every machine's tape images, no anymap.
+        # The file dialog offers the pictures a browser decodes, every machine's tape images and projects, no anymap.
         offered = self.element('file').get_attribute('accept').split(',')
-        self.assertLessEqual({'.bmp', '.png', '.gif', '.jpg', '.jpeg', '.rkm', '.rk', '.rkr'}, set(offered))
+        self.assertLessEqual({'.bmp', '.png', '.gif', '.jpg', '.jpeg', '.rkm', '.rk', '.rkr', '.rka', '.rkp',
+                              '.mikropic'}, set(offered))
         self.assertFalse({'.ppm', '.pgm', '.pbm', '.pnm'} & set(offered))
 
     def test_the_number_controls_take_the_command_lines_bounds(self):
