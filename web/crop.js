@@ -14,13 +14,9 @@ function cropping() {
 // scale, as stored (no EXIF turn), which is how the conversion reads it.
 function picturePoint(event) {
   const picture = element('source-picture');
-  const box = picture.getBoundingClientRect();
-  const scale = Math.min(box.width / picture.naturalWidth, box.height / picture.naturalHeight);
-  const left = box.left + (box.width - picture.naturalWidth * scale) / 2;
-  const top = box.top + (box.height - picture.naturalHeight * scale) / 2;
+  const point = pointIn(picture, picture.naturalWidth, picture.naturalHeight, event);
   const within = (value, size) => Math.min(Math.max(Math.floor(value), 0), size - 1);
-  return {x: within((event.clientX - left) / scale, picture.naturalWidth),
-    y: within((event.clientY - top) / scale, picture.naturalHeight)};
+  return {x: within(point.x, picture.naturalWidth), y: within(point.y, picture.naturalHeight)};
 }
 
 function cropBetween(first, second) {
@@ -38,10 +34,7 @@ function showCrop(area) {
   if (mark.hidden) {
     return;
   }
-  const frame = picture.getBoundingClientRect();
-  const scale = Math.min(frame.width / picture.naturalWidth, frame.height / picture.naturalHeight);
-  const left = (frame.width - picture.naturalWidth * scale) / 2;
-  const top = (frame.height - picture.naturalHeight * scale) / 2;
+  const {scale, left, top} = placeInBox(picture.getBoundingClientRect(), picture.naturalWidth, picture.naturalHeight);
   Object.assign(mark.style, {left: `${left + area.left * scale}px`, top: `${top + area.top * scale}px`,
     width: `${area.width * scale}px`, height: `${area.height * scale}px`});
 }

@@ -99,11 +99,7 @@ function cellSize() {
 // The view's pixel under the pointer: the canvas is shown whole in its frame, centred, at one scale.
 function viewPoint(event) {
   const canvas = element('preview');
-  const box = canvas.getBoundingClientRect();
-  const scale = Math.min(box.width / canvas.width, box.height / canvas.height);
-  const left = box.left + (box.width - canvas.width * scale) / 2;
-  const top = box.top + (box.height - canvas.height * scale) / 2;
-  return {x: (event.clientX - left) / scale, y: (event.clientY - top) / scale};
+  return pointIn(canvas, canvas.width, canvas.height, event);
 }
 
 function cellAt(event) {

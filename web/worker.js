@@ -58,7 +58,8 @@ async function open(file) {
 async function inspectTape(file) {
   const tape = new Uint8Array(await file.arrayBuffer());
   const {machine, command} = withString(file.name, (name) => told(() => module._TapeFacts(name)));
-  return {machine, command, grid: NO_GRID, report: inspectionOf(tape, machine), ...editedOutputs(tape, machine, NO_GRID)};
+  return {machine, command, grid: NO_GRID, report: inspectionOf(tape, machine),
+    ...editedOutputs(tape, machine, NO_GRID)};
 }
 
 // The words settled first, told at once so that the page's command line and greyed controls follow the form
