@@ -52,7 +52,7 @@ function optionWords() {
   } else if (background === 'colour') {
     words.push('--background=' + element('background-colour').value.toUpperCase());
   }
-  words.push(...ticked('auto'));
+  words.push(...cropWords(), ...ticked('auto'));
   const resize = element('resize').value;
   if (resize === 'box') {
     words.push(`--resize=${element('box-width').value}x${element('box-height').value}`);
@@ -120,11 +120,14 @@ const VALUE_CONTROLS = {
 const PREPARATION_VALUES = ['auto', 'resize', 'boxWidth', 'boxHeight', 'upscale', 'evenLight', 'levelsAuto',
   'brightness', 'contrast', 'gamma', 'sharpen', 'shades', 'threshold', 'invert'];
 
-// Sets the controls of the named values to the module's form values; the background and the border by name.
+// Sets the controls of the named values to the module's form values; the background, the border and the crop by
+// name.
 function showValues(values, names) {
   for (const name of names) {
     const control = element(VALUE_CONTROLS[name] ?? name);
-    if (name === 'border') {
+    if (name === 'crop') {
+      takeCrop(values.crop);
+    } else if (name === 'border') {
       element('border-' + values.border).checked = true;
     } else if (name === 'background') {
       element('background').value = values.background.startsWith('#') ? 'colour' : values.background;

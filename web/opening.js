@@ -1,8 +1,8 @@
 'use strict';
-// Opening a file, chosen or dropped: the worker tells whether it is a picture or a tape image (by the module's
-// table of machines), and the page shows a picture once the worker has read it.
+// Opening a file, chosen or dropped: the worker tells whether it is a project, a picture or a tape image (by the
+// module's table of machines), and the page shows a picture once the worker has read it.
 
-let source = null;  // {file, kind: 'picture' | 'tape', tapeName}
+let source = null;  // {file, kind: 'picture' | 'tape' | 'project', tapeName}
 let sourceUrl = null;
 
 function showSource(file, isPicture) {
@@ -23,6 +23,7 @@ function open(file) {
   if (!file) {
     return;
   }
+  editorForgets();
   element('file-name').textContent = file.name;
   clearOutputs();
   element('variant-sheet').replaceChildren();
@@ -32,17 +33,26 @@ function open(file) {
   send({type: 'open', file});
 }
 
-// The worker has read the file: a picture is shown, and either is converted or inspected.
-function opened(kind) {
+// The worker has read the file: a project's picture is asked for (the project read), a picture is shown, and
+// either is converted or inspected.
+function opened(kind, project) {
   source.kind = kind;
+  if (kind === 'project') {
+    editorOpensProject(project);
+    return;
+  }
+  if (kind === 'picture') {
+    editorOpensPicture();
+  }
   source.tapeName = kind === 'tape' ? source.file.name : '';
   showSource(source.file, kind === 'picture');
   convert();
 }
 
-// The file types the file dialog offers: the pictures the page reads and every machine's tape images.
+// The file types the file dialog offers: the pictures the page reads, every machine's tape images and projects.
 function acceptFiles(facts) {
-  const extensions = [...facts.pictureExtensions, ...facts.machines.flatMap((machine) => machine.readExtensions)];
+  const extensions = [...facts.pictureExtensions, ...facts.machines.flatMap((machine) => machine.readExtensions),
+    facts.projectExtension];
   element('file').accept = extensions.map((extension) => '.' + extension).join(',');
 }
 

@@ -134,9 +134,8 @@ function showOutputs(answer) {
     warnings: answer.warnings ?? []};
   showMachine(answer.machine);
   offerDownloads(source.tapeName);
-  if (answer.view) {
-    drawView(element('preview'), answer.view);
-  } else {
+  editorShows(answer);
+  if (!answer.view) {
     addNote(answer.viewFailure);
   }
   element('inspection').hidden = false;
@@ -201,8 +200,8 @@ function answer(event) {
     ready(message);
     return;
   }
-  if (answeredOutput(message) || message.id !== latestRequest) {
-    return;  // an output's answer, or an answer overtaken by a newer request
+  if (editorAnswers(message) || answeredOutput(message) || message.id !== latestRequest) {
+    return;  // an edit's or an output's answer, or an answer overtaken by a newer request
   }
   if (message.type === 'settled') {
     showSettled(message);
@@ -217,7 +216,7 @@ function answer(event) {
     showCommand(message.command);
   }
   if (message.opened) {
-    opened(message.opened);
+    opened(message.opened, message.project);
     return;
   }
   if (!message.ok) {

@@ -9,6 +9,21 @@ function drawView(canvas, view) {
   canvas.getContext('2d').putImageData(new ImageData(pixels, canvas.width, canvas.height), 0, 0);
 }
 
+// Where a picture of this size lies in a box that shows it whole, centred, at one scale: that scale, and its left
+// and top edges from the box's.
+function placeInBox(box, width, height) {
+  const scale = Math.min(box.width / width, box.height / height);
+  return {scale, left: (box.width - width * scale) / 2, top: (box.height - height * scale) / 2};
+}
+
+// The point under the pointer in the picture's own pixels, the picture shown so in the element's box.
+function pointIn(node, width, height, event) {
+  const box = node.getBoundingClientRect();
+  const place = placeInBox(box, width, height);
+  return {x: (event.clientX - box.left - place.left) / place.scale,
+    y: (event.clientY - box.top - place.top) / place.scale};
+}
+
 function clearView() {
   const canvas = element('preview');
   canvas.width = canvas.height = 0;

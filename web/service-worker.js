@@ -4,9 +4,10 @@
 // does not.
 
 const CACHE = 'mikropic-page';
-const PAGE_FILES = ['./', 'index.html', 'style.css', 'texts.js', 'form.js', 'preview.js', 'downloads.js',
-  'opening.js', 'page.js', 'worker.js', 'module_calls.js', 'orientation.js', 'png_reading.js', 'picture_reading.js',
-  'tape_outputs.js', 'mikropic.js', 'mikropic.wasm', 'licences.html', 'manifest.webmanifest', 'icon.svg'];
+const PAGE_FILES = ['./', 'index.html', 'style.css', 'texts.js', 'editor_texts.js', 'form.js', 'preview.js',
+  'downloads.js', 'opening.js', 'page.js', 'editor.js', 'crop.js', 'worker.js', 'module_calls.js', 'orientation.js',
+  'png_reading.js', 'picture_reading.js', 'tape_outputs.js', 'editing_worker.js', 'mikropic.js', 'mikropic.wasm',
+  'licences.html', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE_FILES)).then(() => self.skipWaiting()));

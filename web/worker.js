@@ -3,7 +3,7 @@
 // Every reply carries the request's id; the page keeps only the newest answer.
 
 importScripts('mikropic.js', 'module_calls.js', 'orientation.js', 'png_reading.js', 'picture_reading.js',
-    'tape_outputs.js');
+    'tape_outputs.js', 'editing_worker.js');
 
 // Decodes a JPEG picture as the options ask (reduced for a resize, as the command line reads it) unless the
 // module holds it so already; how long that took, in milliseconds.
@@ -39,8 +39,12 @@ function convert(words) {
 // The name of the open picture.
 let pictureName = '';
 
-// A file opened: a tape image, as the module tells it from the name, or a picture, read.
+// A file opened: a project or a tape image, as the module tells them from the name, or a picture, read.
 async function open(file) {
+  if (withString(file.name, (name) => module._NamesProject(name))) {
+    releasePicture();
+    return {opened: 'project', project: await projectIn(file)};
+  }
   const tape = withString(file.name, (name) => told(() => module._TapeFacts(name)));
   if (tape.machine) {
     releasePicture();
@@ -54,7 +58,8 @@ async function open(file) {
 async function inspectTape(file) {
   const tape = new Uint8Array(await file.arrayBuffer());
   const {machine, command} = withString(file.name, (name) => told(() => module._TapeFacts(name)));
-  return {tape, machine, command, grid: NO_GRID, report: inspectionOf(tape, machine), ...viewOf(tape, machine, NO_GRID)};
+  return {machine, command, grid: NO_GRID, report: inspectionOf(tape, machine),
+    ...editedOutputs(tape, machine, NO_GRID)};
 }
 
 // The words settled first, told at once so that the page's command line and greyed controls follow the form
@@ -70,7 +75,7 @@ function convertRequest(request) {
   // The automatic choice and the warnings as data (ConversionFactsJson), which the page words.
   const {autoChoice, warnings} = JSON.parse(converted.text);
   return {...facts, decodeMs, convertMs, autoChoice, warnings, autoBackground: converted.autoBackground,
-    tape: converted.bytes, grid, ...viewOf(converted.bytes, facts.machine, grid)};
+    grid, ...editedOutputs(converted.bytes, facts.machine, grid)};
 }
 
 async function handle(request) {
@@ -78,7 +83,7 @@ async function handle(request) {
     case 'open': return open(request.file);
     case 'convert': return convertRequest(request);
     case 'tape': return inspectTape(request.file);
-    default: return output(request);
+    default: return EDITING_REQUESTS[request.type] ? EDITING_REQUESTS[request.type](request) : output(request);
   }
 }
 

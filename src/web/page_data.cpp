@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/hex_text.h"
+#include "editing/project_file.h"
 #include "files/output_path.h"
 #include "preparation/auto_preparation.h"
 #include "preparation/halftone.h"
@@ -115,6 +116,18 @@ std::string_view resizeValue(ResizeMode mode) {
     return "";
 }
 
+std::string cropValue(const std::optional<PictureRectangle>& crop) {
+    if (!crop) {
+        return "null";
+    }
+    return JsonObject()
+        .number("left", crop->left)
+        .number("top", crop->top)
+        .number("width", crop->width)
+        .number("height", crop->height)
+        .str();
+}
+
 std::string shadesValue(const PreparationOptions& preparation) {
     if (preparation.threshold) {
         return "threshold";
@@ -210,6 +223,7 @@ std::string PageFactsJson() {
         .json("defaults", FormValuesJson(ParseConvertSettings({})))
         .json("bounds", boundsJson())
         .number("sampleRate", kDefaultTapeSampleRate)
+        .text("projectExtension", kProjectExtension)
         .str();
 }
 
@@ -241,6 +255,7 @@ std::string FormValuesJson(const ConvertSettings& settings) {
         .text("shades", shadesValue(preparation))
         .number("threshold", preparation.threshold.value_or(kMiddleLuminance))
         .flag("invert", preparation.invert)
+        .json("crop", cropValue(preparation.crop))
         .str();
 }
 
@@ -257,6 +272,21 @@ std::string SettledJson(const EffectiveOptions& effective, std::string_view pict
         .text("command", ConvertCommandLine(
                              {.picturePath = picture.empty() ? "PICTURE" : picture, .settings = effective.settings}))
         .text("tapeName", picture.empty() ? "" : TapeImagePathReplacingExtension(picture, machine))
+        .str();
+}
+
+std::string ProjectSavedJson(std::string_view pictureName, std::string_view projectText) {
+    const std::size_t folderEnd = pictureName.find_last_of('/') + 1;
+    const std::size_t dot = pictureName.rfind('.');
+    const std::string_view stem =
+        dot == std::string_view::npos || dot < folderEnd ? pictureName : pictureName.substr(0, dot);
+    return JsonObject().text("name", std::string(stem) + "." + kProjectExtension).text("project", projectText).str();
+}
+
+std::string ProjectOpenedJson(const Project& project) {
+    return JsonObject()
+        .text("picture", project.picturePath)
+        .json("values", FormValuesJson(ParseConvertSettings(project.optionWords)))
         .str();
 }
 

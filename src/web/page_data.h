@@ -5,7 +5,9 @@
 
 #include "conversion/converter.h"
 #include "core/picture_formats.h"
+#include "editing/project_file.h"
 #include "settings/convert_settings.h"
+#include "settings/option_rules.h"
 
 namespace mikropic {
 
@@ -25,7 +27,7 @@ std::string PageFactsJson();
 // "black", "#RRGGBB"), "auto", "resize" ("", "fit", "fill", "box"), "boxWidth", "boxHeight" (the standard screen's
 // picture area when no box is asked), "upscale", "evenLight", "levelsAuto", "brightness", "contrast", "gamma",
 // "sharpen", "shades" ("", "threshold" or the dither's name), "threshold" (the middle of the scale when none is
-// asked), "invert".
+// asked), "invert", "crop" ({"left", "top", "width", "height"} in the picture's pixels, null for the whole picture).
 std::string FormValuesJson(const ConvertSettings& settings);
 
 // {"label", "values"}: a variant's label, and its settings as the form holds them (FormValuesJson), for the page
@@ -49,6 +51,13 @@ std::string_view PageReaderOf(PictureFormat format);
 // "litPercent"}, {"kind": "outsideStandardScreen", "width", "height" (the picture's), "areaWidth", "areaHeight" (the
 // picture area's)} or {"kind": "runsPastMemoryEnd", "start", "end" (hex addresses), "cells"}.
 std::string ConversionFactsJson(const ConversionResult& conversion, MachineId machine);
+
+// {"name", "project"}: the project's text as saved for the picture of that name, and the project file's name, the
+// picture's with the project extension for its own.
+std::string ProjectSavedJson(std::string_view pictureName, std::string_view projectText);
+
+// {"picture", "values"}: a project's picture path, and its option words as the form holds them (FormValuesJson).
+std::string ProjectOpenedJson(const Project& project);
 
 // {"machine", "command"} of a tape image opened by this name, or {} for a name that no machine's tape images carry.
 std::string TapeFactsJson(std::string_view tapeName);

@@ -28,7 +28,12 @@ from PIL import Image, ImageDraw
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE_FOLDER = None
@@ -1119,10 +1124,10 @@ class WebPageTest(unittest.TestCase):
             self.assertIn('файл ленты (.rkm, .rk, .rka, .rkp) для проверки', self.element('drop').text)
         finally:
             self.driver.execute_script('localStorage.clear()')
-        # The file dialog offers the pictures a browser decodes and every machine's tape images, no anymap.
+        # The file dialog offers the pictures a browser decodes, every machine's tape images and projects, no anymap.
         offered = self.element('file').get_attribute('accept').split(',')
-        self.assertLessEqual({'.bmp', '.png', '.gif', '.jpg', '.jpeg', '.rkm', '.rk', '.rkr', '.rka', '.rkp'},
-                             set(offered))
+        self.assertLessEqual({'.bmp', '.png', '.gif', '.jpg', '.jpeg', '.rkm', '.rk', '.rkr', '.rka', '.rkp',
+                              '.mikropic'}, set(offered))
         self.assertFalse({'.ppm', '.pgm', '.pbm', '.pnm'} & set(offered))
 
     def test_the_number_controls_take_the_command_lines_bounds(self):
@@ -1313,6 +1318,270 @@ class WebPageTest(unittest.TestCase):
             self.driver.execute_cdp_cmd('Emulation.setLocaleOverride', {})
             self.driver.execute_cdp_cmd('Network.setUserAgentOverride', {'userAgent': user_agent,
                                                                          'acceptLanguage': 'en-US,en'})
+
+    # The editing tools
+
+    def view_offset(self, column, row, across=0.5, down=0.5):
+        """Where a point of a cell lies on the view as shown, from the view's centre in CSS pixels, as Selenium's
+        pointer takes it; the view is drawn whole in its frame, centred, at one scale."""
+        return self.driver.execute_script(
+            "const view = document.getElementById('preview'); const box = view.getBoundingClientRect();"
+            "const scale = Math.min(box.width / view.width, box.height / view.height);"
+            "const width = view.width / editor.edit.columns;"
+            "const height = width * editor.edit.linesPerRow / editor.edit.cellDots;"
+            "return [((arguments[0] + arguments[2]) * width - view.width / 2) * scale,"
+            "        ((arguments[1] + arguments[3]) * height - view.height / 2) * scale];",
+            column, row, across, down)
+
+    def edits_drawn(self):
+        """Waits until the last change sent has been drawn."""
+        WebDriverWait(self.driver, BOUND).until(lambda driver: driver.execute_script(
+            "return document.body.dataset.editsDrawn === String(editor.latest)"))
+
+    def choose_tool(self, tool):
+        self.element('tool-' + tool).click()
+
+    def tap_cell(self, column, row):
+        ActionChains(self.driver).move_to_element_with_offset(self.element('preview'),
+                                                              *self.view_offset(column, row)).click().perform()
+
+    def stroke(self, cells, edits=True):
+        """Draws with the pointer through the cells, pressed from the first to the last, and waits for the edits it
+        makes to be drawn."""
+        actions = ActionChains(self.driver).move_to_element_with_offset(self.element('preview'),
+                                                                        *self.view_offset(*cells[0]))
+        actions.click_and_hold()
+        for cell in cells[1:]:
+            actions.move_to_element_with_offset(self.element('preview'), *self.view_offset(*cell))
+        actions.release().perform()
+        if edits:
+            self.edits_drawn()
+
+    def type_text(self, column, row, *lines):
+        """Types the lines from the cell with the text tool, Enter between them."""
+        self.choose_tool('text')
+        self.tap_cell(column, row)
+        actions = ActionChains(self.driver)
+        for index, line in enumerate(lines):
+            actions.send_keys(Keys.ENTER if index > 0 else '', line)
+        actions.perform()
+        self.edits_drawn()
+
+    def download_project(self):
+        self.element('save-project').click()
+        path = os.path.join(self.downloads, 'astronaut.mikropic')
+        WebDriverWait(self.driver, BOUND, poll_frequency=0.05).until(lambda driver: os.path.exists(path))
+        with open(path, encoding='utf-8') as file:
+            text = file.read()
+        os.remove(path)
+        return text
+
+    def changed_cells(self, expected, made):
+        """The cells of a standard screen (78 x 30 codes behind the four header bytes) whose codes differ."""
+        self.assertEqual(len(expected), len(made), 'the tape image\'s length')
+        return {((offset - 4) % 78, (offset - 4) // 78): made[offset]
+                for offset in range(len(made)) if expected[offset] != made[offset]}
+
+    def test_edits_on_the_view_are_saved_kept_across_conversions_undone_and_kept_in_a_project(self):
+        words = ['--standard-screen', '--dither=atkinson']
+        picture = self.pictures['astronaut.png']
+        self.load()
+        self.set_options(words)
+        self.assertEqual('done', self.open_file(picture))
+        self.assertFalse(self.element('editor').get_property('hidden'))
+        self.assertEqual('Column 0, row 0, code 00', self.cell_under(0, 0))
+        # A stroke across the picture lights block pixels only in the cells it crosses; text typed at a cell of the
+        # border row below the picture, lower case as capitals, Cyrillic at its KOI-7 codes, Enter under the first.
+        self.stroke([(12, 6), (20, 6), (20, 9)])
+        self.type_text(30, 28, 'Hi, Мир', 'ok')
+        letters = {(30 + index, 28): code for index, code in enumerate(b'HI, \x6d\x69\x72')}
+        letters.update({(30, 29): ord('O'), (31, 29): ord('K')})
+        for label, options in (('edited', []), ('converted again', ['--brightness=30'])):
+            with self.subTest(label):
+                answers = self.body('answers')
+                self.set_options(options)
+                WebDriverWait(self.driver, BOUND).until(
+                    lambda driver: (not options or self.body('answers') != answers) and self.state() == 'done')
+                expected = self.cli_outputs(picture, words + options, 'edited')['rkm']
+                _, made = self.download('rkm')
+                changed = self.changed_cells(expected, made)
+                self.assertEqual(letters, {cell: code for cell, code in changed.items() if cell[1] >= 28})
+                stroked = {cell for cell in changed if cell[1] < 28}
+                self.assertTrue(stroked, 'the stroke changed no cell')
+                self.assertTrue(all(12 <= column <= 20 and 6 <= row <= 9 for column, row in stroked), stroked)
+                self.assertEqual(f'Column 31, row 28, code {letters[(31, 28)]:02X}', self.cell_under(31, 28))
+        edited = made
+        # Every edit removed at once gives the command line's file byte for byte; undo brings them back, redo takes
+        # them away again, by the buttons and by the keys.
+        for action, same_as in (('clear-edits', expected), ('undo', edited), ('redo', expected),
+                                ((Keys.CONTROL,), edited), ((Keys.CONTROL, Keys.SHIFT), expected), ('undo', edited)):
+            with self.subTest(action):
+                if isinstance(action, str):
+                    self.element(action).click()
+                else:
+                    keys = ActionChains(self.driver)
+                    for modifier in action:
+                        keys.key_down(modifier)
+                    keys.send_keys('z')
+                    for modifier in action:
+                        keys.key_up(modifier)
+                    keys.perform()
+                self.edits_drawn()
+                _, made = self.download('rkm')
+                self.assertEqual(same_as, made, first_difference(same_as, made))
+        # The project keeps the picture's name, the options and the cells; opened with its picture in a new page,
+        # it gives the same file, and so does the command line.
+        project = self.download_project()
+        lines = project.splitlines()
+        self.assertEqual(['mikropic project 1', 'picture: astronaut.png', 'option: --standard-screen',
+                          'option: --brightness=30', 'option: --dither=atkinson'], lines[:5])
+        self.assertIn('cell: 31,28 49', lines)
+        # The project beside its picture: the command line makes the page's file of it.
+        path = os.path.join(self.folder, 'astronaut.mikropic')
+        with open(path, 'w', encoding='utf-8') as file:
+            file.write(project)
+        from_project = os.path.join(self.expected, 'from-project.rkm')
+        finished = run_cli('convert', path, '--output', from_project)
+        self.assertEqual(0, finished.returncode, finished.stderr)
+        with open(from_project, 'rb') as file:
+            made = file.read()
+        self.assertEqual(edited, made, 'convert PROJECT: ' + first_difference(edited, made))
+        self.load()
+        self.element('file').send_keys(path)
+        WebDriverWait(self.driver, BOUND).until(lambda driver: 'astronaut.png' in self.element('status').text)
+        self.assertEqual('done', self.open_file(picture))
+        _, reopened = self.download('rkm')
+        self.assertEqual(edited, reopened, first_difference(edited, reopened))
+
+    def picture_offset(self, x, y):
+        """Where the centre of a pixel of the picture lies on it as shown, from the picture's centre in CSS pixels."""
+        return self.driver.execute_script(
+            "const picture = document.getElementById('source-picture'); const box = picture.getBoundingClientRect();"
+            "const scale = Math.min(box.width / picture.naturalWidth, box.height / picture.naturalHeight);"
+            "return [(arguments[0] + 0.5 - picture.naturalWidth / 2) * scale,"
+            "        (arguments[1] + 0.5 - picture.naturalHeight / 2) * scale];", x, y)
+
+    def test_a_drag_on_the_picture_crops_it_as_the_command_lines_crop(self):
+        words = ['--standard-screen', '--resize=fit', '--dither=atkinson']
+        picture = self.pictures['chelsea.png']
+        self.load()
+        self.set_options(words)
+        self.assertEqual('done', self.open_file(picture))
+        self.choose_tool('crop')
+        answers = self.body('answers')
+        shown = self.element('source-picture')
+        ActionChains(self.driver).move_to_element_with_offset(shown, *self.picture_offset(100, 50)).click_and_hold() \
+            .move_to_element_with_offset(shown, *self.picture_offset(299, 249)).release().perform()
+        WebDriverWait(self.driver, BOUND).until(
+            lambda driver: self.body('answers') != answers and self.state() == 'done')
+        # The drag's corners, to the pixel under the pointer: the crop the page names is the one converted.
+        crop = [word for word in self.element('command').text.split() if word.startswith('--crop=')]
+        self.assertEqual(1, len(crop), self.element('command').text)
+        left, top, width, height = map(int, crop[0][len('--crop='):].replace('x', ',').split(','))
+        for got, wanted in ((left, 100), (top, 50), (width, 200), (height, 200)):
+            self.assertLessEqual(abs(got - wanted), 1, crop[0])
+        self.assertFalse(self.element('crop-mark').get_property('hidden'))
+        for label, options in ((crop[0], crop), ('whole picture', [])):
+            with self.subTest(label):
+                if not options:
+                    answers = self.body('answers')
+                    self.element('crop-clear').click()
+                    WebDriverWait(self.driver, BOUND).until(
+                        lambda driver: self.body('answers') != answers and self.state() == 'done')
+                expected = self.cli_outputs(picture, words + options, 'cropped')['rkm']
+                _, made = self.download('rkm')
+                self.assertEqual(expected, made, first_difference(expected, made))
+        self.assertTrue(self.element('crop-mark').get_property('hidden'))
+
+    def test_a_tape_image_opened_is_edited_and_saved_in_its_own_layout(self):
+        # Each machine's file as the command line wrote it, the text typed on it in the page, gives the command
+        # line's file with that text placed: the layout kept, the Radio-86RK's checksum made again.
+        picture = self.pictures['astronaut-24.bmp']
+        for words, extension, cell in ((['--standard-screen', '--autostart'], '.rkm', (5, 1)),
+                                       (['--machine=radio86', '--standard-screen'], '.rk', (60, 28)),
+                                       ([], '.rkm', (2, 3))):
+            with self.subTest(' '.join(words) or 'free size'):
+                stem = 'opened-' + str(len(words))
+                tape = self.cli_outputs(picture, words, stem)
+                self.load()
+                self.assertEqual('done', self.open_file(os.path.join(self.expected, stem + extension)))
+                self.assertFalse(self.element('editor').get_property('hidden'))
+                # A letter the machine lacks is refused, and the cursor stays on its cell.
+                self.type_text(*cell, 'Ё')
+                self.assertEqual('failed', self.state())
+                self.assertIn("'Ё'", self.element('status').text)
+                ActionChains(self.driver).send_keys('Hi!').perform()
+                self.edits_drawn()
+                text_word = f'--text={cell[0]},{cell[1]},HI!'
+                expected = self.cli_outputs(picture, words + [text_word], stem + '-text')['rkm']
+                self.assertNotEqual(tape['rkm'], expected)
+                name, made = self.download('rkm')
+                self.assertEqual(stem + extension, name)
+                self.assertEqual(expected, made, first_difference(expected, made))
+
+    def test_a_finger_draws_as_the_mouse_does(self):
+        self.load()
+        self.set_options(['--standard-screen'])
+        self.assertEqual('done', self.open_file(self.pictures['camera-grey.png']))
+        expected = self.cli_outputs(self.pictures['camera-grey.png'], ['--standard-screen'], 'touched')['rkm']
+        self.choose_tool('eraser')
+        finger = PointerInput(interaction.POINTER_TOUCH, 'finger')
+        touch = ActionBuilder(self.driver, mouse=finger)
+        view = self.element('preview')
+        # Along the cells' top halves, the upper block pixels.
+        touch.pointer_action.move_to(view, *map(int, self.view_offset(30, 10, across=0.25, down=0.25))).pointer_down()
+        touch.pointer_action.move_to(view, *map(int, self.view_offset(40, 10, across=0.75, down=0.25))).pointer_up()
+        touch.perform()
+        self.edits_drawn()
+        _, made = self.download('rkm')
+        changed = self.changed_cells(expected, made)
+        # The eraser darkens the upper quarters of the row's cells the finger crossed, and no others.
+        self.assertTrue(changed)
+        self.assertLessEqual(set(changed), {(column, 10) for column in range(30, 41)})
+        for cell, code in changed.items():
+            self.assertEqual(expected[4 + 10 * 78 + cell[0]] & 0x14, code, cell)
+
+    def cell_under(self, column, row):
+        ActionChains(self.driver).move_to_element_with_offset(self.element('preview'),
+                                                              *self.view_offset(column, row)).perform()
+        return self.element('cell-under').text
+
+    def test_the_selection_is_inverted_moved_and_filled_and_a_picked_character_put(self):
+        self.load()
+        self.set_options(['--standard-screen'])
+        self.assertEqual('done', self.open_file(self.pictures['camera-grey.png']))
+        expected = self.cli_outputs(self.pictures['camera-grey.png'], ['--standard-screen'], 'selected')['rkm']
+        self.choose_tool('select')
+        self.stroke([(10, 5), (13, 6)], edits=False)
+        self.element('selection-invert').click()
+        self.edits_drawn()
+        _, made = self.download('rkm')
+        inverted = self.changed_cells(expected, made)
+        area = [(column, row) for column in range(10, 14) for row in (5, 6)]
+        # Block codes: the lit quarters swapped, each cell's code its complement among the four quarter bits.
+        for cell in area:
+            original = expected[4 + cell[1] * 78 + cell[0]]
+            self.assertEqual(original ^ 0x17, made[4 + cell[1] * 78 + cell[0]], cell)
+        self.assertTrue(set(inverted) <= set(area))
+        # The picked character fills the selection moved to another place, whose old cells are cleared.
+        self.element('selection-move').click()
+        self.tap_cell(40, 20)
+        self.edits_drawn()
+        sheet = self.element('character-sheet')
+        # The sheet's cell of code 0x41, "A": column 1 of row 4 of sixteen by eight.
+        ActionChains(self.driver).move_to_element_with_offset(
+            sheet, sheet.size['width'] * (1.5 / 16 - 0.5), sheet.size['height'] * (4.5 / 8 - 0.5)).click().perform()
+        self.assertEqual('Chosen: 41', self.element('chosen-code').text)
+        self.element('selection-fill').click()
+        self.edits_drawn()
+        self.choose_tool('code')
+        self.tap_cell(0, 0)
+        self.edits_drawn()
+        _, made = self.download('rkm')
+        changed = self.changed_cells(expected, made)
+        moved = {(column, row): 0x41 for column in range(40, 44) for row in (20, 21)}
+        cleared = {cell: 0x00 for cell in area if expected[4 + cell[1] * 78 + cell[0]] != 0x00}
+        self.assertEqual({**cleared, **moved, (0, 0): 0x41}, changed)
 
 
 if __name__ == '__main__':
