@@ -175,19 +175,58 @@ std::vector<Sample> sampledPixels(PixelRows picture, const AlphaPlane* alpha = n
     return samples;
 }
 
-// Each colour among the samples once, with the sum of its samples' weights.
-std::vector<Sample> colourWeights(std::vector<Sample> samples) {
+// A colour of the picture's samples: how many samples have it, and the sum of their weights.
+struct ColourShare {
+    Colour colour;
+    double count;
+    double weight;
+};
+
+// Each colour of the picture's samples (sampledPixels) once: HasFewTones and HasLightGreyOnPaper read the same list.
+std::vector<ColourShare> colourShares(PixelRows picture, const AlphaPlane* alpha) {
+    std::vector<Sample> samples = sampledPixels(picture, alpha);
     std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.colour < b.colour; });
-    std::vector<Sample> colours;
+    std::vector<ColourShare> colours;
     for (auto run = samples.begin(); run != samples.end();) {
         const auto next =
             std::find_if(run, samples.end(), [&](const Sample& sample) { return sample.colour != run->colour; });
-        colours.push_back({run->colour, std::accumulate(run, next, 0.0, [](double sum, const Sample& sample) {
-                               return sum + sample.weight;
-                           })});
+        colours.push_back(
+            {run->colour, static_cast<double>(next - run),
+             std::accumulate(run, next, 0.0, [](double sum, const Sample& sample) { return sum + sample.weight; })});
         run = next;
     }
     return colours;
+}
+
+bool hasFewTones(const std::vector<ColourShare>& colours) {
+    std::vector<double> weights;
+    double size = 0;
+    for (const ColourShare& colour : colours) {
+        weights.push_back(colour.weight);
+        size += colour.weight;
+    }
+    if (size <= 0) {
+        return false;
+    }
+    const auto most =
+        weights.begin() + std::min<std::ptrdiff_t>(kFewTones, static_cast<std::ptrdiff_t>(weights.size()));
+    std::partial_sort(weights.begin(), most, weights.end(), std::greater<>());
+    const double covered = std::accumulate(weights.begin(), most, 0.0);
+    return covered >= kLeastFewTonesShare * size && weights.front() >= kLeastGroundShare * size;
+}
+
+// Of every sample alike, whatever covers it.
+bool hasLightGreyOnPaper(const std::vector<ColourShare>& colours) {
+    const double size = std::accumulate(colours.begin(), colours.end(), 0.0,
+                                        [](double sum, const ColourShare& colour) { return sum + colour.count; });
+    const auto toneOf = [](const ColourShare& colour) { return CodedFromLinear(LinearLuminance(colour.colour)); };
+    const auto ground = std::max_element(colours.begin(), colours.end(),
+                                         [](const ColourShare& a, const ColourShare& b) { return a.count < b.count; });
+    return ground != colours.end() && toneOf(*ground) > kLightestLightGrey &&
+           std::any_of(colours.begin(), colours.end(), [&](const ColourShare& colour) {
+               return colour.count >= kLeastLightGreyShare * size && toneOf(colour) >= kDarkestLightGrey &&
+                      toneOf(colour) <= kLightestLightGrey;
+           });
 }
 
 // The share of black among the picture's (sampled) pixels.
@@ -281,10 +320,11 @@ Kind kindOf(PixelRows picture, const AlphaPlane* alpha, const MemoryPicture& res
                    ? Kind{PictureKind::TwoTone, threshold}
                    : photo;
     }
-    if (HasLightGreyOnPaper(picture)) {
+    const std::vector<ColourShare> colours = colourShares(picture, cover.values.empty() ? nullptr : alpha);
+    if (hasLightGreyOnPaper(colours)) {
         return photo;
     }
-    if (HasFewTones(picture, cover.values.empty() ? nullptr : alpha)) {
+    if (hasFewTones(colours)) {
         return {PictureKind::FewTones, splittingThreshold(levelledLuminance, cover)};
     }
     if (MidTonesOf(levelledLuminance, cover).flatShare >= kMostFlatMidToneShare) {
@@ -397,19 +437,7 @@ double PhotoGamma(const GreyPlane& levelled, const GreyPlane& cover) {
 }
 
 bool HasFewTones(PixelRows picture, const AlphaPlane* alpha) {
-    std::vector<double> counts;
-    double size = 0;
-    for (const Sample& colour : colourWeights(sampledPixels(picture, alpha))) {
-        counts.push_back(colour.weight);
-        size += colour.weight;
-    }
-    if (size <= 0) {
-        return false;
-    }
-    const auto most = counts.begin() + std::min<std::ptrdiff_t>(kFewTones, static_cast<std::ptrdiff_t>(counts.size()));
-    std::partial_sort(counts.begin(), most, counts.end(), std::greater<>());
-    const double covered = std::accumulate(counts.begin(), most, 0.0);
-    return covered >= kLeastFewTonesShare * size && counts.front() >= kLeastGroundShare * size;
+    return hasFewTones(colourShares(picture, alpha));
 }
 
 MidTones MidTonesOf(const GreyPlane& coded, const GreyPlane& cover) {
@@ -435,16 +463,7 @@ MidTones MidTonesOf(const GreyPlane& coded, const GreyPlane& cover) {
 }
 
 bool HasLightGreyOnPaper(PixelRows picture) {
-    const std::vector<Sample> samples = sampledPixels(picture);
-    const std::vector<Sample> colours = colourWeights(samples);
-    const auto toneOf = [](const Sample& colour) { return CodedFromLinear(LinearLuminance(colour.colour)); };
-    const auto ground = std::max_element(colours.begin(), colours.end(),
-                                         [](const Sample& a, const Sample& b) { return a.weight < b.weight; });
-    return ground != colours.end() && toneOf(*ground) > kLightestLightGrey &&
-           std::any_of(colours.begin(), colours.end(), [&](const Sample& colour) {
-               return colour.weight >= kLeastLightGreyShare * static_cast<double>(samples.size()) &&
-                      toneOf(colour) >= kDarkestLightGrey && toneOf(colour) <= kLightestLightGrey;
-           });
+    return hasLightGreyOnPaper(colourShares(picture, nullptr));
 }
 
 int SplittingThreshold(PixelRows picture, const PreparationOptions& options, const AlphaPlane* alpha) {
