@@ -285,6 +285,7 @@ void arrangeTabOrder(const MainWindowLayout& controls) {
                                    panel.invertBox,
                                    panel.fontButton,
                                    panel.glyphsBox,
+                                   panel.glyphThresholdSlider,
                                    panel.autoButton};
     for (qsizetype index = 1; index < order.size(); ++index) {
         QWidget::setTabOrder(order[index - 1], order[index]);

@@ -27,6 +27,9 @@ PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOpt
         preparation.upscale = true;
     }
     preparation.fontGlyphs = choice.allGlyphs;
+    if (choice.allGlyphs && choice.glyphThreshold > 0) {
+        preparation.glyphThreshold = choice.glyphThreshold;
+    }
     if (choice.method == MethodChoice::Threshold) {
         preparation.threshold = choice.threshold;
     }
@@ -69,6 +72,7 @@ PreparationChoice ChoiceFor(const PreparationOptions& options) {
     choice.contrast = options.contrast;
     choice.gamma = static_cast<int>(std::lround(options.gamma * kGammaSteps));
     choice.sharpen = static_cast<int>(std::lround(options.sharpen * kSharpenSteps));
+    choice.glyphThreshold = options.glyphThreshold.value_or(0);
     return choice;
 }
 

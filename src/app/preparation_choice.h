@@ -27,6 +27,9 @@ struct PreparationChoice {
     int sharpen = 0;          // in 1/kSharpenSteps
     // Every glyph of the font instead of the block characters (the window offers it once a font is chosen).
     bool allGlyphs = false;
+    // With every glyph, how much better than the best block character a letter must match to take a cell
+    // (0..kLargestGlyphThreshold; 0, letters wherever they match best, asks for nothing).
+    int glyphThreshold = 0;
     bool operator==(const PreparationChoice&) const = default;
 };
 
@@ -36,7 +39,7 @@ struct PreparationChoice {
 PreparationOptions PreparationFor(const PreparationChoice& choice, const SaveOptions& options);
 
 // The choices that show the options (those of AutoPreparation) in the panel: the standard screen's fit or fill,
-// the tone, the sharpening, the threshold or the dither, the inversion.
+// the tone, the sharpening, the threshold or the dither, the inversion, the glyph threshold.
 PreparationChoice ChoiceFor(const PreparationOptions& options);
 
 }  // namespace mikropic

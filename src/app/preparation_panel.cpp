@@ -117,6 +117,8 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     glyphsBox = new QCheckBox(QStringLiteral("Все символы шрифта"), this);
     glyphsBox->setObjectName(QStringLiteral("GlyphsBox"));
     glyphsBox->setEnabled(false);
+    glyphThresholdSlider = slider("GlyphThresholdSlider", 0, kLargestGlyphThreshold, untouched.glyphThreshold, this);
+    glyphThresholdValue = valueLabel("GlyphThresholdValue", this);
     toldChoiceLabel = new QLabel(this);
     toldChoiceLabel->setObjectName(QStringLiteral("ToldChoiceLabel"));
     toldChoiceLabel->setWordWrap(true);
@@ -154,6 +156,7 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     form->addRow(QStringLiteral("Шрифт:"), fontButton);
     form->addRow(QString(), fontLabel);
     form->addRow(QString(), glyphsBox);
+    form->addRow(QStringLiteral("Порог символов:"), sliderRow(glyphThresholdSlider, glyphThresholdValue));
     auto* choosers = new QHBoxLayout;
     choosers->addWidget(autoButton);
     choosers->addWidget(variantsButton);
@@ -171,7 +174,8 @@ PreparationPanel::PreparationPanel(QWidget* parent) : QWidget(parent) {
     };
     connect(sizeBox, &QComboBox::currentIndexChanged, this, announce);
     connect(methodBox, &QComboBox::currentIndexChanged, this, announce);
-    for (QSlider* each : {brightnessSlider, contrastSlider, gammaSlider, sharpenSlider, thresholdSlider}) {
+    for (QSlider* each :
+         {brightnessSlider, contrastSlider, gammaSlider, sharpenSlider, thresholdSlider, glyphThresholdSlider}) {
         connect(each, &QSlider::valueChanged, this, announce);
     }
     for (QCheckBox* each : {evenLightBox, levelsBox, invertBox, glyphsBox}) {
@@ -222,6 +226,7 @@ void PreparationPanel::showFont(const QString& text, const QString& fullText, bo
     fontLabel->setToolTip(fullText);
     const bool wasInForce = choice().allGlyphs;
     glyphsBox->setEnabled(valid);
+    showValues();
     if (choice().allGlyphs != wasInForce) {
         emit changed();
     }
@@ -247,7 +252,8 @@ PreparationChoice PreparationPanel::choice() const {
             .contrast = contrastSlider->value(),
             .gamma = gammaSlider->value(),
             .sharpen = sharpenSlider->value(),
-            .allGlyphs = glyphsBox->isChecked() && glyphsBox->isEnabled()};
+            .allGlyphs = glyphsBox->isChecked() && glyphsBox->isEnabled(),
+            .glyphThreshold = glyphThresholdSlider->value()};
 }
 
 void PreparationPanel::setChoice(const PreparationChoice& choice) {
@@ -263,6 +269,7 @@ void PreparationPanel::setChoice(const PreparationChoice& choice) {
     gammaSlider->setValue(choice.gamma);
     sharpenSlider->setValue(choice.sharpen);
     glyphsBox->setChecked(choice.allGlyphs);
+    glyphThresholdSlider->setValue(choice.glyphThreshold);
     m_settingChoice = false;
     showValues();
     emit changed();
@@ -277,6 +284,10 @@ void PreparationPanel::showValues() {
     const bool threshold = methodBox->currentIndex() == static_cast<int>(MethodChoice::Threshold);
     thresholdSlider->setEnabled(threshold);
     thresholdValue->setEnabled(threshold);
+    glyphThresholdValue->setText(QString::number(glyphThresholdSlider->value()));
+    const bool glyphs = choice().allGlyphs;
+    glyphThresholdSlider->setEnabled(glyphs);
+    glyphThresholdValue->setEnabled(glyphs);
 }
 
 }  // namespace mikropic

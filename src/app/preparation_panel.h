@@ -71,6 +71,9 @@ class PreparationPanel : public QWidget {
     QPushButton* fontButton;
     QLabel* fontLabel;
     QCheckBox* glyphsBox;
+    // Available while every glyph of the font is in force.
+    QSlider* glyphThresholdSlider;
+    QLabel* glyphThresholdValue;
     // The automatic choice for the opened picture; the window makes it and shows it with setChoice.
     QPushButton* autoButton;
     // The six variants of the opened picture side by side; the window shows them.

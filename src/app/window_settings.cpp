@@ -29,6 +29,7 @@ const QString kGammaKey = QStringLiteral("preparation/gamma");
 const QString kSharpenKey = QStringLiteral("preparation/sharpen");
 const QString kBackgroundKey = QStringLiteral("preparation/background");
 const QString kAllGlyphsKey = QStringLiteral("preparation/allGlyphs");
+const QString kGlyphThresholdKey = QStringLiteral("preparation/glyphThreshold");
 const QString kFontFileKey = QStringLiteral("preparation/fontFile");
 const QString kMachineKey = QStringLiteral("save/machine");
 const QString kStandardScreenKey = QStringLiteral("save/standardScreen");
@@ -161,7 +162,8 @@ PreparationChoice WindowSettings::preparationChoice(const PreparationPanel& pane
             .contrast = storedValue(kContrastKey, panel.contrastSlider, untouched.contrast),
             .gamma = storedValue(kGammaKey, panel.gammaSlider, untouched.gamma),
             .sharpen = storedValue(kSharpenKey, panel.sharpenSlider, untouched.sharpen),
-            .allGlyphs = flag(kAllGlyphsKey, untouched.allGlyphs)};
+            .allGlyphs = flag(kAllGlyphsKey, untouched.allGlyphs),
+            .glyphThreshold = storedValue(kGlyphThresholdKey, panel.glyphThresholdSlider, untouched.glyphThreshold)};
 }
 
 void WindowSettings::setPreparationChoice(const PreparationChoice& choice, bool allGlyphsAvailable) {
@@ -175,6 +177,7 @@ void WindowSettings::setPreparationChoice(const PreparationChoice& choice, bool 
     setValue(kContrastKey, choice.contrast);
     setValue(kGammaKey, choice.gamma);
     setValue(kSharpenKey, choice.sharpen);
+    setValue(kGlyphThresholdKey, choice.glyphThreshold);
     if (allGlyphsAvailable) {
         setValue(kAllGlyphsKey, choice.allGlyphs);
     }

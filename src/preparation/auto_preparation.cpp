@@ -175,6 +175,60 @@ std::vector<Sample> sampledPixels(PixelRows picture, const AlphaPlane* alpha = n
     return samples;
 }
 
+// A colour of the picture's samples: how many samples have it, and the sum of their weights.
+struct ColourShare {
+    Colour colour;
+    double count;
+    double weight;
+};
+
+// Each colour of the picture's samples (sampledPixels) once: HasFewTones and HasLightGreyOnPaper read the same list.
+std::vector<ColourShare> colourShares(PixelRows picture, const AlphaPlane* alpha) {
+    std::vector<Sample> samples = sampledPixels(picture, alpha);
+    std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.colour < b.colour; });
+    std::vector<ColourShare> colours;
+    for (auto run = samples.begin(); run != samples.end();) {
+        const auto next =
+            std::find_if(run, samples.end(), [&](const Sample& sample) { return sample.colour != run->colour; });
+        colours.push_back(
+            {run->colour, static_cast<double>(next - run),
+             std::accumulate(run, next, 0.0, [](double sum, const Sample& sample) { return sum + sample.weight; })});
+        run = next;
+    }
+    return colours;
+}
+
+bool hasFewTones(const std::vector<ColourShare>& colours) {
+    std::vector<double> weights;
+    double size = 0;
+    for (const ColourShare& colour : colours) {
+        weights.push_back(colour.weight);
+        size += colour.weight;
+    }
+    if (size <= 0) {
+        return false;
+    }
+    const auto most =
+        weights.begin() + std::min<std::ptrdiff_t>(kFewTones, static_cast<std::ptrdiff_t>(weights.size()));
+    std::partial_sort(weights.begin(), most, weights.end(), std::greater<>());
+    const double covered = std::accumulate(weights.begin(), most, 0.0);
+    return covered >= kLeastFewTonesShare * size && weights.front() >= kLeastGroundShare * size;
+}
+
+// Of every sample alike, whatever covers it.
+bool hasLightGreyOnPaper(const std::vector<ColourShare>& colours) {
+    const double size = std::accumulate(colours.begin(), colours.end(), 0.0,
+                                        [](double sum, const ColourShare& colour) { return sum + colour.count; });
+    const auto toneOf = [](const ColourShare& colour) { return CodedFromLinear(LinearLuminance(colour.colour)); };
+    const auto ground = std::max_element(colours.begin(), colours.end(),
+                                         [](const ColourShare& a, const ColourShare& b) { return a.count < b.count; });
+    return ground != colours.end() && toneOf(*ground) > kLightestLightGrey &&
+           std::any_of(colours.begin(), colours.end(), [&](const ColourShare& colour) {
+               return colour.count >= kLeastLightGreyShare * size && toneOf(colour) >= kDarkestLightGrey &&
+                      toneOf(colour) <= kLightestLightGrey;
+           });
+}
+
 // The share of black among the picture's (sampled) pixels.
 double blackShare(PixelRows picture) {
     const std::vector<Sample> samples = sampledPixels(picture);
@@ -236,6 +290,20 @@ Weights judgedCover(PixelRows picture, const AlphaPlane* alpha, const Preparatio
     return tones ? cover : Weights{};
 }
 
+// Whether a pixel's neighbours (the 3 x 3 around it, within the plane) all lie within kFlatSpread of it and of each
+// other: a pixel of a flat area, not of an edge or a texture.
+bool isFlatAt(const GreyPlane& coded, int x, int y) {
+    float darkest = coded.at(x, y);
+    float lightest = darkest;
+    for (int dy = std::max(0, y - 1); dy <= std::min(coded.height - 1, y + 1); ++dy) {
+        for (int dx = std::max(0, x - 1); dx <= std::min(coded.width - 1, x + 1); ++dx) {
+            darkest = std::min(darkest, coded.at(dx, dy));
+            lightest = std::max(lightest, coded.at(dx, dy));
+        }
+    }
+    return lightest - darkest < kFlatSpread;
+}
+
 Kind kindOf(PixelRows picture, const AlphaPlane* alpha, const MemoryPicture& resized, const PreparationOptions& judged,
             bool blackAndWhite) {
     PreparationOptions levelled = judged;
@@ -245,17 +313,28 @@ Kind kindOf(PixelRows picture, const AlphaPlane* alpha, const MemoryPicture& res
         return {PictureKind::BlackAndWhite, blackAndWhiteThreshold(levelledLuminance, picture)};
     }
     const Weights cover = judgedCover(picture, alpha, judged, levelledLuminance);
+    const Kind photo{PictureKind::Photo, std::nullopt, false, PhotoGamma(levelledLuminance, cover)};
     if (const std::optional<int> threshold = TwoToneThreshold(levelledLuminance, cover)) {
-        return {PictureKind::TwoTone, threshold};
+        const MidTones middle = MidTonesOf(levelledLuminance, cover);
+        return middle.share - middle.flatShare < kMostThresholdedUnevenMidToneShare
+                   ? Kind{PictureKind::TwoTone, threshold}
+                   : photo;
     }
-    if (HasFewTones(picture, cover.values.empty() ? nullptr : alpha)) {
+    const std::vector<ColourShare> colours = colourShares(picture, cover.values.empty() ? nullptr : alpha);
+    if (hasLightGreyOnPaper(colours)) {
+        return photo;
+    }
+    if (hasFewTones(colours)) {
         return {PictureKind::FewTones, splittingThreshold(levelledLuminance, cover)};
+    }
+    if (MidTonesOf(levelledLuminance, cover).flatShare >= kMostFlatMidToneShare) {
+        return photo;
     }
     if (IsTextOnPaper(TonedLuminance(resized, judged), cover)) {
         levelled.evenLight = true;
         return {PictureKind::TextOnPaper, splittingThreshold(TonedLuminance(resized, levelled), cover), true};
     }
-    return {PictureKind::Photo, std::nullopt, false, PhotoGamma(levelledLuminance, cover)};
+    return photo;
 }
 
 // As the command line takes it: 1, 0.5.
@@ -358,25 +437,33 @@ double PhotoGamma(const GreyPlane& levelled, const GreyPlane& cover) {
 }
 
 bool HasFewTones(PixelRows picture, const AlphaPlane* alpha) {
-    std::vector<Sample> samples = sampledPixels(picture, alpha);
-    std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.colour < b.colour; });
-    std::vector<double> counts;
+    return hasFewTones(colourShares(picture, alpha));
+}
+
+MidTones MidTonesOf(const GreyPlane& coded, const GreyPlane& cover) {
+    const bool weighed = cover.values.size() == coded.values.size();
+    MidTones middle;
     double size = 0;
-    for (auto run = samples.begin(); run != samples.end();) {
-        const auto next =
-            std::find_if(run, samples.end(), [&](const Sample& sample) { return sample.colour != run->colour; });
-        counts.push_back(
-            std::accumulate(run, next, 0.0, [](double sum, const Sample& sample) { return sum + sample.weight; }));
-        size += counts.back();
-        run = next;
+    for (int y = 0; y < coded.height; ++y) {
+        for (int x = 0; x < coded.width; ++x) {
+            const float value = coded.at(x, y);
+            const double weight = weighed ? cover.at(x, y) : 1.0;
+            if (value >= kDarkestMidTone && value <= kLightestMidTone) {
+                middle.share += weight;
+                middle.flatShare += isFlatAt(coded, x, y) ? weight : 0;
+            }
+            size += weight;
+        }
     }
-    if (size <= 0) {
-        return false;
+    if (size > 0) {
+        middle.share /= size;
+        middle.flatShare /= size;
     }
-    const auto most = counts.begin() + std::min<std::ptrdiff_t>(kFewTones, static_cast<std::ptrdiff_t>(counts.size()));
-    std::partial_sort(counts.begin(), most, counts.end(), std::greater<>());
-    const double covered = std::accumulate(counts.begin(), most, 0.0);
-    return covered >= kLeastFewTonesShare * size && counts.front() >= kLeastGroundShare * size;
+    return middle;
+}
+
+bool HasLightGreyOnPaper(PixelRows picture) {
+    return hasLightGreyOnPaper(colourShares(picture, nullptr));
 }
 
 int SplittingThreshold(PixelRows picture, const PreparationOptions& options, const AlphaPlane* alpha) {

@@ -135,6 +135,38 @@ inline constexpr double kLeastFewTonesShare = 0.8;
 inline constexpr double kLeastGroundShare = 0.5;
 bool HasFewTones(PixelRows picture, const AlphaPlane* alpha = nullptr);
 
+// The shares of a plane of coded luminance (0..1; weighed by the cover as IsTextOnPaper weighs it) whose tones lie
+// in the middle, kDarkestMidTone to kLightestMidTone: all of them, and those in flat areas alone (their 3 x 3
+// neighbourhood within kFlatSpread). Ink on paper or line art keeps its middle tones to its outlines, a logo to them
+// and to its flat areas of one colour; a photograph of fog has them in the gradient joining its two modes (the fog,
+// the pier), which a threshold cuts into a silhouette, and a painting of grey planes has them flat over much of its
+// area, which a threshold turns into black and white shapes; a dither keeps their grey.
+struct MidTones {
+    double share = 0;
+    double flatShare = 0;
+};
+inline constexpr float kDarkestMidTone = 0.2F;
+inline constexpr float kLightestMidTone = 0.8F;
+inline constexpr float kFlatSpread = 0.04F;
+MidTones MidTonesOf(const GreyPlane& coded, const GreyPlane& cover = {});
+
+// A two-tone picture with at least this much of it in middle tones outside flat areas is dithered as a photograph.
+inline constexpr double kMostThresholdedUnevenMidToneShare = 0.15;
+// A picture neither two-tone nor of few tones with at least this much of it in flat areas of middle tones is
+// dithered as a photograph rather than judged as text on paper: a painting of grey planes has no ink.
+inline constexpr double kMostFlatMidToneShare = 0.25;
+
+// Whether the picture (as laid on its background; of an even grid of pixels, for a large one) is light paper, its most
+// frequent colour lighter than kLightestLightGrey, with a light grey on it: a colour of at least kLeastLightGreyShare
+// of the picture whose tone (coded luminance) lies from kDarkestLightGrey to kLightestLightGrey. A diagram's light-grey
+// boxes and lines, a code listing's tinted bars: a threshold between the ink and the paper turns them into paper and
+// loses what they set apart, so such a picture is dithered as a photograph. The grey edges of black letters,
+// antialiased, are darker; the light letters of a terminal lie on a dark ground.
+inline constexpr double kLeastLightGreyShare = 0.01;
+inline constexpr float kDarkestLightGrey = 0.65F;
+inline constexpr float kLightestLightGrey = 0.9F;
+bool HasLightGreyOnPaper(PixelRows picture);
+
 // The threshold that best splits the picture's own tones (Otsu's), the tone controls left out, on the picture
 // resized for the block characters as the options' resize (or the standard screen's fit) makes it: the picture's
 // own level between dark and light, where the middle of the scale leaves a dark picture black and a light one white.

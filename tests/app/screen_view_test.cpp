@@ -683,7 +683,7 @@ void ScreenViewTest::remembersFolderAndChoices() {
         window.controls().openButton->click();
         QCOMPARE(window.controls().sizeLabel->text(), QStringLiteral("10 : 10"));
         window.controls().preparationPanel->setChoice(
-            {SizeChoice::FillScreen, MethodChoice::Threshold, 77, true, true, true, -30, 45, 180, 25});
+            {SizeChoice::FillScreen, MethodChoice::Threshold, 77, true, true, true, -30, 45, 180, 25, false, 40});
     }
     MainWindow window;
     const PreparationChoice choice = window.controls().preparationPanel->choice();
@@ -697,6 +697,7 @@ void ScreenViewTest::remembersFolderAndChoices() {
     QCOMPARE(choice.contrast, 45);
     QCOMPARE(choice.gamma, 180);
     QCOMPARE(choice.sharpen, 25);
+    QCOMPARE(choice.glyphThreshold, 40);
     QString shownFolder;
     QTimer::singleShot(0, [&] {
         shownFolder = window.controls().openFileDialog->directory().absolutePath();
@@ -1210,6 +1211,10 @@ void ScreenViewTest::allGlyphsSaveAsTheCommandLine_data() {
     QTest::newRow("threshold, inverted, standard screen")
         << PreparationChoice{.method = MethodChoice::Threshold, .threshold = 100, .invert = true}
         << QStringList{"standard"} << QStringList{"--standard-screen", "--threshold", "100", "--invert"};
+    QTest::newRow("fit, Atkinson, glyph threshold 40")
+        << PreparationChoice{.size = SizeChoice::FitScreen, .method = MethodChoice::Atkinson, .glyphThreshold = 40}
+        << QStringList{"standard"}
+        << QStringList{"--standard-screen", "--resize", "fit", "--dither", "atkinson", "--glyph-threshold", "40"};
 }
 
 void ScreenViewTest::allGlyphsSaveAsTheCommandLine() {

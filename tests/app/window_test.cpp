@@ -250,11 +250,29 @@ void WindowTest::tabOrder() {
                                   "Button5", "Button6",   "Edit1",     "CheckBox1", QStringLiteral("Черный"),
                                   "Белый",   "CheckBox2", "CheckBox3", "CheckBox4", "MachineBox"};
     // The Mikrosha view's controls come after the design's.
-    const QStringList mikroshaView = {
-        "ZoomBox",       "ScreenToggle",   "PrepareButton",   "EditButton",       "AboutButton",    "BackgroundBox",
-        "SizeBox",       "EvenLightBox",   "LevelsBox",       "BrightnessSlider", "ContrastSlider", "GammaSlider",
-        "SharpenSlider", "MethodBox",      "ThresholdSlider", "InvertBox",        "FontButton",     "GlyphsBox",
-        "AutoButton",    "VariantsButton", "CommandEdit",     "CopyCommandButton"};
+    const QStringList mikroshaView = {"ZoomBox",
+                                      "ScreenToggle",
+                                      "PrepareButton",
+                                      "EditButton",
+                                      "AboutButton",
+                                      "BackgroundBox",
+                                      "SizeBox",
+                                      "EvenLightBox",
+                                      "LevelsBox",
+                                      "BrightnessSlider",
+                                      "ContrastSlider",
+                                      "GammaSlider",
+                                      "SharpenSlider",
+                                      "MethodBox",
+                                      "ThresholdSlider",
+                                      "InvertBox",
+                                      "FontButton",
+                                      "GlyphsBox",
+                                      "GlyphThresholdSlider",
+                                      "AutoButton",
+                                      "VariantsButton",
+                                      "CommandEdit",
+                                      "CopyCommandButton"};
     // Then the "Правка" panel's.
     const QStringList editPanel = {"PencilButton",     "TextButton",       "SelectButton",   "CropButton",
                                    "FillButton",       "ClearButton",      "InvertButton",   "UndoButton",

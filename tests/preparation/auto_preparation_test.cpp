@@ -448,6 +448,79 @@ TEST(AutoPreparationTest, JudgesAPhotographAlikeForBlocksAndGlyphs) {
     }
 }
 
+// A diagram on white paper: black boxes and lines above, below them boxes drawn in light grey (a tenth of the
+// picture); few colours on one ground.
+MemoryPicture diagramWithGreyBoxes() {
+    MemoryPicture picture(600, 400, kWhite);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool outline = (x % 150 < 6 || x % 150 >= 114) && x % 150 < 120;
+            const bool box =
+                y % 200 >= 40 && y % 200 < 160 && x % 150 < 120 && (outline || y % 200 < 46 || y % 200 >= 154);
+            if (box) {
+                picture.setPixel(x, y, y < 200 ? kBlack : Grey(211));
+            }
+        }
+    }
+    return picture;
+}
+
+// A foggy photograph: a dark pier under fog that fades from white down to a middle grey where it meets the pier,
+// the fog's ripples a grain of a few levels: two modes, joined by the fog's gradient.
+MemoryPicture pierInFog() {
+    MemoryPicture picture(400, 240);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool pier = y >= 150 && std::abs(x - 200) < (y - 100) * 2;
+            const int ripple = ((x / 8) * 7 + (y / 8) * 13) % 16 - 8;
+            const int code = pier ? 30 : 250 - y * 85 / 150 + ripple;
+            picture.setPixel(x, y, Grey(code));
+        }
+    }
+    return picture;
+}
+
+// A painting of flat planes of many greys, no ink: mountains of grey facets under a light sky.
+MemoryPicture greyFacets() {
+    MemoryPicture picture(800, 300);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int facet = x / 100 + 3 * (y / 80);
+            picture.setPixel(x, y, Grey(y < 60 ? 245 : 140 + (facet * 53) % 100));
+        }
+    }
+    return picture;
+}
+
+// Greys that a threshold would lose are dithered as a photograph: a diagram's light-grey boxes (few tones, which a
+// threshold turns into paper), a fog's gradient (two modes, which a threshold cuts into a silhouette) and a
+// painting's flat grey planes (light that passes for paper with ink, which a threshold turns into black and white
+// shapes). Each passes the test that would have thresholded it.
+TEST(AutoPreparationTest, DithersGreysAThresholdWouldLose) {
+    const auto luminance = [](const MemoryPicture& picture, bool levelled) {
+        PreparationOptions judged = WithAutoResize({});
+        judged.autoLevels = levelled;
+        return TonedLuminance(ResizeForPreparation(picture, judged), judged);
+    };
+    const MemoryPicture diagram = diagramWithGreyBoxes();
+    const MemoryPicture fog = pierInFog();
+    const MemoryPicture facets = greyFacets();
+    EXPECT_TRUE(HasFewTones(diagram.rows()));
+    EXPECT_TRUE(HasLightGreyOnPaper(diagram.rows()));
+    EXPECT_TRUE(TwoToneThreshold(luminance(fog, true)).has_value());
+    EXPECT_TRUE(IsTextOnPaper(luminance(facets, false)));
+    EXPECT_GE(MidTonesOf(luminance(facets, true)).flatShare, kMostFlatMidToneShare);
+    for (const auto& [name, picture] : {std::pair{"diagram", diagram}, {"fog", fog}, {"facets", facets}}) {
+        const AutoChoice choice = AutoPreparation(picture);
+        EXPECT_EQ(choice.kind, PictureKind::Photo) << name << ": " << AutoChoiceWords(choice);
+        EXPECT_EQ(choice.options.dither, DitherMethod::Atkinson) << name;
+        EXPECT_FALSE(choice.options.threshold.has_value()) << name;
+    }
+    // The grey edges of black letters and a terminal's light letters on black are no light grey on paper.
+    EXPECT_FALSE(HasLightGreyOnPaper(renderedText().rows()));
+    EXPECT_FALSE(HasLightGreyOnPaper(terminalScreenshot().rows()));
+}
+
 // A photograph gets the same preparation for the block characters and for the font's glyphs: the glyph search
 // would make a field of letters of it, while its dithered dots keep its shapes in the matched glyphs.
 TEST(AutoPreparationTest, LightensSharpensAndDithersAPhotographForBlocksAndGlyphs) {
