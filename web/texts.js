@@ -17,8 +17,8 @@ const TEXTS = {
     atkinson: 'Atkinson',
     thresholdLevel: (machine, facts) => `Threshold${bounded(facts, 'threshold', '.')}:`,
     autoWords: {},
-    tagline: 'A picture becomes a screen of block characters for the Mikrosha or the Radio-86RK and a tape image ' +
-      'to load it. Everything runs in this page; no file leaves the computer.',
+    tagline: 'A picture becomes a screen of block characters for the Mikrosha, the Radio-86RK, the Apogey BK-01 or ' +
+      'the Partner 01.01 and a tape image to load it. Everything runs in this page; no file leaves the computer.',
     drop: (machine, facts) => 'Open or drop a picture (BMP, PNG, GIF, JPEG) or a tape image' +
       (facts ? ` (${tapeExtensions(facts.machines)})` : '') + ' to inspect',
     tapeImage: 'Tape image',
@@ -123,8 +123,9 @@ const TEXTS = {
       'ordered': 'упорядоченный',
       'search': 'поиск',
     },
-    tagline: 'Картинка становится экраном блочных символов для «Микроши» или «Радио-86РК» и файлом для загрузки ' +
-      'с магнитофона. Всё работает в этой странице; файлы не покидают компьютер.',
+    tagline: 'Картинка становится экраном блочных символов для «Микроши», «Радио-86РК», «Апогея БК-01» или ' +
+      '«Партнёра 01.01» и файлом для загрузки с магнитофона. Всё работает в этой странице; файлы не покидают ' +
+      'компьютер.',
     drop: (machine, facts) => 'Откройте или перетащите картинку (BMP, PNG, GIF, JPEG) или файл ленты' +
       (facts ? ` (${tapeExtensions(facts.machines)})` : '') + ' для проверки',
     tapeImage: 'Файл ленты',
