@@ -6,13 +6,14 @@ set(MIKROPIC_PACKAGE_CONTACT "The mikropic developers <maintainers@mikropic.exam
 set(CPACK_PACKAGE_NAME mikropic)
 set(CPACK_PACKAGE_VENDOR "The mikropic developers")
 set(CPACK_PACKAGE_CONTACT "${MIKROPIC_PACKAGE_CONTACT}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a picture into a Mikrosha or Radio-86RK screen on tape")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a picture into a Mikrosha screen on tape, or a relative's")
 # The long description, in lines that fit an 80-column terminal.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "mikropic turns a picture (PNG, JPEG, GIF, PNM or BMP) into a screen of"
-    "2 x 2-block pseudographic characters for the Mikrosha or the Radio-86RK,"
-    "Intel 8080 home computers, and saves it as a tape image (.rkm or .rk) that"
-    "the machine loads into its memory."
+    "2 x 2-block pseudographic characters for the Mikrosha, the Radio-86RK, the"
+    "Apogey BK-01 or the Partner 01.01, Intel 8080 home computers, and saves it"
+    "as a tape image (.rkm, .rk, .rka or .rkp) that the machine loads into its"
+    "memory."
     ""
     "Every 2 x 2 pixels become one character cell; photos and colour pictures are"
     "prepared automatically or by hand. The picture goes to any load address, or"
