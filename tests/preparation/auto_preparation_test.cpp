@@ -623,13 +623,15 @@ MemoryPicture busyTexture() {
     return picture;
 }
 
-// A soft glow lit against the night: its light fades smoothly into a black ground that covers most of the picture.
+// A soft glow lit against the night: its light fades smoothly from a lit shape into a black ground that covers half
+// of the picture.
 MemoryPicture glowOnBlack() {
     MemoryPicture picture(400, 240);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            const double glow = 255 * std::exp(-(std::pow(x - 200, 2) + std::pow(y - 120, 2)) / (2 * 30.0 * 30.0));
-            picture.setPixel(x, y, Grey(static_cast<int>(std::lround(glow))));
+            const double lit = 60 + 40 * std::sin(x / 2.0) * std::sin(y / 2.0);
+            const double glow = x < 200 ? 0 : (x < 320 ? 40 + (x - 200) * 1.2 + y * 0.3 : lit + 120);
+            picture.setPixel(x, y, Grey(static_cast<int>(std::lround(std::clamp(glow, 0.0, 255.0)))));
         }
     }
     return picture;
