@@ -262,8 +262,9 @@ struct Kind {
     PictureKind kind = PictureKind::Photo;
     std::optional<int> threshold;
     bool evenLight = false;
-    // A photograph's gamma (PhotoGamma).
+    // A photograph's gamma (PhotoGamma) and dither (PhotoDither).
     double gamma = 1.0;
+    DitherMethod dither = DitherMethod::Atkinson;
 };
 
 // The pixels of a picture resized as judged (coded, its luminance) whose tones are judged: those it covers (almost)
@@ -290,9 +291,8 @@ Weights judgedCover(PixelRows picture, const AlphaPlane* alpha, const Preparatio
     return tones ? cover : Weights{};
 }
 
-// Whether a pixel's neighbours (the 3 x 3 around it, within the plane) all lie within kFlatSpread of it and of each
-// other: a pixel of a flat area, not of an edge or a texture.
-bool isFlatAt(const GreyPlane& coded, int x, int y) {
+// How far apart the lightest and darkest of a pixel's neighbours (the 3 x 3 around it, within the plane) lie.
+float spreadAt(const GreyPlane& coded, int x, int y) {
     float darkest = coded.at(x, y);
     float lightest = darkest;
     for (int dy = std::max(0, y - 1); dy <= std::min(coded.height - 1, y + 1); ++dy) {
@@ -301,7 +301,22 @@ bool isFlatAt(const GreyPlane& coded, int x, int y) {
             lightest = std::max(lightest, coded.at(dx, dy));
         }
     }
-    return lightest - darkest < kFlatSpread;
+    return lightest - darkest;
+}
+
+// Whether a pixel's neighbours all lie within kFlatSpread of it and of each other: a pixel of a flat area, not of an
+// edge or a texture.
+bool isFlatAt(const GreyPlane& coded, int x, int y) {
+    return spreadAt(coded, x, y) < kFlatSpread;
+}
+
+// A photograph's gamma, and its dither judged on its tones at that gamma as the conversion lightens them.
+Kind photoKind(const MemoryPicture& resized, const PreparationOptions& levelled, const GreyPlane& levelledLuminance,
+               const Weights& cover) {
+    PreparationOptions lightened = levelled;
+    lightened.gamma = PhotoGamma(levelledLuminance, cover);
+    return {PictureKind::Photo, std::nullopt, false, lightened.gamma,
+            PhotoDither(TonedLuminance(resized, lightened), cover)};
 }
 
 Kind kindOf(PixelRows picture, const AlphaPlane* alpha, const MemoryPicture& resized, const PreparationOptions& judged,
@@ -313,7 +328,7 @@ Kind kindOf(PixelRows picture, const AlphaPlane* alpha, const MemoryPicture& res
         return {PictureKind::BlackAndWhite, blackAndWhiteThreshold(levelledLuminance, picture)};
     }
     const Weights cover = judgedCover(picture, alpha, judged, levelledLuminance);
-    const Kind photo{PictureKind::Photo, std::nullopt, false, PhotoGamma(levelledLuminance, cover)};
+    const Kind photo = photoKind(resized, levelled, levelledLuminance, cover);
     if (const std::optional<int> threshold = TwoToneThreshold(levelledLuminance, cover)) {
         const MidTones middle = MidTonesOf(levelledLuminance, cover);
         return middle.share - middle.flatShare < kMostThresholdedUnevenMidToneShare
@@ -440,6 +455,24 @@ bool HasFewTones(PixelRows picture, const AlphaPlane* alpha) {
     return hasFewTones(colourShares(picture, alpha));
 }
 
+DitherMethod PhotoDither(const GreyPlane& toned, const GreyPlane& cover) {
+    const bool weighed = cover.values.size() == toned.values.size();
+    double gentle = 0;
+    double dark = 0;
+    double size = 0;
+    for (int y = 0; y < toned.height; ++y) {
+        for (int x = 0; x < toned.width; ++x) {
+            const double weight = weighed ? cover.at(x, y) : 1.0;
+            const float spread = spreadAt(toned, x, y);
+            gentle += spread >= kLeastGentleSpread && spread < kFlatSpread ? weight : 0;
+            dark += toned.at(x, y) < kDarkGroundTone ? weight : 0;
+            size += weight;
+        }
+    }
+    const bool floyd = size > 0 && gentle >= kLeastGentleShare * size && dark < kMostDarkGroundShare * size;
+    return floyd ? DitherMethod::FloydSteinberg : DitherMethod::Atkinson;
+}
+
 MidTones MidTonesOf(const GreyPlane& coded, const GreyPlane& cover) {
     const bool weighed = cover.values.size() == coded.values.size();
     MidTones middle;
@@ -509,7 +542,7 @@ AutoChoice AutoPreparation(PixelRows picture, const PreparationOptions& asked, s
         if (threshold) {
             options.threshold = threshold;
         } else {
-            options.dither = DitherMethod::Atkinson;
+            options.dither = kind.dither;
         }
     }
     // The cells are chosen last: letters only where they add detail, unless the user moved the threshold.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/memory_picture.h"
+#include "preparation/halftone.h"
 #include "preparation/linear_light.h"
 #include "preparation/picture_preparation.h"
 
@@ -49,8 +50,8 @@ std::string AutoChoiceWords(const AutoChoice& choice);
 //   (TwoToneThreshold finds one after auto levels) gets auto levels and that threshold; a picture of few tones
 //   (HasFewTones: text, a screenshot, a larger black-and-white picture) auto levels and SplittingThreshold's
 //   threshold; text on paper (IsTextOnPaper) gets the light evened out, auto levels and the threshold that best
-//   splits its tones then; anything else (a photograph) auto levels, PhotoGamma, kAutoPhotoSharpen and the
-//   Atkinson dither; unless a threshold or a dither is asked, and each of the gamma and the sharpening unless it is
+//   splits its tones then; anything else (a photograph) auto levels, PhotoGamma, kAutoPhotoSharpen and PhotoDither's
+//   dither; unless a threshold or a dither is asked, and each of the gamma and the sharpening unless it is
 //   asked. The same for the block characters and for the font's glyphs: the kind is judged on the picture resized
 //   for the block characters.
 // chosenBackground is the background the automatic choice laid a transparent picture on (black or white, see
@@ -91,6 +92,20 @@ inline constexpr double kAutoPhotoMean = 0.6;
 inline constexpr double kLowestAutoPhotoGamma = 1.6;
 inline constexpr double kHighestAutoPhotoGamma = 2.6;
 double PhotoGamma(const GreyPlane& levelled, const GreyPlane& cover = {});
+
+// The dither --auto gives a photograph, judged on its tones after the stretch and its PhotoGamma (coded luminance,
+// 0..1, weighed by the cover): Floyd and Steinberg's where at least kLeastGentleShare of it lies in gentle gradients
+// (the 3 x 3 neighbourhood's spread from kLeastGentleSpread to below kFlatSpread: a dim sky, fog, a night landscape),
+// unless at least kMostDarkGroundShare of it is darker than kDarkGroundTone; Atkinson's otherwise. Atkinson's dither
+// drops a quarter of the error, which keeps outlines and textures crisp but turns a gradient's tones near black or
+// white into black or white and bands the rest, where Floyd and Steinberg's keeps the gradient's sparse dots. On a
+// ground mostly black (a figure lit against the night), Floyd and Steinberg's error carried out of the lit shapes
+// speckles the ground around them, and Atkinson's keeps it clean.
+inline constexpr double kLeastGentleShare = 0.2;
+inline constexpr float kLeastGentleSpread = 0.001F;
+inline constexpr double kMostDarkGroundShare = 0.3;
+inline constexpr float kDarkGroundTone = 0.1F;
+DitherMethod PhotoDither(const GreyPlane& toned, const GreyPlane& cover = {});
 
 // The glyph threshold --auto gives every glyph of a font, unless one is asked: for a picture it thresholds (text, a
 // logo, line art), a letter or sign only where it draws an edge or a line that the block characters miss; for a

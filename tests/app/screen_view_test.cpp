@@ -377,10 +377,10 @@ void ScreenViewTest::autoFillsTheControls_data() {
                                                         .method = MethodChoice::Threshold,
                                                         .evenLight = true,
                                                         .autoLevels = true};
-    // Smooth shades: auto levels, lightened, sharpened, Atkinson's dither.
+    // Smooth shades: auto levels, lightened, sharpened, Floyd and Steinberg's dither for the gentle gradient.
     QTest::newRow("photo") << shadedPicture(300, 180)
                            << PreparationChoice{.size = SizeChoice::FitScreen,
-                                                .method = MethodChoice::Atkinson,
+                                                .method = MethodChoice::FloydSteinberg,
                                                 .autoLevels = true,
                                                 .gamma = 160,
                                                 .sharpen = 20};
@@ -434,7 +434,7 @@ void ScreenViewTest::variantsTakeTheirSettingsIntoTheControls_data() {
     const auto fit = SizeChoice::FitScreen;
     QTest::newRow("automatic choice") << 0
                                       << PreparationChoice{.size = fit,
-                                                           .method = MethodChoice::Atkinson,
+                                                           .method = MethodChoice::FloydSteinberg,
                                                            .autoLevels = true,
                                                            .gamma = 160,
                                                            .sharpen = 20};
@@ -444,7 +444,7 @@ void ScreenViewTest::variantsTakeTheirSettingsIntoTheControls_data() {
     // The automatic choice a step lighter: the picture is a photograph, whose --auto is gamma 1.6 and sharpening 2.
     QTest::newRow("lighter") << 2
                              << PreparationChoice{.size = fit,
-                                                  .method = MethodChoice::Atkinson,
+                                                  .method = MethodChoice::FloydSteinberg,
                                                   .autoLevels = true,
                                                   .gamma = 200,
                                                   .sharpen = 20};

@@ -662,7 +662,7 @@ TEST_F(CommandLineConvert, AutoTellsItsChoice) {
         std::string err;
     } cases[] = {
         {{"convert", folder.file("photo.png"), "--auto", "--standard-screen"},
-         "mikropic-cli: auto: photo, levels auto, gamma 1.6, sharpen 2, dither atkinson\n"},
+         "mikropic-cli: auto: photo, levels auto, gamma 1.6, sharpen 2, dither floyd-steinberg\n"},
         {{"convert", folder.file("photo.png"), "--auto", "--standard-screen", "--quiet"}, ""},
         {{"convert", folder.file("photo.png"), "--auto", "--dither", "ordered"},
          "mikropic-cli: auto: photo, levels auto, gamma 1.6, sharpen 2, dither ordered\n"},

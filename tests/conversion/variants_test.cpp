@@ -120,15 +120,15 @@ TEST(ConvertVariants, GivesEachVariantsOwnConversion) {
     }
 }
 
-// The automatic choice is the one --auto makes: a photograph's search dither, told as --auto tells it.
+// The automatic choice is the one --auto makes: a smooth ramp's Floyd and Steinberg dither, told as --auto tells it.
 TEST(ConvertVariants, TheAutomaticVariantChoosesAsAutoDoes) {
     MemoryPicture picture = Ramp(300, 200);
     const std::vector<VariantConversion> conversions = ConvertVariants(picture, VariantsFor(settingsOf({})));
     ASSERT_FALSE(conversions.empty());
     ASSERT_TRUE(conversions[0].conversion.autoChoice);
     EXPECT_EQ(AutoChoiceWords(*conversions[0].conversion.autoChoice),
-              "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson");
-    EXPECT_EQ(conversions[0].chosen.preparation.dither, DitherMethod::Atkinson);
+              "photo, levels auto, gamma 1.6, sharpen 2, dither floyd-steinberg");
+    EXPECT_EQ(conversions[0].chosen.preparation.dither, DitherMethod::FloydSteinberg);
     EXPECT_TRUE(conversions[0].chosen.preparation.autoLevels);
 }
 

@@ -270,7 +270,7 @@ TEST(AutoPreparationTest, TellsTheBackgroundItChose) {
     small.setPixel(3, 4, kBlack);
     EXPECT_EQ(AutoChoiceWords(AutoPreparation(small, {}, kWhite)), "black and white, background white, left as it is");
     EXPECT_EQ(AutoChoiceWords(AutoPreparation(softGradient(), {}, kBlack)),
-              "photo, background black, levels auto, gamma 1.6, sharpen 2, dither atkinson");
+              "photo, background black, levels auto, gamma 1.6, sharpen 2, dither floyd-steinberg");
 }
 
 // A logo on transparency, 300 x 200 pixels as 0xAARRGGBB: a light frame, 30 pixels wide, around a mid-tone green
@@ -529,10 +529,10 @@ TEST(AutoPreparationTest, LightensSharpensAndDithersAPhotographForBlocksAndGlyph
         asked.fontGlyphs = glyphs;
         const AutoChoice choice = AutoPreparation(softGradient(), asked);
         EXPECT_EQ(AutoChoiceWords(choice),
-                  "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson"s +
+                  "photo, levels auto, gamma 1.6, sharpen 2, dither floyd-steinberg"s +
                       (glyphs ? ", glyph threshold " + std::to_string(kAutoPhotoGlyphThreshold) : ""))
             << glyphs;
-        EXPECT_EQ(choice.options.dither, DitherMethod::Atkinson) << glyphs;
+        EXPECT_EQ(choice.options.dither, DitherMethod::FloydSteinberg) << glyphs;
         EXPECT_EQ(choice.options.glyphThreshold, glyphs ? std::optional(kAutoPhotoGlyphThreshold) : std::nullopt);
         EXPECT_GE(choice.options.gamma, kLowestAutoPhotoGamma) << glyphs;
         EXPECT_LE(choice.options.gamma, kHighestAutoPhotoGamma) << glyphs;
@@ -581,7 +581,7 @@ TEST(AutoPreparationTest, SpreadsADimPhotographOverTheWholeRange) {
         }
     }
     const AutoChoice choice = AutoPreparation(dim);
-    ASSERT_EQ(AutoChoiceWords(choice), "photo, levels auto, gamma 1.6, sharpen 2, dither atkinson");
+    ASSERT_EQ(AutoChoiceWords(choice), "photo, levels auto, gamma 1.6, sharpen 2, dither floyd-steinberg");
     const MemoryPicture prepared = PreparePicture(dim, choice.options);
     const auto litShare = [&](int left, int top) {
         int lit = 0;
@@ -595,6 +595,74 @@ TEST(AutoPreparationTest, SpreadsADimPhotographOverTheWholeRange) {
     // The gradient is lightest at the bottom right and darkest at the top left.
     EXPECT_GT(litShare(prepared.width() - 20, prepared.height() - 10), 0.8);
     EXPECT_LT(litShare(2, 2), 0.05);
+}
+
+// A night landscape: a dim sky of one smooth gradient over two thirds of the picture, above hills of a fine texture.
+MemoryPicture skyOverHills() {
+    MemoryPicture picture(400, 240);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const double hills = 60 + 50 * std::sin(x / 3.0) * std::sin(y / 2.0);
+            const double sky = 30 + y * 30.0 / 160;
+            picture.setPixel(x, y, Grey(static_cast<int>(std::lround(y < 160 ? sky : hills))));
+        }
+    }
+    return picture;
+}
+
+// Grass or fur: a fine texture over the whole picture, no smooth area.
+MemoryPicture busyTexture() {
+    MemoryPicture picture(400, 240);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const double code =
+                128 + 100 * std::sin(x * 2 * std::numbers::pi / 5) * std::cos(y * 2 * std::numbers::pi / 7);
+            picture.setPixel(x, y, Grey(static_cast<int>(std::lround(code))));
+        }
+    }
+    return picture;
+}
+
+// A soft glow lit against the night: its light fades smoothly from a lit shape into a black ground that covers half
+// of the picture.
+MemoryPicture glowOnBlack() {
+    MemoryPicture picture(400, 240);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const double lit = 60 + 40 * std::sin(x / 2.0) * std::sin(y / 2.0);
+            const double glow = x < 200 ? 0 : (x < 320 ? 40 + (x - 200) * 1.2 + y * 0.3 : lit + 120);
+            picture.setPixel(x, y, Grey(static_cast<int>(std::lround(std::clamp(glow, 0.0, 255.0)))));
+        }
+    }
+    return picture;
+}
+
+// A photograph mostly of gentle gradients is dithered by Floyd and Steinberg, whose sparse dots keep the gradient's
+// tones near black and white that Atkinson's, losing a quarter of the error, turns black or white; a texture, and a
+// gradient lit on a ground mostly black, keep Atkinson's crisp dots.
+TEST(AutoPreparationTest, DithersGentleGradientsByFloydAndSteinberg) {
+    const struct {
+        const char* name;
+        MemoryPicture (*picture)();
+        DitherMethod dither;
+    } cases[] = {
+        {"sky over hills", skyOverHills, DitherMethod::FloydSteinberg},
+        {"soft gradient", softGradient, DitherMethod::FloydSteinberg},
+        {"texture", busyTexture, DitherMethod::Atkinson},
+        {"glow on black", glowOnBlack, DitherMethod::Atkinson},
+    };
+    for (const auto& c : cases) {
+        for (const bool glyphs : {false, true}) {
+            PreparationOptions asked;
+            asked.fontGlyphs = glyphs;
+            const AutoChoice choice = AutoPreparation(c.picture(), asked);
+            const std::string words = AutoChoiceWords(choice);
+            EXPECT_EQ(choice.kind, PictureKind::Photo) << c.name << ": " << words;
+            EXPECT_EQ(choice.options.dither, c.dither) << c.name << ": " << words;
+            EXPECT_NE(words.find(", dither "s + std::string(DitherMethodName(c.dither))), std::string::npos)
+                << c.name << ": " << words;
+        }
+    }
 }
 
 TEST(AutoPreparationTest, ExplicitOptionsWin) {
