@@ -91,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE int EditTakeTape(const std::uint8_t* tape, std::size_t size
             throw Error("The grid written is not the one the file tells");
         }
         if (g_session) {
-            g_session->screen.setConverted(opened.screen.columns(), opened.screen.rows(), opened.screen.converted());
+            g_session->screen.setConverted(opened.screen.convertedScreen());
             g_session->tape = std::move(opened);
         } else {
             EditedScreen screen = opened.screen;
